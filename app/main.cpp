@@ -1,0 +1,28 @@
+#include "core/state.h"
+#include "platform/qt_dialogs.h"
+#include "platform/toolkit.h"
+#include "windows/forms.h"
+#include "windows/frmMain.h"
+
+#include <QApplication>
+#include <QTimer>
+
+int main(int argc, char **argv) {
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("Vornak"));
+    QApplication::setApplicationVersion(QStringLiteral("2.3.2001"));
+    // The windows decide when the program ends, not the last visible window.
+    QApplication::setQuitOnLastWindowClosed(false);
+    vornak::InstallRussianTranslations(app);
+    vornak::LoadFonts();
+
+    vornak::QtDialogService dialogs;
+    vornak::SetDialogService(&dialogs);
+
+    vornak::State state;
+    vornak::Forms forms(state);
+    QTimer::singleShot(0, &app, [&forms] { forms.main().Form_Initialize(); });
+    const int code = app.exec();
+    vornak::SetDialogService(nullptr);
+    return code;
+}

@@ -1,0 +1,54 @@
+#pragma once
+
+#include <QByteArray>
+#include <QByteArrayView>
+#include <QString>
+#include <QStringView>
+
+#include <optional>
+
+namespace vornak {
+
+// The digit cipher. Every plain byte becomes one line of 7, 8 or 9 binary
+// digits followed by CR LF: the digits of (byte + 100) combined by exclusive or
+// with the digits of (key byte + 100), the key bytes being the password's
+// code-page bytes taken in turn. No header, no count, no trailer.
+
+// Binary digits of `value`, most significant first; "0" for any value below 1.
+QString NumberToDigits(qint16 value);
+
+// Sum of (numeric value of each character) x 2^(place from the right); a
+// decimal digit counts its value, any other character 0. Empty is 0. Fails
+// for more than 32767 characters or a sum outside the 32-bit range.
+std::optional<qint32> DigitsToNumber(QStringView digits);
+
+// One enciphered line, without its line break.
+QString EncipherByte(quint8 plain, quint8 key);
+
+// The plain byte of one stored line, or nothing when the line does not give
+// a value from 0 to 255.
+std::optional<quint8> DecipherLine(QByteArrayView line, quint8 key);
+
+// The whole stored form of `plain` under `key` (code-page bytes of the
+// password). `key` must not be empty unless `plain` is.
+QByteArray EncipherToStoredForm(QByteArrayView plain, QByteArrayView key);
+
+// The plain bytes of a stored form, or nothing when a line fails or `key` is
+// empty while there is a line to decipher. Lines end at CR LF or a lone CR.
+std::optional<QByteArray> DecipherStoredForm(QByteArrayView stored, QByteArrayView key);
+
+// Writes the stored form of `plain` under `password` to `target`, replacing it
+// as a whole. On failure shows "Ошибка при шифровании файла!" with the reason
+// and leaves the target as it was.
+bool EncipherBytes(const QByteArray &plain, const QString &password, const QString &target);
+
+struct DecipherResult {
+    bool ok = false;
+    QByteArray bytes;
+};
+
+// Reads and deciphers `source`. On failure shows "Ошибка при декодировании
+// файла!" and gives no bytes.
+DecipherResult DecipherText(const QString &source, const QString &password);
+
+} // namespace vornak

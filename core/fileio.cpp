@@ -1,0 +1,47 @@
+#include "fileio.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+
+namespace vornak {
+namespace {
+
+QString Describe(const QFileDevice &file, const QString &what) {
+    const QString platform = file.errorString();
+    if (platform.isEmpty() || platform == QLatin1String("Unknown error"))
+        return what;
+    return platform;
+}
+
+} // namespace
+
+IoResult WriteFileAtomically(const QString &path, const QByteArray &bytes) {
+    if (QFileInfo(path).isDir())
+        return {false, QStringLiteral("Это каталог, а не файл: %1").arg(path)};
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        return {false, Describe(file, QStringLiteral("Не удалось создать файл %1").arg(path))};
+    if (file.write(bytes) != bytes.size()) {
+        const QString error = Describe(file, QStringLiteral("Не удалось записать файл %1").arg(path));
+        file.cancelWriting();
+        return {false, error};
+    }
+    if (!file.commit())
+        return {false, Describe(file, QStringLiteral("Не удалось сохранить файл %1").arg(path))};
+    return {true, QString()};
+}
+
+ReadResult ReadWholeFile(const QString &path) {
+    QFile file(path);
+    if (QFileInfo(path).isDir())
+        return {false, {}, QStringLiteral("Это каталог, а не файл: %1").arg(path)};
+    if (!file.open(QIODevice::ReadOnly))
+        return {false, {}, Describe(file, QStringLiteral("Не удалось открыть файл %1").arg(path))};
+    QByteArray bytes = file.readAll();
+    if (file.error() != QFileDevice::NoError)
+        return {false, {}, Describe(file, QStringLiteral("Не удалось прочитать файл %1").arg(path))};
+    return {true, std::move(bytes), QString()};
+}
+
+} // namespace vornak

@@ -1,0 +1,51 @@
+#include "messagebox.h"
+
+#include <cstdio>
+
+namespace vornak {
+namespace {
+
+class StandardErrorDialogs final : public DialogService {
+public:
+    Answer messageBox(const QString &text, Buttons buttons, Icon, const QString &title) override {
+        std::fprintf(stderr, "%s: %s\n", qUtf8Printable(title), qUtf8Printable(text));
+        switch (buttons) {
+        case Buttons::Ok:
+            return Answer::Ok;
+        case Buttons::YesNo:
+            return Answer::No;
+        default:
+            return Answer::Cancel;
+        }
+    }
+    QString inputBox(const QString &, const QString &, const QString &) override {
+        return QString();
+    }
+};
+
+StandardErrorDialogs g_fallback;
+DialogService *g_current = nullptr;
+
+} // namespace
+
+void SetDialogService(DialogService *service) { g_current = service; }
+
+DialogService &CurrentDialogService() { return g_current ? *g_current : g_fallback; }
+
+Answer MsgBox(const QString &text, Buttons buttons, Icon icon, const QString &title) {
+    return CurrentDialogService().messageBox(text, buttons, icon,
+                                             title.isEmpty() ? kAppTitle : title);
+}
+
+QString InputBox(const QString &prompt, const QString &title, const QString &defaultText) {
+    return CurrentDialogService().inputBox(prompt, title.isEmpty() ? kAppTitle : title,
+                                           defaultText);
+}
+
+ScopedDialogService::ScopedDialogService(DialogService *service) : m_previous(g_current) {
+    g_current = service;
+}
+
+ScopedDialogService::~ScopedDialogService() { g_current = m_previous; }
+
+} // namespace vornak

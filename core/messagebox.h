@@ -1,0 +1,52 @@
+#pragma once
+
+#include <QString>
+
+namespace vornak {
+
+// Every message box and input box of the program goes through one service.
+// The core calls it without knowing about widgets; the platform layer installs
+// the Qt implementation, tests install a scripted one.
+
+enum class Buttons { Ok, OkCancel, YesNo, YesNoCancel, RetryCancel };
+enum class Icon { None, Critical, Question, Exclamation, Information };
+enum class Answer { Ok, Cancel, Retry, Yes, No };
+
+inline const QString kAppTitle = QStringLiteral("V O R N A K");
+inline const QString CRLF = QStringLiteral("\r\n");
+inline const QString CRLF2 = QStringLiteral("\r\n\r\n");
+
+class DialogService {
+public:
+    virtual ~DialogService() = default;
+    // `title` is never empty here: MsgBox puts the application's title in.
+    virtual Answer messageBox(const QString &text, Buttons buttons, Icon icon,
+                              const QString &title) = 0;
+    // Gives the text typed, or "" when the user cancels.
+    virtual QString inputBox(const QString &prompt, const QString &title,
+                             const QString &defaultText) = 0;
+};
+
+// Installs the service used from now on (not owned); nullptr restores the
+// fallback, which writes the text to standard error and answers Cancel or No.
+void SetDialogService(DialogService *service);
+DialogService &CurrentDialogService();
+
+Answer MsgBox(const QString &text, Buttons buttons = Buttons::Ok, Icon icon = Icon::None,
+              const QString &title = QString());
+QString InputBox(const QString &prompt, const QString &title = QString(),
+                 const QString &defaultText = QString());
+
+// Installs a service for the lifetime of the guard, then restores the previous one.
+class ScopedDialogService {
+public:
+    explicit ScopedDialogService(DialogService *service);
+    ~ScopedDialogService();
+    ScopedDialogService(const ScopedDialogService &) = delete;
+    ScopedDialogService &operator=(const ScopedDialogService &) = delete;
+
+private:
+    DialogService *m_previous;
+};
+
+} // namespace vornak

@@ -1,0 +1,18 @@
+#pragma once
+
+#include <QString>
+
+namespace vornak {
+
+// The program-wide state. One record lives for the whole run; every window
+// reads and writes it.
+struct State {
+    QString DataPath;  // the data directory, ending with the separator
+    QString Password;  // of the last accepted login; "" before it and while frozen
+    QString DocPath;   // full path of the document in the editor
+    bool DocOpen = false;
+    bool Frozen = false;
+    bool Exiting = false;
+};
+
+} // namespace vornak

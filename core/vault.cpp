@@ -1,0 +1,102 @@
+#include "vault.h"
+
+#include "codepage.h"
+#include "cryptmod.h"
+#include "messagebox.h"
+#include "settings.h"
+#include "storage.h"
+
+#include <cerrno>
+
+namespace vornak {
+
+// 104 printable ASCII characters. Never change it: every vault depends on it.
+const QString PasswordCheckText = QStringLiteral(
+    "Vornak password check: the quick brown fox jumps over the lazy dog; "
+    "0123456789 and back again. Keep it!!");
+
+namespace {
+
+QString ReadDataPath() {
+    return ReadSetting(kSettingsFile, QStringLiteral("general"), QStringLiteral("path"));
+}
+
+} // namespace
+
+StartupChoice StartupDecision(State &state) {
+    if (!FileExists(kSettingsFile))
+        return StartupChoice::Setup;
+    state.DataPath = ReadDataPath();
+    const QString &path = state.DataPath;
+    // A listing that fails counts as no usable vault.
+    const ListingResult directory = ListEntries(path, true);
+    const ListingResult verifier = ListEntries(path + kVerifierFile, false);
+    if (EndsWithSeparator(path) && directory.found && !directory.failed && verifier.found &&
+        !verifier.failed)
+        return StartupChoice::Login;
+    return StartupChoice::Setup;
+}
+
+CreateVaultResult CreateVault(State &state, const QString &path, const QString &password) {
+    state.DataPath = path;
+    const IoResult settings = WriteRaw(
+        kSettingsFile, QStringLiteral("[general]") + CRLF + QStringLiteral("path=") + path + CRLF);
+    if (!settings.ok)
+        return {CreateVaultOutcome::WriteFailed, settings.error};
+    if (!EncipherBytes(ToCodePage(PasswordCheckText), password, path + kVerifierFile))
+        return {CreateVaultOutcome::CipherFailed, QString()};
+    return {CreateVaultOutcome::Ok, QString()};
+}
+
+void UnexpectedError(int number, const QString &description) {
+    MsgBox(QStringLiteral("Неожиданная ошибка: ") + QString::number(number) + CRLF2 + description,
+           Buttons::Ok, Icon::Critical);
+}
+
+PasswordCheck CheckPassword(State &state, const QString &password) {
+    state.DataPath = ReadDataPath();
+    const QString &path = state.DataPath;
+
+    bool pathUsable = EndsWithSeparator(path) && path.size() >= 3;
+    if (pathUsable) {
+        const ListingResult listing = ListEntries(path, false);
+        if (listing.failed)
+            UnexpectedError(EACCES, listing.error);
+        pathUsable = listing.found && !listing.failed;
+    }
+    if (!pathUsable) {
+        MsgBox(QStringLiteral("Указан неверный путь в файле vornak.ini. "), Buttons::Ok,
+               Icon::Critical);
+        return PasswordCheck::SetupNeeded;
+    }
+
+    const ListingResult verifier = ListEntries(path + kVerifierFile, false);
+    if (verifier.failed) {
+        UnexpectedError(EACCES, verifier.error);
+        return PasswordCheck::SetupNeeded;
+    }
+    if (!verifier.found)
+        return PasswordCheck::SetupNeeded;
+
+    const DecipherResult deciphered = DecipherText(path + kVerifierFile, password);
+    if (!deciphered.ok) {
+        MsgBox(QStringLiteral(
+                   "Ошибка при декодировании пароля. Убедитесь, что введенный пароль корректен!"),
+               Buttons::Ok, Icon::Information);
+        return PasswordCheck::Refused;
+    }
+
+    QString text = SplitLines(deciphered.bytes);
+    if (text.size() < 2)
+        UnexpectedError(EINVAL, QStringLiteral("Недопустимый аргумент: файл general.ps пуст."));
+    else
+        text.chop(2); // the CR LF that line reading added
+
+    if (text != PasswordCheckText) {
+        MsgBox(QStringLiteral("Указан неверный пароль!"), Buttons::Ok, Icon::Information);
+        return PasswordCheck::Refused;
+    }
+    return PasswordCheck::Accepted;
+}
+
+} // namespace vornak

@@ -1,0 +1,40 @@
+#pragma once
+
+#include "state.h"
+
+#include <QString>
+
+namespace vornak {
+
+// The settings file, a bare name: it lives in the working directory.
+inline const QString kSettingsFile = QStringLiteral("vornak.ini");
+inline const QString kVerifierFile = QStringLiteral("general.ps");
+inline const QString kSoundFile = QStringLiteral("vornak.wav");
+
+// The verifier text enciphered into general.ps at setup and compared at every
+// login. Every vault depends on it: it must never change.
+extern const QString PasswordCheckText;
+
+enum class StartupChoice { Login, Setup };
+// Login when the settings file names a data directory that holds general.ps;
+// sets state.DataPath from the settings file.
+StartupChoice StartupDecision(State &state);
+
+enum class CreateVaultOutcome { Ok, CipherFailed, WriteFailed };
+struct CreateVaultResult {
+    CreateVaultOutcome outcome = CreateVaultOutcome::Ok;
+    QString description; // for WriteFailed
+};
+// Writes the settings file and the verifier for `path` (ending with the
+// separator) under `password`.
+CreateVaultResult CreateVault(State &state, const QString &path, const QString &password);
+
+enum class PasswordCheck { Accepted, Refused, SetupNeeded };
+// Checks `password` against the verifier, showing its own messages. Rereads
+// the settings file into state.DataPath. Does not touch state.Password.
+PasswordCheck CheckPassword(State &state, const QString &password);
+
+// "Неожиданная ошибка: " with the error's number and description.
+void UnexpectedError(int number, const QString &description);
+
+} // namespace vornak

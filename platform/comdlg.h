@@ -1,0 +1,34 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+
+class QWidget;
+
+namespace vornak {
+
+struct FileFilter {
+    QString label;   // "All Files"
+    QString pattern; // "*.*" means every file, names without a dot included
+};
+
+// The system's open and save dialogs over `owner`: the full path chosen, or ""
+// when the user cancels. The save dialog does not ask before replacing a file;
+// the open dialog accepts a name that does not exist.
+QString OpenDialog(QWidget *owner, const QList<FileFilter> &filters, const QString &title,
+                   const QString &defaultExtension);
+QString SaveDialog(QWidget *owner, const QList<FileFilter> &filters, const QString &title,
+                   const QString &defaultExtension);
+
+// The seam behind both functions; tests install a scripted one.
+class FileDialogService {
+public:
+    virtual ~FileDialogService() = default;
+    virtual QString open(QWidget *owner, const QList<FileFilter> &filters, const QString &title,
+                         const QString &defaultExtension) = 0;
+    virtual QString save(QWidget *owner, const QList<FileFilter> &filters, const QString &title,
+                         const QString &defaultExtension) = 0;
+};
+void SetFileDialogService(FileDialogService *service); // nullptr restores the real one
+
+} // namespace vornak

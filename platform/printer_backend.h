@@ -1,0 +1,30 @@
+#pragma once
+
+#include "printing.h"
+
+#include <QString>
+
+#include <memory>
+
+class QPrinter;
+
+namespace vornak {
+
+// Prints on a QPrinter: the system's default printer, or a PDF file when
+// `pdfFile` is given (used to read printed pages back).
+class PrinterBackend final : public PrintBackend {
+public:
+    explicit PrinterBackend(QString pdfFile = QString());
+    ~PrinterBackend() override;
+
+    bool printBody(const QString &text, QString &error) override;
+    bool endDocument(QString &error) override;
+    void abortDocument() override;
+
+private:
+    struct Job;
+    QString m_pdfFile;
+    std::unique_ptr<Job> m_job;
+};
+
+} // namespace vornak

@@ -1,0 +1,107 @@
+#include "qt_dialogs.h"
+
+#include <QApplication>
+#include <QInputDialog>
+#include <QMessageBox>
+#include <QPushButton>
+
+#include <utility>
+#include <vector>
+
+namespace vornak {
+namespace {
+
+QMessageBox::Icon ToQtIcon(Icon icon) {
+    switch (icon) {
+    case Icon::Critical:
+        return QMessageBox::Critical;
+    case Icon::Question:
+        return QMessageBox::Question;
+    case Icon::Exclamation:
+        return QMessageBox::Warning;
+    case Icon::Information:
+        return QMessageBox::Information;
+    case Icon::None:
+        break;
+    }
+    return QMessageBox::NoIcon;
+}
+
+std::vector<Answer> AnswersOf(Buttons buttons) {
+    switch (buttons) {
+    case Buttons::Ok:
+        return {Answer::Ok};
+    case Buttons::OkCancel:
+        return {Answer::Ok, Answer::Cancel};
+    case Buttons::YesNo:
+        return {Answer::Yes, Answer::No};
+    case Buttons::YesNoCancel:
+        return {Answer::Yes, Answer::No, Answer::Cancel};
+    case Buttons::RetryCancel:
+        return {Answer::Retry, Answer::Cancel};
+    }
+    return {Answer::Ok};
+}
+
+std::pair<QString, QMessageBox::ButtonRole> CaptionOf(Answer answer) {
+    switch (answer) {
+    case Answer::Ok:
+        return {QStringLiteral("ОК"), QMessageBox::AcceptRole};
+    case Answer::Cancel:
+        return {QStringLiteral("Отмена"), QMessageBox::RejectRole};
+    case Answer::Retry:
+        return {QStringLiteral("Повтор"), QMessageBox::AcceptRole};
+    case Answer::Yes:
+        return {QStringLiteral("Да"), QMessageBox::YesRole};
+    case Answer::No:
+        return {QStringLiteral("Нет"), QMessageBox::NoRole};
+    }
+    return {QStringLiteral("ОК"), QMessageBox::AcceptRole};
+}
+
+} // namespace
+
+Answer QtDialogService::messageBox(const QString &text, Buttons buttons, Icon icon,
+                                   const QString &title) {
+    QMessageBox box(QApplication::activeWindow());
+    box.setWindowTitle(title);
+    box.setText(QString(text).replace(QLatin1String("\r\n"), QLatin1String("\n")));
+    box.setTextFormat(Qt::PlainText);
+    box.setIcon(ToQtIcon(icon));
+    const std::vector<Answer> answers = AnswersOf(buttons);
+    std::vector<std::pair<QAbstractButton *, Answer>> made;
+    for (Answer answer : answers) {
+        const auto [caption, role] = CaptionOf(answer);
+        QPushButton *button = box.addButton(caption, role);
+        made.emplace_back(button, answer);
+        if (answer == Answer::Cancel)
+            box.setEscapeButton(button);
+    }
+    box.setDefaultButton(static_cast<QPushButton *>(made.front().first));
+    box.exec();
+    QAbstractButton *clicked = box.clickedButton();
+    for (const auto &[button, answer] : made)
+        if (button == clicked)
+            return answer;
+    // Closed without a button: Cancel where there is one, otherwise the
+    // safe answer of the box.
+    for (Answer answer : answers)
+        if (answer == Answer::Cancel)
+            return Answer::Cancel;
+    return buttons == Buttons::YesNo ? Answer::No : Answer::Ok;
+}
+
+QString QtDialogService::inputBox(const QString &prompt, const QString &title,
+                                  const QString &defaultText) {
+    QInputDialog dialog(QApplication::activeWindow());
+    dialog.setWindowTitle(title);
+    dialog.setLabelText(prompt);
+    dialog.setTextValue(defaultText);
+    dialog.setOkButtonText(QStringLiteral("ОК"));
+    dialog.setCancelButtonText(QStringLiteral("Отмена"));
+    if (dialog.exec() != QDialog::Accepted)
+        return QString();
+    return dialog.textValue();
+}
+
+} // namespace vornak

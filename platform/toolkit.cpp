@@ -1,0 +1,111 @@
+#include "toolkit.h"
+
+#include <QApplication>
+#include <QCursor>
+#include <QFile>
+#include <QFontDatabase>
+#include <QLibraryInfo>
+#include <QTranslator>
+#include <QWidget>
+
+namespace vornak {
+namespace {
+
+EndProgramHandler &Handler() {
+    static EndProgramHandler handler;
+    return handler;
+}
+
+QString g_tahomaFamily;
+
+} // namespace
+
+QRect TwipsRect(int left, int top, int width, int height) {
+    return QRect(TwipsToPixels(left), TwipsToPixels(top), TwipsToPixels(width),
+                 TwipsToPixels(height));
+}
+
+void PlaceInTwips(QWidget *widget, int left, int top, int width, int height) {
+    widget->setGeometry(TwipsRect(left, top, width, height));
+}
+
+void LoadFonts() {
+    static bool loaded = false;
+    if (loaded)
+        return;
+    loaded = true;
+    for (const char *file : {"/usr/share/wine/fonts/tahoma.ttf", "/usr/share/fonts/truetype/wine/tahoma.ttf"}) {
+        if (!QFile::exists(QString::fromLatin1(file)))
+            continue;
+        const int id = QFontDatabase::addApplicationFont(QString::fromLatin1(file));
+        const QStringList families = QFontDatabase::applicationFontFamilies(id);
+        if (!families.isEmpty()) {
+            g_tahomaFamily = families.first();
+            break;
+        }
+    }
+}
+
+QFont MakeFont(Face face, qreal points, bool bold, bool italic) {
+    QFont font;
+    switch (face) {
+    case Face::MsSansSerif:
+        // A bitmap face of Windows; Liberation Sans has Arial's metrics and Cyrillic.
+        font.setFamilies({QStringLiteral("Liberation Sans"), QStringLiteral("Arial"),
+                          QStringLiteral("DejaVu Sans")});
+        break;
+    case Face::Tahoma:
+        font.setFamilies({g_tahomaFamily.isEmpty() ? QStringLiteral("Tahoma") : g_tahomaFamily,
+                          QStringLiteral("DejaVu Sans")});
+        break;
+    case Face::Default:
+        break;
+    }
+    if (points > 0)
+        font.setPointSizeF(points);
+    font.setBold(bold);
+    font.setItalic(italic);
+    return font;
+}
+
+void SetHourglass(QWidget *widget, bool on) {
+    if (on)
+        widget->setCursor(Qt::WaitCursor);
+    else
+        widget->unsetCursor();
+}
+
+void SetScreenHourglass(bool on) {
+    if (on)
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+    else
+        while (QApplication::overrideCursor())
+            QApplication::restoreOverrideCursor();
+}
+
+void ProcessEvents() { QCoreApplication::processEvents(); }
+
+QString ProgramDirectory() { return QCoreApplication::applicationDirPath(); }
+
+void EndProgram(int code) {
+    if (Handler()) {
+        Handler()(code);
+        return;
+    }
+    QCoreApplication::exit(code);
+}
+
+void SetEndProgramHandler(EndProgramHandler handler) { Handler() = std::move(handler); }
+
+void InstallRussianTranslations(QApplication &app) {
+    const QString dir = QLibraryInfo::path(QLibraryInfo::TranslationsPath);
+    for (const char *name : {"qtbase_ru", "qtmultimedia_ru"}) {
+        auto *translator = new QTranslator(&app);
+        if (translator->load(QString::fromLatin1(name), dir))
+            QCoreApplication::installTranslator(translator);
+        else
+            delete translator;
+    }
+}
+
+} // namespace vornak

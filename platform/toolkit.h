@@ -1,0 +1,51 @@
+#pragma once
+
+#include <QFont>
+#include <QRect>
+#include <QString>
+
+#include <functional>
+
+class QApplication;
+class QWidget;
+
+namespace vornak {
+
+// Sizes and places are given in twips: 1/1440 inch, 15 twips a pixel at 96
+// dots per inch. Qt scales device-independent pixels for dense screens.
+constexpr int TwipsToPixels(int twips) { return (twips + 7) / 15; }
+QRect TwipsRect(int left, int top, int width, int height);
+void PlaceInTwips(QWidget *widget, int left, int top, int width, int height);
+
+// The faces the windows name, mapped to installed fonts with Cyrillic glyphs.
+enum class Face { Default, MsSansSerif, Tahoma };
+QFont MakeFont(Face face, qreal points, bool bold = false, bool italic = false);
+// Makes bundled or system font files known (Tahoma, if a compatible file is
+// installed). Call once after the application object exists.
+void LoadFonts();
+
+// The hourglass pointer on one window, or on the whole screen.
+void SetHourglass(QWidget *widget, bool on);
+void SetScreenHourglass(bool on);
+
+void ProcessEvents();
+
+struct ProgramVersion {
+    int major = 2;
+    int minor = 3;
+    int revision = 2001;
+};
+constexpr ProgramVersion kVersion{};
+
+// The directory that holds the program file, without a final separator.
+QString ProgramDirectory();
+
+// Ends the program at once. Tests replace the handler to see the request.
+void EndProgram(int code = 0);
+using EndProgramHandler = std::function<void(int)>;
+void SetEndProgramHandler(EndProgramHandler handler); // empty restores the default
+
+// Loads Qt's own Russian texts so standard dialogs and menus speak Russian.
+void InstallRussianTranslations(QApplication &app);
+
+} // namespace vornak

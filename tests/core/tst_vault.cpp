@@ -1,0 +1,171 @@
+#include "core/codepage.h"
+#include "core/cryptmod.h"
+#include "core/vault.h"
+#include "support/scripted_dialogs.h"
+#include "support/temp_workdir.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTest>
+
+using namespace vornak;
+using namespace vornak::test;
+
+namespace {
+
+const QString kWrongPath = QStringLiteral("Указан неверный путь в файле vornak.ini. ");
+const QString kWrongPassword = QStringLiteral("Указан неверный пароль!");
+const QString kDecodePassword =
+    QStringLiteral("Ошибка при декодировании пароля. Убедитесь, что введенный пароль корректен!");
+const QString kDecodeFile =
+    QStringLiteral("Ошибка при декодировании файла!\r\n\r\nУбедитесь в правильности пароля.");
+
+void WriteSettings(const QString &path) {
+    WriteBytes("vornak.ini", ToCodePage("[general]\r\npath=" + path + "\r\n"));
+}
+
+} // namespace
+
+class VaultTest : public QObject {
+    Q_OBJECT
+private slots:
+    void checkTextIsFixed() {
+        QCOMPARE(PasswordCheckText.size(), 104);
+        QVERIFY(PasswordCheckText.contains(' '));
+        for (QChar c : PasswordCheckText)
+            QVERIFY(c.unicode() >= 32 && c.unicode() < 127);
+    }
+
+    void createVaultWritesSettingsAndVerifier() {
+        TempWorkDir dir;
+        ScriptedDialogs boxes;
+        State state;
+        const auto result = CreateVault(state, dir.dataPath(), "Тайна 1");
+        QCOMPARE(result.outcome, CreateVaultOutcome::Ok);
+        QCOMPARE(state.DataPath, dir.dataPath());
+        QCOMPARE(ReadBytes("vornak.ini"),
+                 ToCodePage("[general]\r\npath=" + dir.dataPath() + "\r\n"));
+        const DecipherResult verifier = DecipherText(dir.dataPath() + "general.ps", "Тайна 1");
+        QVERIFY(verifier.ok);
+        QCOMPARE(verifier.bytes, PasswordCheckText.toLatin1());
+        QCOMPARE(StartupDecision(state), StartupChoice::Login);
+        QCOMPARE(CheckPassword(state, "Тайна 1"), PasswordCheck::Accepted);
+    }
+
+    void createVaultFailures() {
+        TempWorkDir dir;
+        ScriptedDialogs boxes;
+        State state;
+        // The cipher refuses an empty password; the settings file stays.
+        QCOMPARE(CreateVault(state, dir.dataPath(), "").outcome, CreateVaultOutcome::CipherFailed);
+        QVERIFY(QFile::exists("vornak.ini"));
+        QCOMPARE(boxes.take().size(), 1);
+        // The settings file cannot be written where a directory stands.
+        QFile::remove("vornak.ini");
+        QDir().mkdir("vornak.ini");
+        const auto result = CreateVault(state, dir.dataPath(), "pass");
+        QCOMPARE(result.outcome, CreateVaultOutcome::WriteFailed);
+        QVERIFY(!result.description.isEmpty());
+        QVERIFY(!QFile::exists(dir.dataPath() + "general.ps"));
+    }
+
+    void startupDecision_data() {
+        QTest::addColumn<QString>("settings"); // "-" for none; %1 the data path
+        QTest::addColumn<bool>("verifier");
+        QTest::addColumn<bool>("login");
+        QTest::newRow("no settings file") << "-" << true << false;
+        QTest::newRow("vault") << "%1" << true << true;
+        QTest::newRow("no final separator") << "%1!" << true << false;
+        QTest::newRow("verifier deleted") << "%1" << false << false;
+        QTest::newRow("directory missing") << "%1gone/" << true << false;
+    }
+    void startupDecision() {
+        QFETCH(QString, settings);
+        QFETCH(bool, verifier);
+        QFETCH(bool, login);
+        TempWorkDir dir;
+        if (settings != "-") {
+            QString path = settings.arg(dir.dataPath());
+            if (path.endsWith('!'))
+                path = path.chopped(2);
+            WriteSettings(path);
+        }
+        if (verifier)
+            WriteBytes(dir.dataPath() + "general.ps", "x");
+        State state;
+        QCOMPARE(StartupDecision(state) == StartupChoice::Login, login);
+    }
+
+    void checkPassword_data() {
+        QTest::addColumn<QString>("setting"); // %1 the data path
+        QTest::addColumn<QByteArray>("verifier"); // "-" none, "vault" a real one
+        QTest::addColumn<QString>("password");
+        QTest::addColumn<int>("outcome");
+        QTest::addColumn<QStringList>("messages");
+        const QByteArray vault("vault");
+        QTest::newRow("right") << "%1" << vault << "secret" << int(PasswordCheck::Accepted) << QStringList{};
+        QTest::newRow("letter case differs") << "%1" << vault << "Secret" << int(PasswordCheck::Refused)
+                                             << QStringList{kWrongPassword};
+        QTest::newRow("pushed out of range") << "%1" << vault << "\t" << int(PasswordCheck::Refused)
+                                             << QStringList{kDecodeFile, kDecodePassword};
+        QTest::newRow("path without separator") << "%1!" << vault << "secret" << int(PasswordCheck::SetupNeeded)
+                                                << QStringList{kWrongPath};
+        QTest::newRow("path too short") << "//" << vault << "secret" << int(PasswordCheck::SetupNeeded)
+                                        << QStringList{kWrongPath};
+        QTest::newRow("no verifier") << "%1" << QByteArray("-") << "secret" << int(PasswordCheck::SetupNeeded)
+                                     << QStringList{};
+        QTest::newRow("zero-byte verifier") << "%1" << QByteArray() << "secret" << int(PasswordCheck::Refused)
+                                            << QStringList{"unexpected", kWrongPassword};
+    }
+    void checkPassword() {
+        QFETCH(QString, setting);
+        QFETCH(QByteArray, verifier);
+        QFETCH(QString, password);
+        QFETCH(int, outcome);
+        QFETCH(QStringList, messages);
+        TempWorkDir dir;
+        ScriptedDialogs boxes;
+        QString path = setting.contains("%1") ? setting.arg(dir.dataPath()) : setting;
+        if (path.endsWith('!'))
+            path = path.chopped(2);
+        WriteSettings(path);
+        WriteBytes(dir.dataPath() + "note.vnk", "x"); // the directory holds a plain file
+        if (verifier == "vault")
+            QVERIFY(EncipherBytes(PasswordCheckText.toLatin1(), "secret", dir.dataPath() + "general.ps"));
+        else if (verifier != "-")
+            WriteBytes(dir.dataPath() + "general.ps", verifier);
+        State state;
+        state.Password = "kept";
+        QCOMPARE(int(CheckPassword(state, password)), outcome);
+        QCOMPARE(state.Password, QStringLiteral("kept"));
+        QCOMPARE(state.DataPath, path);
+        const auto shown = boxes.take();
+        QCOMPARE(shown.size(), messages.size());
+        for (int i = 0; i < shown.size(); ++i) {
+            QCOMPARE(shown[i].title, kAppTitle);
+            if (messages[i] == "unexpected") {
+                QVERIFY(shown[i].text.startsWith(QStringLiteral("Неожиданная ошибка: ")));
+                QVERIFY(shown[i].text.contains("\r\n\r\n"));
+                QCOMPARE(shown[i].icon, Icon::Critical);
+                continue;
+            }
+            QCOMPARE(shown[i].text, messages[i]);
+            const Icon icon = messages[i] == kWrongPath ? Icon::Critical
+                              : messages[i] == kDecodeFile ? Icon::Exclamation
+                                                           : Icon::Information;
+            QCOMPARE(shown[i].icon, icon);
+        }
+    }
+
+    void emptyDataDirectoryIsAWrongPath() {
+        TempWorkDir dir;
+        ScriptedDialogs boxes;
+        WriteSettings(dir.dataPath());
+        State state;
+        QCOMPARE(CheckPassword(state, "x"), PasswordCheck::SetupNeeded);
+        QCOMPARE(boxes.takeTexts(), QStringList{kWrongPath});
+    }
+};
+
+QTEST_APPLESS_MAIN(VaultTest)
+#include "tst_vault.moc"

@@ -1,0 +1,84 @@
+#pragma once
+
+#include "platform/comdlg.h"
+#include "platform/printing.h"
+#include "platform/sound.h"
+
+#include <QList>
+#include <QQueue>
+#include <QString>
+#include <QStringList>
+
+class QWidget;
+
+namespace vornak::test {
+
+// File dialogs answered from a script; each request is recorded.
+class ScriptedFileDialogs final : public FileDialogService {
+public:
+    struct Request {
+        bool save = false;
+        QWidget *owner = nullptr;
+        QList<FileFilter> filters;
+        QString title;
+        QString defaultExtension;
+    };
+    ScriptedFileDialogs();
+    ~ScriptedFileDialogs() override;
+
+    void choose(const QString &path); // "" is a cancel
+    QList<Request> requests;
+
+    QString open(QWidget *owner, const QList<FileFilter> &filters, const QString &title,
+                 const QString &defaultExtension) override;
+    QString save(QWidget *owner, const QList<FileFilter> &filters, const QString &title,
+                 const QString &defaultExtension) override;
+
+private:
+    QString next(Request request);
+    QQueue<QString> m_paths;
+};
+
+// A printer that fails its first `failBody` body steps and `failEnd` end
+// steps, and records what was printed.
+class FakePrinter final : public PrintBackend {
+public:
+    FakePrinter();
+    ~FakePrinter() override;
+
+    int failBody = 0;
+    int failEnd = 0;
+    QString failure = QStringLiteral("Принтер не отвечает.");
+    QStringList printed; // texts of the jobs that were sent whole
+    int bodyCalls = 0, endCalls = 0, aborts = 0;
+
+    bool printBody(const QString &text, QString &error) override;
+    bool endDocument(QString &error) override;
+    void abortDocument() override;
+
+private:
+    QString m_pending;
+};
+
+// Records the sounds requested instead of playing them.
+class RecordingSound final : public SoundBackend {
+public:
+    RecordingSound();
+    ~RecordingSound() override;
+    struct Played {
+        QString path;
+        bool fallBack;
+    };
+    QList<Played> played;
+    void play(const QString &path, bool fallBackToSystemSound) override;
+};
+
+// Counts requests to end the program instead of ending it.
+class RecordingEndProgram {
+public:
+    RecordingEndProgram();
+    ~RecordingEndProgram();
+    int requests = 0;
+};
+
+} // namespace vornak::test

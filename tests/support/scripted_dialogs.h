@@ -1,0 +1,56 @@
+#pragma once
+
+#include "core/messagebox.h"
+
+#include <QList>
+#include <QQueue>
+#include <QString>
+
+namespace vornak::test {
+
+// A box the program showed, as the user would have seen it.
+struct ShownBox {
+    enum Kind { Message, Input } kind = Message;
+    QString text; // or the prompt
+    Buttons buttons = Buttons::Ok;
+    Icon icon = Icon::None;
+    QString title;
+    QString defaultText; // input boxes
+};
+
+// Answers boxes from a script and records every box shown. A box with only
+// an OK button is answered OK by itself; any other box needs a scripted
+// answer, and one that comes without fails the test. Boxes the test did not
+// read back with take() fail it too, when verify() runs (the destructor runs
+// it), so no message goes unnoticed.
+class ScriptedDialogs final : public DialogService {
+public:
+    ScriptedDialogs();
+    ~ScriptedDialogs() override;
+
+    void answer(Answer answer);
+    void answerInput(const QString &typed); // "" is a cancel
+
+    // The boxes shown since the last take(), oldest first.
+    QList<ShownBox> take();
+    // Texts only, for the common check.
+    QStringList takeTexts();
+    // Fails the current test when boxes were left unread or answers unused.
+    void verify();
+
+    Answer messageBox(const QString &text, Buttons buttons, Icon icon,
+                      const QString &title) override;
+    QString inputBox(const QString &prompt, const QString &title,
+                     const QString &defaultText) override;
+
+private:
+    QQueue<Answer> m_answers;
+    QQueue<QString> m_inputs;
+    QList<ShownBox> m_shown;
+    ScopedDialogService m_install;
+    bool m_verified = false;
+};
+
+QString Describe(const ShownBox &box);
+
+} // namespace vornak::test

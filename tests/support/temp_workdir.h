@@ -1,0 +1,36 @@
+#pragma once
+
+#include <QDir>
+#include <QString>
+#include <QTemporaryDir>
+
+namespace vornak::test {
+
+// A fresh temporary directory made the working directory for one test, with
+// a data directory inside it; the old working directory comes back after.
+class TempWorkDir {
+public:
+    TempWorkDir() : m_previous(QDir::currentPath()) {
+        QDir::setCurrent(m_dir.path());
+        QDir().mkdir(QStringLiteral("data"));
+    }
+    ~TempWorkDir() { QDir::setCurrent(m_previous); }
+    TempWorkDir(const TempWorkDir &) = delete;
+    TempWorkDir &operator=(const TempWorkDir &) = delete;
+
+    QString path() const { return m_dir.path(); }
+    // The data directory, ending with the separator.
+    QString dataPath() const { return m_dir.path() + QStringLiteral("/data/"); }
+    QString file(const QString &name) const { return m_dir.filePath(name); }
+
+private:
+    QString m_previous;
+    QTemporaryDir m_dir;
+};
+
+QByteArray ReadBytes(const QString &path);
+void WriteBytes(const QString &path, const QByteArray &bytes);
+// The directory of the stored-format fixtures written by a separate program.
+QString FixturePath(const QString &name);
+
+} // namespace vornak::test
