@@ -68,6 +68,10 @@ QFont MakeFont(Face face, qreal points, bool bold, bool italic) {
     return font;
 }
 
+QIcon ProgramIcon() { return QIcon(QStringLiteral(":/vornak/icon.png")); }
+
+QPixmap ProgramPicture() { return QPixmap(QStringLiteral(":/vornak/picture32.png")); }
+
 void SetHourglass(QWidget *widget, bool on) {
     if (on)
         widget->setCursor(Qt::WaitCursor);

@@ -1,6 +1,8 @@
 #pragma once
 
 #include <QFont>
+#include <QIcon>
+#include <QPixmap>
 #include <QRect>
 #include <QString>
 
@@ -23,6 +25,10 @@ QFont MakeFont(Face face, qreal points, bool bold = false, bool italic = false);
 // Makes bundled or system font files known (Tahoma, if a compatible file is
 // installed). Call once after the application object exists.
 void LoadFonts();
+
+// The program's window icon, and its 32 x 32 picture for the login screen.
+QIcon ProgramIcon();
+QPixmap ProgramPicture();
 
 // The hourglass pointer on one window, or on the whole screen.
 void SetHourglass(QWidget *widget, bool on);
