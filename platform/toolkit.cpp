@@ -8,8 +8,16 @@
 #include <QTranslator>
 #include <QWidget>
 
+// The resources live in this static library: make sure they are linked in.
+static void InitVornakResources() { Q_INIT_RESOURCE(resources); }
+
 namespace vornak {
 namespace {
+
+void EnsureResources() {
+    static const bool done = (InitVornakResources(), true);
+    Q_UNUSED(done);
+}
 
 EndProgramHandler &Handler() {
     static EndProgramHandler handler;
@@ -68,9 +76,15 @@ QFont MakeFont(Face face, qreal points, bool bold, bool italic) {
     return font;
 }
 
-QIcon ProgramIcon() { return QIcon(QStringLiteral(":/vornak/icon.png")); }
+QIcon ProgramIcon() {
+    EnsureResources();
+    return QIcon(QStringLiteral(":/vornak/icon.png"));
+}
 
-QPixmap ProgramPicture() { return QPixmap(QStringLiteral(":/vornak/picture32.png")); }
+QPixmap ProgramPicture() {
+    EnsureResources();
+    return QPixmap(QStringLiteral(":/vornak/picture32.png"));
+}
 
 void SetHourglass(QWidget *widget, bool on) {
     if (on)
