@@ -1,6 +1,7 @@
 #include "frmEditor.h"
 
 #include "editor_text.h"
+#include "formkit.h"
 #include "forms.h"
 #include "frmMain.h"
 
@@ -81,6 +82,7 @@ frmEditor::frmEditor(Forms &forms) : m_forms(forms) {
     setObjectName(QStringLiteral("frmEditor"));
     setWindowTitle(QStringLiteral("Vornak: "));
     setWindowIcon(ProgramIcon());
+    setFont(DefaultControlFont());
 
     auto *central = new QWidget(this);
     central->setObjectName(QStringLiteral("central"));
@@ -320,6 +322,7 @@ void frmEditor::resizeEvent(QResizeEvent *event) {
 
 void frmEditor::showEvent(QShowEvent *event) {
     QMainWindow::showEvent(event);
+    raise(); // over the list, also when shown again after freeze mode
     ApplyResizeRules();
 }
 

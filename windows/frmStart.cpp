@@ -1,10 +1,12 @@
 #include "frmStart.h"
 
+#include "formkit.h"
 #include "forms.h"
 #include "frmEditor.h"
 #include "frmMain.h"
 #include "frmSplash.h"
 #include "frmWelcome.h"
+#include "maker.h"
 
 #include "core/cryptmod.h"
 #include "core/fileio.h"
@@ -100,6 +102,7 @@ frmStart::frmStart(Forms &forms) : m_forms(forms) {
     palette.setColor(QPalette::Window, QColor(0xC0, 0xC0, 0xFF));
     setPalette(palette);
     setAutoFillBackground(true);
+    setFont(DefaultControlFont());
     BuildControls();
     BuildMenus();
     // Fixed single border: the inner area keeps its size, the menu bar above it.
@@ -365,7 +368,7 @@ void frmStart::About() {
     MsgBox(QStringLiteral("Vornak") + CRLF +
                QStringLiteral("Версия %1.%2").arg(kVersion.major).arg(kVersion.minor) + CRLF +
                QStringLiteral("Ревизия %1").arg(kVersion.revision) + CRLF2 +
-               QStringLiteral("© Brelmont®. Все права защищены."),
+               kMakerNotice,
            Buttons::Ok, Icon::Information, QStringLiteral("О программе"));
 }
 
@@ -439,6 +442,10 @@ void frmStart::showEvent(QShowEvent *event) {
             move(frame.topLeft());
         }
     }
+    // Shown again after freeze mode, the list comes to the front with the
+    // keyboard, also where mapping a window leaves its stacking as it was.
+    raise();
+    activateWindow();
     File1->setFocus();
 }
 

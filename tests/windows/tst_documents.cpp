@@ -391,6 +391,37 @@ private slots:
         QVERIFY(s.names().isEmpty());
     }
 
+    // The open document may be deleted or renamed; the editor keeps its path
+    // and the next save writes the text under the old name again.
+    void savingAfterTheOpenDocumentWasDeletedOrRenamed_data() {
+        QTest::addColumn<bool>("rename");
+        QTest::newRow("deleted") << false;
+        QTest::newRow("renamed") << true;
+    }
+    void savingAfterTheOpenDocumentWasDeletedOrRenamed() {
+        QFETCH(bool, rename);
+        DocumentSession s;
+        s.store("a.vnk", "текст");
+        s.select("a.vnk");
+        Trigger(&s.start(), "mnuItemOpen");
+        s.select("a.vnk");
+        if (rename) {
+            s.dialogs.answerInput("b");
+            Trigger(&s.start(), "mnuItemRename");
+        } else {
+            s.dialogs.answer(Answer::Yes);
+            Trigger(&s.start(), "mnuItemDelete");
+        }
+        s.dialogs.take();
+        QCOMPARE(s.names(), rename ? QStringList{"b.vnk"} : QStringList{});
+        QCOMPARE(s.state.DocPath, s.doc("a.vnk"));
+        Type(s.editor().Text1, "новый ");
+        QVERIFY(s.editor().Save());
+        s.list().refresh();
+        QCOMPARE(s.names(), rename ? (QStringList{"a.vnk", "b.vnk"}) : QStringList{"a.vnk"});
+        QCOMPARE(s.storedText("a.vnk"), "новый текст\r\n");
+    }
+
     void deleteAnsweredNo() {
         DocumentSession s;
         s.store("a.vnk", "текст");
