@@ -60,7 +60,8 @@ double Median(int runs, const std::function<void()> &setup, const std::function<
 QString MegabyteOfText(int repeats) {
     QString line;
     for (int i = 0; i < repeats; ++i)
-        line += QStringLiteral("Съешь же ещё этих мягких французских булок, да выпей чаю. 012345678 ");
+        line +=
+            QStringLiteral("Съешь же ещё этих мягких французских булок, да выпей чаю. 012345678 ");
     line.chop(1);
     line += QStringLiteral("\r\n");
     QString text;
@@ -82,14 +83,15 @@ void Report(const char *what, double seconds, double limit) {
 void ReportRatio(const char *what, double ratio, double limit) {
     const bool ok = ratio <= limit;
     failed |= !ok;
-    std::printf("%-44s %9.2f x   (target <= %.1f x) %s\n", what, ratio, limit, ok ? "ok" : "MISSED");
+    std::printf("%-44s %9.2f x   (target <= %.1f x) %s\n", what, ratio, limit,
+                ok ? "ok" : "MISSED");
 }
 
 } // namespace
 
 int main(int argc, char **argv) {
-    qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? "offscreen"
-                                                                      : qgetenv("QT_QPA_PLATFORM"));
+    qputenv("QT_QPA_PLATFORM",
+            qgetenv("QT_QPA_PLATFORM").isEmpty() ? "offscreen" : qgetenv("QT_QPA_PLATFORM"));
     QApplication app(argc, argv);
     NoBoxes boxes;
     ScopedDialogService install(&boxes);
@@ -108,8 +110,8 @@ int main(int argc, char **argv) {
     frmEditor &editor = forms.editor();
     constexpr int kRuns = 7;
 
-    for (const auto &[shape, repeats] : {std::pair{"lines of 70 characters", 1},
-                                         std::pair{"paragraphs of 700 characters", 10}}) {
+    for (const auto &[shape, repeats] :
+         {std::pair{"lines of 70 characters", 1}, std::pair{"paragraphs of 700 characters", 10}}) {
         const QByteArray plain = ToCodePage(MegabyteOfText(repeats));
         {
             QFile file(path);
@@ -163,7 +165,8 @@ int main(int argc, char **argv) {
     // 10,000 documents.
     QTemporaryDir many;
     for (int i = 0; i < 10000; ++i) {
-        QFile file(many.filePath(QStringLiteral("материал %1.vnk").arg(i, 5, 10, QLatin1Char('0'))));
+        QFile file(
+            many.filePath(QStringLiteral("материал %1.vnk").arg(i, 5, 10, QLatin1Char('0'))));
         if (!file.open(QIODevice::WriteOnly))
             return 2;
     }

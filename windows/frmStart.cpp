@@ -79,7 +79,9 @@ std::filesystem::path FsPath(const QString &path) {
 #endif
 }
 
-QString Describe(const std::error_code &error) { return QString::fromStdString(error.message()); }
+QString Describe(const std::error_code &error) {
+    return QString::fromStdString(error.message());
+}
 
 // A document created and never saved holds one empty line.
 bool IsNeverSaved(const QString &path) {
@@ -117,8 +119,8 @@ void frmStart::BuildControls() {
     central->setFixedSize(TwipsToPixels(6930), TwipsToPixels(4980));
     setCentralWidget(central);
 
-    Label1 = new QLabel(
-        QStringLiteral("Выберите из списка нужный материал и нажмите \"Открыть\"."), central);
+    Label1 = new QLabel(QStringLiteral("Выберите из списка нужный материал и нажмите \"Открыть\"."),
+                        central);
     Label1->setObjectName(QStringLiteral("Метка1"));
     PlaceInTwips(Label1, 120, 120, 5415, 255);
 
@@ -140,16 +142,16 @@ void frmStart::BuildControls() {
     cmdEdit = MakeButton(central, "cmdEdit", QStringLiteral("&Открыть"), qRgb(0xC0, 0xFF, 0xC0),
                          5160, 720, 1695, 615);
     cmdEdit->setDefault(true);
-    cmdCreate = MakeButton(central, "cmdCreate", QStringLiteral("&Создать"),
-                           qRgb(0xFF, 0xFF, 0xC0), 5160, 1680, 1695, 375);
+    cmdCreate = MakeButton(central, "cmdCreate", QStringLiteral("&Создать"), qRgb(0xFF, 0xFF, 0xC0),
+                           5160, 1680, 1695, 375);
     cmdRename = MakeButton(central, "cmdRename", QStringLiteral("&Переименовать"),
                            qRgb(0xFF, 0xE0, 0xC0), 5160, 2160, 1695, 375);
-    cmdDelete = MakeButton(central, "cmdDelete", QStringLiteral("&Удалить"),
-                           qRgb(0xFF, 0x80, 0x80), 5160, 2640, 1695, 375);
-    cmdExit = MakeButton(central, "cmdExit", QStringLiteral("В&ыход"), qRgb(0xFF, 0xFF, 0xFF),
-                         5160, 4080, 1695, 375);
-    cmdHide = MakeButton(central, "cmdHide", QStringLiteral("Скрыть сейчас!"), 0, 120, 4560, 6615,
-                         375);
+    cmdDelete = MakeButton(central, "cmdDelete", QStringLiteral("&Удалить"), qRgb(0xFF, 0x80, 0x80),
+                           5160, 2640, 1695, 375);
+    cmdExit = MakeButton(central, "cmdExit", QStringLiteral("В&ыход"), qRgb(0xFF, 0xFF, 0xFF), 5160,
+                         4080, 1695, 375);
+    cmdHide =
+        MakeButton(central, "cmdHide", QStringLiteral("Скрыть сейчас!"), 0, 120, 4560, 6615, 375);
     cmdHide->setToolTip(QStringLiteral("Нажмите, чтобы скрыть Vornak."));
 
     connect(File1, &FileList::fileDoubleClicked, this, [this] {
@@ -214,9 +216,13 @@ void frmStart::BuildMenus() {
          &frmStart::About);
 }
 
-void frmStart::cmdHide_Click() { m_forms.main().HideNow(); }
+void frmStart::cmdHide_Click() {
+    m_forms.main().HideNow();
+}
 
-void frmStart::SetListDirectory(const QString &directory) { File1->setPath(directory); }
+void frmStart::SetListDirectory(const QString &directory) {
+    File1->setPath(directory);
+}
 
 void frmStart::Create() {
     State &state = m_forms.state();
@@ -240,11 +246,10 @@ void frmStart::Create() {
     const ListingResult existing = ListEntries(state.DataPath + name, false);
     if (existing.failed)
         return fail(existing.error);
-    if (existing.found &&
-        MsgBox(QStringLiteral("Материал с именем ") + CRLF + name + CRLF +
-                   QStringLiteral(" уже существует. Перезаписать?"),
-               Buttons::YesNo, Icon::Information,
-               QStringLiteral("Создание нового файла")) != Answer::Yes)
+    if (existing.found && MsgBox(QStringLiteral("Материал с именем ") + CRLF + name + CRLF +
+                                     QStringLiteral(" уже существует. Перезаписать?"),
+                                 Buttons::YesNo, Icon::Information,
+                                 QStringLiteral("Создание нового файла")) != Answer::Yes)
         return;
     // A failed write has shown its message; there is no document to edit.
     if (!WriteText(state.DataPath, name, QString()))
@@ -287,8 +292,7 @@ void frmStart::Delete() {
         MsgBox(QStringLiteral("Надо выбрать файл."), Buttons::Ok, Icon::Information);
     } else if (MsgBox(QStringLiteral("Вы уверены, что хотите удалить этот материал:  ") + name +
                           QStringLiteral(" ?"),
-                      Buttons::YesNo, Icon::Question,
-                      QStringLiteral("Удаление")) == Answer::Yes) {
+                      Buttons::YesNo, Icon::Question, QStringLiteral("Удаление")) == Answer::Yes) {
         SetHourglass(this, true);
         QFile file(state.DataPath + name);
         const bool removed = file.remove();
@@ -362,17 +366,20 @@ void frmStart::Print() {
     SetHourglass(this, false);
 }
 
-void frmStart::Sound() { PlayTheme(m_forms.state().DataPath); }
+void frmStart::Sound() {
+    PlayTheme(m_forms.state().DataPath);
+}
 
 void frmStart::About() {
     MsgBox(QStringLiteral("Vornak") + CRLF +
                QStringLiteral("Версия %1.%2").arg(kVersion.major).arg(kVersion.minor) + CRLF +
-               QStringLiteral("Ревизия %1").arg(kVersion.revision) + CRLF2 +
-               kMakerNotice,
+               QStringLiteral("Ревизия %1").arg(kVersion.revision) + CRLF2 + kMakerNotice,
            Buttons::Ok, Icon::Information, QStringLiteral("О программе"));
 }
 
-void frmStart::Exit() { close(); }
+void frmStart::Exit() {
+    close();
+}
 
 bool frmStart::CloseAll() {
     // A setup window left hidden from a setup in this run is only discarded.
