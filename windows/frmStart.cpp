@@ -60,6 +60,10 @@ QString RefusedName(const QString &name) {
     if (name.contains(QLatin1Char('/')) || name.contains(QLatin1Char('\\')))
         return QStringLiteral("имя не может содержать знаки «/» и «\\»: материал оказался бы вне "
                               "каталога данных.");
+    // The listing would take these for wildcards, and many file systems
+    // refuse them in names.
+    if (name.contains(QLatin1Char('*')) || name.contains(QLatin1Char('?')))
+        return QStringLiteral("имя не может содержать знаки «*» и «?».");
     const QString base = name.left(name.size() - kExtension.size());
     if (base.isEmpty())
         return QStringLiteral("имя пусто, кроме расширения «.vnk».");

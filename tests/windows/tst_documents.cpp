@@ -176,6 +176,7 @@ private slots:
                                                  << "пусто";
             QTest::newRow(a + " hidden") << action << ".скрытый"
                                          << "точки";
+            QTest::newRow(a + " wildcard") << action << "o*" << "«*»";
         }
         QTest::newRow("rename capital extension only") << "mnuItemRename"
                                                        << ".VNK"
