@@ -39,6 +39,8 @@ private slots:
         frmEditor &w = s.editor();
         QCOMPARE(w.windowTitle(), "Vornak: a.vnk");
         QCOMPARE(w.centralWidget()->size(), QSize(517, 323));
+        // The inner area opens 1605 twips from the left, 2715 from the top.
+        QCOMPARE(w.centralWidget()->mapToGlobal(QPoint(0, 0)), QPoint(107, 181));
         QCOMPARE(w.Text1->font().pointSize(), 10);
         QCOMPARE(w.Text1->palette().color(QPalette::Base), QColor("#FFE0C0"));
         QCOMPARE(w.cmdHide->toolTip(), "Нажмите, чтобы спрятать текст!");
