@@ -3,6 +3,7 @@
 #include "platform/toolkit.h"
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -12,6 +13,7 @@
 #include <QProxyStyle>
 #include <QPushButton>
 #include <QScreen>
+#include <QWindow>
 
 namespace vornak {
 namespace {
@@ -154,6 +156,35 @@ QFont DefaultControlFont() {
 
 void SetInnerSizeInTwips(QWidget *window, int width, int height) {
     window->setFixedSize(TwipsToPixels(width), TwipsToPixels(height));
+}
+
+void ShowAndDraw(QWidget *window) {
+    window->show();
+    ProcessEvents();
+    QElapsedTimer waited;
+    waited.start();
+    while (window->windowHandle() && !window->windowHandle()->isExposed() && waited.elapsed() < 500)
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
+    window->repaint();
+    ProcessEvents();
+}
+
+void KeepOutOfTaskBar(QWidget *window) {
+    if (QGuiApplication::platformName() != QLatin1String("xcb"))
+        return;
+    // Task bars leave out utility windows. Qt makes that type only for tool
+    // windows, which it also ties above every other window of the program;
+    // its X11 layer takes extra types from this window property, read again
+    // whenever the window's flags change.
+    window->winId();
+    QWindow *handle = window->windowHandle();
+    if (!handle)
+        return;
+    constexpr int kUtilityType = 0x20;
+    handle->setProperty("_q_xcb_wm_window_type", kUtilityType);
+    const Qt::WindowFlags flags = handle->flags();
+    handle->setFlags(flags | Qt::WindowDoesNotAcceptFocus);
+    handle->setFlags(flags);
 }
 
 void CentreOnScreen(QWidget *window) {

@@ -37,9 +37,6 @@ frmMain::frmMain(Forms &forms)
     setObjectName(QStringLiteral("frmMain"));
     setWindowTitle(m_caption);
     setWindowIcon(ProgramIcon());
-    // A utility window stays out of the task bar; unlike a tool window it is
-    // not bound above the program's other windows, so the list can stand over it.
-    setAttribute(Qt::WA_X11NetWmWindowTypeUtility);
     // The canvas covers every pixel: no background fill before painting it.
     setAttribute(Qt::WA_OpaquePaintEvent);
 
@@ -78,6 +75,7 @@ frmMain::frmMain(Forms &forms)
     connect(cmdEnter, &QPushButton::clicked, this, &frmMain::Start);
     connect(cmdCancel, &QPushButton::clicked, this, &frmMain::close);
 
+    KeepOutOfTaskBar(this);
     CoverScreen();
     if (QScreen *screen = this->screen())
         connect(screen, &QScreen::geometryChanged, this, &frmMain::CoverScreen);
@@ -99,8 +97,7 @@ void frmMain::CoverScreen() {
 }
 
 void frmMain::Form_Initialize() {
-    m_forms.splash().show();
-    ProcessEvents();
+    ShowAndDraw(&m_forms.splash());
 
     if (StartupDecision(m_forms.state()) == StartupChoice::Setup) {
         m_forms.welcome().show();
