@@ -255,6 +255,14 @@ private slots:
         QCOMPARE(bands.first().blue, 255);
         QCOMPARE(bands.last().blue, 0);
         for (int k = 0; k < bands.size(); ++k) {
+            // At 768 rows the step is exactly 85/128, so band k has blue
+            // (255 * 128 - 85 k) / 128, rounded with halves to even.
+            const int scaled = 255 * 128 - 85 * k;
+            int expected = scaled / 128;
+            const int rest = scaled % 128;
+            if (rest > 64 || (rest == 64 && expected % 2 == 1))
+                ++expected;
+            QCOMPARE(bands[k].blue, expected);
             QCOMPARE(bands[k].top, 2 * k - 1);
             QCOMPARE(bands[k].bottom, 2 * k + 2);
             if (k > 0)
