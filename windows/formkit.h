@@ -52,6 +52,7 @@ void CentreOnScreen(QWidget *window);
 
 // Keeps a top-level window out of the task bar while it stacks like any
 // other window, so the program's other windows can stand in front of it.
+// Call it whenever the window is about to be shown (from its showEvent).
 void KeepOutOfTaskBar(QWidget *window);
 
 // Shows `window` and processes events until it is on the screen and drawn,

@@ -75,7 +75,6 @@ frmMain::frmMain(Forms &forms)
     connect(cmdEnter, &QPushButton::clicked, this, &frmMain::Start);
     connect(cmdCancel, &QPushButton::clicked, this, &frmMain::close);
 
-    KeepOutOfTaskBar(this);
     CoverScreen();
     if (QScreen *screen = this->screen())
         connect(screen, &QScreen::geometryChanged, this, &frmMain::CoverScreen);
@@ -153,6 +152,11 @@ void frmMain::WriteSlogan() {
     m_canvas.setFont(MakeFont(Face::Tahoma, 16));
     m_canvas.print();
     m_canvas.print(QStringLiteral("Kept Beyond Reach"));
+}
+
+void frmMain::showEvent(QShowEvent *event) {
+    QWidget::showEvent(event);
+    KeepOutOfTaskBar(this);
 }
 
 void frmMain::paintEvent(QPaintEvent *) {
