@@ -61,18 +61,6 @@ QStringList VisibleLoginControls(Session &s) {
     return names;
 }
 
-// The controls Tab visits from `first` on, until it comes back.
-QStringList TabOrder(QWidget *first) {
-    QStringList names;
-    QWidget *w = first;
-    do {
-        if ((w->focusPolicy() & Qt::TabFocus) && w->isVisibleTo(first->window()))
-            names << w->objectName();
-        w = w->nextInFocusChain();
-    } while (w != first);
-    return names;
-}
-
 int BlueAt(const QImage &image, int x, int y) {
     return qBlue(image.pixel(x, y));
 }
@@ -179,6 +167,7 @@ private slots:
         QVERIFY(s.find<QLabel>(main, "lblHiber")->isVisible());
         QCOMPARE(VisibleLoginControls(s), kLoginControls);
         QCOMPARE(s.find<QLineEdit>(main, "txt")->text(), QString());
+        QCOMPARE(main.focusWidget(), s.find<QLineEdit>(main, "txt"));
 
         LogIn(s, kPassword + "?"); // refused: still frozen, password still forgotten
         QCOMPARE(s.boxes.takeTexts(), QStringList{kWrongPassword});

@@ -54,6 +54,8 @@ private slots:
         const Fields f = StartAtSetup(s);
         QCOMPARE(f.path->text(), ProgramDirectory() + "/");
         QCOMPARE(s.forms.welcome().focusWidget(), f.password);
+        QCOMPARE(TabOrder(f.password),
+                 (QStringList{"txtPassword", "txtConfirm", "txtPath", "cmdCancel", "cmdReady"}));
         const QString password = QStringLiteral("Тайна Ёё 7");
         TypeInto(f.password, password);
         TypeInto(f.confirm, password);
