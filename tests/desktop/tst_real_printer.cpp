@@ -8,12 +8,15 @@
 #include "core/messagebox.h"
 #include "platform/printing.h"
 #include "support/scripted_dialogs.h"
+#include "windows/document_session.h"
 
 #include <QDir>
 #include <QElapsedTimer>
 #include <QPrinterInfo>
 #include <QProcess>
 #include <QTest>
+
+#include <functional>
 
 using namespace vornak;
 using namespace vornak::test;
@@ -111,12 +114,16 @@ class RealPrinterTest : public QObject {
     // and Ghostscript, which keep the glyphs but lose some of their letters
     // for text extraction ("8" reads back as a space, "—" as U+0097): the
     // page looks right, so only its Cyrillic letters are compared there.
-    void printAndReadBack(const QString &text, int minPages) {
+    // `print` prints it (PrintText by default, or a window's menu item).
+    void printAndReadBack(const QString &text, int minPages,
+                          const std::function<void()> &print = {}) {
         QVERIFY(!QPrinterInfo::defaultPrinter().isNull());
         QCOMPARE(QPrinterInfo::defaultPrinter().printerName(), m_queue);
         const QStringList pdfsBefore = pdfFiles();
         const QStringList spooledBefore = spooledDocuments();
-        {
+        if (print) {
+            print();
+        } else {
             ScriptedDialogs dialogs;
             PrintText(text);
         }
@@ -177,6 +184,45 @@ private slots:
         const QByteArray stored =
             EncipherToStoredForm(ToCodePage(QStringLiteral("Тайна")), ToCodePage("ключ"));
         printAndReadBack(QString::fromLatin1(stored), 1);
+    }
+
+    // The editor's Print menu item, after its "ready the printer" box.
+    void printsFromEditor() {
+        if (!underPdfPrinter())
+            QSKIP(kNeedsPrinter);
+        DocumentSession s(QStringLiteral("пароль"));
+        SetPrintBackend(nullptr); // the machine's default printer, not the session's fake
+        const QString text = QStringLiteral("Из редактора: Ёжик в тумане\r\nвторая строка «ё»");
+        s.store("ёжик.vnk", text);
+        s.select("ёжик.vnk");
+        Trigger(&s.start(), "mnuItemOpen");
+        QVERIFY(s.editor().isVisible());
+        printAndReadBack(text, 1, [&] {
+            s.dialogs.answer(Answer::Ok);
+            Trigger(&s.editor(), "mnuItemPrint");
+            QCOMPARE(s.dialogs.takeTexts(),
+                     QStringList{"Приведите в готовое состояние принтер и нажмите кнопку OK"});
+        });
+        QVERIFY(s.printer.printed.isEmpty());
+    }
+
+    // The list's Print menu item prints the selected document as stored.
+    void printsFromList() {
+        if (!underPdfPrinter())
+            QSKIP(kNeedsPrinter);
+        DocumentSession s(QStringLiteral("пароль"));
+        SetPrintBackend(nullptr);
+        s.store("список.vnk", QStringLiteral("Тайна списка"));
+        s.select("список.vnk");
+        const QString stored = FromCodePage(ReadBytes(s.doc("список.vnk")));
+        QVERIFY(stored.startsWith(u'1') || stored.startsWith(u'0'));
+        printAndReadBack(stored, 1, [&] {
+            s.dialogs.answer(Answer::Yes);
+            Trigger(&s.start(), "mnuItemPrint");
+            QCOMPARE(s.dialogs.takeTexts(),
+                     QStringList{"Вы уверены, что хотите вывести на печать файл список.vnk?"});
+        });
+        QVERIFY(s.printer.printed.isEmpty());
     }
 
     // The printing system is down (with-cups-pdf.sh --stopped): there is no
