@@ -1,5 +1,7 @@
 #include "editor_text.h"
 
+#include "core/codepage.h"
+
 namespace vornak {
 
 QString ToWidgetText(const QString &text) {
@@ -20,6 +22,31 @@ QString ToWidgetText(const QString &text) {
             dst[n++] = src[i];
         }
     }
+    out.truncate(n);
+    return out;
+}
+
+QString BytesToWidgetText(const QByteArray &bytes) {
+    const qsizetype size = bytes.size();
+    QString out(size + 1, Qt::Uninitialized);
+    QChar *dst = out.data();
+    qsizetype n = 0;
+    const char *src = bytes.constData();
+    for (qsizetype i = 0; i < size; ++i) {
+        const char c = src[i];
+        if (c == '\r') {
+            if (i + 1 < size && src[i + 1] == '\n')
+                ++i;
+            dst[n++] = QLatin1Char('\n');
+        } else if (c == '\n') {
+            dst[n++] = QChar::LineSeparator;
+        } else {
+            dst[n++] = FromCodePageByte(static_cast<unsigned char>(c));
+        }
+    }
+    // Line reading ends the last line with a line break.
+    if (n > 0 && dst[n - 1] != QLatin1Char('\n'))
+        dst[n++] = QLatin1Char('\n');
     out.truncate(n);
     return out;
 }

@@ -13,6 +13,10 @@ namespace vornak {
 // paragraph breaks ("\n" for the widget), a bare LF becomes U+2028.
 QString ToWidgetText(const QString &text);
 
+// Plain code-page bytes read as lines (as SplitLines reads them) and made
+// ready for the widget in one pass: ToWidgetText(SplitLines(bytes)).
+QString BytesToWidgetText(const QByteArray &bytes);
+
 // The widget's raw text (paragraph breaks U+2029, line breaks U+2028) in the
 // program's form: every paragraph break is CR LF, every line break a bare LF.
 QString FromWidgetText(const QString &raw);

@@ -176,10 +176,10 @@ void frmEditor::Form_Load() {
     setGeometry(inner.adjusted(0, -menuHeight, 0, 0));
 }
 
-void frmEditor::LoadDocument(const QString &name, const QString &text) {
+void frmEditor::LoadDocument(const QString &name, const QByteArray &plain) {
     Form_Load();
     setWindowTitle(windowTitle() + name);
-    SetText(text);
+    Text1->setPlainText(BytesToWidgetText(plain));
     MarkUnchanged();
     show();
     raise();

@@ -26,9 +26,9 @@ public:
     bool Change = false;
 
     // Shows the window as freshly loaded (first size and place, font size 10,
-    // no font item checked) holding `text`, its caption naming `name`, and
-    // marked unchanged.
-    void LoadDocument(const QString &name, const QString &text);
+    // no font item checked) holding the plain code-page bytes `plain` read as
+    // lines, its caption naming `name`, and marked unchanged.
+    void LoadDocument(const QString &name, const QByteArray &plain);
 
     // The text as the program keeps it, lines separated by CR LF.
     QString Text() const;

@@ -247,7 +247,7 @@ void frmStart::Create() {
     if (!WriteText(state.DataPath, name, QString()))
         return;
     state.DocPath = state.DataPath + name;
-    m_forms.editor().LoadDocument(name, QString());
+    m_forms.editor().LoadDocument(name, QByteArray());
     state.DocOpen = true;
     File1->refresh();
 }
@@ -266,14 +266,14 @@ void frmStart::Open() {
         return;
     }
     state.DocPath = state.DataPath + name;
-    QString text;
+    DecipherResult plain;
     if (!IsNeverSaved(state.DocPath)) {
-        const DecipherResult plain = DecipherText(state.DocPath, state.Password);
+        plain = DecipherText(state.DocPath, state.Password);
         if (!plain.ok)
             return;
-        text = SplitLines(plain.bytes);
     }
-    m_forms.editor().LoadDocument(name, text);
+    // The editor reads the bytes as lines, as SplitLines does.
+    m_forms.editor().LoadDocument(name, plain.bytes);
     state.DocOpen = true;
 }
 
