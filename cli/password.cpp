@@ -68,8 +68,9 @@ public:
         g_echoOff = tcsetattr(STDIN_FILENO, TCSAFLUSH, &quiet) == 0;
     }
     ~EchoOff() {
+        // Whatever was typed after the password (a text to import) stays.
         if (g_echoOff)
-            tcsetattr(STDIN_FILENO, TCSAFLUSH, &g_saved);
+            tcsetattr(STDIN_FILENO, TCSADRAIN, &g_saved);
         g_echoOff = 0;
         for (int s : {SIGINT, SIGTERM, SIGHUP, SIGQUIT})
             std::signal(s, SIG_DFL);
@@ -111,9 +112,9 @@ std::optional<QByteArray> TakeLine() {
 std::optional<QString> AskPassword(const QString &prompt) {
     std::optional<QByteArray> line;
     if (isatty(STDIN_FILENO)) {
-        WriteAll(STDERR_FILENO, prompt.toUtf8());
         {
-            EchoOff quiet;
+            EchoOff quiet; // before the prompt: whoever sees it may type at once
+            WriteAll(STDERR_FILENO, prompt.toUtf8());
             line = TakeLine();
         }
         WriteAll(STDERR_FILENO, "\n", 1); // the Enter the terminal did not echo

@@ -1,6 +1,6 @@
 // Stored forms of any shape: the fast reader must give exactly what the
-// line-by-line algorithm gives (same bytes, same failures), and enciphering
-// any bytes must come back unchanged.
+// line-by-line algorithm gives (same bytes, same failures), whole or read in
+// pieces, and enciphering any bytes must come back unchanged.
 //
 // Input: one byte giving the key length (mod 12, so an empty key occurs), the
 // key bytes, then the stored text.
@@ -8,6 +8,8 @@
 #include "core/cryptmod.h"
 
 #include <QString>
+
+#include <algorithm>
 
 #include <cstdint>
 #include <cstdlib>
@@ -78,7 +80,24 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     const QByteArrayView key(chars + 1, qsizetype(keyLength));
     const QByteArrayView rest(chars + 1 + keyLength, qsizetype(size - 1 - keyLength));
 
-    Check(DecipherStoredForm(rest, key) == LiteralDecipher(rest, key));
+    const auto whole = DecipherStoredForm(rest, key);
+    Check(whole == LiteralDecipher(rest, key));
+
+    // The same stored form read in pieces of sizes 1 to 16 and 33 000 or
+    // so (past the longest line that can decipher), cut by the input itself.
+    for (int round = 0; round < 2; ++round) {
+        StoredFormReader reader(key, round == 0 ? rest.size() : 0);
+        qsizetype at = 0;
+        unsigned cut = unsigned(size) * 2654435761u;
+        while (at < rest.size()) {
+            cut = cut * 1103515245u + 12345u;
+            const qsizetype piece = round == 0 ? 1 + (cut >> 16) % 16 : 32700 + (cut >> 16) % 200;
+            const qsizetype n = std::min(piece, rest.size() - at);
+            reader.feed(rest.sliced(at, n));
+            at += n;
+        }
+        Check(reader.finish() == whole);
+    }
 
     const QByteArray stored = EncipherToStoredForm(rest, key);
     if (key.isEmpty()) {

@@ -22,6 +22,9 @@ fixtures=tests/fixtures/format
 { printf '\x0a'; cat "$fixtures/password.txt" "$fixtures/mixed.vnk"; } >"$seeds/fuzz_decipher/mixed"
 { printf '\x01z'; cat "$fixtures/short-key-z.vnk"; } >"$seeds/fuzz_decipher/short"
 { printf '\x0a'; cat "$fixtures/password.txt" "$fixtures/damaged.vnk"; } >"$seeds/fuzz_decipher/damaged"
+# Lines of 32767 and 32768 zeros: the longest that deciphers and one too long.
+{ printf '\x01k'; head -c 32767 /dev/zero | tr '\0' 0; printf '\r\n'; } >"$seeds/fuzz_decipher/longest"
+{ printf '\x01k'; head -c 32768 /dev/zero | tr '\0' 0; printf '\r\n'; } >"$seeds/fuzz_decipher/too-long"
 cp "$fixtures/mixed.txt" "$seeds/fuzz_splitlines/mixed"
 printf 'a\r\nb\rc\nd' >"$seeds/fuzz_splitlines/ends"
 printf '\x07general\x04path[general]\r\npath=/home/d/\r\n' >"$seeds/fuzz_readsetting/plain"
@@ -33,7 +36,10 @@ cp "$fixtures/mixed.txt" "$seeds/fuzz_codepage/mixed"
 pids=()
 for t in "${targets[@]}"; do
   mkdir -p "build-fuzz/corpus/$t"
-  "build-fuzz/fuzz/$t" -max_total_time="$seconds" -print_final_stats=1 -timeout=10 \
+  # Stored forms need room for a line past the longest that deciphers.
+  max_len=4096
+  [ "$t" = fuzz_decipher ] && max_len=70000
+  "build-fuzz/fuzz/$t" -max_total_time="$seconds" -print_final_stats=1 -timeout=10 -max_len="$max_len" \
     -rss_limit_mb=4096 -artifact_prefix="build-fuzz/crashes/$t-" \
     "build-fuzz/corpus/$t" "$seeds/$t" >"build-fuzz/logs/$t.log" 2>&1 &
   pids+=($!)

@@ -37,9 +37,6 @@ frmMain::frmMain(Forms &forms)
     setObjectName(QStringLiteral("frmMain"));
     setWindowTitle(m_caption);
     setWindowIcon(ProgramIcon());
-    // A utility window stays out of the task bar; unlike a tool window it is
-    // not bound above the program's other windows, so the list can stand over it.
-    setAttribute(Qt::WA_X11NetWmWindowTypeUtility);
     // The canvas covers every pixel: no background fill before painting it.
     setAttribute(Qt::WA_OpaquePaintEvent);
 
@@ -99,8 +96,7 @@ void frmMain::CoverScreen() {
 }
 
 void frmMain::Form_Initialize() {
-    m_forms.splash().show();
-    ProcessEvents();
+    ShowAndDraw(&m_forms.splash());
 
     if (StartupDecision(m_forms.state()) == StartupChoice::Setup) {
         m_forms.welcome().show();
@@ -156,6 +152,11 @@ void frmMain::WriteSlogan() {
     m_canvas.setFont(MakeFont(Face::Tahoma, 16));
     m_canvas.print();
     m_canvas.print(QStringLiteral("Kept Beyond Reach"));
+}
+
+void frmMain::showEvent(QShowEvent *event) {
+    QWidget::showEvent(event);
+    KeepOutOfTaskBar(this);
 }
 
 void frmMain::paintEvent(QPaintEvent *) {

@@ -5,8 +5,58 @@
 #include "platform/toolkit.h"
 
 #include <QLabel>
+#include <QPainter>
+#include <QRegularExpression>
 
 namespace vornak {
+namespace {
+
+// A caption in spaced capitals ("V O R N A K") may wrap only between its
+// words, where the wide gaps are, never between the letters of one word.
+class SpacedCaption final : public QLabel {
+public:
+    using QLabel::QLabel;
+
+protected:
+    void paintEvent(QPaintEvent *) override {
+        // Words are the parts between runs of two or more spaces; a part that
+        // does not fit after the gap goes to the next line.
+        static const QRegularExpression gap(QStringLiteral(" {2,}"));
+        const QString caption = text();
+        const QFontMetrics metrics(font());
+        const QRect area = contentsRect();
+        QStringList lines;
+        qsizetype from = 0;
+        QString gapBefore;
+        auto place = [&](const QString &part) {
+            if (part.isEmpty())
+                return;
+            const QString joined = lines.isEmpty() ? part : lines.last() + gapBefore + part;
+            if (!lines.isEmpty() && metrics.horizontalAdvance(joined) <= area.width())
+                lines.last() = joined;
+            else
+                lines << part;
+        };
+        for (auto it = gap.globalMatch(caption); it.hasNext();) {
+            const QRegularExpressionMatch match = it.next();
+            place(caption.mid(from, match.capturedStart() - from));
+            gapBefore = match.captured();
+            from = match.capturedEnd();
+        }
+        place(caption.mid(from));
+        QPainter painter(this);
+        painter.setFont(font());
+        painter.setPen(palette().color(QPalette::WindowText));
+        int y = area.top();
+        for (const QString &line : lines) {
+            painter.drawText(QRect(area.left(), y, area.width(), metrics.height()),
+                             Qt::AlignLeft | Qt::AlignTop, line);
+            y += metrics.height();
+        }
+    }
+};
+
+} // namespace
 
 frmSplash::frmSplash(Forms &) : QWidget(nullptr, Qt::SplashScreen | Qt::FramelessWindowHint) {
     setObjectName(QStringLiteral("frmSplash"));
@@ -16,9 +66,12 @@ frmSplash::frmSplash(Forms &) : QWidget(nullptr, Qt::SplashScreen | Qt::Frameles
     SetInnerSizeInTwips(this, 5280, 2730);
 
     const QFont bold975 = MakeFont(Face::MsSansSerif, 9.75, true);
-    MakeLabel(this, QStringLiteral("Label1"), QStringLiteral("V O R N A K          S E R V I C E"),
-              {480, 720, 4215, 975}, MakeFont(Face::MsSansSerif, 18, true),
-              QColor(0x00, 0x00, 0xFF));
+    auto *caption = new SpacedCaption(QStringLiteral("V O R N A K          S E R V I C E"), this);
+    caption->setObjectName(QStringLiteral("Label1"));
+    caption->setFont(MakeFont(Face::MsSansSerif, 18, true));
+    caption->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    SetForeground(caption, QColor(0x00, 0x00, 0xFF));
+    PlaceInTwips(caption, 480, 720, 4215, 975);
     MakeLabel(this, QStringLiteral("Label2"), QStringLiteral("Brelmont®"), {120, 360, 1215, 255},
               bold975);
     lblVersion = MakeLabel(this, QStringLiteral("lblVersion"), QStringLiteral("Версия "),

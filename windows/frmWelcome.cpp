@@ -136,6 +136,10 @@ void frmWelcome::Form_Load() {
 
 void frmWelcome::showEvent(QShowEvent *event) {
     QWidget::showEvent(event);
+    // Loading closes the splash only once; a later start-up that comes back
+    // here must not leave it standing over the window.
+    if (m_forms.hasSplash())
+        m_forms.splash().close();
     activateWindow();
     txtPassword->setFocus();
 }

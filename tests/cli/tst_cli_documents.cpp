@@ -207,13 +207,20 @@ private slots:
     // the program itself reads.
     void roundTrip_data() {
         QTest::addColumn<bool>("fromStandardInput");
-        QTest::newRow("file") << false;
-        QTest::newRow("standard input") << true;
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::newRow("file") << false << AwkwardBytes();
+        QTest::newRow("standard input") << true << AwkwardBytes();
+        // Large enough to be enciphered and deciphered in slices.
+        QByteArray large;
+        while (large.size() < 3 << 20)
+            large += AwkwardBytes();
+        QTest::newRow("large file") << false << large;
+        QTest::newRow("large standard input") << true << large;
     }
     void roundTrip() {
         QFETCH(bool, fromStandardInput);
+        QFETCH(QByteArray, bytes);
         CliVault vault;
-        const QByteArray bytes = AwkwardBytes();
         WriteBytes("in.txt", bytes);
         const CliRun import = fromStandardInput ? vault.run({"import", "Тест"}, bytes)
                                                 : vault.run({"import", "Тест", "in.txt"});

@@ -48,4 +48,16 @@ inline QStringList VisibleWindows() {
     return names;
 }
 
+// The controls Tab visits from `first` on, until it comes back.
+inline QStringList TabOrder(QWidget *first) {
+    QStringList names;
+    QWidget *w = first;
+    do {
+        if ((w->focusPolicy() & Qt::TabFocus) && w->isVisibleTo(first->window()))
+            names << w->objectName();
+        w = w->nextInFocusChain();
+    } while (w != first);
+    return names;
+}
+
 } // namespace vornak::test

@@ -61,18 +61,6 @@ QStringList VisibleLoginControls(Session &s) {
     return names;
 }
 
-// The controls Tab visits from `first` on, until it comes back.
-QStringList TabOrder(QWidget *first) {
-    QStringList names;
-    QWidget *w = first;
-    do {
-        if ((w->focusPolicy() & Qt::TabFocus) && w->isVisibleTo(first->window()))
-            names << w->objectName();
-        w = w->nextInFocusChain();
-    } while (w != first);
-    return names;
-}
-
 int BlueAt(const QImage &image, int x, int y) {
     return qBlue(image.pixel(x, y));
 }
@@ -179,6 +167,7 @@ private slots:
         QVERIFY(s.find<QLabel>(main, "lblHiber")->isVisible());
         QCOMPARE(VisibleLoginControls(s), kLoginControls);
         QCOMPARE(s.find<QLineEdit>(main, "txt")->text(), QString());
+        QCOMPARE(main.focusWidget(), s.find<QLineEdit>(main, "txt"));
 
         LogIn(s, kPassword + "?"); // refused: still frozen, password still forgotten
         QCOMPARE(s.boxes.takeTexts(), QStringList{kWrongPassword});
@@ -255,6 +244,14 @@ private slots:
         QCOMPARE(bands.first().blue, 255);
         QCOMPARE(bands.last().blue, 0);
         for (int k = 0; k < bands.size(); ++k) {
+            // At 768 rows the step is exactly 85/128, so band k has blue
+            // (255 * 128 - 85 k) / 128, rounded with halves to even.
+            const int scaled = 255 * 128 - 85 * k;
+            int expected = scaled / 128;
+            const int rest = scaled % 128;
+            if (rest > 64 || (rest == 64 && expected % 2 == 1))
+                ++expected;
+            QCOMPARE(bands[k].blue, expected);
             QCOMPARE(bands[k].top, 2 * k - 1);
             QCOMPARE(bands[k].bottom, 2 * k + 2);
             if (k > 0)

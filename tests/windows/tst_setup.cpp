@@ -5,6 +5,7 @@
 #include "core/vault.h"
 #include "platform/toolkit.h"
 #include "windows/frmMain.h"
+#include "windows/frmSplash.h"
 #include "windows/frmStart.h"
 #include "windows/frmWelcome.h"
 
@@ -53,6 +54,8 @@ private slots:
         const Fields f = StartAtSetup(s);
         QCOMPARE(f.path->text(), ProgramDirectory() + "/");
         QCOMPARE(s.forms.welcome().focusWidget(), f.password);
+        QCOMPARE(TabOrder(f.password),
+                 (QStringList{"txtPassword", "txtConfirm", "txtPath", "cmdCancel", "cmdReady"}));
         const QString password = QStringLiteral("Тайна Ёё 7");
         TypeInto(f.password, password);
         TypeInto(f.confirm, password);
@@ -243,6 +246,14 @@ private slots:
         QVERIFY(s.forms.welcome().close());
         QCOMPARE(s.ending.requests, 0);
         QCOMPARE(VisibleWindows(), QStringList{});
+    }
+
+    void everyShowingClosesTheSplash() {
+        Session s;
+        s.forms.welcome(); // loaded and left hidden, as after an earlier setup
+        s.forms.splash().show();
+        s.forms.welcome().show();
+        QCOMPARE(VisibleWindows(), QStringList{"frmWelcome"});
     }
 
     void setupAfterLoginRunsTheStartUpAgain() {
