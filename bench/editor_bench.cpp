@@ -137,6 +137,10 @@ int main(int argc, char **argv) {
             start.Open();
             editor.repaint();
         });
+        // The text widget's own share: building its document from the text.
+        const QString shown = editor.Text1->toPlainText();
+        QPlainTextEdit widget;
+        const double build = Median(kRuns, {}, [&] { widget.setPlainText(shown); });
         const double encipher =
             Median(kRuns, {}, [&] { EncipherBytes(plain, password, other.filePath("bare.vnk")); });
         const double save = Median(kRuns, {}, [&] { editor.Save(); });
@@ -155,6 +159,8 @@ int main(int argc, char **argv) {
         Report("bare DecipherText of the document", decipher, 0.3);
         Report("Open into the editor", open, 0.3);
         ReportRatio("Open / DecipherText", open / decipher, 2.0);
+        std::printf("%-44s %9.4f s   (the text widget alone, for reference)\n",
+                    "  of which building the widget's document", build);
         Report("bare EncipherBytes of the text", encipher, 0.3);
         Report("Save from the editor", save, 0.3);
         ReportRatio("Save / EncipherBytes", save / encipher, 2.0);
