@@ -95,6 +95,31 @@ private slots:
         QCOMPARE(s.editor().cmdHide->text(), "Скрыть сейчас (документ изменен)");
     }
 
+    // Opening reads the stored text as lines: every line ends with CR LF.
+    void openReadsLines_data() {
+        QTest::addColumn<QString>("stored");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("empty") << ""
+                               << "";
+        QTest::newRow("no final break") << "а"
+                                        << "а\r\n";
+        QTest::newRow("final CR LF kept") << "а\r\n"
+                                          << "а\r\n";
+        QTest::newRow("lone CR") << "а\rб\r"
+                                 << "а\r\nб\r\n";
+        QTest::newRow("bare LF at the end") << "а\n"
+                                            << "а\n\r\n";
+        QTest::newRow("empty lines") << "\r\n\r\n"
+                                     << "\r\n\r\n";
+    }
+    void openReadsLines() {
+        QFETCH(QString, stored);
+        QFETCH(QString, text);
+        OpenDocument s(stored);
+        QCOMPARE(s.editor().Text(), text);
+        QVERIFY(!s.editor().Change);
+    }
+
     void lineBreaks() {
         OpenDocument s(QStringLiteral("юникс\nстрока\r\nвторая"));
         // The bare LF stays inside its line, shown as a break in the paragraph.
