@@ -38,7 +38,9 @@ WavePlayer::WavePlayer(SystemSound systemSound) : m_systemSound(std::move(system
         m_systemSound = [] { QApplication::beep(); };
 }
 
-WavePlayer::~WavePlayer() { stop(); }
+WavePlayer::~WavePlayer() {
+    stop();
+}
 
 void WavePlayer::stop() {
     if (!m_playback)
@@ -84,7 +86,9 @@ void WavePlayer::play(const QString &path, bool fallBackToSystemSound) {
     }
 }
 
-WavePlayer::State WavePlayer::state() const { return m_state; }
+WavePlayer::State WavePlayer::state() const {
+    return m_state;
+}
 
 namespace {
 
@@ -97,10 +101,16 @@ SoundBackend &Backend() {
 
 } // namespace
 
-void SetSoundBackend(SoundBackend *backend) { g_backend = backend; }
+void SetSoundBackend(SoundBackend *backend) {
+    g_backend = backend;
+}
 
-void PlayWave(const QString &path) { Backend().play(path, false); }
+void PlayWave(const QString &path) {
+    Backend().play(path, false);
+}
 
-void PlayTheme(const QString &dataPath) { Backend().play(dataPath + kSoundFile, true); }
+void PlayTheme(const QString &dataPath) {
+    Backend().play(dataPath + kSoundFile, true);
+}
 
 } // namespace vornak

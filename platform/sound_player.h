@@ -28,9 +28,9 @@ public:
 
     // What became of the latest request.
     enum class State {
-        Idle,     // nothing asked yet, or the sound has ended
-        Playing,  // handed to the audio output
-        Silent,   // a good file, but no audio output would take it
+        Idle,      // nothing asked yet, or the sound has ended
+        Playing,   // handed to the audio output
+        Silent,    // a good file, but no audio output would take it
         Unplayable // missing, unreadable or not a sound we can play
     };
     State state() const;
