@@ -1,0 +1,219 @@
+#include "formkit.h"
+
+#include "platform/toolkit.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPainter>
+#include <QPixmap>
+#include <QPointer>
+#include <QProxyStyle>
+#include <QPushButton>
+#include <QScreen>
+#include <QWindow>
+
+#ifdef VORNAK_HAVE_XCB
+#include <QGuiApplication>
+#include <xcb/xcb.h>
+
+#include <cstdlib>
+#endif
+
+namespace vornak {
+namespace {
+
+// Qt draws the platform's bullet for hidden characters; the program shows "*".
+class StarMaskStyle final : public QProxyStyle {
+public:
+    using QProxyStyle::QProxyStyle;
+    int styleHint(StyleHint hint, const QStyleOption *option, const QWidget *widget,
+                  QStyleHintReturn *returnData) const override {
+        if (hint == SH_LineEdit_PasswordCharacter)
+            return '*';
+        return QProxyStyle::styleHint(hint, option, widget, returnData);
+    }
+};
+
+class DefaultButtonFilter final : public QObject {
+public:
+    DefaultButtonFilter(QWidget *window, QPushButton *button) : QObject(window), m_button(button) {}
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override {
+        if (event->type() != QEvent::KeyPress)
+            return QObject::eventFilter(watched, event);
+        auto *key = static_cast<QKeyEvent *>(event);
+        if ((key->key() != Qt::Key_Return && key->key() != Qt::Key_Enter) ||
+            (key->modifiers() & ~Qt::KeypadModifier) != Qt::NoModifier)
+            return false;
+        QPushButton *target = m_button;
+        if (auto *focused = qobject_cast<QPushButton *>(QApplication::focusWidget()))
+            target = focused;
+        if (!target || !target->isVisible() || !target->isEnabled())
+            return false;
+        key->accept();
+        target->click();
+        return true;
+    }
+
+private:
+    QPointer<QPushButton> m_button;
+};
+
+class PictureBox final : public QWidget {
+public:
+    PictureBox(const QPixmap &picture, QWidget *parent) : QWidget(parent), m_picture(picture) {}
+
+protected:
+    void paintEvent(QPaintEvent *) override {
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::SmoothPixmapTransform);
+        painter.drawPixmap(rect(), m_picture);
+    }
+
+private:
+    QPixmap m_picture;
+};
+
+QStyle *StarStyle() {
+    static QPointer<QStyle> style;
+    if (!style) {
+        style = new StarMaskStyle(QApplication::style()->name());
+        style->setParent(qApp);
+    }
+    return style;
+}
+
+} // namespace
+
+void SetBackground(QWidget *widget, const QColor &color) {
+    QPalette palette = widget->palette();
+    palette.setColor(QPalette::Window, color);
+    widget->setPalette(palette);
+    widget->setAutoFillBackground(true);
+}
+
+void SetForeground(QWidget *widget, const QColor &color) {
+    QPalette palette = widget->palette();
+    palette.setColor(QPalette::WindowText, color);
+    palette.setColor(QPalette::ButtonText, color);
+    widget->setPalette(palette);
+}
+
+QLabel *MakeLabel(QWidget *parent, const QString &name, const QString &text, TwipsBox box,
+                  const QFont &font, std::optional<QColor> color, bool alignRight) {
+    auto *label = new QLabel(text, parent);
+    label->setObjectName(name);
+    label->setFont(font);
+    label->setWordWrap(true);
+    label->setTextFormat(Qt::PlainText);
+    label->setAlignment(Qt::AlignTop | (alignRight ? Qt::AlignRight : Qt::AlignLeft));
+    label->setAutoFillBackground(false);
+    if (color)
+        SetForeground(label, *color);
+    PlaceInTwips(label, box.left, box.top, box.width, box.height);
+    return label;
+}
+
+QPushButton *MakeButton(QWidget *parent, const QString &name, const QString &text, TwipsBox box,
+                        const QFont &font, std::optional<QColor> background) {
+    auto *button = new QPushButton(text, parent);
+    button->setObjectName(name);
+    button->setFont(font);
+    if (background) {
+        QPalette palette = button->palette();
+        palette.setColor(QPalette::Button, *background);
+        button->setPalette(palette);
+    }
+    PlaceInTwips(button, box.left, box.top, box.width, box.height);
+    return button;
+}
+
+QLineEdit *MakeTextBox(QWidget *parent, const QString &name, TwipsBox box, const QFont &font) {
+    auto *edit = new QLineEdit(parent);
+    edit->setObjectName(name);
+    edit->setFont(font);
+    PlaceInTwips(edit, box.left, box.top, box.width, box.height);
+    return edit;
+}
+
+QWidget *MakePicture(QWidget *parent, const QString &name, const QPixmap &picture, TwipsBox box) {
+    auto *image = new PictureBox(picture, parent);
+    image->setObjectName(name);
+    PlaceInTwips(image, box.left, box.top, box.width, box.height);
+    return image;
+}
+
+void MaskWithStars(QLineEdit *box) {
+    box->setStyle(StarStyle());
+    box->setEchoMode(QLineEdit::Password);
+}
+
+void SetDefaultButton(QWidget *window, QPushButton *button) {
+    button->setDefault(true);
+    window->installEventFilter(new DefaultButtonFilter(window, button));
+}
+
+QFont DefaultControlFont() {
+    return MakeFont(Face::MsSansSerif, 8.25);
+}
+
+void SetInnerSizeInTwips(QWidget *window, int width, int height) {
+    window->setFixedSize(TwipsToPixels(width), TwipsToPixels(height));
+}
+
+void ShowAndDraw(QWidget *window) {
+    window->show();
+    ProcessEvents();
+    QElapsedTimer waited;
+    waited.start();
+    while (window->windowHandle() && !window->windowHandle()->isExposed() && waited.elapsed() < 500)
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
+    window->repaint();
+    ProcessEvents();
+}
+
+void KeepOutOfTaskBar(QWidget *window) {
+#ifdef VORNAK_HAVE_XCB
+    // Qt keeps a window out of the task bar only by making it a tool window,
+    // which window managers then hold above every other window of the
+    // program. Asking for the state directly keeps the stacking of a normal
+    // window. The state goes when the window is hidden, and Qt keeps what it
+    // finds on a window about to be shown, so it is set before every showing.
+    auto *x11 = qApp->nativeInterface<QNativeInterface::QX11Application>();
+    if (!x11 || !x11->connection())
+        return;
+    xcb_connection_t *connection = x11->connection();
+    auto atom = [connection](const char *name) {
+        xcb_intern_atom_reply_t *reply = xcb_intern_atom_reply(
+            connection, xcb_intern_atom(connection, 0, uint16_t(qstrlen(name)), name), nullptr);
+        const xcb_atom_t value = reply ? reply->atom : xcb_atom_t(XCB_ATOM_NONE);
+        free(reply);
+        return value;
+    };
+    const xcb_atom_t state = atom("_NET_WM_STATE");
+    const xcb_atom_t skip[] = {atom("_NET_WM_STATE_SKIP_TASKBAR"),
+                               atom("_NET_WM_STATE_SKIP_PAGER")};
+    if (state == XCB_ATOM_NONE || skip[0] == XCB_ATOM_NONE || skip[1] == XCB_ATOM_NONE)
+        return;
+    xcb_change_property(connection, XCB_PROP_MODE_REPLACE, xcb_window_t(window->winId()), state,
+                        XCB_ATOM_ATOM, 32, 2, skip);
+    xcb_flush(connection);
+#else
+    Q_UNUSED(window);
+#endif
+}
+
+void CentreOnScreen(QWidget *window) {
+    QScreen *screen = window->screen() ? window->screen() : QGuiApplication::primaryScreen();
+    if (!screen)
+        return;
+    QRect frame = window->frameGeometry();
+    frame.moveCenter(screen->availableGeometry().center());
+    window->move(frame.topLeft());
+}
+
+} // namespace vornak
