@@ -37,6 +37,7 @@ public:
 
 private:
     void stop();
+    void finish(State state, bool systemSound);
 
     SystemSound m_systemSound;
     QPointer<Playback> m_playback;
