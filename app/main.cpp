@@ -15,6 +15,7 @@ int main(int argc, char **argv) {
     QApplication::setQuitOnLastWindowClosed(false);
     vornak::InstallRussianTranslations(app);
     vornak::LoadFonts();
+    QApplication::setWindowIcon(vornak::ProgramIcon());
 
     vornak::QtDialogService dialogs;
     vornak::SetDialogService(&dialogs);

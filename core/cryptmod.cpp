@@ -196,9 +196,8 @@ std::optional<quint8> DecipherLine(QByteArrayView line, quint8 key) {
 }
 
 QByteArray EncipherToStoredForm(QByteArrayView plain, QByteArrayView key) {
-    if (plain.isEmpty())
+    if (plain.isEmpty() || key.isEmpty()) // no key: nothing to encipher with
         return QByteArray();
-    Q_ASSERT(!key.isEmpty());
     std::array<const LineTable *, 256> tables{};
     QByteArray out(plain.size() * 11, Qt::Uninitialized);
     char *dst = out.data();

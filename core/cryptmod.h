@@ -30,7 +30,8 @@ QString EncipherByte(quint8 plain, quint8 key);
 std::optional<quint8> DecipherLine(QByteArrayView line, quint8 key);
 
 // The whole stored form of `plain` under `key` (code-page bytes of the
-// password). `key` must not be empty unless `plain` is.
+// password). An empty `key` gives an empty result: callers refuse that case
+// before (EncipherBytes reports it).
 QByteArray EncipherToStoredForm(QByteArrayView plain, QByteArrayView key);
 
 // The plain bytes of a stored form, or nothing when a line fails or `key` is

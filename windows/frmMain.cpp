@@ -1,14 +1,289 @@
 #include "frmMain.h"
 
+#include "backdrop.h"
+#include "core/messagebox.h"
+#include "core/storage.h"
+#include "core/vault.h"
+#include "formkit.h"
 #include "forms.h"
+#include "frmEditor.h"
+#include "frmSplash.h"
+#include "frmStart.h"
+#include "frmWelcome.h"
+#include "maker.h"
+#include "platform/sound.h"
+#include "platform/toolkit.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QDir>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPainter>
+#include <QPushButton>
+#include <QScreen>
 
 namespace vornak {
+namespace {
 
-frmMain::frmMain(Forms &forms) : m_forms(forms) { setObjectName(QStringLiteral("frmMain")); }
+const char *const kTag = "tag";
+const QString kLoginTag = QStringLiteral("s");
+
+} // namespace
+
+frmMain::frmMain(Forms &forms)
+    : QWidget(nullptr, Qt::Window | Qt::FramelessWindowHint), m_forms(forms),
+      m_caption(QStringLiteral("V O R N A K")) {
+    setObjectName(QStringLiteral("frmMain"));
+    setWindowTitle(m_caption);
+    setWindowIcon(ProgramIcon());
+    // A utility window stays out of the task bar; unlike a tool window it is
+    // not bound above the program's other windows, so the list can stand over it.
+    setAttribute(Qt::WA_X11NetWmWindowTypeUtility);
+    // The canvas covers every pixel: no background fill before painting it.
+    setAttribute(Qt::WA_OpaquePaintEvent);
+
+    const QColor buttonColour(0x80, 0x80, 0xFF);
+    const QFont bold135 = MakeFont(Face::MsSansSerif, 13.5, true);
+    cmdEnter = MakeButton(this, QStringLiteral("cmdEnter"), QStringLiteral("Вход"),
+                          {1920, 5160, 2055, 375}, DefaultControlFont(), buttonColour);
+    cmdCancel = MakeButton(this, QStringLiteral("cmdCancel"), QStringLiteral("Отмена"),
+                           {1920, 5640, 2055, 375}, DefaultControlFont(), buttonColour);
+    txt = MakeTextBox(this, QStringLiteral("txt"), {1920, 4800, 2055, 285}, DefaultControlFont());
+    MaskWithStars(txt);
+    txt->setVisible(false);
+    lbl = MakeLabel(this, QStringLiteral("lbl"), QStringLiteral("Пароль:"), {360, 4680, 1455, 375},
+                    bold135, QColor(0x80, 0x80, 0x80));
+    Label1 = MakeLabel(this, QStringLiteral("Label1"),
+                       QStringLiteral("Добро пожаловать в Службу безопасности Vornak. Введите "
+                                      "пароль."),
+                       {120, 4080, 6135, 615}, MakeFont(Face::MsSansSerif, 8.25, true),
+                       QColor(0xC0, 0xC0, 0xC0));
+    lblHiber = MakeLabel(this, QStringLiteral("lblHiber"), QStringLiteral("Режим Заморозки"),
+                         {4320, 4800, 2535, 1215}, bold135, QColor(Qt::white));
+    lblHiber->setVisible(false);
+    Image1 =
+        MakePicture(this, QStringLiteral("Image1"), ProgramPicture(), {6240, 1800, 1200, 1200});
+    Label2 = MakeLabel(this, QStringLiteral("Label2"), kMakerNoticeWithAddress,
+                       {360, 7560, 3495, 735}, DefaultControlFont(), QColor(Qt::white));
+
+    for (QWidget *control :
+         {static_cast<QWidget *>(cmdEnter), static_cast<QWidget *>(cmdCancel),
+          static_cast<QWidget *>(txt), static_cast<QWidget *>(lbl), static_cast<QWidget *>(Label1)})
+        control->setProperty(kTag, kLoginTag);
+
+    setTabOrder(txt, cmdEnter);
+    setTabOrder(cmdEnter, cmdCancel);
+    SetDefaultButton(this, cmdEnter);
+    connect(cmdEnter, &QPushButton::clicked, this, &frmMain::Start);
+    connect(cmdCancel, &QPushButton::clicked, this, &frmMain::close);
+
+    CoverScreen();
+    if (QScreen *screen = this->screen())
+        connect(screen, &QScreen::geometryChanged, this, &frmMain::CoverScreen);
+    Form_Load();
+}
+
 frmMain::~frmMain() = default;
 
-void frmMain::Form_Initialize() {}
-void frmMain::Start() {}
-void frmMain::HideNow() {}
+void frmMain::Form_Load() {
+    txt->setVisible(true);
+    txt->setFocus();
+}
+
+// Maximized without a border: the whole screen, whatever a window manager
+// would leave free for its panels.
+void frmMain::CoverScreen() {
+    if (QScreen *screen = this->screen() ? this->screen() : QGuiApplication::primaryScreen())
+        setGeometry(screen->geometry());
+}
+
+void frmMain::Form_Initialize() {
+    m_forms.splash().show();
+    ProcessEvents();
+
+    if (StartupDecision(m_forms.state()) == StartupChoice::Setup) {
+        m_forms.welcome().show();
+        hide();
+        return;
+    }
+    if (!RunLoginBranch()) {
+        SetHourglass(this, false);
+        SetScreenHourglass(false);
+        MsgBox(QStringLiteral("Ошибка при запуске программы! Продолжение не возможно."),
+               Buttons::Ok, Icon::Critical);
+        EndProgram();
+    }
+}
+
+bool frmMain::RunLoginBranch() {
+    SetScreenHourglass(true);
+    m_forms.start(); // loaded now, shown at login
+    SetHourglass(this, true);
+    setVisible(false);
+    ProcessEvents();
+    m_caption = QStringLiteral("Vornak");
+    setWindowTitle(m_caption);
+    m_canvas.setFont(MakeFont(Face::Tahoma, 36));
+    ProcessEvents();
+    show();
+    m_sloganWritten = false;
+    if (!DrawBackdrop())
+        return false;
+    m_forms.splash().close();
+    setVisible(true);
+    WriteSlogan();
+    m_sloganWritten = true;
+    update();
+    raise();
+    activateWindow();
+    if (txt->isVisible())
+        txt->setFocus();
+    SetHourglass(this, false);
+    SetScreenHourglass(false);
+    return true;
+}
+
+bool frmMain::DrawBackdrop() {
+    if (!m_canvas.reset(size()))
+        return false;
+    vornak::DrawBackdrop(m_canvas, m_caption);
+    update();
+    return true;
+}
+
+void frmMain::WriteSlogan() {
+    m_canvas.setFont(MakeFont(Face::Tahoma, 16));
+    m_canvas.print();
+    m_canvas.print(QStringLiteral("Kept Beyond Reach"));
+}
+
+void frmMain::paintEvent(QPaintEvent *) {
+    QPainter painter(this);
+    if (m_canvas.image().isNull())
+        painter.fillRect(rect(), Qt::black);
+    else
+        painter.drawImage(0, 0, m_canvas.image());
+}
+
+// A new size gets the drawing made again for its height, so the gradient
+// always reaches the bottom edge.
+void frmMain::resizeEvent(QResizeEvent *event) {
+    QWidget::resizeEvent(event);
+    if (m_canvas.image().isNull() || m_canvas.size() == size())
+        return;
+    m_canvas.setFont(MakeFont(Face::Tahoma, 36));
+    if (DrawBackdrop() && m_sloganWritten)
+        WriteSlogan();
+}
+
+void frmMain::ShowLoginControls(bool visible) {
+    for (QWidget *control : findChildren<QWidget *>(QString(), Qt::FindDirectChildrenOnly))
+        if (control->property(kTag).toString() == kLoginTag)
+            control->setVisible(visible);
+}
+
+void frmMain::Start() {
+    State &state = m_forms.state();
+    const QString typed = txt->text();
+    if (typed.isEmpty()) {
+        show();
+        return;
+    }
+    const PasswordCheck check = CheckPassword(state, typed);
+    if (check == PasswordCheck::SetupNeeded)
+        m_forms.welcome().show();
+    if (check != PasswordCheck::Accepted) {
+        show();
+        if (check == PasswordCheck::Refused)
+            txt->setFocus();
+        return;
+    }
+    state.Password = typed;
+
+    if (!state.Frozen)
+        PlayWave(state.DataPath + kSoundFile);
+    setEnabled(false);
+    lblHiber->hide();
+    if (state.Frozen) {
+        state.Frozen = false;
+        m_forms.start().show();
+        if (state.DocOpen)
+            m_forms.editor().show();
+    } else {
+        m_forms.start().show();
+    }
+    ShowLoginControls(false);
+
+    QString directory = state.DataPath;
+    if (EndsWithSeparator(directory) && !QDir(directory).isRoot())
+        directory.chop(1);
+    m_forms.start().SetListDirectory(directory);
+}
+
+void frmMain::HideNow() {
+    State &state = m_forms.state();
+    state.Frozen = true;
+    state.Password.clear();
+    if (m_forms.hasStart())
+        m_forms.start().hide();
+    if (m_forms.hasEditor())
+        m_forms.editor().hide();
+    // Nothing of a document may stay in sight: no other window of ours either.
+    for (QWidget *window : QApplication::topLevelWidgets())
+        if (window != this && window->isVisible())
+            window->hide();
+    setEnabled(true);
+    lblHiber->show();
+    ShowLoginControls(true);
+    txt->clear();
+    show();
+    raise();
+    activateWindow();
+    txt->setFocus();
+}
+
+// Closes the other windows for the end of the program. The editor goes first
+// because it may ask about unsaved work; a refusal leaves everything as it was.
+bool frmMain::CloseOthers() {
+    if (m_forms.hasEditor() && !m_forms.editor().close())
+        return false;
+    if (m_forms.hasStart())
+        m_forms.start().close();
+    if (m_forms.hasWelcome())
+        m_forms.welcome().close();
+    return true;
+}
+
+void frmMain::closeEvent(QCloseEvent *event) {
+    State &state = m_forms.state();
+    state.Exiting = true;
+    if (!CloseOthers()) {
+        state.Exiting = false;
+        event->ignore();
+        return;
+    }
+    event->accept();
+    EndProgram();
+}
+
+// While logged in the backdrop is disabled and stands behind the list and
+// the editor: a click on it hands them back the front.
+void frmMain::changeEvent(QEvent *event) {
+    QWidget::changeEvent(event);
+    if (event->type() != QEvent::ActivationChange || !isActiveWindow())
+        return;
+    if (!isEnabled()) {
+        if (m_forms.hasEditor() && m_forms.editor().isVisible())
+            m_forms.editor().raise();
+        if (m_forms.hasStart() && m_forms.start().isVisible()) {
+            m_forms.start().raise();
+            m_forms.start().activateWindow();
+        }
+    } else if (m_forms.hasWelcome() && m_forms.welcome().isVisible()) {
+        m_forms.welcome().raise();
+        m_forms.welcome().activateWindow();
+    }
+}
 
 } // namespace vornak

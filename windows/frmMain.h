@@ -1,12 +1,19 @@
 #pragma once
 
+#include "canvas.h"
+
 #include <QWidget>
+
+class QLabel;
+class QLineEdit;
+class QPushButton;
 
 namespace vornak {
 
 class Forms;
 
-// The start-up object and login screen: a borderless full-screen backdrop.
+// The start-up object and login screen: a borderless full-screen backdrop,
+// out of the task bar, with the password box in the middle.
 class frmMain : public QWidget {
     Q_OBJECT
 public:
@@ -20,8 +27,37 @@ public:
     // Freeze mode: hides every window behind the backdrop, forgets the password.
     void HideNow();
 
+    // The persistent drawing shown as the window's background.
+    const Canvas &canvas() const { return m_canvas; }
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
+    void closeEvent(QCloseEvent *event) override;
+    void changeEvent(QEvent *event) override;
+
 private:
+    void Form_Load();
+    bool DrawBackdrop();
+    void WriteSlogan();
+    bool RunLoginBranch();
+    void ShowLoginControls(bool visible);
+    void CoverScreen();
+    bool CloseOthers();
+
     Forms &m_forms;
+    Canvas m_canvas;
+    QString m_caption;
+    bool m_sloganWritten = false;
+
+    QPushButton *cmdEnter = nullptr;
+    QPushButton *cmdCancel = nullptr;
+    QLineEdit *txt = nullptr;
+    QLabel *lbl = nullptr;
+    QLabel *Label1 = nullptr;
+    QLabel *lblHiber = nullptr;
+    QWidget *Image1 = nullptr;
+    QLabel *Label2 = nullptr;
 };
 
 } // namespace vornak

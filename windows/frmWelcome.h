@@ -2,6 +2,10 @@
 
 #include <QWidget>
 
+class QFrame;
+class QLineEdit;
+class QPushButton;
+
 namespace vornak {
 
 class Forms;
@@ -13,8 +17,26 @@ public:
     explicit frmWelcome(Forms &forms);
     ~frmWelcome() override;
 
+    // The setup: checks the fields, creates the directory on request and the
+    // vault, then runs the start-up sequence again.
+    void cmdReady_Click();
+    void cmdCancel_Click();
+
+protected:
+    void showEvent(QShowEvent *event) override;
+    void closeEvent(QCloseEvent *event) override;
+
 private:
+    void Form_Load();
+    bool MakeDataDirectory(const QString &path);
+
     Forms &m_forms;
+    QFrame *Frame1 = nullptr;
+    QLineEdit *txtPassword = nullptr;
+    QLineEdit *txtConfirm = nullptr;
+    QLineEdit *txtPath = nullptr;
+    QPushButton *cmdReady = nullptr;
+    QPushButton *cmdCancel = nullptr;
 };
 
 } // namespace vornak

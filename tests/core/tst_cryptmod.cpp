@@ -126,6 +126,7 @@ private slots:
         QCOMPARE(lines[2], EncipherByte('c', 'x').toLatin1() + "\r");
         QVERIFY(lines[4].isEmpty());
         QCOMPARE(EncipherToStoredForm("", ""), QByteArray());
+        QCOMPARE(EncipherToStoredForm("text", ""), QByteArray()); // nothing to key with
     }
 
     void linesMayEndWithALoneCrOrNothing() {

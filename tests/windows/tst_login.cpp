@@ -1,0 +1,314 @@
+#include "login_session.h"
+
+#include "core/cryptmod.h"
+#include "core/vault.h"
+#include "platform/toolkit.h"
+#include "windows/backdrop.h"
+#include "windows/canvas.h"
+#include "windows/frmEditor.h"
+#include "windows/frmMain.h"
+#include "windows/frmSplash.h"
+#include "windows/frmStart.h"
+#include "windows/frmWelcome.h"
+
+#include <QCloseEvent>
+#include <QFile>
+#include <QLabel>
+#include <QStyle>
+
+using namespace vornak;
+using namespace vornak::test;
+
+namespace {
+
+const QString kPassword = QStringLiteral("Ключ от Vornak 1");
+const QString kWrongPassword = QStringLiteral("Указан неверный пароль!");
+const QString kDecodePassword =
+    QStringLiteral("Ошибка при декодировании пароля. Убедитесь, что введенный пароль корректен!");
+const QString kDecodeFile =
+    QStringLiteral("Ошибка при декодировании файла!\r\n\r\nУбедитесь в правильности пароля.");
+const QStringList kLoginControls{"txt", "cmdEnter", "cmdCancel", "lbl", "Label1"};
+
+// Refuses every close, as the editor does when its question is answered Cancel.
+class RefuseClose final : public QObject {
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override {
+        if (event->type() != QEvent::Close)
+            return QObject::eventFilter(watched, event);
+        event->ignore();
+        return true;
+    }
+};
+
+// A vault in the session's data directory and the program at its login screen.
+void StartAtLogin(Session &s) {
+    QCOMPARE(CreateVault(s.state, s.dir.dataPath(), kPassword).outcome, CreateVaultOutcome::Ok);
+    s.state = State();
+    s.forms.main().Form_Initialize();
+    QCOMPARE(VisibleWindows(), QStringList{"frmMain"});
+}
+
+void LogIn(Session &s, const QString &password) {
+    s.find<QLineEdit>(s.forms.main(), "txt")->setText(password);
+    s.find<QPushButton>(s.forms.main(), "cmdEnter")->click();
+}
+
+QStringList VisibleLoginControls(Session &s) {
+    QStringList names;
+    for (const QString &name : kLoginControls)
+        if (s.forms.main().findChild<QWidget *>(name)->isVisible())
+            names << name;
+    return names;
+}
+
+// The controls Tab visits from `first` on, until it comes back.
+QStringList TabOrder(QWidget *first) {
+    QStringList names;
+    QWidget *w = first;
+    do {
+        if ((w->focusPolicy() & Qt::TabFocus) && w->isVisibleTo(first->window()))
+            names << w->objectName();
+        w = w->nextInFocusChain();
+    } while (w != first);
+    return names;
+}
+
+int BlueAt(const QImage &image, int x, int y) {
+    return qBlue(image.pixel(x, y));
+}
+
+} // namespace
+
+class LoginTest : public QObject {
+    Q_OBJECT
+private slots:
+    void startUpReachesTheLoginScreen() {
+        Session s;
+        StartAtLogin(s);
+        frmMain &main = s.forms.main();
+        QVERIFY(s.forms.hasStart()); // loaded for the login, not shown
+        QVERIFY(!s.forms.start().isVisible());
+        QVERIFY(!s.forms.hasWelcome());
+        QVERIFY(!s.forms.splash().isVisible());
+        QCOMPARE(main.windowTitle(), QStringLiteral("Vornak"));
+        QVERIFY(main.isEnabled());
+        QCOMPARE(VisibleLoginControls(s), kLoginControls);
+        QVERIFY(!s.find<QLabel>(main, "lblHiber")->isVisible());
+        QCOMPARE(main.geometry(), main.screen()->geometry());
+        QCOMPARE(main.canvas().size(), main.size());
+        QCOMPARE(s.find<QLabel>(s.forms.splash(), "lblVersion")->text(),
+                 QStringLiteral("Версия 2.3"));
+    }
+
+    void passwordBoxShowsStarsAndComesFirst() {
+        Session s;
+        StartAtLogin(s);
+        auto *txt = s.find<QLineEdit>(s.forms.main(), "txt");
+        QCOMPARE(txt->echoMode(), QLineEdit::Password);
+        QCOMPARE(txt->style()->styleHint(QStyle::SH_LineEdit_PasswordCharacter, nullptr, txt),
+                 int('*'));
+        QCOMPARE(TabOrder(txt), (QStringList{"txt", "cmdEnter", "cmdCancel"}));
+        QCOMPARE(s.forms.main().focusWidget(), txt);
+    }
+
+    void login_data() {
+        QTest::addColumn<QString>("password");
+        QTest::addColumn<QStringList>("messages");
+        QTest::addColumn<bool>("accepted");
+        QTest::newRow("empty") << QString() << QStringList{} << false;
+        QTest::newRow("letter case differs")
+            << kPassword.toUpper() << QStringList{kWrongPassword} << false;
+        QTest::newRow("pushes a line out of range")
+            << QStringLiteral("\t") << QStringList{kDecodeFile, kDecodePassword} << false;
+        QTest::newRow("right") << kPassword << QStringList{} << true;
+    }
+    void login() {
+        QFETCH(QString, password);
+        QFETCH(QStringList, messages);
+        QFETCH(bool, accepted);
+        Session s;
+        StartAtLogin(s);
+        LogIn(s, password);
+        QCOMPARE(s.boxes.takeTexts(), messages);
+        frmMain &main = s.forms.main();
+        QVERIFY(main.isVisible());
+        QCOMPARE(main.isEnabled(), !accepted);
+        QCOMPARE(s.forms.start().isVisible(), accepted);
+        QCOMPARE(s.state.Password, accepted ? password : QString());
+        QCOMPARE(VisibleLoginControls(s), accepted ? QStringList{} : kLoginControls);
+        if (!accepted) // the typed text stays for another try
+            QCOMPARE(s.find<QLineEdit>(main, "txt")->text(), password);
+        QCOMPARE(s.sound.played.size(), accepted ? 1 : 0);
+        if (accepted) {
+            QCOMPARE(s.sound.played[0].path, s.dir.dataPath() + "vornak.wav");
+            QVERIFY(!s.sound.played[0].fallBack);
+        }
+    }
+
+    void enterInThePasswordBoxLogsIn() {
+        Session s;
+        StartAtLogin(s);
+        auto *txt = s.find<QLineEdit>(s.forms.main(), "txt");
+        TypeInto(txt, kPassword);
+        QTest::keyClick(txt, Qt::Key_Return);
+        QCOMPARE(s.state.Password, kPassword);
+        QVERIFY(s.forms.start().isVisible());
+    }
+
+    void freezeAndBack_data() {
+        QTest::addColumn<bool>("docOpen");
+        QTest::newRow("no document") << false;
+        QTest::newRow("document open") << true;
+    }
+    void freezeAndBack() {
+        QFETCH(bool, docOpen);
+        Session s;
+        StartAtLogin(s);
+        LogIn(s, kPassword);
+        if (docOpen) {
+            s.state.DocOpen = true;
+            s.forms.editor().show();
+        }
+        frmMain &main = s.forms.main();
+
+        main.HideNow();
+        QVERIFY(s.state.Frozen);
+        QCOMPARE(s.state.Password, QString());
+        QCOMPARE(VisibleWindows(), QStringList{"frmMain"});
+        QVERIFY(main.isEnabled());
+        QVERIFY(s.find<QLabel>(main, "lblHiber")->isVisible());
+        QCOMPARE(VisibleLoginControls(s), kLoginControls);
+        QCOMPARE(s.find<QLineEdit>(main, "txt")->text(), QString());
+
+        LogIn(s, kPassword + "?"); // refused: still frozen, password still forgotten
+        QCOMPARE(s.boxes.takeTexts(), QStringList{kWrongPassword});
+        QVERIFY(s.state.Frozen);
+        QCOMPARE(s.state.Password, QString());
+        QCOMPARE(VisibleWindows(), QStringList{"frmMain"});
+
+        LogIn(s, kPassword);
+        QVERIFY(!s.state.Frozen);
+        QCOMPARE(s.state.Password, kPassword);
+        QVERIFY(s.forms.start().isVisible());
+        QCOMPARE(s.forms.hasEditor() && s.forms.editor().isVisible(), docOpen);
+        QVERIFY(!main.isEnabled());
+        QVERIFY(!s.find<QLabel>(main, "lblHiber")->isVisible());
+        QCOMPARE(VisibleLoginControls(s), QStringList{});
+        QCOMPARE(s.sound.played.size(), 1); // leaving freeze mode is silent
+    }
+
+    void freezeHidesEveryOtherWindow() {
+        Session s;
+        StartAtLogin(s);
+        LogIn(s, kPassword);
+        QWidget stray;
+        stray.setObjectName("stray");
+        stray.show();
+        s.forms.main().HideNow();
+        QCOMPARE(VisibleWindows(), QStringList{"frmMain"});
+    }
+
+    void missingVerifierAtLoginOpensSetupOverTheBackdrop() {
+        Session s;
+        StartAtLogin(s);
+        WriteBytes(s.dir.dataPath() + "note.vnk", "1"); // the directory is still usable
+        QVERIFY(QFile::remove(s.dir.dataPath() + "general.ps"));
+        LogIn(s, kPassword);
+        QCOMPARE(VisibleWindows(), (QStringList{"frmMain", "frmWelcome"}));
+        QCOMPARE(s.state.Password, QString());
+        QVERIFY(s.forms.main().isEnabled());
+        QCOMPARE(s.sound.played.size(), 0);
+    }
+
+    void cancelEndsTheProgram() {
+        Session s;
+        StartAtLogin(s);
+        s.forms.welcome(); // a setup window loaded and hidden is only discarded
+        s.find<QPushButton>(s.forms.main(), "cmdCancel")->click();
+        QVERIFY(s.state.Exiting);
+        QCOMPARE(VisibleWindows(), QStringList{});
+        QCOMPARE(s.ending.requests, 1);
+    }
+
+    void closingIsRefusedWhenTheEditorRefuses() {
+        Session s;
+        StartAtLogin(s);
+        LogIn(s, kPassword);
+        s.state.DocOpen = true;
+        s.forms.editor().show();
+        RefuseClose refuse;
+        s.forms.editor().installEventFilter(&refuse);
+        QVERIFY(!s.forms.main().close());
+        QVERIFY(!s.state.Exiting);
+        QCOMPARE(VisibleWindows(), (QStringList{"frmEditor", "frmMain", "frmStart"}));
+        QCOMPARE(s.ending.requests, 0);
+
+        s.forms.editor().removeEventFilter(&refuse);
+        QVERIFY(s.forms.main().close());
+        QCOMPARE(VisibleWindows(), QStringList{});
+        QCOMPARE(s.ending.requests, 1);
+    }
+
+    void gradientBands() {
+        const QList<BackdropBand> bands = BackdropBands(768);
+        QCOMPARE(bands.size(), 385);
+        QCOMPARE(bands.first().blue, 255);
+        QCOMPARE(bands.last().blue, 0);
+        for (int k = 0; k < bands.size(); ++k) {
+            QCOMPARE(bands[k].top, 2 * k - 1);
+            QCOMPARE(bands[k].bottom, 2 * k + 2);
+            if (k > 0)
+                QVERIFY(bands[k].blue <= bands[k - 1].blue);
+        }
+
+        Canvas canvas(QSize(1024, 768));
+        canvas.setFont(MakeFont(Face::Tahoma, 36));
+        DrawBackdrop(canvas, "Vornak");
+        const QImage &image = canvas.image();
+        // Each band shows in its top two rows; the next one covers the rest.
+        for (int k = 0; k < bands.size(); ++k)
+            for (int row : {2 * k - 1, 2 * k})
+                if (row >= 0 && row < 768) {
+                    QCOMPARE(BlueAt(image, 1000, row), bands[k].blue);
+                    QCOMPARE(qRed(image.pixel(1000, row)) + qGreen(image.pixel(1000, row)), 0);
+                }
+        QCOMPARE(BlueAt(image, 0, 767), 0);
+        QCOMPARE(BlueAt(image, 1023, 0), 255);
+    }
+
+    void backdropShowsTitleAndSloganAndFollowsItsSize() {
+        Session s;
+        StartAtLogin(s);
+        frmMain &main = s.forms.main();
+        main.resize(1024, 768);
+        QCOMPARE(main.canvas().size(), QSize(1024, 768));
+        const QImage shot = main.grab().toImage();
+        QCOMPARE(BlueAt(shot, 1000, 0), 255);
+        QCOMPARE(BlueAt(shot, 1000, 767), 0);
+        // The title in white over its black shadow at the top left, the slogan below.
+        const QFontMetrics title(MakeFont(Face::Tahoma, 36));
+        const QFontMetrics slogan(MakeFont(Face::Tahoma, 16));
+        auto count = [&](QRect area, QRgb colour) {
+            int n = 0;
+            for (int y = area.top(); y <= area.bottom(); ++y)
+                for (int x = area.left(); x <= area.right(); ++x)
+                    n += shot.pixel(x, y) == colour;
+            return n;
+        };
+        const QRect titleArea(0, 0, 300, 8 + title.height());
+        QVERIFY(count(titleArea, qRgb(255, 255, 255)) > 50);
+        QVERIFY(count(titleArea, qRgb(0, 0, 0)) > 50);
+        const int sloganTop = 4 + title.height() + slogan.height();
+        const QRect sloganArea(0, sloganTop, 250, slogan.height());
+        QVERIFY(count(sloganArea, qRgb(255, 255, 255)) > 20);
+        QCOMPARE(count(QRect(0, 4 + title.height(), 250, slogan.height() - 2), qRgb(255, 255, 255)),
+                 0); // the empty line between them
+
+        main.resize(640, 480);
+        QCOMPARE(main.canvas().size(), QSize(640, 480));
+        QCOMPARE(BlueAt(main.grab().toImage(), 600, 479), 0);
+    }
+};
+
+QTEST_MAIN(LoginTest)
+#include "tst_login.moc"

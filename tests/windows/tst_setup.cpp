@@ -1,0 +1,267 @@
+#include "login_session.h"
+
+#include "core/codepage.h"
+#include "core/cryptmod.h"
+#include "core/vault.h"
+#include "platform/toolkit.h"
+#include "windows/frmMain.h"
+#include "windows/frmStart.h"
+#include "windows/frmWelcome.h"
+
+#include <QDir>
+#include <QFile>
+
+using namespace vornak;
+using namespace vornak::test;
+
+namespace {
+
+const QString kAskCreate = QStringLiteral("Указанный путь отсутствует. Попытаться его создать?");
+
+struct Fields {
+    QLineEdit *password, *confirm, *path;
+    QPushButton *ready;
+};
+
+Fields SetupFields(Session &s) {
+    frmWelcome &w = s.forms.welcome();
+    return {s.find<QLineEdit>(w, "txtPassword"), s.find<QLineEdit>(w, "txtConfirm"),
+            s.find<QLineEdit>(w, "txtPath"), s.find<QPushButton>(w, "cmdReady")};
+}
+
+// Starts the program in the session's empty working directory: the setup comes.
+Fields StartAtSetup(Session &s) {
+    s.forms.main().Form_Initialize();
+    [&] { QCOMPARE(VisibleWindows(), QStringList{"frmWelcome"}); }();
+    return SetupFields(s);
+}
+
+void Fill(Fields f, const QString &password, const QString &confirm, const QString &path) {
+    f.password->setText(password);
+    f.confirm->setText(confirm);
+    f.path->setText(path);
+}
+
+} // namespace
+
+class SetupTest : public QObject {
+    Q_OBJECT
+private slots:
+    void firstRunEndsAtTheLoginScreen() {
+        Session s;
+        QVERIFY(QDir(s.dir.path()).rmdir("data"));
+        const Fields f = StartAtSetup(s);
+        QCOMPARE(f.path->text(), ProgramDirectory() + "/");
+        QCOMPARE(s.forms.welcome().focusWidget(), f.password);
+        const QString password = QStringLiteral("Тайна Ёё 7");
+        TypeInto(f.password, password);
+        TypeInto(f.confirm, password);
+        f.path->setText(s.dir.path() + "/data"); // the separator is added
+        s.boxes.answer(Answer::Yes);
+        QTest::keyClick(f.path, Qt::Key_Return); // Готово is the default button
+        QCOMPARE(s.boxes.takeTexts(), QStringList{kAskCreate});
+
+        const QString dataPath = s.dir.dataPath();
+        QCOMPARE(f.path->text(), dataPath);
+        QCOMPARE(ReadBytes("vornak.ini"), ToCodePage("[general]\r\npath=" + dataPath + "\r\n"));
+        const DecipherResult verifier = DecipherText(dataPath + "general.ps", password);
+        QVERIFY(verifier.ok);
+        QCOMPARE(FromCodePage(verifier.bytes), PasswordCheckText);
+        QCOMPARE(s.state.DataPath, dataPath);
+
+        // Through the splash again to the login screen, where the password opens the list.
+        QCOMPARE(VisibleWindows(), QStringList{"frmMain"});
+        auto *txt = s.find<QLineEdit>(s.forms.main(), "txt");
+        TypeInto(txt, password);
+        QTest::keyClick(txt, Qt::Key_Enter);
+        QCOMPARE(s.state.Password, password);
+        QCOMPARE(VisibleWindows(), (QStringList{"frmMain", "frmStart"}));
+        QCOMPARE(s.ending.requests, 0);
+    }
+
+    void checks_data() {
+        QTest::addColumn<QString>("password");
+        QTest::addColumn<QString>("confirm");
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<QString>("message");
+        QTest::addColumn<int>("icon");
+        const QString path = "%1";
+        const int info = int(Icon::Information);
+        QTest::newRow("no password") << ""
+                                     << "" << path << "Надо указать пароль." << info;
+        QTest::newRow("four spaces") << "    "
+                                     << "    " << path << "Надо указать пароль." << info;
+        QTest::newRow("confirmation differs in case")
+            << "Secret"
+            << "secret" << path << "Вы ошиблись при наборе подтверждения пароля. Повторите ввод"
+            << info;
+        QTest::newRow("three characters")
+            << "abc"
+            << "abc" << path
+            << "Вы ввели слишком короткий пароль. Для повышения безопасности всегда используйте "
+               "достаточно длинный пароль."
+            << int(Icon::Exclamation);
+        QTest::newRow("path of two characters")
+            << "abcd"
+            << "abcd"
+            << "ab"
+            << "Требуется указать путь для хранения ваших данных." << info;
+    }
+    void checks() {
+        QFETCH(QString, password);
+        QFETCH(QString, confirm);
+        QFETCH(QString, path);
+        QFETCH(QString, message);
+        QFETCH(int, icon);
+        Session s;
+        const Fields f = StartAtSetup(s);
+        Fill(f, password, confirm, QString(path).replace("%1", s.dir.dataPath()));
+        f.ready->click();
+        const QList<ShownBox> shown = s.boxes.take();
+        QCOMPARE(shown.size(), 1);
+        QCOMPARE(shown[0].text, message);
+        QCOMPARE(int(shown[0].icon), icon);
+        QCOMPARE(shown[0].title, kAppTitle);
+        QVERIFY(!QFile::exists("vornak.ini"));
+        QCOMPARE(VisibleWindows(), QStringList{"frmWelcome"});
+    }
+
+    void shortestPasswordKeepsItsSpaces() {
+        Session s;
+        const Fields f = StartAtSetup(s);
+        Fill(f, " ab ", " ab ", s.dir.dataPath());
+        f.ready->click();
+        QVERIFY(DecipherText(s.dir.dataPath() + "general.ps", " ab ").ok);
+        QCOMPARE(VisibleWindows(), QStringList{"frmMain"});
+    }
+
+    void directoryCreation_data() {
+        QTest::addColumn<QString>("path"); // under the working directory
+        QTest::addColumn<int>("answer");
+        QTest::addColumn<QStringList>("messages"); // %1 the working directory
+        QTest::addColumn<bool>("created");
+        QTest::newRow("answered No")
+            << "vault" << int(Answer::No) << QStringList{kAskCreate} << false;
+        QTest::newRow("answered Yes")
+            << "vault" << int(Answer::Yes) << QStringList{kAskCreate} << true;
+        QTest::newRow("parent missing")
+            << "missing/vault" << int(Answer::Yes)
+            << QStringList{kAskCreate,
+                           "Ошибка при создании директории!\r\n\r\nПуть не найден: %1/missing"}
+            << false;
+        QTest::newRow("a file in the way")
+            << "file/vault" << int(Answer::Yes)
+            << QStringList{kAskCreate, "Ошибка при создании директории!\r\n\r\n%1/file не "
+                                       "является каталогом."}
+            << false;
+    }
+    void directoryCreation() {
+        QFETCH(QString, path);
+        QFETCH(int, answer);
+        QFETCH(QStringList, messages);
+        QFETCH(bool, created);
+        Session s;
+        WriteBytes("file", "x");
+        const Fields f = StartAtSetup(s);
+        const QString full = s.dir.path() + "/" + path;
+        Fill(f, "secret", "secret", full);
+        s.boxes.answer(Answer(answer));
+        f.ready->click();
+        const QList<ShownBox> shown = s.boxes.take();
+        QCOMPARE(shown.size(), messages.size());
+        for (int i = 0; i < shown.size(); ++i)
+            QCOMPARE(shown[i].text, QString(messages[i]).replace("%1", s.dir.path()));
+        QCOMPARE(shown[0].icon, Icon::Exclamation);
+        QCOMPARE(shown[0].buttons, Buttons::YesNo);
+        if (shown.size() > 1)
+            QCOMPARE(shown[1].icon, Icon::Critical);
+        QCOMPARE(f.path->text(), full + "/"); // shown even when a later step stops
+        QCOMPARE(QFileInfo(full).isDir(), created);
+        QCOMPARE(QFile::exists("vornak.ini"), created);
+        QCOMPARE(VisibleWindows(), QStringList{created ? "frmMain" : "frmWelcome"});
+    }
+
+    void vaultWriteFailures() {
+        Session s;
+        const Fields f = StartAtSetup(s);
+        // The settings file cannot be written where a directory holds its name.
+        QVERIFY(QDir().mkdir("vornak.ini"));
+        Fill(f, "secret", "secret", s.dir.dataPath());
+        f.ready->click();
+        QList<ShownBox> shown = s.boxes.take();
+        QCOMPARE(shown.size(), 1);
+        QVERIFY2(shown[0].text.startsWith("Ошибка при записи необходимых данных.\r\n\r\n") &&
+                     shown[0].text.size() > 40,
+                 qPrintable(shown[0].text));
+        QCOMPARE(shown[0].icon, Icon::Critical);
+
+        // The verifier cannot be written either: the cipher reports, then the setup.
+        QVERIFY(QDir().rmdir("vornak.ini"));
+        QVERIFY(QDir().mkdir(s.dir.dataPath() + "general.ps"));
+        f.ready->click();
+        shown = s.boxes.take();
+        QCOMPARE(shown.size(), 2);
+        QVERIFY(shown[0].text.startsWith("Ошибка при шифровании файла!"));
+        QCOMPARE(shown[1].text, QStringLiteral("Не удалось сохранить конфигурацию!"));
+        QCOMPARE(shown[1].icon, Icon::None);
+        QCOMPARE(shown[1].buttons, Buttons::Ok);
+        QVERIFY(QFile::exists("vornak.ini")); // stays, as the next start expects
+        QCOMPARE(VisibleWindows(), QStringList{"frmWelcome"});
+        QCOMPARE(s.ending.requests, 0);
+    }
+
+    void cancelOrCloseEndsTheProgram_data() {
+        QTest::addColumn<QString>("how");
+        QTest::newRow("Отмена") << "cancel";
+        QTest::newRow("the window's close box") << "close box";
+    }
+    void cancelOrCloseEndsTheProgram() {
+        QFETCH(QString, how);
+        Session s;
+        StartAtSetup(s);
+        if (how == "cancel")
+            s.find<QPushButton>(s.forms.welcome(), "cmdCancel")->click();
+        else
+            QVERIFY(s.forms.welcome().close());
+        QCOMPARE(s.ending.requests, 1);
+        QVERIFY(!QFile::exists("vornak.ini"));
+    }
+
+    void theExitSequencesOnlyDiscardIt_data() {
+        QTest::addColumn<bool>("hidden");
+        QTest::newRow("left hidden") << true;
+        QTest::newRow("shown while the program closes") << false;
+    }
+    void theExitSequencesOnlyDiscardIt() {
+        QFETCH(bool, hidden);
+        Session s;
+        StartAtSetup(s);
+        if (hidden)
+            s.forms.welcome().hide();
+        else
+            s.state.Exiting = true;
+        QVERIFY(s.forms.welcome().close());
+        QCOMPARE(s.ending.requests, 0);
+        QCOMPARE(VisibleWindows(), QStringList{});
+    }
+
+    void setupAfterLoginRunsTheStartUpAgain() {
+        Session s;
+        QCOMPARE(CreateVault(s.state, s.dir.dataPath(), "old secret").outcome,
+                 CreateVaultOutcome::Ok);
+        WriteBytes(s.dir.dataPath() + "note.vnk", "1");
+        s.forms.main().Form_Initialize();
+        QVERIFY(QFile::remove(s.dir.dataPath() + "general.ps"));
+        s.find<QLineEdit>(s.forms.main(), "txt")->setText("old secret");
+        s.find<QPushButton>(s.forms.main(), "cmdEnter")->click();
+        QCOMPARE(VisibleWindows(), (QStringList{"frmMain", "frmWelcome"}));
+        const Fields f = SetupFields(s);
+        Fill(f, "new secret", "new secret", s.dir.dataPath());
+        f.ready->click();
+        QCOMPARE(VisibleWindows(), QStringList{"frmMain"});
+        QVERIFY(DecipherText(s.dir.dataPath() + "general.ps", "new secret").ok);
+    }
+};
+
+QTEST_MAIN(SetupTest)
+#include "tst_setup.moc"

@@ -1,0 +1,51 @@
+#include "editor_text.h"
+
+namespace vornak {
+
+QString ToWidgetText(const QString &text) {
+    QString out(text.size(), Qt::Uninitialized);
+    QChar *dst = out.data();
+    qsizetype n = 0;
+    const qsizetype size = text.size();
+    const QChar *src = text.constData();
+    for (qsizetype i = 0; i < size; ++i) {
+        const char16_t c = src[i].unicode();
+        if (c == u'\r') {
+            if (i + 1 < size && src[i + 1] == u'\n')
+                ++i;
+            dst[n++] = QLatin1Char('\n');
+        } else if (c == u'\n') {
+            dst[n++] = QChar::LineSeparator;
+        } else {
+            dst[n++] = src[i];
+        }
+    }
+    out.truncate(n);
+    return out;
+}
+
+QString FromWidgetText(const QString &raw) {
+    const qsizetype size = raw.size();
+    const QChar *src = raw.constData();
+    qsizetype paragraphs = 0;
+    for (qsizetype i = 0; i < size; ++i)
+        paragraphs += src[i] == QChar::ParagraphSeparator;
+    QString out(size + paragraphs, Qt::Uninitialized);
+    QChar *dst = out.data();
+    qsizetype n = 0;
+    for (qsizetype i = 0; i < size; ++i) {
+        const QChar c = src[i];
+        if (c == QChar::ParagraphSeparator) {
+            dst[n++] = QLatin1Char('\r');
+            dst[n++] = QLatin1Char('\n');
+        } else if (c == QChar::LineSeparator) {
+            dst[n++] = QLatin1Char('\n');
+        } else {
+            dst[n++] = c;
+        }
+    }
+    out.truncate(n);
+    return out;
+}
+
+} // namespace vornak
