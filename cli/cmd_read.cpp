@@ -37,7 +37,7 @@ Plain ReadDocument(const Arguments &arguments, const QString &given,
                    SliceConversion convert = nullptr) {
     const DocumentName name = ExistingDocumentName(given);
     if (!name.ok) {
-        Report(QStringLiteral("Недопустимое имя материала «%1». %2").arg(given, name.why));
+        Report(QStringLiteral("Недопустимое имя материала «%1»: %2").arg(given, name.why));
         return {Exit::Refused, {}};
     }
     Vault vault = LocateVault(arguments.settingsFile);

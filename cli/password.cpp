@@ -8,6 +8,7 @@
 #include <cerrno>
 #include <csignal>
 #include <cstring>
+#include <fcntl.h>
 #include <termios.h>
 #include <unistd.h>
 
@@ -112,12 +113,18 @@ std::optional<QByteArray> TakeLine() {
 std::optional<QString> AskPassword(const QString &prompt) {
     std::optional<QByteArray> line;
     if (isatty(STDIN_FILENO)) {
+        // The prompt goes to the terminal itself, so it shows even when
+        // standard error is sent to a file.
+        const int terminal = ::open("/dev/tty", O_WRONLY | O_CLOEXEC);
+        const int out = terminal >= 0 ? terminal : STDERR_FILENO;
         {
             EchoOff quiet; // before the prompt: whoever sees it may type at once
-            WriteAll(STDERR_FILENO, prompt.toUtf8());
+            WriteAll(out, prompt.toUtf8());
             line = TakeLine();
         }
-        WriteAll(STDERR_FILENO, "\n", 1); // the Enter the terminal did not echo
+        WriteAll(out, "\n", 1); // the Enter the terminal did not echo
+        if (terminal >= 0)
+            ::close(terminal);
     } else {
         line = TakeLine();
     }
