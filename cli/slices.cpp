@@ -85,20 +85,10 @@ qsizetype NextLineStart(QByteArrayView stored, qsizetype from) {
     return start;
 }
 
-// The core builds its table of lines for a key byte on the first use of that
-// byte, without a lock: build every table the key needs here, before the
-// threads share them.
-void PrepareKeyTables(QByteArrayView key) {
-    for (char k : key)
-        EncipherToStoredForm(QByteArrayView("a", 1), QByteArrayView(&k, 1));
-}
-
 } // namespace
 
 QList<QByteArray> EncipherInSlices(QByteArrayView plain, QByteArrayView key, int slices) {
     const int count = slices > 0 ? slices : SliceCount(plain.size(), kMinPlainSlice);
-    if (count > 1)
-        PrepareKeyTables(key);
     QList<QByteArray> out(count);
     RunAll(count, [&](int i) {
         const qsizetype from = plain.size() * i / count;
