@@ -64,9 +64,8 @@ frmMain::frmMain(Forms &forms)
     Label2 = MakeLabel(this, QStringLiteral("Label2"), kMakerNoticeWithAddress,
                        {360, 7560, 3495, 735}, DefaultControlFont(), QColor(Qt::white));
 
-    for (QWidget *control :
-         {static_cast<QWidget *>(cmdEnter), static_cast<QWidget *>(cmdCancel),
-          static_cast<QWidget *>(txt), static_cast<QWidget *>(lbl), static_cast<QWidget *>(Label1)})
+    const QList<QWidget *> loginControls{cmdEnter, cmdCancel, txt, lbl, Label1};
+    for (QWidget *control : loginControls)
         control->setProperty(kTag, kLoginTag);
 
     setTabOrder(txt, cmdEnter);
