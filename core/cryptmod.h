@@ -30,12 +30,41 @@ QString EncipherByte(quint8 plain, quint8 key);
 std::optional<quint8> DecipherLine(QByteArrayView line, quint8 key);
 
 // The whole stored form of `plain` under `key` (code-page bytes of the
-// password). `key` must not be empty unless `plain` is.
+// password). An empty `key` gives an empty result: callers refuse that case
+// before (EncipherBytes reports it).
 QByteArray EncipherToStoredForm(QByteArrayView plain, QByteArrayView key);
 
 // The plain bytes of a stored form, or nothing when a line fails or `key` is
 // empty while there is a line to decipher. Lines end at CR LF or a lone CR.
 std::optional<QByteArray> DecipherStoredForm(QByteArrayView stored, QByteArrayView key);
+
+// Deciphers a stored form given piece by piece, as it is read from a file;
+// the pieces may split lines and line ends anywhere. Gives what
+// DecipherStoredForm gives for the whole.
+class StoredFormReader {
+public:
+    // `storedSizeHint`, when known, saves growing the result as it comes.
+    explicit StoredFormReader(QByteArrayView key, qsizetype storedSizeHint = 0);
+    // False once a line has failed; later pieces are then ignored.
+    bool feed(QByteArrayView piece);
+    // After the last piece: the plain bytes, or nothing when a line failed.
+    std::optional<QByteArray> finish();
+
+    struct Cursor {
+        QByteArray key;
+        qsizetype position = 0; // of the key byte for the next line
+        QByteArray plain;       // room for the result; the first `used` bytes hold it
+        qsizetype used = 0;
+    };
+
+private:
+    bool fail();
+
+    Cursor m_cursor;
+    QByteArray m_pending; // an unfinished line, perhaps with its CR
+    bool m_any = false;
+    bool m_failed = false;
+};
 
 // Writes the stored form of `plain` under `password` to `target`, replacing it
 // as a whole. On failure shows "Ошибка при шифровании файла!" with the reason

@@ -16,20 +16,35 @@ QString Describe(const QFileDevice &file, const QString &what) {
 
 } // namespace
 
-IoResult WriteFileAtomically(const QString &path, const QByteArray &bytes) {
+IoResult WriteFileAtomicallyInPieces(const QString &path, const PieceSource &next) {
     if (QFileInfo(path).isDir())
         return {false, QStringLiteral("Это каталог, а не файл: %1").arg(path)};
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly))
         return {false, Describe(file, QStringLiteral("Не удалось создать файл %1").arg(path))};
-    if (file.write(bytes) != bytes.size()) {
-        const QString error = Describe(file, QStringLiteral("Не удалось записать файл %1").arg(path));
-        file.cancelWriting();
-        return {false, error};
+    QByteArray piece;
+    while (next(piece)) {
+        if (file.write(piece) != piece.size()) {
+            const QString error =
+                Describe(file, QStringLiteral("Не удалось записать файл %1").arg(path));
+            file.cancelWriting();
+            return {false, error};
+        }
     }
     if (!file.commit())
         return {false, Describe(file, QStringLiteral("Не удалось сохранить файл %1").arg(path))};
     return {true, QString()};
+}
+
+IoResult WriteFileAtomically(const QString &path, const QByteArray &bytes) {
+    bool given = false;
+    return WriteFileAtomicallyInPieces(path, [&](QByteArray &piece) {
+        if (given)
+            return false;
+        piece = bytes; // shared, not copied
+        given = true;
+        return true;
+    });
 }
 
 ReadResult ReadWholeFile(const QString &path) {
@@ -40,7 +55,8 @@ ReadResult ReadWholeFile(const QString &path) {
         return {false, {}, Describe(file, QStringLiteral("Не удалось открыть файл %1").arg(path))};
     QByteArray bytes = file.readAll();
     if (file.error() != QFileDevice::NoError)
-        return {false, {}, Describe(file, QStringLiteral("Не удалось прочитать файл %1").arg(path))};
+        return {
+            false, {}, Describe(file, QStringLiteral("Не удалось прочитать файл %1").arg(path))};
     return {true, std::move(bytes), QString()};
 }
 

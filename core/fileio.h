@@ -3,6 +3,8 @@
 #include <QByteArray>
 #include <QString>
 
+#include <functional>
+
 namespace vornak {
 
 struct IoResult {
@@ -15,6 +17,12 @@ struct IoResult {
 // failure or a crash at any moment leaves the old file as it was, and a target
 // that did not exist is not left behind.
 IoResult WriteFileAtomically(const QString &path, const QByteArray &bytes);
+
+// The same with the content made piece by piece, so a large one is never held
+// whole: `next` puts the next piece into `piece` (replacing what it held) and
+// gives false when there is no more.
+using PieceSource = std::function<bool(QByteArray &piece)>;
+IoResult WriteFileAtomicallyInPieces(const QString &path, const PieceSource &next);
 
 struct ReadResult {
     bool ok = false;

@@ -42,7 +42,7 @@ QString ReadSetting(const QString &file, const QString &section, const QString &
             if (next >= lines.size())
                 return QString();
             const QString &line = lines[next++];
-            if (locale.toUpper(line.left(header.size())) == header)
+            if (locale.toUpper(line.left(section.size() + 2)) == header)
                 break;
         }
         if (key == QLatin1String(" "))

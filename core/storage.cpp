@@ -7,6 +7,8 @@
 #include <QDirIterator>
 #include <QFileInfo>
 
+#include <cerrno>
+
 namespace vornak {
 namespace {
 
@@ -57,6 +59,7 @@ ListingResult ListEntries(const QString &path, bool admitDirectories) {
         return result;
     if (path.contains(QChar(0))) {
         result.failed = true;
+        result.errorNumber = EINVAL;
         result.error = QStringLiteral("Недопустимое имя: %1").arg(path);
         return result;
     }
@@ -84,6 +87,7 @@ ListingResult ListEntries(const QString &path, bool admitDirectories) {
         return result;
     if (!dirInfo.isReadable()) {
         result.failed = true;
+        result.errorNumber = EACCES;
         result.error = QStringLiteral("Нет доступа к каталогу %1").arg(directory);
         return result;
     }

@@ -18,6 +18,7 @@ bool EndsWithSeparator(const QString &path);
 struct ListingResult {
     bool found = false;
     bool failed = false; // the listing itself could not be made
+    int errorNumber = 0; // errno-style number when failed
     QString error;
 };
 ListingResult ListEntries(const QString &path, bool admitDirectories);

@@ -39,6 +39,14 @@ StartupChoice StartupDecision(State &state) {
 
 CreateVaultResult CreateVault(State &state, const QString &path, const QString &password) {
     state.DataPath = path;
+    // The settings file holds code-page bytes: a path with a character outside
+    // the code page would come back as another path and the vault be lost.
+    QString unrepresentable;
+    ToCodePage(path, &unrepresentable);
+    if (!unrepresentable.isEmpty())
+        return {CreateVaultOutcome::WriteFailed,
+                QStringLiteral("В пути есть знаки, которых нет в кодировке Windows-1251: %1")
+                    .arg(unrepresentable)};
     const IoResult settings = WriteRaw(
         kSettingsFile, QStringLiteral("[general]") + CRLF + QStringLiteral("path=") + path + CRLF);
     if (!settings.ok)
@@ -61,7 +69,7 @@ PasswordCheck CheckPassword(State &state, const QString &password) {
     if (pathUsable) {
         const ListingResult listing = ListEntries(path, false);
         if (listing.failed)
-            UnexpectedError(EACCES, listing.error);
+            UnexpectedError(listing.errorNumber, listing.error);
         pathUsable = listing.found && !listing.failed;
     }
     if (!pathUsable) {
@@ -72,7 +80,7 @@ PasswordCheck CheckPassword(State &state, const QString &password) {
 
     const ListingResult verifier = ListEntries(path + kVerifierFile, false);
     if (verifier.failed) {
-        UnexpectedError(EACCES, verifier.error);
+        UnexpectedError(verifier.errorNumber, verifier.error);
         return PasswordCheck::SetupNeeded;
     }
     if (!verifier.found)

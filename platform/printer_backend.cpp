@@ -1,6 +1,8 @@
 #include "printer_backend.h"
 
 #include <QAbstractTextDocumentLayout>
+#include <QFileInfo>
+#include <QFontDatabase>
 #include <QPainter>
 #include <QPrinter>
 #include <QPrinterInfo>
@@ -13,55 +15,90 @@ struct PrinterBackend::Job {
     QTextDocument document;
 };
 
+namespace {
+
+// Line breaks of any kind become paragraph breaks; a lone CR would otherwise
+// print as a box.
+QString PlainParagraphs(const QString &text) {
+    QString plain = text;
+    plain.replace(QLatin1String("\r\n"), QLatin1String("\n"));
+    plain.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    return plain;
+}
+
+QString BeginFailure(const QPrinter &printer, const QString &pdfFile) {
+    if (!pdfFile.isEmpty())
+        return QStringLiteral("Не удалось создать файл %1.")
+            .arg(QFileInfo(pdfFile).absoluteFilePath());
+    return QStringLiteral("Принтер %1 не готов к печати.").arg(printer.printerName());
+}
+
+} // namespace
+
 PrinterBackend::PrinterBackend(QString pdfFile) : m_pdfFile(std::move(pdfFile)) {}
 
 PrinterBackend::~PrinterBackend() = default;
 
 bool PrinterBackend::printBody(const QString &text, QString &error) {
-    m_job = std::make_unique<Job>();
+    m_job.reset();
+    auto job = std::make_unique<Job>();
     if (m_pdfFile.isEmpty()) {
         const QPrinterInfo info = QPrinterInfo::defaultPrinter();
         if (info.isNull()) {
             error = QStringLiteral("Принтер по умолчанию не установлен.");
-            m_job.reset();
             return false;
         }
-        m_job->printer = std::make_unique<QPrinter>(info, QPrinter::HighResolution);
+        job->printer = std::make_unique<QPrinter>(info, QPrinter::HighResolution);
+        if (!job->printer->isValid()) {
+            error = QStringLiteral("Принтер %1 недоступен.").arg(info.printerName());
+            return false;
+        }
     } else {
-        m_job->printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
-        m_job->printer->setOutputFormat(QPrinter::PdfFormat);
-        m_job->printer->setOutputFileName(m_pdfFile);
+        job->printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
+        job->printer->setOutputFormat(QPrinter::PdfFormat);
+        job->printer->setOutputFileName(m_pdfFile);
     }
-    m_job->printer->setDocName(QStringLiteral("Vornak"));
-    m_job->document.setPlainText(QString(text).replace(QLatin1String("\r\n"), QLatin1String("\n")));
+    job->printer->setDocName(QStringLiteral("Vornak"));
+    // A printer has no font of its own here: the desktop's general font
+    // stands for it, measured at the printer's resolution.
+    job->document.setDefaultFont(QFontDatabase::systemFont(QFontDatabase::GeneralFont));
+    job->document.setPlainText(PlainParagraphs(text));
+    m_job = std::move(job);
     return true;
 }
 
+// Lays the text out on the printer's printable area and draws it page by
+// page in one painter session, so the pages leave as a single job. Unlike
+// QTextDocument::print this adds no page numbers.
 bool PrinterBackend::endDocument(QString &error) {
     if (!m_job) {
-        error = QStringLiteral("Нет задания для печати.");
+        error = QStringLiteral("Нет текста для печати.");
         return false;
     }
     QPrinter &printer = *m_job->printer;
+    QTextDocument &doc = m_job->document;
     QPainter painter;
     if (!painter.begin(&printer)) {
-        error = QStringLiteral("Не удалось начать печать на принтере %1.").arg(printer.printerName());
+        error = BeginFailure(printer, m_pdfFile);
         return false;
     }
-    QTextDocument &doc = m_job->document;
+    // The painter's origin is the top left corner of the printable area, and
+    // its units are the printer's device pixels.
     const QRectF page = printer.pageRect(QPrinter::DevicePixel);
     doc.documentLayout()->setPaintDevice(&printer);
     doc.setPageSize(page.size());
     const int pages = doc.pageCount();
-    for (int i = 0; i < pages; ++i) {
+    bool ok = true;
+    for (int i = 0; i < pages && ok; ++i) {
         if (i > 0)
-            printer.newPage();
+            ok = printer.newPage();
         painter.save();
-        painter.translate(0, -i * page.height());
-        doc.drawContents(&painter, QRectF(0, i * page.height(), page.width(), page.height()));
+        const QRectF slice(0, i * page.height(), page.width(), page.height());
+        painter.translate(0, -slice.top());
+        doc.drawContents(&painter, slice);
         painter.restore();
     }
-    if (!painter.end()) {
+    if (!painter.end() || !ok) {
         error = QStringLiteral("Принтер не принял задание.");
         return false;
     }

@@ -95,7 +95,7 @@ QString QtDialogService::inputBox(const QString &prompt, const QString &title,
                                   const QString &defaultText) {
     QInputDialog dialog(QApplication::activeWindow());
     dialog.setWindowTitle(title);
-    dialog.setLabelText(prompt);
+    dialog.setLabelText(QString(prompt).replace(QLatin1String("\r\n"), QLatin1String("\n")));
     dialog.setTextValue(defaultText);
     dialog.setOkButtonText(QStringLiteral("ОК"));
     dialog.setCancelButtonText(QStringLiteral("Отмена"));

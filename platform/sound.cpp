@@ -1,38 +1,97 @@
 #include "sound.h"
 
 #include "core/vault.h"
+#include "sound_player.h"
+#include "wave_file.h"
 
 #include <QApplication>
-#include <QFileInfo>
-#include <QSoundEffect>
-#include <QUrl>
+#include <QAudioSink>
+#include <QBuffer>
+#include <QMediaDevices>
+
+// QSoundEffect is not used: its sample loader never finishes on an empty or
+// truncated file, and the next sound (or the program's exit) then waits for it
+// forever.
 
 namespace vornak {
-namespace {
 
-class EffectPlayer final : public SoundBackend {
+// One sound on its way out: the samples, the device reading them and the sink.
+class Playback final : public QObject {
 public:
-    void play(const QString &path, bool fallBackToSystemSound) override {
-        if (!QFileInfo(path).isFile()) {
-            if (fallBackToSystemSound)
-                QApplication::beep();
-            return;
-        }
-        if (!m_effect)
-            m_effect = new QSoundEffect(qApp);
-        m_effect->stop();
-        m_effect->setSource(QUrl::fromLocalFile(path));
-        m_effect->play();
+    Playback(const QAudioDevice &device, WaveSound sound)
+        : m_samples(std::move(sound.samples)), m_sink(device, sound.format) {
+        setParent(qApp); // goes with the application at the latest
+        m_buffer.setBuffer(&m_samples);
+        m_buffer.open(QIODevice::ReadOnly);
     }
+    QAudioSink &sink() { return m_sink; }
+    QIODevice *source() { return &m_buffer; }
 
 private:
-    QSoundEffect *m_effect = nullptr;
+    QByteArray m_samples;
+    QBuffer m_buffer;
+    QAudioSink m_sink;
 };
+
+WavePlayer::WavePlayer(SystemSound systemSound) : m_systemSound(std::move(systemSound)) {
+    if (!m_systemSound)
+        m_systemSound = [] { QApplication::beep(); };
+}
+
+WavePlayer::~WavePlayer() { stop(); }
+
+void WavePlayer::stop() {
+    if (!m_playback)
+        return;
+    Playback *old = m_playback;
+    m_playback = nullptr;
+    QObject::disconnect(&old->sink(), nullptr, nullptr, nullptr);
+    old->sink().stop();
+    old->deleteLater();
+}
+
+void WavePlayer::play(const QString &path, bool fallBackToSystemSound) {
+    stop();
+    std::optional<WaveSound> sound = ReadWave(path);
+    if (!sound) {
+        m_state = State::Unplayable;
+        if (fallBackToSystemSound)
+            m_systemSound();
+        return;
+    }
+    const QAudioDevice device = QMediaDevices::defaultAudioOutput();
+    if (device.isNull()) {
+        m_state = State::Silent;
+        return;
+    }
+    auto *playback = new Playback(device, std::move(*sound));
+    m_playback = playback;
+    QAudioSink &sink = playback->sink();
+    QObject::connect(&sink, &QAudioSink::stateChanged, playback, [this, playback](QAudio::State s) {
+        if (s != QAudio::IdleState && s != QAudio::StoppedState)
+            return;
+        // Ran out of samples, or the output gave up: let it go.
+        if (playback == m_playback) {
+            m_state = playback->sink().error() == QAudio::NoError ? State::Idle : State::Silent;
+            stop();
+        }
+    });
+    m_state = State::Playing;
+    sink.start(playback->source());
+    if (sink.error() != QAudio::NoError && playback == m_playback) {
+        m_state = State::Silent;
+        stop();
+    }
+}
+
+WavePlayer::State WavePlayer::state() const { return m_state; }
+
+namespace {
 
 SoundBackend *g_backend = nullptr;
 
 SoundBackend &Backend() {
-    static EffectPlayer real;
+    static WavePlayer real;
     return g_backend ? *g_backend : real;
 }
 

@@ -1,8 +1,371 @@
 #include "frmEditor.h"
 
-namespace vornak {
+#include "editor_text.h"
+#include "forms.h"
+#include "frmMain.h"
 
-frmEditor::frmEditor(Forms &forms) : m_forms(forms) { setObjectName(QStringLiteral("frmEditor")); }
+#include "core/codepage.h"
+#include "core/cryptmod.h"
+#include "core/messagebox.h"
+#include "core/state.h"
+#include "core/storage.h"
+#include "platform/comdlg.h"
+#include "platform/printing.h"
+#include "platform/toolkit.h"
+
+#include <QCloseEvent>
+#include <QDateTime>
+#include <QGuiApplication>
+#include <QKeyEvent>
+#include <QLocale>
+#include <QMenuBar>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QScreen>
+#include <QStringList>
+#include <QTextCursor>
+
+namespace vornak {
+namespace {
+
+const QString kEditorTitle = QStringLiteral("Vornak Editor");
+const QString kHideCaption = QStringLiteral("Скрыть сейчас");
+const QString kHideChangedCaption = QStringLiteral("Скрыть сейчас (документ изменен)");
+constexpr std::array<int, 3> kFontSizes = {8, 10, 12};
+
+// The layout rules were made for a classic window frame, whose borders,
+// caption and menu bar add 120 twips to the width and 725 twips to the height
+// of the inner area. Using those figures rather than whatever frame the
+// desktop draws keeps the button flush with the bottom edge everywhere.
+constexpr int kFrameWidthTwips = 120;
+constexpr int kFrameHeightTwips = 725;
+
+int PixelsToTwips(int pixels) { return pixels * 15; }
+
+// "HH:mm:ss t" and the like without the time zone: a desktop clock's time.
+QString TimeWithSecondsFormat(const QLocale &locale) {
+    const QString format = locale.timeFormat(QLocale::LongFormat);
+    QString out;
+    bool quoted = false;
+    for (const QChar c : format) {
+        if (c == QLatin1Char('\''))
+            quoted = !quoted;
+        if (!quoted && c == QLatin1Char('t'))
+            continue;
+        out += c;
+    }
+    return out.simplified();
+}
+
+QString HelpText() {
+    return QStringList{
+        QStringLiteral("Для работы с фрагментами текста следует"),
+        QStringLiteral("использовать правую кнопку мыши."),
+        QString(),
+        QStringLiteral("Быстрые клавиши:"),
+        QStringLiteral("CTRL+S сохранить текущий текст;"),
+        QStringLiteral("CTRL+D вставка в начало текста текущей даты и текущего времени;"),
+        QStringLiteral("CTRL+P печать текущего текста;"),
+        QStringLiteral("F1 показ этой справки;"),
+        QStringLiteral("CTRL+C копирование выделенного текста в буфер."),
+        QStringLiteral("CTRL+V вставка текста из буфера."),
+    }
+        .join(CRLF);
+}
+
+QList<FileFilter> AllFiles() { return {{QStringLiteral("All Files"), QStringLiteral("*.*")}}; }
+
+} // namespace
+
+frmEditor::frmEditor(Forms &forms) : m_forms(forms) {
+    setObjectName(QStringLiteral("frmEditor"));
+    setWindowTitle(QStringLiteral("Vornak: "));
+    setWindowIcon(ProgramIcon());
+
+    auto *central = new QWidget(this);
+    central->setObjectName(QStringLiteral("central"));
+    setCentralWidget(central);
+
+    Text1 = new QPlainTextEdit(central);
+    Text1->setObjectName(QStringLiteral("Text1"));
+    PlaceInTwips(Text1, 0, 0, 7455, 4335);
+    Text1->setFont(MakeFont(Face::Tahoma, 9.75));
+    Text1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    Text1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    Text1->setLineWrapMode(QPlainTextEdit::WidgetWidth);
+    Text1->setWordWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    Text1->setTabChangesFocus(true);
+    QPalette palette = Text1->palette();
+    palette.setColor(QPalette::Base, QColor(0xFF, 0xE0, 0xC0));
+    Text1->setPalette(palette);
+    Text1->installEventFilter(this);
+    connect(Text1, &QPlainTextEdit::textChanged, this, &frmEditor::Text1_Change);
+
+    cmdHide = new QPushButton(kHideCaption, central);
+    cmdHide->setObjectName(QStringLiteral("cmdHide"));
+    PlaceInTwips(cmdHide, 0, 4440, 7695, 375);
+    cmdHide->setToolTip(QStringLiteral("Нажмите, чтобы спрятать текст!"));
+    cmdHide->setAutoDefault(true);
+    connect(cmdHide, &QPushButton::clicked, this, [this] { m_forms.main().HideNow(); });
+
+    setTabOrder(Text1, cmdHide);
+    BuildMenus();
+    Form_Load();
+}
+
 frmEditor::~frmEditor() = default;
+
+void frmEditor::BuildMenus() {
+    auto item = [this](QMenu *menu, const char *name, const QString &text,
+                       const QKeySequence &shortcut, auto handler) {
+        QAction *action = menu->addAction(text);
+        action->setObjectName(QLatin1String(name));
+        action->setShortcut(shortcut);
+        connect(action, &QAction::triggered, this, handler);
+        return action;
+    };
+    QMenu *file = menuBar()->addMenu(QStringLiteral("&Файл"));
+    file->setObjectName(QStringLiteral("mnuFile"));
+    item(file, "mnuItemSave", QStringLiteral("Сохранить"), QKeySequence(Qt::CTRL | Qt::Key_S),
+         [this] { Save(); });
+    file->addSeparator();
+    item(file, "mnuItemPrint", QStringLiteral("Печать..."), QKeySequence(Qt::CTRL | Qt::Key_P),
+         [this] { Print(); });
+    item(file, "mnuItemExport", QStringLiteral("Экспорт материала..."),
+         QKeySequence(Qt::CTRL | Qt::Key_E), [this] { Export(); });
+    item(file, "mnuItemImport", QStringLiteral("Импорт файла..."),
+         QKeySequence(Qt::CTRL | Qt::Key_I), [this] { Import(); });
+    file->addSeparator();
+    item(file, "mnuItemClose", QStringLiteral("Закрыть"), QKeySequence(), [this] { close(); });
+
+    QMenu *insert = menuBar()->addMenu(QStringLiteral("&Вставка"));
+    insert->setObjectName(QStringLiteral("mnuInsert"));
+    item(insert, "mnuItemDate", QStringLiteral("Дата и время"), QKeySequence(Qt::CTRL | Qt::Key_D),
+         [this] { InsertDateTime(); });
+
+    QMenu *settings = menuBar()->addMenu(QStringLiteral("&Настройка"));
+    settings->setObjectName(QStringLiteral("mnuSettings"));
+    const std::array<QString, 3> fontCaptions = {QStringLiteral("Шрифт мелкий (8)"),
+                                                 QStringLiteral("Шрифт стандартный (10)"),
+                                                 QStringLiteral("Шрифт крупный (12)")};
+    for (int i = 0; i < 3; ++i) {
+        const QByteArray name = "mnuItemFont" + QByteArray::number(i);
+        mnuItemFont[i] = item(settings, name.constData(), fontCaptions[i], QKeySequence(),
+                              [this, i] { mnuItemFont_Click(i); });
+        mnuItemFont[i]->setCheckable(true);
+    }
+
+    QMenu *help = menuBar()->addMenu(QStringLiteral("С&правка"));
+    help->setObjectName(QStringLiteral("mnuHelp"));
+    item(help, "mnuItemHelp", QStringLiteral("Кратко"), QKeySequence(Qt::Key_F1),
+         [this] { Help(); });
+}
+
+// The state of a freshly loaded window: first size and place, font size 10,
+// no font item checked, the design caption.
+void frmEditor::Form_Load() {
+    Text1->setFont(MakeFont(Face::Tahoma, 10));
+    for (QAction *action : mnuItemFont)
+        action->setChecked(false);
+    setWindowTitle(QStringLiteral("Vornak: "));
+    setWindowState(Qt::WindowNoState);
+    const int menuHeight = menuBar()->sizeHint().height();
+    QRect inner = TwipsRect(1605, 2715, 7755, 4845);
+    if (const QScreen *screen = QGuiApplication::primaryScreen())
+        inner.translate(screen->geometry().topLeft());
+    setGeometry(inner.adjusted(0, -menuHeight, 0, 0));
+}
+
+void frmEditor::LoadDocument(const QString &name, const QByteArray &plain) {
+    Form_Load();
+    setWindowTitle(windowTitle() + name);
+    Text1->setPlainText(BytesToWidgetText(plain));
+    MarkUnchanged();
+    show();
+    raise();
+    activateWindow();
+    Text1->setFocus();
+}
+
+QString frmEditor::Text() const { return FromWidgetText(Text1->document()->toRawText()); }
+
+void frmEditor::SetText(const QString &text) { Text1->setPlainText(ToWidgetText(text)); }
+
+void frmEditor::MarkUnchanged() {
+    Change = false;
+    cmdHide->setText(kHideCaption);
+}
+
+void frmEditor::Text1_Change() {
+    Change = true;
+    if (cmdHide->text() != kHideChangedCaption)
+        cmdHide->setText(kHideChangedCaption);
+}
+
+bool frmEditor::eventFilter(QObject *watched, QEvent *event) {
+    // Shift+Enter would make a break within the paragraph, which is stored
+    // as a bare LF; every break the user types is a line end (CR LF).
+    if (watched == Text1 && event->type() == QEvent::KeyPress) {
+        const auto *key = static_cast<QKeyEvent *>(event);
+        if ((key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) &&
+            (key->modifiers() & Qt::ShiftModifier)) {
+            Text1->textCursor().insertBlock();
+            Text1->ensureCursorVisible();
+            return true;
+        }
+    }
+    return QMainWindow::eventFilter(watched, event);
+}
+
+bool frmEditor::ConfirmRepresentable(const QString &text) {
+    QString lost;
+    ToCodePage(text, &lost);
+    if (lost.isEmpty())
+        return true;
+    // At most ten characters, counting a surrogate pair as one.
+    QString shown;
+    int count = 0;
+    for (qsizetype i = 0; i < lost.size(); ++i) {
+        if (count == 10) {
+            shown += QStringLiteral("…");
+            break;
+        }
+        shown += lost[i];
+        if (lost[i].isHighSurrogate() && i + 1 < lost.size())
+            shown += lost[++i];
+        ++count;
+    }
+    return MsgBox(QStringLiteral("В тексте есть символы, которые нельзя сохранить: ") + shown +
+                      QStringLiteral(". Они будут заменены знаком «?». Сохранить?"),
+                  Buttons::YesNo, Icon::Exclamation, kEditorTitle) == Answer::Yes;
+}
+
+bool frmEditor::Save() {
+    State &state = m_forms.state();
+    const QString text = Text();
+    if (!ConfirmRepresentable(text))
+        return false;
+    SetHourglass(this, true);
+    const bool saved = EncipherBytes(ToCodePage(text), state.Password, state.DocPath);
+    SetHourglass(this, false);
+    if (!saved) {
+        MsgBox(QStringLiteral("Ошибка при сохранении файла!"), Buttons::Ok, Icon::Critical);
+        return false;
+    }
+    MarkUnchanged();
+    return true;
+}
+
+void frmEditor::Print() {
+    if (MsgBox(QStringLiteral("Приведите в готовое состояние принтер и нажмите кнопку OK"),
+               Buttons::OkCancel, Icon::None, QStringLiteral("Печать Vornak")) == Answer::Ok)
+        PrintText(Text());
+}
+
+void frmEditor::Export() {
+    const QString path =
+        SaveDialog(this, AllFiles(), QStringLiteral("Экспорт файла"), QStringLiteral("*.*"));
+    if (path.isEmpty())
+        return;
+    const QString text = Text();
+    if (!ConfirmRepresentable(text))
+        return;
+    if (!WriteRaw(path, text).ok)
+        MsgBox(QStringLiteral(
+                   "Ошибка при записи файла. Возможно, имя неверное или текст слишком большой."),
+               Buttons::Ok, Icon::Exclamation, QStringLiteral("Запись файла"));
+}
+
+void frmEditor::Import() {
+    const QString path =
+        OpenDialog(this, AllFiles(), QStringLiteral("Экспорт файла"), QStringLiteral("*.*"));
+    if (path.isEmpty())
+        return;
+    const QString added = CRLF + ReadText(path);
+    // Appending in place equals setting the whole text anew, without
+    // rebuilding a large document.
+    QTextCursor cursor(Text1->document());
+    cursor.movePosition(QTextCursor::End);
+    cursor.insertText(ToWidgetText(added));
+}
+
+void frmEditor::InsertDateTime() {
+    const QLocale locale;
+    const QDateTime now = QDateTime::currentDateTime();
+    const QString stamp = locale.toString(now.date(), QLocale::ShortFormat) +
+                          QStringLiteral("  ") +
+                          locale.toString(now.time(), TimeWithSecondsFormat(locale)) + CRLF;
+    QTextCursor cursor(Text1->document());
+    cursor.movePosition(QTextCursor::Start);
+    cursor.insertText(ToWidgetText(stamp));
+}
+
+void frmEditor::mnuItemFont_Click(int index) {
+    if (index < 0 || index >= int(kFontSizes.size()))
+        return;
+    QFont font = Text1->font();
+    font.setPointSize(kFontSizes[index]);
+    Text1->setFont(font);
+    for (QAction *action : mnuItemFont)
+        action->setChecked(false);
+    mnuItemFont[index]->setChecked(true);
+}
+
+void frmEditor::Help() { MsgBox(HelpText(), Buttons::Ok, Icon::Information); }
+
+void frmEditor::resizeEvent(QResizeEvent *event) {
+    QMainWindow::resizeEvent(event);
+    ApplyResizeRules();
+}
+
+void frmEditor::showEvent(QShowEvent *event) {
+    QMainWindow::showEvent(event);
+    ApplyResizeRules();
+}
+
+void frmEditor::ApplyResizeRules() {
+    const QWidget *inner = centralWidget();
+    const int outerWidth = PixelsToTwips(inner->width()) + kFrameWidthTwips;
+    const int outerHeight = PixelsToTwips(inner->height()) + kFrameHeightTwips;
+    // Each assignment is skipped when its value would be negative; the
+    // others still apply.
+    const int textHeight = outerHeight - PixelsToTwips(cmdHide->height()) - 1000;
+    if (textHeight >= 0)
+        Text1->resize(Text1->width(), TwipsToPixels(textHeight));
+    const int textWidth = outerWidth - 400;
+    if (textWidth >= 0)
+        Text1->resize(TwipsToPixels(textWidth), Text1->height());
+    const int buttonTop = outerHeight - 1100;
+    if (buttonTop >= 0)
+        cmdHide->move(cmdHide->x(), TwipsToPixels(buttonTop));
+}
+
+void frmEditor::closeEvent(QCloseEvent *event) {
+    State &state = m_forms.state();
+    // Without a document the window is closed already: nothing to ask.
+    if (state.DocOpen && Change) {
+        const Answer answer =
+            MsgBox(QStringLiteral("Текущая работа не сохранена. Сохранить сейчас?"),
+                   Buttons::YesNoCancel, Icon::Question, QStringLiteral("Служба безопасности"));
+        if (answer == Answer::Cancel) {
+            event->ignore();
+            return;
+        }
+        // A failed (or declined) save keeps the window and its text.
+        if (answer == Answer::Yes && !Save()) {
+            event->ignore();
+            return;
+        }
+        state.DocPath.clear();
+    }
+    state.DocOpen = false;
+    // The closed window keeps no plain text; Change stays as it was.
+    const bool change = Change;
+    const QString caption = cmdHide->text();
+    Text1->clear();
+    Change = change;
+    cmdHide->setText(caption);
+    event->accept();
+}
 
 } // namespace vornak

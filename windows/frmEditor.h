@@ -2,6 +2,12 @@
 
 #include <QMainWindow>
 
+#include <array>
+
+class QAction;
+class QPlainTextEdit;
+class QPushButton;
+
 namespace vornak {
 
 class Forms;
@@ -12,11 +18,52 @@ class frmEditor : public QMainWindow {
 public:
     explicit frmEditor(Forms &forms);
     ~frmEditor() override;
+    Q_DISABLE_COPY(frmEditor)
 
-    // True when the text was edited since it was loaded or last saved.
+    // True when the text was edited since it was loaded or last saved. It
+    // outlives the closing of the window: only a load and a successful save
+    // clear it.
     bool Change = false;
 
+    // Shows the window as freshly loaded (first size and place, font size 10,
+    // no font item checked) holding the plain code-page bytes `plain` read as
+    // lines, its caption naming `name`, and marked unchanged.
+    void LoadDocument(const QString &name, const QByteArray &plain);
+
+    // The text as the program keeps it, lines separated by CR LF.
+    QString Text() const;
+    void SetText(const QString &text);
+    // Change = false and the hide button's caption to match.
+    void MarkUnchanged();
+
+    // The menu actions.
+    bool Save(); // false when nothing was saved
+    void Print();
+    void Export();
+    void Import();
+    void InsertDateTime();
+    void mnuItemFont_Click(int index);
+    void Help();
+
+    QPlainTextEdit *Text1 = nullptr;
+    QPushButton *cmdHide = nullptr;
+    std::array<QAction *, 3> mnuItemFont{};
+
+protected:
+    void closeEvent(QCloseEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
+    void showEvent(QShowEvent *event) override;
+
 private:
+    void BuildMenus();
+    void Form_Load();
+    void ApplyResizeRules();
+    void Text1_Change();
+    // Asks before characters the code page cannot hold become "?"; false
+    // when the user says No.
+    bool ConfirmRepresentable(const QString &text);
+
     Forms &m_forms;
 };
 

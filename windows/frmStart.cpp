@@ -1,11 +1,445 @@
 #include "frmStart.h"
 
-namespace vornak {
+#include "forms.h"
+#include "frmEditor.h"
+#include "frmMain.h"
+#include "frmSplash.h"
+#include "frmWelcome.h"
 
-frmStart::frmStart(Forms &forms) : m_forms(forms) { setObjectName(QStringLiteral("frmStart")); }
+#include "core/cryptmod.h"
+#include "core/fileio.h"
+#include "core/messagebox.h"
+#include "core/state.h"
+#include "core/storage.h"
+#include "platform/file_list.h"
+#include "platform/printing.h"
+#include "platform/sound.h"
+#include "platform/toolkit.h"
+
+#include <QCloseEvent>
+#include <QFile>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLayout>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QScreen>
+
+#include <filesystem>
+#include <system_error>
+
+namespace vornak {
+namespace {
+
+const QString kExtension = QStringLiteral(".vnk");
+const QString kTitle = QStringLiteral("Vornak");
+
+QPushButton *MakeButton(QWidget *parent, const char *name, const QString &text, QRgb background,
+                        int left, int top, int width, int height) {
+    auto *button = new QPushButton(text, parent);
+    button->setObjectName(QLatin1String(name));
+    PlaceInTwips(button, left, top, width, height);
+    if (background) {
+        QPalette palette = button->palette();
+        palette.setColor(QPalette::Button, QColor::fromRgb(background));
+        button->setPalette(palette);
+    }
+    // A focused button answers Enter itself; elsewhere Enter means Open.
+    button->setAutoDefault(true);
+    return button;
+}
+
+// Why `name` (with its extension) cannot be a document of the data
+// directory, or "" when it can: a document must lie in that directory, have
+// a name before its extension, and not be hidden from the list.
+QString RefusedName(const QString &name) {
+    if (name.contains(QLatin1Char('/')) || name.contains(QLatin1Char('\\')))
+        return QStringLiteral("имя не может содержать знаки «/» и «\\»: материал оказался бы вне "
+                              "каталога данных.");
+    const QString base = name.left(name.size() - kExtension.size());
+    if (base.isEmpty())
+        return QStringLiteral("имя пусто, кроме расширения «.vnk».");
+    if (base == QLatin1String(".") || base == QLatin1String(".."))
+        return QStringLiteral("имена «.» и «..» обозначают каталоги, а не материалы.");
+    if (name.startsWith(QLatin1Char('.')))
+        return QStringLiteral("имя не может начинаться с точки: такой материал не был бы виден в "
+                              "списке.");
+    return QString();
+}
+
+std::filesystem::path FsPath(const QString &path) {
+#ifdef Q_OS_WIN
+    return std::filesystem::path(path.toStdWString());
+#else
+    return std::filesystem::path(QFile::encodeName(path).toStdString());
+#endif
+}
+
+QString Describe(const std::error_code &error) { return QString::fromStdString(error.message()); }
+
+// A document created and never saved holds one empty line.
+bool IsNeverSaved(const QString &path) {
+    if (QFileInfo(path).size() != 2)
+        return false;
+    const ReadResult read = ReadWholeFile(path);
+    return read.ok && read.bytes == QByteArrayLiteral("\r\n");
+}
+
+} // namespace
+
+frmStart::frmStart(Forms &forms) : m_forms(forms) {
+    setObjectName(QStringLiteral("frmStart"));
+    setWindowTitle(kTitle);
+    setWindowIcon(ProgramIcon());
+    setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                   Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
+                   Qt::WindowCloseButtonHint);
+    QPalette palette = this->palette();
+    palette.setColor(QPalette::Window, QColor(0xC0, 0xC0, 0xFF));
+    setPalette(palette);
+    setAutoFillBackground(true);
+    BuildControls();
+    BuildMenus();
+    // Fixed single border: the inner area keeps its size, the menu bar above it.
+    layout()->setSizeConstraint(QLayout::SetFixedSize);
+}
+
 frmStart::~frmStart() = default;
 
-void frmStart::cmdHide_Click() {}
-void frmStart::SetListDirectory(const QString &) {}
+void frmStart::BuildControls() {
+    auto *central = new QWidget(this);
+    central->setObjectName(QStringLiteral("central"));
+    central->setFixedSize(TwipsToPixels(6930), TwipsToPixels(4980));
+    setCentralWidget(central);
+
+    Label1 = new QLabel(
+        QStringLiteral("Выберите из списка нужный материал и нажмите \"Открыть\"."), central);
+    Label1->setObjectName(QStringLiteral("Метка1"));
+    PlaceInTwips(Label1, 120, 120, 5415, 255);
+
+    cmdPlay = MakeButton(central, "cmdPlay", QStringLiteral("Звук"), 0, 5760, 0, 1095, 375);
+    cmdPlay->setFont(MakeFont(Face::MsSansSerif, 8.25, true, true));
+    cmdPlay->setToolTip(QStringLiteral("Щелкните для прослушивания мелодии \"Vornak\"."));
+
+    File1 = new FileList(central);
+    File1->setObjectName(QStringLiteral("File1"));
+    PlaceInTwips(File1, 0, 480, 5055, 3930);
+    QPalette listPalette = File1->palette();
+    listPalette.setColor(QPalette::Base, QColor(0xC0, 0xC0, 0xFF));
+    listPalette.setColor(QPalette::Text, QColor(0x00, 0x40, 0x00));
+    File1->setPalette(listPalette);
+    File1->setToolTip(QStringLiteral("Чтобы открыть файл, дважды кликните на нем"));
+    File1->setPattern(QStringLiteral("*.vnk"));
+    File1->setSystemFiles(true);
+
+    cmdEdit = MakeButton(central, "cmdEdit", QStringLiteral("&Открыть"), qRgb(0xC0, 0xFF, 0xC0),
+                         5160, 720, 1695, 615);
+    cmdEdit->setDefault(true);
+    cmdCreate = MakeButton(central, "cmdCreate", QStringLiteral("&Создать"),
+                           qRgb(0xFF, 0xFF, 0xC0), 5160, 1680, 1695, 375);
+    cmdRename = MakeButton(central, "cmdRename", QStringLiteral("&Переименовать"),
+                           qRgb(0xFF, 0xE0, 0xC0), 5160, 2160, 1695, 375);
+    cmdDelete = MakeButton(central, "cmdDelete", QStringLiteral("&Удалить"),
+                           qRgb(0xFF, 0x80, 0x80), 5160, 2640, 1695, 375);
+    cmdExit = MakeButton(central, "cmdExit", QStringLiteral("В&ыход"), qRgb(0xFF, 0xFF, 0xFF),
+                         5160, 4080, 1695, 375);
+    cmdHide = MakeButton(central, "cmdHide", QStringLiteral("Скрыть сейчас!"), 0, 120, 4560, 6615,
+                         375);
+    cmdHide->setToolTip(QStringLiteral("Нажмите, чтобы скрыть Vornak."));
+
+    connect(File1, &FileList::fileDoubleClicked, this, [this] {
+        SetHourglass(File1, true);
+        Open();
+        SetHourglass(File1, false);
+    });
+    connect(cmdEdit, &QPushButton::clicked, this, &frmStart::Open);
+    connect(cmdCreate, &QPushButton::clicked, this, &frmStart::Create);
+    connect(cmdRename, &QPushButton::clicked, this, &frmStart::Rename);
+    connect(cmdDelete, &QPushButton::clicked, this, &frmStart::Delete);
+    connect(cmdExit, &QPushButton::clicked, this, &frmStart::Exit);
+    connect(cmdHide, &QPushButton::clicked, this, &frmStart::cmdHide_Click);
+    connect(cmdPlay, &QPushButton::clicked, this, &frmStart::Sound);
+
+    QWidget *order[] = {File1, cmdEdit, cmdDelete, cmdCreate, cmdRename, cmdExit, cmdHide, cmdPlay};
+    for (size_t i = 1; i < std::size(order); ++i)
+        setTabOrder(order[i - 1], order[i]);
+    File1->setFocus();
+}
+
+void frmStart::BuildMenus() {
+    auto item = [this](QMenu *menu, const char *name, const QString &text,
+                       const QKeySequence &shortcut, void (frmStart::*handler)()) {
+        QAction *action = menu->addAction(text);
+        action->setObjectName(QLatin1String(name));
+        action->setShortcut(shortcut);
+        if (handler)
+            connect(action, &QAction::triggered, this, handler);
+        return action;
+    };
+    QMenu *file = menuBar()->addMenu(QStringLiteral("&Файл"));
+    file->setObjectName(QStringLiteral("mnuFile"));
+    item(file, "mnuItemExit", QStringLiteral("&Выход"), QKeySequence(Qt::CTRL | Qt::Key_X),
+         &frmStart::Exit);
+
+    QMenu *special = menuBar()->addMenu(QStringLiteral("Специальный"));
+    special->setObjectName(QStringLiteral("mnuSpecial"));
+    item(special, "mnuItemCreate", QStringLiteral("Создать"), QKeySequence(Qt::CTRL | Qt::Key_C),
+         &frmStart::Create);
+    item(special, "mnuItemDelete", QStringLiteral("Удалить"), QKeySequence(Qt::CTRL | Qt::Key_D),
+         &frmStart::Delete);
+    item(special, "mnuItemOpen", QStringLiteral("Открыть"), QKeySequence(Qt::CTRL | Qt::Key_E),
+         &frmStart::Open);
+    item(special, "mnuItemRename", QStringLiteral("Переименовать"),
+         QKeySequence(Qt::CTRL | Qt::Key_R), &frmStart::Rename);
+    special->addSeparator();
+    item(special, "mnuItemPassword", QStringLiteral("Изменить пароль..."), QKeySequence(), nullptr)
+        ->setEnabled(false);
+    special->addSeparator();
+    item(special, "mnuItemPrint", QStringLiteral("Печать"), QKeySequence(Qt::CTRL | Qt::Key_P),
+         &frmStart::Print);
+
+    QMenu *media = menuBar()->addMenu(QStringLiteral("Медиа"));
+    media->setObjectName(QStringLiteral("mnuMedia"));
+    item(media, "mnuItemSound", QStringLiteral("Звук"), QKeySequence(Qt::CTRL | Qt::Key_L),
+         &frmStart::Sound);
+
+    QMenu *help = menuBar()->addMenu(QStringLiteral("Справка"));
+    help->setObjectName(QStringLiteral("mnuHelp"));
+    item(help, "mnuItemAbout", QStringLiteral("О программе"), QKeySequence(Qt::CTRL | Qt::Key_A),
+         &frmStart::About);
+}
+
+void frmStart::cmdHide_Click() { m_forms.main().HideNow(); }
+
+void frmStart::SetListDirectory(const QString &directory) { File1->setPath(directory); }
+
+void frmStart::Create() {
+    State &state = m_forms.state();
+    // The editor holds one document; replacing it would lose its text.
+    if (state.DocOpen) {
+        MsgBox(QStringLiteral("Один материал уже открыт. Чтобы открыть другой материал, сначала "
+                              "закройте этот."),
+               Buttons::Ok, Icon::Information);
+        return;
+    }
+    auto fail = [](const QString &description) {
+        MsgBox(QStringLiteral("Ошибка при создании материала: ") + description);
+    };
+    QString name = InputBox(QStringLiteral("Введите имя нового файла (без расширения)"), kTitle);
+    if (name.isEmpty())
+        return;
+    if (!name.endsWith(kExtension))
+        name += kExtension;
+    if (const QString refused = RefusedName(name); !refused.isEmpty())
+        return fail(refused);
+    const ListingResult existing = ListEntries(state.DataPath + name, false);
+    if (existing.failed)
+        return fail(existing.error);
+    if (existing.found &&
+        MsgBox(QStringLiteral("Материал с именем ") + CRLF + name + CRLF +
+                   QStringLiteral(" уже существует. Перезаписать?"),
+               Buttons::YesNo, Icon::Information,
+               QStringLiteral("Создание нового файла")) != Answer::Yes)
+        return;
+    // A failed write has shown its message; there is no document to edit.
+    if (!WriteText(state.DataPath, name, QString()))
+        return;
+    state.DocPath = state.DataPath + name;
+    m_forms.editor().LoadDocument(name, QByteArray());
+    state.DocOpen = true;
+    File1->refresh();
+}
+
+void frmStart::Open() {
+    State &state = m_forms.state();
+    if (state.DocOpen) {
+        MsgBox(QStringLiteral("Один материал уже открыт. Чтобы открыть другой материал, сначала "
+                              "закройте этот."),
+               Buttons::Ok, Icon::Information);
+        return;
+    }
+    const QString name = File1->fileName();
+    if (name.isEmpty()) {
+        MsgBox(QStringLiteral("Файл не выбран."), Buttons::Ok, Icon::Information);
+        return;
+    }
+    state.DocPath = state.DataPath + name;
+    DecipherResult plain;
+    if (!IsNeverSaved(state.DocPath)) {
+        plain = DecipherText(state.DocPath, state.Password);
+        if (!plain.ok)
+            return;
+    }
+    // The editor reads the bytes as lines, as SplitLines does.
+    m_forms.editor().LoadDocument(name, plain.bytes);
+    state.DocOpen = true;
+}
+
+void frmStart::Delete() {
+    State &state = m_forms.state();
+    const QString name = File1->fileName();
+    if (name.isEmpty()) {
+        MsgBox(QStringLiteral("Надо выбрать файл."), Buttons::Ok, Icon::Information);
+    } else if (MsgBox(QStringLiteral("Вы уверены, что хотите удалить этот материал:  ") + name +
+                          QStringLiteral(" ?"),
+                      Buttons::YesNo, Icon::Question,
+                      QStringLiteral("Удаление")) == Answer::Yes) {
+        SetHourglass(this, true);
+        QFile file(state.DataPath + name);
+        const bool removed = file.remove();
+        SetHourglass(this, false);
+        if (!removed)
+            MsgBox(QStringLiteral("Не удается удалить материал!") + CRLF2 + file.errorString(),
+                   Buttons::Ok, Icon::Critical);
+    }
+    File1->refresh();
+}
+
+void frmStart::Rename() {
+    State &state = m_forms.state();
+    const QString selected = File1->fileName();
+    if (selected.isEmpty()) {
+        MsgBox(QStringLiteral("Надо выбрать файл!"));
+        File1->refresh();
+        return;
+    }
+    QString name = InputBox(QStringLiteral("Вы переименовываете ") + selected +
+                                QStringLiteral(". Введите новое имя без расширения:"),
+                            QStringLiteral("Переименовывание"), selected);
+    if (name.isEmpty())
+        return;
+    auto fail = [](const QString &description) {
+        MsgBox(QStringLiteral("Ошибка при попытке переименовать выбранный файл. Возможно, новое "
+                              "имя неверное.") +
+                   CRLF2 + description,
+               Buttons::Ok, Icon::Critical);
+    };
+    if (name.right(4).toLower() != kExtension)
+        name += kExtension;
+    if (const QString refused = RefusedName(name); !refused.isEmpty())
+        return fail(refused);
+    const std::filesystem::path from = FsPath(state.DataPath + selected);
+    const std::filesystem::path to = FsPath(state.DataPath + name);
+    // A new name that denotes the selected document itself (the same name,
+    // or one differing in case on a file system that ignores it) replaces
+    // nothing: renaming leaves the document whole.
+    std::error_code error;
+    const bool itself = std::filesystem::equivalent(from, to, error);
+    if (!itself) {
+        const ListingResult existing = ListEntries(state.DataPath + name, false);
+        if (existing.failed)
+            return fail(existing.error);
+        if (existing.found &&
+            MsgBox(QStringLiteral("Материал с таким именем уже существует. Перезаписать?"),
+                   Buttons::YesNo, Icon::Information) != Answer::Yes)
+            return;
+    }
+    // One rename replaces the old document at once, so no moment is without
+    // one of them.
+    std::filesystem::rename(from, to, error);
+    if (error)
+        fail(Describe(error));
+    File1->refresh();
+}
+
+void frmStart::Print() {
+    const QString name = File1->fileName();
+    if (name.isEmpty()) {
+        MsgBox(QStringLiteral("Надо выбрать файл!"), Buttons::Ok, Icon::Exclamation);
+        return;
+    }
+    if (MsgBox(QStringLiteral("Вы уверены, что хотите вывести на печать файл ") + name +
+                   QStringLiteral("?"),
+               Buttons::YesNo, Icon::Information) != Answer::Yes)
+        return;
+    SetHourglass(this, true);
+    PrintText(ReadText(m_forms.state().DataPath + name));
+    SetHourglass(this, false);
+}
+
+void frmStart::Sound() { PlayTheme(m_forms.state().DataPath); }
+
+void frmStart::About() {
+    MsgBox(QStringLiteral("Vornak") + CRLF +
+               QStringLiteral("Версия %1.%2").arg(kVersion.major).arg(kVersion.minor) + CRLF +
+               QStringLiteral("Ревизия %1").arg(kVersion.revision) + CRLF2 +
+               QStringLiteral("© Brelmont®. Все права защищены."),
+           Buttons::Ok, Icon::Information, QStringLiteral("О программе"));
+}
+
+void frmStart::Exit() { close(); }
+
+bool frmStart::CloseAll() {
+    // A setup window left hidden from a setup in this run is only discarded.
+    if (m_forms.hasWelcome())
+        m_forms.welcome().close();
+    if (m_forms.hasEditor() && !m_forms.editor().close())
+        return false;
+    if (m_forms.hasSplash())
+        m_forms.splash().close();
+    // This window is closing already; the backdrop's closing closes the
+    // editor once more and ends the run.
+    return m_forms.main().close();
+}
+
+void frmStart::closeEvent(QCloseEvent *event) {
+    State &state = m_forms.state();
+    if (state.Exiting) {
+        event->accept();
+        return;
+    }
+    if (MsgBox(QStringLiteral("Вы уверены, что хотите выйти из программы?"), Buttons::YesNo,
+               Icon::Question, kTitle) != Answer::Yes) {
+        event->ignore();
+        return;
+    }
+    setVisible(false);
+    if (!CloseAll()) {
+        // Unsaved text kept: the whole exit stops and every window stays.
+        state.Exiting = false;
+        setVisible(true);
+        event->ignore();
+        return;
+    }
+    event->accept();
+    EndProgram();
+}
+
+void frmStart::changeEvent(QEvent *event) {
+    QMainWindow::changeEvent(event);
+    if (event->type() != QEvent::WindowStateChange)
+        return;
+    // Minimizing the list uncovers the desktop; restoring it brings the
+    // backdrop back.
+    if (isMinimized())
+        m_forms.main().hide();
+    else if (isVisible() && m_forms.main().isHidden())
+        m_forms.main().show();
+}
+
+void frmStart::keyPressEvent(QKeyEvent *event) {
+    // cmdEdit is the default button: Enter anywhere else in the window opens.
+    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+        cmdEdit->click();
+        event->accept();
+        return;
+    }
+    QMainWindow::keyPressEvent(event);
+}
+
+void frmStart::showEvent(QShowEvent *event) {
+    QMainWindow::showEvent(event);
+    if (!m_centred) {
+        m_centred = true;
+        if (const QScreen *screen = QGuiApplication::primaryScreen()) {
+            QRect frame = frameGeometry();
+            frame.moveCenter(screen->availableGeometry().center());
+            move(frame.topLeft());
+        }
+    }
+    File1->setFocus();
+}
 
 } // namespace vornak

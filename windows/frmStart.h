@@ -2,8 +2,12 @@
 
 #include <QMainWindow>
 
+class QLabel;
+class QPushButton;
+
 namespace vornak {
 
+class FileList;
 class Forms;
 
 // The document list, the main window after login.
@@ -12,6 +16,7 @@ class frmStart : public QMainWindow {
 public:
     explicit frmStart(Forms &forms);
     ~frmStart() override;
+    Q_DISABLE_COPY(frmStart)
 
     // Freeze mode (the "Скрыть сейчас!" button).
     void cmdHide_Click();
@@ -19,8 +24,40 @@ public:
     // final separator, "/" for the root) and rereads it.
     void SetListDirectory(const QString &directory);
 
+    // The actions of the buttons and menus.
+    void Create();
+    void Open();
+    void Delete();
+    void Rename();
+    void Print();
+    void Sound();
+    void About();
+    void Exit();
+
+    QLabel *Label1 = nullptr; // "Метка1"
+    QPushButton *cmdPlay = nullptr;
+    FileList *File1 = nullptr;
+    QPushButton *cmdEdit = nullptr;
+    QPushButton *cmdCreate = nullptr;
+    QPushButton *cmdRename = nullptr;
+    QPushButton *cmdDelete = nullptr;
+    QPushButton *cmdExit = nullptr;
+    QPushButton *cmdHide = nullptr;
+
+protected:
+    void closeEvent(QCloseEvent *event) override;
+    void changeEvent(QEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
+    void showEvent(QShowEvent *event) override;
+
 private:
+    void BuildControls();
+    void BuildMenus();
+    // Closes every window in the exit order; false when the editor refused.
+    bool CloseAll();
+
     Forms &m_forms;
+    bool m_centred = false;
 };
 
 } // namespace vornak

@@ -126,6 +126,7 @@ private slots:
         QCOMPARE(lines[2], EncipherByte('c', 'x').toLatin1() + "\r");
         QVERIFY(lines[4].isEmpty());
         QCOMPARE(EncipherToStoredForm("", ""), QByteArray());
+        QCOMPARE(EncipherToStoredForm("text", ""), QByteArray()); // nothing to key with
     }
 
     void linesMayEndWithALoneCrOrNothing() {
@@ -221,6 +222,47 @@ private slots:
             QVERIFY(box.text.size() > 32); // a reason follows
             QCOMPARE(box.icon, Icon::Critical);
             QCOMPARE(box.title, kAppTitle);
+        }
+    }
+
+    // Files are read a piece at a time: lines cut between pieces must come
+    // back whole, and a damaged line far into the file still fails it.
+    void largeFilesComeBackWhole() {
+        TempWorkDir dir;
+        ScriptedDialogs boxes;
+        QByteArray plain;
+        for (int i = 0; i < 300000; ++i)
+            plain.append(char((i * 7 + i / 256) % 256));
+        const QString target = dir.file("big.vnk");
+        QVERIFY(EncipherBytes(plain, QStringLiteral("Ключ"), target));
+        QByteArray stored = ReadBytes(target);
+        QCOMPARE(stored, EncipherToStoredForm(plain, ToCodePage(QStringLiteral("Ключ"))));
+        const DecipherResult result = DecipherText(target, QStringLiteral("Ключ"));
+        QVERIFY(result.ok);
+        QCOMPARE(result.bytes, plain);
+
+        stored.insert(stored.indexOf("\r\n", 2500000) + 2, "\r\n"); // an empty line
+        WriteBytes(target, stored);
+        const DecipherResult damaged = DecipherText(target, QStringLiteral("Ключ"));
+        QVERIFY(!damaged.ok);
+        QVERIFY(damaged.bytes.isEmpty());
+        QCOMPARE(boxes.takeTexts(), QStringList{kDecodeMessage});
+    }
+
+    void readerTakesPiecesCutAnywhere() {
+        const QByteArray crLf = ReadBytes(FixturePath("mixed.vnk"));
+        const QByteArray key = ToCodePage(FixturePassword());
+        const auto whole = DecipherStoredForm(crLf, key);
+        QVERIFY(whole);
+        const QByteArray loneCr = QByteArray(crLf).replace("\r\n", "\r");
+        for (const QByteArray &stored : {crLf, loneCr}) {
+            for (const qsizetype piece : {1, 2, 7, 10, 11, 64, 65, 1000}) {
+                StoredFormReader reader(key);
+                for (qsizetype at = 0; at < stored.size(); at += piece)
+                    QVERIFY(reader.feed(QByteArrayView(stored).sliced(
+                        at, std::min(piece, stored.size() - at))));
+                QCOMPARE(reader.finish(), whole);
+            }
         }
     }
 

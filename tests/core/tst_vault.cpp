@@ -6,6 +6,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QRegularExpression>
 #include <QTest>
 
 using namespace vornak;
@@ -67,6 +68,14 @@ private slots:
         QCOMPARE(result.outcome, CreateVaultOutcome::WriteFailed);
         QVERIFY(!result.description.isEmpty());
         QVERIFY(!QFile::exists(dir.dataPath() + "general.ps"));
+        // A path the settings file cannot hold is refused before anything is written.
+        QDir().rmdir("vornak.ini");
+        QVERIFY(QDir().mkdir(dir.file("café")));
+        const auto refused = CreateVault(state, dir.file("café/"), "pass");
+        QCOMPARE(refused.outcome, CreateVaultOutcome::WriteFailed);
+        QVERIFY(refused.description.contains(QStringLiteral("é")));
+        QVERIFY(!QFile::exists("vornak.ini"));
+        QVERIFY(!QFile::exists(dir.file("café/general.ps")));
     }
 
     void startupDecision_data() {
@@ -114,6 +123,9 @@ private slots:
                                         << QStringList{kWrongPath};
         QTest::newRow("no verifier") << "%1" << QByteArray("-") << "secret" << int(PasswordCheck::SetupNeeded)
                                      << QStringList{};
+        QTest::newRow("malformed path") << (QStringLiteral("%1a") + QChar(0) + "b/") << vault << "secret"
+                                        << int(PasswordCheck::SetupNeeded)
+                                        << QStringList{"unexpected", kWrongPath};
         QTest::newRow("zero-byte verifier") << "%1" << QByteArray() << "secret" << int(PasswordCheck::Refused)
                                             << QStringList{"unexpected", kWrongPassword};
     }
@@ -144,8 +156,9 @@ private slots:
         for (int i = 0; i < shown.size(); ++i) {
             QCOMPARE(shown[i].title, kAppTitle);
             if (messages[i] == "unexpected") {
-                QVERIFY(shown[i].text.startsWith(QStringLiteral("Неожиданная ошибка: ")));
-                QVERIFY(shown[i].text.contains("\r\n\r\n"));
+                static const QRegularExpression form(
+                    QStringLiteral("^Неожиданная ошибка: [1-9][0-9]*\r\n\r\n\\S"));
+                QVERIFY2(form.match(shown[i].text).hasMatch(), qPrintable(shown[i].text));
                 QCOMPARE(shown[i].icon, Icon::Critical);
                 continue;
             }

@@ -2,7 +2,13 @@
 
 #include "platform/toolkit.h"
 
+#include <QApplication>
+#include <QElapsedTimer>
 #include <QTest>
+#include <QTimer>
+#include <QWidget>
+
+#include <memory>
 
 namespace vornak::test {
 
@@ -76,5 +82,29 @@ RecordingEndProgram::RecordingEndProgram() {
     SetEndProgramHandler([this](int) { ++requests; });
 }
 RecordingEndProgram::~RecordingEndProgram() { SetEndProgramHandler({}); }
+
+void WhenModalShown(std::function<void(QWidget *)> act, int timeoutMs) {
+    auto *poll = new QTimer(qApp);
+    auto clock = std::make_shared<QElapsedTimer>();
+    clock->start();
+    QObject::connect(poll, &QTimer::timeout, poll, [poll, clock, act, timeoutMs] {
+        QWidget *modal = QApplication::activeModalWidget();
+        if (modal && modal->isVisible()) {
+            poll->stop();
+            poll->deleteLater();
+            act(modal);
+        } else if (clock->elapsed() > timeoutMs) {
+            poll->stop();
+            poll->deleteLater();
+            QTest::qFail("no modal window was shown", __FILE__, __LINE__);
+        }
+    });
+    poll->start(10);
+}
+
+void TypeText(QWidget *widget, const QString &text) {
+    for (const QChar ch : text)
+        QTest::sendKeyEvent(QTest::Click, widget, Qt::Key_unknown, QString(ch), Qt::NoModifier);
+}
 
 } // namespace vornak::test

@@ -9,6 +9,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+
 class QWidget;
 
 namespace vornak::test {
@@ -80,5 +82,14 @@ public:
     ~RecordingEndProgram();
     int requests = 0;
 };
+
+// Runs `act` on the next modal window (message box, input box, file dialog)
+// as soon as it is shown, the way a user meets it; for tests of the real
+// dialogs. A window that does not show within `timeoutMs` fails the test.
+void WhenModalShown(std::function<void(QWidget *)> act, int timeoutMs = 5000);
+
+// Types text into a widget one character at a time (QTest::keyClicks cannot
+// type Cyrillic).
+void TypeText(QWidget *widget, const QString &text);
 
 } // namespace vornak::test

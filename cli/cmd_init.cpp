@@ -1,0 +1,103 @@
+// init: a new vault, with the setup window's checks in the setup window's order.
+
+#include "commands.h"
+
+#include "console.h"
+#include "password.h"
+#include "vaultaccess.h"
+
+#include "core/messagebox.h"
+#include "core/storage.h"
+#include "core/vault.h"
+
+#include <QFile>
+#include <QFileInfo>
+
+#include <cerrno>
+#include <cstring>
+#include <sys/stat.h>
+
+namespace vornak::cli {
+namespace {
+
+// The setup window trims spaces only.
+bool BlankAfterTrimming(const QString &password) {
+    for (QChar c : password)
+        if (c != QLatin1Char(' '))
+            return false;
+    return true;
+}
+
+// One directory, its parent must exist; the system's reason on failure.
+QString MakeDirectory(const QString &path) {
+    if (::mkdir(QFile::encodeName(path).constData(), 0777) == 0)
+        return QString();
+    return QString::fromLocal8Bit(std::strerror(errno));
+}
+
+} // namespace
+
+Exit RunInit(const Arguments &arguments) {
+    const QString password = AskPassword(QStringLiteral("Пароль: ")).value_or(QString());
+    const QString confirmation = AskPassword(QStringLiteral("Подтверждение: ")).value_or(QString());
+
+    if (BlankAfterTrimming(password)) {
+        Report(QStringLiteral("Надо указать пароль."));
+        return Exit::Refused;
+    }
+    if (password != confirmation) {
+        Report(QStringLiteral("Вы ошиблись при наборе подтверждения пароля. Повторите ввод"));
+        return Exit::Refused;
+    }
+    if (password.size() <= 3) {
+        Report(QStringLiteral("Вы ввели слишком короткий пароль. Для повышения безопасности "
+                              "всегда используйте достаточно длинный пароль."));
+        return Exit::Refused;
+    }
+    QString path = arguments.positional[0];
+    if (path.size() <= 2) {
+        Report(QStringLiteral("Требуется указать путь для хранения ваших данных."));
+        return Exit::Refused;
+    }
+    if (!EndsWithSeparator(path))
+        path += Separator();
+    if (!PathExists(path)) {
+        if (!arguments.flags.contains(QStringLiteral("--mkdir"))) {
+            Report(QStringLiteral("Указанный путь отсутствует. Чтобы создать каталог, добавьте "
+                                  "--mkdir."));
+            return Exit::Refused;
+        }
+        const QString failure = MakeDirectory(path);
+        if (!failure.isEmpty()) {
+            Report(QStringLiteral("Ошибка при создании директории!") + CRLF2 + failure);
+            return Exit::FileError;
+        }
+    }
+    // A new verifier over an old one would leave every document of that vault
+    // under a password nothing accepts any more.
+    if (QFileInfo::exists(path + kVerifierFile)) {
+        Report(QStringLiteral("В каталоге %1 уже есть хранилище (файл %2). Новое хранилище "
+                              "сделало бы его материалы нечитаемыми: выберите другой каталог.")
+                   .arg(path, kVerifierFile));
+        return Exit::Refused;
+    }
+
+    const CreateVaultResult created = CreateVaultAt(arguments.settingsFile, path, password);
+    switch (created.outcome) {
+    case CreateVaultOutcome::Ok:
+        break;
+    case CreateVaultOutcome::CipherFailed:
+        Report(QStringLiteral("Не удалось сохранить конфигурацию!"));
+        return Exit::FileError;
+    case CreateVaultOutcome::WriteFailed:
+        Report(QStringLiteral("Ошибка при записи необходимых данных.") + CRLF2 +
+               created.description);
+        return Exit::FileError;
+    }
+    WriteAll(STDOUT_FILENO, QStringLiteral("Хранилище создано: %1 (настройки: %2)\n")
+                                .arg(path, arguments.settingsFile)
+                                .toUtf8());
+    return Exit::Done;
+}
+
+} // namespace vornak::cli

@@ -1,0 +1,48 @@
+#include "console.h"
+
+#include <cerrno>
+#include <unistd.h>
+
+namespace vornak::cli {
+
+Answer ConsoleDialogs::messageBox(const QString &text, Buttons buttons, Icon, const QString &) {
+    Report(text);
+    switch (buttons) {
+    case Buttons::Ok:
+        return Answer::Ok;
+    case Buttons::YesNo:
+        return Answer::No;
+    default:
+        return Answer::Cancel;
+    }
+}
+
+QString ConsoleDialogs::inputBox(const QString &, const QString &, const QString &) {
+    return QString();
+}
+
+void Report(const QString &text) {
+    QString lines = text;
+    lines.replace(CRLF, QStringLiteral("\n"));
+    lines.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    QByteArray bytes = lines.toUtf8();
+    if (!bytes.endsWith('\n'))
+        bytes.append('\n');
+    WriteAll(STDERR_FILENO, bytes);
+}
+
+bool WriteAll(int fd, const char *data, qsizetype size) {
+    while (size > 0) {
+        const ssize_t written = ::write(fd, data, static_cast<size_t>(size));
+        if (written < 0) {
+            if (errno == EINTR)
+                continue;
+            return false;
+        }
+        data += written;
+        size -= written;
+    }
+    return true;
+}
+
+} // namespace vornak::cli

@@ -1,0 +1,14 @@
+#pragma once
+
+#include <QString>
+
+namespace vornak::cli {
+
+// The help of the whole tool, or of one command; "" for an unknown command.
+QString ToolHelp();
+QString CommandHelp(const QString &command);
+
+// One line under a usage error, pointing to the help.
+QString UsageHint(const QString &command);
+
+} // namespace vornak::cli

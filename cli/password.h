@@ -1,0 +1,23 @@
+#pragma once
+
+#include "core/fileio.h"
+
+#include <QString>
+
+#include <optional>
+
+namespace vornak::cli {
+
+// Standard input gives the password and, for import, the text after it.
+// On a terminal the password is typed after a prompt on standard error with
+// the echo off; from a pipe or a file it is the first line (its LF, and a CR
+// before it, are not part of it). The password never reaches a file, the
+// screen or the environment; its bytes are wiped from the buffers once read.
+
+// Nothing when standard input ends before a single byte or cannot be read.
+std::optional<QString> AskPassword(const QString &prompt);
+
+// Everything on standard input after the lines AskPassword took.
+ReadResult ReadRestOfInput();
+
+} // namespace vornak::cli

@@ -1,0 +1,45 @@
+#pragma once
+
+#include "exitcode.h"
+
+#include "core/vault.h"
+
+#include <QByteArray>
+#include <QString>
+
+namespace vornak::cli {
+
+// The vault as the program finds it, for a settings file the user may name
+// (the program always reads "vornak.ini" in the working directory). Every
+// step reports its own failure on standard error.
+
+struct Vault {
+    Exit status = Exit::Done; // Done when the vault was found and opened
+    QString dataPath;         // ends with the separator
+    QString password;         // the accepted one
+};
+
+// Finds the data directory the settings file names and checks it as the
+// login does, then asks for the password and checks it against the verifier.
+Vault OpenVault(const QString &settingsFile);
+
+// The same steps in two halves, so a command can refuse a bad name or a
+// missing file before it asks for the password: where the vault is, or why
+// not; then the password asked and checked (vault.password set on success).
+Vault LocateVault(const QString &settingsFile);
+Exit UnlockVault(Vault &vault);
+
+// Checks `password` against the verifier of `dataPath`, with the login's
+// outcomes and messages.
+Exit CheckVaultPassword(const QString &dataPath, const QString &password);
+
+// Writes `settingsFile` pointing to `path` (which ends with the separator) and
+// the verifier under `password`, as the setup window's CreateVault does.
+CreateVaultResult CreateVaultAt(const QString &settingsFile, const QString &path,
+                                const QString &password);
+
+// The program's texts for failures the tool shares with it.
+QString ReadFailureText(const QString &description);
+extern const QString kDecodeFileText;
+
+} // namespace vornak::cli

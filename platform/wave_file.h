@@ -1,0 +1,23 @@
+#pragma once
+
+#include <QAudioFormat>
+#include <QByteArray>
+#include <QString>
+
+#include <optional>
+
+namespace vornak {
+
+// The samples of a WAV file, ready for an audio output.
+struct WaveSound {
+    QAudioFormat format;
+    QByteArray samples;
+};
+
+// Reads a RIFF WAVE file of integer PCM (8, 16, 24 or 32 bits) or 32-bit
+// float samples; 24-bit samples come back widened to 32 bits. A data chunk
+// cut short by the end of the file gives the samples that are there. Nothing
+// when the file cannot be read or holds no sound of these kinds.
+std::optional<WaveSound> ReadWave(const QString &path);
+
+} // namespace vornak

@@ -1,0 +1,364 @@
+// vornak-cli: ls, show, export and import over real vault files.
+
+#include "cli_runner.h"
+
+#include "core/codepage.h"
+#include "core/cryptmod.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTest>
+
+using namespace vornak;
+using namespace vornak::test;
+
+namespace {
+
+const QString kDecodeFile =
+    QStringLiteral("Ошибка при декодировании файла!\n\nУбедитесь в правильности пароля.\n");
+
+// Every byte value, lone CRs and LFs, CR LF, and 0x98 (the one byte
+// Windows-1251 leaves undefined) at both ends.
+QByteArray AwkwardBytes() {
+    QByteArray bytes("\x98\r");
+    for (int b = 0; b < 256; ++b)
+        bytes.append(char(b));
+    bytes += QByteArray("\rline\nlone LF\r\nCR LF\rlone CR ") + ToCodePage("Ёжик №5 — «да»");
+    bytes += "\x98";
+    return bytes;
+}
+
+QByteArray Plain(const QString &path) {
+    const DecipherResult result = DecipherText(path, FixturePassword());
+    if (!result.ok)
+        QTest::qFail(qPrintable("cannot decipher " + path), __FILE__, __LINE__);
+    return result.bytes;
+}
+
+} // namespace
+
+class CliDocumentsTest : public QObject {
+    Q_OBJECT
+private slots:
+    void lsListsDocumentsAsTheListWindow() {
+        CliVault vault;
+        for (const QString name :
+             {"b.vnk", "A.vnk", "c.VNK", "Б.vnk", "а.vnk", "notes.txt", ".hidden.vnk", "x.vnk.bak"})
+            WriteBytes(vault.dataPath() + name, "\r\n");
+        QDir(vault.dataPath()).mkdir("folder.vnk");
+        QFile::link(vault.dataPath() + "b.vnk", vault.dataPath() + "link.vnk");
+        const CliRun run = vault.run({"ls"});
+        QCOMPARE(run.exitCode, 0);
+        QCOMPARE(QString::fromUtf8(run.out),
+                 QString("A.vnk\nb.vnk\nc.VNK\nlink.vnk\nа.vnk\nБ.vnk\n"));
+        QCOMPARE(run.errText(), QString());
+    }
+
+    void lsOfAnEmptyVault() {
+        CliVault vault;
+        const CliRun run = vault.run({"ls"});
+        QCOMPARE(run.exitCode, 0);
+        QCOMPARE(run.out, QByteArray());
+    }
+
+    // Fixture documents written from the format description by a separate
+    // program; a name with or without its extension.
+    void show_data() {
+        QTest::addColumn<QString>("fixture");
+        QTest::addColumn<QString>("stored");   // its name in the vault
+        QTest::addColumn<QString>("given");    // the name on the command line
+        QTest::addColumn<QString>("expected"); // the fixture of the plain text, "" for none
+        QTest::newRow("without extension") << "mixed.vnk"
+                                           << "mixed.vnk"
+                                           << "mixed"
+                                           << "mixed.txt";
+        QTest::newRow("with extension") << "mixed.vnk"
+                                        << "mixed.vnk"
+                                        << "mixed.vnk"
+                                        << "mixed.txt";
+        QTest::newRow("capital extension") << "mixed.vnk"
+                                           << "Notes.VNK"
+                                           << "Notes.VNK"
+                                           << "mixed.txt";
+        QTest::newRow("Cyrillic name") << "mixed.vnk"
+                                       << "Дневник.vnk"
+                                       << "Дневник"
+                                       << "mixed.txt";
+        QTest::newRow("letter in a line") << "letters.vnk"
+                                          << "letters.vnk"
+                                          << "letters"
+                                          << "letters.txt";
+        QTest::newRow("zero bytes") << "empty.vnk"
+                                    << "empty.vnk"
+                                    << "empty"
+                                    << "";
+        QTest::newRow("never saved") << "never-saved.vnk"
+                                     << "new.vnk"
+                                     << "new"
+                                     << "";
+    }
+    void show() {
+        QFETCH(QString, fixture);
+        QFETCH(QString, stored);
+        QFETCH(QString, given);
+        QFETCH(QString, expected);
+        CliVault vault;
+        vault.copyFixture(fixture, stored);
+        const QByteArray plain =
+            expected.isEmpty() ? QByteArray() : ReadBytes(FixturePath(expected));
+
+        const CliRun raw = vault.run({"show", "--raw", given});
+        QCOMPARE(raw.exitCode, 0);
+        QCOMPARE(raw.out, plain);
+        QCOMPARE(raw.errText(), QString());
+
+        const CliRun text = vault.run({"show", given});
+        QCOMPARE(text.exitCode, 0);
+        QCOMPARE(text.out, FromCodePage(plain).toUtf8());
+    }
+
+    // A document as the editor saves it: the code-page bytes of its text.
+    void showOfAnEditorDocument() {
+        CliVault vault;
+        const QString text = "Дата: 22.12.2026  18:05:00\r\nЁлка, ёж, №7 — «цитата»…\r\n"
+                             "Latin, € и ‰\r\n";
+        QVERIFY(
+            EncipherBytes(ToCodePage(text), FixturePassword(), vault.dataPath() + "Заметка.vnk"));
+        const CliRun run = vault.run({"show", "Заметка"});
+        QCOMPARE(run.exitCode, 0);
+        QCOMPARE(QString::fromUtf8(run.out), text);
+    }
+
+    void damagedDocument_data() {
+        QTest::addColumn<QByteArray>("stored");
+        QTest::newRow("line out of range") << ReadBytes(FixturePath("damaged.vnk"));
+        // Cut in the middle of a line, as a copy that stopped short leaves it.
+        QTest::newRow("cut short") << ReadBytes(FixturePath("mixed.vnk")).left(25);
+    }
+    void damagedDocument() {
+        QFETCH(QByteArray, stored);
+        CliVault vault;
+        WriteBytes(vault.dataPath() + "doc.vnk", stored);
+        WriteBytes("out.txt", "old");
+        for (const QStringList &arguments :
+             {QStringList{"show", "doc"}, QStringList{"export", "doc", "out.txt"}}) {
+            const CliRun run = vault.run(arguments);
+            QCOMPARE(run.exitCode, 3);
+            QCOMPARE(run.errText(), kDecodeFile);
+            QCOMPARE(run.out, QByteArray());
+        }
+        QCOMPARE(ReadBytes("out.txt"), QByteArray("old"));
+    }
+
+    void missingDocument() {
+        CliVault vault;
+        const CliRun run = vault.run({"show", "nothing"});
+        QCOMPARE(run.exitCode, 3);
+        QCOMPARE(run.errText(), QString("Материал nothing.vnk не найден.\n"));
+    }
+
+    // No name reaches outside the data directory, for reading or writing;
+    // a bad name is refused before the password is asked.
+    void badNames_data() {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("why");
+        const QString separator = "Имя не может содержать разделитель каталогов («/» или «\\»).";
+        QTest::newRow("parent") << "../outside" << separator;
+        QTest::newRow("subdirectory") << "sub/doc" << separator;
+        QTest::newRow("absolute") << "/tmp/doc" << separator;
+        QTest::newRow("backslash") << "sub\\doc" << separator;
+        QTest::newRow("dot") << "."
+                             << "Имена «.» и «..» обозначают каталоги, а не материалы.";
+        QTest::newRow("dot dot") << ".."
+                                 << "Имена «.» и «..» обозначают каталоги, а не материалы.";
+        QTest::newRow("dot dot with extension")
+            << "...vnk"
+            << "Имена «.» и «..» обозначают каталоги, а не материалы.";
+        QTest::newRow("empty") << ""
+                               << "Имя пустое.";
+        QTest::newRow("extension only") << ".vnk"
+                                        << "Имя пустое.";
+    }
+    void badNames() {
+        QFETCH(QString, name);
+        QFETCH(QString, why);
+        CliVault vault;
+        QDir(vault.dataPath()).mkdir("sub");
+        WriteBytes("in.txt", "text");
+        WriteBytes("outside.vnk", "keep");
+
+        const CliRun import = RunCli({"import", "--", name, "in.txt"}, QByteArray());
+        QCOMPARE(import.exitCode, 1);
+        QCOMPARE(import.errText(), "Ошибка при создании материала: " + why + "\n");
+        for (const QString command : {"show", "export"}) {
+            QStringList arguments{command, "--", name};
+            if (command == "export")
+                arguments << "out.txt";
+            const CliRun run = RunCli(arguments, QByteArray());
+            QCOMPARE(run.exitCode, 1);
+            QCOMPARE(run.errText(), "Недопустимое имя материала «" + name + "». " + why + "\n");
+        }
+        QCOMPARE(ReadBytes("outside.vnk"), QByteArray("keep"));
+        QCOMPARE(QDir(vault.dataPath() + "sub").entryList(QDir::Files), QStringList());
+        QVERIFY(!QFile::exists("out.txt"));
+    }
+
+    // import -> export gives back every byte; the stored document is the one
+    // the program itself reads.
+    void roundTrip_data() {
+        QTest::addColumn<bool>("fromStandardInput");
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::newRow("file") << false << AwkwardBytes();
+        QTest::newRow("standard input") << true << AwkwardBytes();
+        // Large enough to be enciphered and deciphered in slices.
+        QByteArray large;
+        while (large.size() < 3 << 20)
+            large += AwkwardBytes();
+        QTest::newRow("large file") << false << large;
+        QTest::newRow("large standard input") << true << large;
+    }
+    void roundTrip() {
+        QFETCH(bool, fromStandardInput);
+        QFETCH(QByteArray, bytes);
+        CliVault vault;
+        WriteBytes("in.txt", bytes);
+        const CliRun import = fromStandardInput ? vault.run({"import", "Тест"}, bytes)
+                                                : vault.run({"import", "Тест", "in.txt"});
+        QCOMPARE(import.exitCode, 0);
+        QCOMPARE(import.errText(), QString());
+        QCOMPARE(Plain(vault.dataPath() + "Тест.vnk"), bytes);
+        QCOMPARE(ReadBytes(vault.dataPath() + "Тест.vnk"),
+                 EncipherToStoredForm(bytes, ToCodePage(FixturePassword())));
+
+        WriteBytes("out.txt", QByteArray(2 * bytes.size(), 'x')); // longer: replaced whole
+        const CliRun exported = vault.run({"export", "Тест.vnk", "out.txt"});
+        QCOMPARE(exported.exitCode, 0);
+        QCOMPARE(exported.errText(), QString());
+        QCOMPARE(ReadBytes("out.txt"), bytes);
+        QCOMPARE(vault.run({"show", "--raw", "Тест"}).out, bytes);
+    }
+
+    // The extension is added as Create adds it: unless the name ends in
+    // exactly ".vnk".
+    void importNames_data() {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("file");
+        QTest::newRow("bare") << "plan"
+                              << "plan.vnk";
+        QTest::newRow("with extension") << "plan.vnk"
+                                        << "plan.vnk";
+        QTest::newRow("capital extension") << "plan.VNK"
+                                           << "plan.VNK.vnk";
+        QTest::newRow("other extension") << "plan.txt"
+                                         << "plan.txt.vnk";
+        QTest::newRow("leading dash") << "-plan"
+                                      << "-plan.vnk";
+    }
+    void importNames() {
+        QFETCH(QString, name);
+        QFETCH(QString, file);
+        CliVault vault;
+        WriteBytes("in.txt", "text");
+        const CliRun run = vault.run({"import", "--", name, "in.txt"});
+        QCOMPARE(run.exitCode, 0);
+        QCOMPARE(Plain(vault.dataPath() + file), QByteArray("text"));
+    }
+
+    void importOverAnExistingDocument() {
+        CliVault vault;
+        vault.copyFixture("mixed.vnk");
+        const QByteArray before = ReadBytes(vault.dataPath() + "mixed.vnk");
+        WriteBytes("in.txt", "new text");
+
+        const CliRun refused = vault.run({"import", "mixed", "in.txt"});
+        QCOMPARE(refused.exitCode, 1);
+        QCOMPARE(refused.errText(), QString("Материал с именем mixed.vnk уже существует. Чтобы "
+                                            "перезаписать его, добавьте --force.\n"));
+        QCOMPARE(ReadBytes(vault.dataPath() + "mixed.vnk"), before);
+
+        const CliRun forced = vault.run({"import", "--force", "mixed", "in.txt"});
+        QCOMPARE(forced.exitCode, 0);
+        QCOMPARE(Plain(vault.dataPath() + "mixed.vnk"), QByteArray("new text"));
+
+        // A hidden file counts as well: nothing is replaced unasked.
+        WriteBytes(vault.dataPath() + ".secret.vnk", "keep");
+        QCOMPARE(vault.run({"import", ".secret", "in.txt"}).exitCode, 1);
+        QCOMPARE(ReadBytes(vault.dataPath() + ".secret.vnk"), QByteArray("keep"));
+    }
+
+    void importUtf8_data() {
+        QTest::addColumn<QStringList>("flags");
+        QTest::addColumn<QByteArray>("input");
+        QTest::addColumn<int>("exitCode");
+        QTest::addColumn<QByteArray>("stored"); // the plain bytes, when written
+        QTest::addColumn<QString>("message");
+        const QByteArray cyrillic = QString("Ёж — «да»\r\n").toUtf8();
+        QTest::newRow("Cyrillic") << QStringList{"--utf8"} << cyrillic << 0
+                                  << ToCodePage("Ёж — «да»\r\n") << "";
+        QTest::newRow("byte order mark") << QStringList{"--utf8"} << "\xEF\xBB\xBF" + cyrillic << 0
+                                         << ToCodePage("Ёж — «да»\r\n") << "";
+        QTest::newRow("outside the code page")
+            << QStringList{"--utf8"} << QString("a中b€😀中").toUtf8() << 1 << QByteArray()
+            << "В тексте есть символы, которые нельзя сохранить: 中😀. Чтобы заменить их знаком "
+               "«?», добавьте --replace.\n";
+        QTest::newRow("more than ten")
+            << QStringList{"--utf8"} << QString("āēīōūǎěǐǒǔǖǘ").toUtf8() << 1 << QByteArray()
+            << "В тексте есть символы, которые нельзя сохранить: āēīōūǎěǐǒǔ…. Чтобы заменить их "
+               "знаком «?», добавьте --replace.\n";
+        QTest::newRow("replaced") << QStringList{"--utf8", "--replace"}
+                                  << QString("a中b€😀").toUtf8() << 0 << QByteArray("a?b\x88?")
+                                  << "";
+        QTest::newRow("not UTF-8")
+            << QStringList{"--utf8"} << QByteArray("a\xFF") << 1 << QByteArray()
+            << "Текст не в кодировке UTF-8. Чтобы заменить недопустимые "
+               "байты знаком «?», добавьте --replace.\n";
+        QTest::newRow("not UTF-8 replaced") << QStringList{"--utf8", "--replace"}
+                                            << QByteArray("a\xFF") << 0 << QByteArray("a?") << "";
+        QTest::newRow("code page as it is")
+            << QStringList{} << QByteArray("a\xFF\x98") << 0 << QByteArray("a\xFF\x98") << "";
+    }
+    void importUtf8() {
+        QFETCH(QStringList, flags);
+        QFETCH(QByteArray, input);
+        QFETCH(int, exitCode);
+        QFETCH(QByteArray, stored);
+        QFETCH(QString, message);
+        CliVault vault;
+        WriteBytes("in.txt", input);
+        const CliRun run = vault.run(QStringList{"import", "doc", "in.txt"} + flags);
+        QCOMPARE(run.exitCode, exitCode);
+        QCOMPARE(run.errText(), message);
+        if (exitCode == 0)
+            QCOMPARE(Plain(vault.dataPath() + "doc.vnk"), stored);
+        else
+            QVERIFY(!QFile::exists(vault.dataPath() + "doc.vnk"));
+    }
+
+    void fileFailures() {
+        CliVault vault;
+        vault.copyFixture("mixed.vnk");
+        const CliRun unreadable = vault.run({"import", "doc", "missing.txt"});
+        QCOMPARE(unreadable.exitCode, 3);
+        QVERIFY2(unreadable.errText().startsWith("Ошибка при чтении файла. Возможно, он поврежден "
+                                                 "или слишком большой.\n\n"),
+                 unreadable.err.constData());
+        QVERIFY(!QFile::exists(vault.dataPath() + "doc.vnk"));
+
+        QDir().mkdir("folder");
+        const CliRun unwritable = vault.run({"export", "mixed", "folder"});
+        QCOMPARE(unwritable.exitCode, 3);
+        QVERIFY2(unwritable.errText().startsWith("Ошибка при записи файла. Возможно, имя неверное "
+                                                 "или текст слишком большой.\n\n"),
+                 unwritable.err.constData());
+
+        QDir(vault.dataPath()).mkdir("busy.vnk");
+        WriteBytes("in.txt", "text");
+        const CliRun cipher = vault.run({"import", "--force", "busy", "in.txt"});
+        QCOMPARE(cipher.exitCode, 3);
+        QVERIFY2(cipher.errText().startsWith("Ошибка при шифровании файла!\n\n"),
+                 cipher.err.constData());
+    }
+};
+
+QTEST_GUILESS_MAIN(CliDocumentsTest)
+#include "tst_cli_documents.moc"

@@ -1,0 +1,137 @@
+// vornak-cli init: the setup window's checks, in its order, then a vault the
+// program itself opens.
+
+#include "cli_runner.h"
+
+#include "core/codepage.h"
+#include "core/state.h"
+#include "core/vault.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTest>
+
+using namespace vornak;
+using namespace vornak::test;
+
+namespace {
+
+QByteArray TwoLines(const QString &password, const QString &confirmation) {
+    return password.toUtf8() + '\n' + confirmation.toUtf8() + '\n';
+}
+
+} // namespace
+
+class CliInitTest : public QObject {
+    Q_OBJECT
+private slots:
+    void refusals_data() {
+        QTest::addColumn<QByteArray>("input");
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<int>("exitCode");
+        QTest::addColumn<QString>("message");
+        const QString blank = "Надо указать пароль.\n";
+        const QString mismatch = "Вы ошиблись при наборе подтверждения пароля. Повторите ввод\n";
+        const QString tooShort = "Вы ввели слишком короткий пароль. Для повышения безопасности "
+                                 "всегда используйте достаточно длинный пароль.\n";
+        const QString noPath = "Требуется указать путь для хранения ваших данных.\n";
+        const QStringList create{"init", "vault", "--mkdir"};
+        QTest::newRow("nothing typed") << QByteArray() << create << 1 << blank;
+        QTest::newRow("spaces only") << TwoLines("    ", "    ") << create << 1 << blank;
+        QTest::newRow("blank before mismatch") << TwoLines("  ", "x") << create << 1 << blank;
+        QTest::newRow("letter case differs")
+            << TwoLines("Пароль 1", "пароль 1") << create << 1 << mismatch;
+        QTest::newRow("confirmation missing")
+            << QByteArray("Пароль 1\n") << create << 1 << mismatch;
+        QTest::newRow("mismatch before short") << TwoLines("abc", "abd") << create << 1 << mismatch;
+        QTest::newRow("three characters") << TwoLines("абв", "абв") << create << 1 << tooShort;
+        QTest::newRow("short before path")
+            << TwoLines("abc", "abc") << QStringList{"init", "ab"} << 1 << tooShort;
+        QTest::newRow("path of two characters")
+            << TwoLines("abcd", "abcd") << QStringList{"init", "ab", "--mkdir"} << 1 << noPath;
+        QTest::newRow("directory missing")
+            << TwoLines("abcd", "abcd") << QStringList{"init", "vault"} << 1
+            << "Указанный путь отсутствует. Чтобы создать каталог, добавьте --mkdir.\n";
+        QTest::newRow("parent missing")
+            << TwoLines("abcd", "abcd") << QStringList{"init", "gone/vault", "--mkdir"} << 3
+            << "Ошибка при создании директории!\n\nNo such file or directory\n";
+    }
+    void refusals() {
+        QFETCH(QByteArray, input);
+        QFETCH(QStringList, arguments);
+        QFETCH(int, exitCode);
+        QFETCH(QString, message);
+        TempWorkDir dir;
+        const CliRun run = RunCli(arguments, input, {"Пароль 1", "abcd"});
+        QCOMPARE(run.exitCode, exitCode);
+        QCOMPARE(run.errText(), message);
+        QCOMPARE(run.out, QByteArray());
+        QVERIFY(!QFile::exists("vornak.ini"));
+        QVERIFY(!QFile::exists("vault"));
+    }
+
+    // The vault made is the one the program finds and opens; the password
+    // is kept exactly as typed, spaces too.
+    void createsAVault_data() {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<QString>("path"); // as stored in the settings file
+        QTest::newRow("new directory") << QStringList{"init", "vault", "--mkdir"} << "vault/";
+        QTest::newRow("existing directory") << QStringList{"init", "data"} << "data/";
+        QTest::newRow("final separator given") << QStringList{"init", "data/"} << "data/";
+    }
+    void createsAVault() {
+        QFETCH(QStringList, arguments);
+        QFETCH(QString, path);
+        TempWorkDir dir;
+        const QString password = " Тайна с пробелами ";
+        const CliRun run = RunCli(arguments, TwoLines(password, password), {password});
+        QCOMPARE(run.exitCode, 0);
+        QCOMPARE(run.errText(), QString());
+        QCOMPARE(QString::fromUtf8(run.out),
+                 "Хранилище создано: " + path + " (настройки: vornak.ini)\n");
+        QCOMPARE(ReadBytes("vornak.ini"), ToCodePage("[general]\r\npath=" + path + "\r\n"));
+
+        State state;
+        QCOMPARE(StartupDecision(state), StartupChoice::Login);
+        QCOMPARE(CheckPassword(state, password), PasswordCheck::Accepted);
+        QCOMPARE(RunCli({"check"}, PasswordLine(password), {password}).exitCode, 0);
+        QCOMPARE(RunCli({"check"}, PasswordLine(password.trimmed()), {password}).exitCode, 1);
+    }
+
+    void otherSettingsFile() {
+        TempWorkDir dir;
+        const CliRun run = RunCli({"--ini", "mine.ini", "init", "data"}, TwoLines("abcd", "abcd"));
+        QCOMPARE(run.exitCode, 0);
+        QVERIFY(!QFile::exists("vornak.ini"));
+        QCOMPARE(ReadBytes("mine.ini"), QByteArray("[general]\r\npath=data/\r\n"));
+        QCOMPARE(RunCli({"--ini", "mine.ini", "check"}, "abcd\n").exitCode, 0);
+    }
+
+    // A new verifier over an old one would lock every document of that vault
+    // away for good.
+    void existingVaultIsKept() {
+        CliVault vault;
+        const QByteArray verifier = ReadBytes(vault.dataPath() + kVerifierFile);
+        QFile::remove("vornak.ini");
+        const CliRun run = RunCli({"init", "data"}, TwoLines("abcd", "abcd"));
+        QCOMPARE(run.exitCode, 1);
+        QCOMPARE(run.errText(),
+                 "В каталоге data/ уже есть хранилище (файл general.ps). Новое хранилище сделало "
+                 "бы его материалы нечитаемыми: выберите другой каталог.\n");
+        QCOMPARE(ReadBytes(vault.dataPath() + kVerifierFile), verifier);
+        QVERIFY(!QFile::exists("vornak.ini"));
+    }
+
+    void unwritableSettingsFile() {
+        TempWorkDir dir;
+        QDir().mkdir("vornak.ini");
+        const CliRun run = RunCli({"init", "data"}, TwoLines("abcd", "abcd"));
+        QCOMPARE(run.exitCode, 3);
+        QVERIFY2(run.errText().startsWith("Ошибка при записи необходимых данных.\n\n"),
+                 run.err.constData());
+        QVERIFY(!QFile::exists(dir.dataPath() + kVerifierFile));
+    }
+};
+
+QTEST_GUILESS_MAIN(CliInitTest)
+#include "tst_cli_init.moc"

@@ -1,0 +1,224 @@
+// Kills a process in the middle of saving a large document, again and again,
+// and checks what a user would find afterwards: the document whole, either as
+// it was or as it was being saved, and no stray copy once the program starts
+// again.
+
+#include "core/codepage.h"
+#include "core/cryptmod.h"
+#include "core/fileio.h"
+#include "core/stale_files.h"
+#include "crash_texts.h"
+#include "support/scripted_dialogs.h"
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QProcess>
+#include <QRandomGenerator>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QThread>
+
+#include <csignal>
+#include <unistd.h>
+
+using namespace vornak;
+using namespace vornak::test;
+
+namespace {
+
+enum class Holds { Old, New, Other };
+
+int EnvInt(const char *name, int fallback) {
+    bool ok = false;
+    const int value = qEnvironmentVariableIntValue(name, &ok);
+    return ok ? value : fallback;
+}
+
+// Files of the process `pid` open in `dir`: a copy being written, whether it
+// has a name yet or not (an unnamed one reads "dir/#123 (deleted)").
+int OpenFilesIn(qint64 pid, const QString &dir) {
+    const QDir fds(QStringLiteral("/proc/%1/fd").arg(pid));
+    int count = 0;
+    for (const QFileInfo &fd : fds.entryInfoList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::System))
+        count += fd.symLinkTarget().startsWith(dir) ? 1 : 0;
+    return count;
+}
+
+} // namespace
+
+class CrashSafetyTest : public QObject {
+    Q_OBJECT
+
+    QTemporaryDir m_dir;
+    QByteArray m_old, m_new;
+
+    QString dir() const { return m_dir.path() + QLatin1Char('/'); }
+    QString document() const { return dir() + kCrashDocument; }
+
+    Holds documentHolds(const QString &path) const {
+        const ReadResult read = ReadWholeFile(path);
+        if (!read.ok)
+            return Holds::Other;
+        const auto plain = DecipherStoredForm(read.bytes, ToCodePage(kCrashPassword));
+        if (plain && *plain == m_old)
+            return Holds::Old;
+        if (plain && *plain == m_new)
+            return Holds::New;
+        return Holds::Other;
+    }
+
+    QStringList leftovers() const {
+        QStringList names = QDir(dir()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot |
+                                                  QDir::Hidden | QDir::System);
+        names.removeAll(kCrashDocument);
+        return names;
+    }
+
+    void saveOld() {
+        ScriptedDialogs dialogs;
+        QVERIFY(EncipherBytes(m_old, kCrashPassword, document()));
+    }
+
+    // Starts the saver and waits for its "ready N"; gives N, or -1.
+    int startSaver(QProcess &saver, const QStringList &extra = {}) {
+        saver.setProgram(QStringLiteral(CRASH_SAVER_PATH));
+        saver.setArguments(QStringList{dir()} + extra);
+        saver.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        saver.start();
+        if (!saver.waitForStarted(10000))
+            return -1;
+        QElapsedTimer clock;
+        clock.start();
+        while (!saver.canReadLine() && clock.elapsed() < 30000)
+            saver.waitForReadyRead(100);
+        const QByteArray line = saver.readLine().trimmed();
+        if (!line.startsWith("ready "))
+            return -1;
+        return line.mid(6).toInt();
+    }
+
+    // The start-up clean-up alone, as a later start of the program runs it.
+    int nextStart() {
+        QProcess saver;
+        const int removed = startSaver(saver, {QStringLiteral("--start")});
+        saver.waitForFinished(10000);
+        return removed;
+    }
+
+private slots:
+    void initTestCase() {
+        QVERIFY(m_dir.isValid());
+        m_old = OldCrashText();
+        m_new = NewCrashText();
+        QVERIFY(m_old.size() > (2 << 20) - 100 && m_new.size() > m_old.size());
+    }
+
+    void init() {
+        QFile::remove(document());
+        for (const QString &name : leftovers())
+            QFile::remove(dir() + name);
+        saveOld();
+    }
+
+    void randomKills() {
+        const int trials = EnvInt("VORNAK_CRASH_TRIALS", 60);
+        const quint32 seed = quint32(EnvInt("VORNAK_CRASH_SEED", int(QRandomGenerator::global()->bounded(1 << 30))));
+        QRandomGenerator random(seed);
+
+        // How long one save takes here, so that the kills spread over it.
+        qint64 saveMs = 0;
+        {
+            QProcess saver;
+            QCOMPARE(startSaver(saver), 0);
+            QElapsedTimer clock;
+            clock.start();
+            int saved = 0;
+            while (saved < 4 && clock.elapsed() < 60000) {
+                saver.waitForReadyRead(100);
+                while (saver.canReadLine())
+                    saved += saver.readLine().startsWith("saved ") ? 1 : 0;
+            }
+            QCOMPARE(saved, 4);
+            saveMs = qMax<qint64>(clock.elapsed() / 4, 1);
+            saver.kill();
+            saver.waitForFinished();
+        }
+        QVERIFY(documentHolds(document()) != Holds::Other);
+
+        int old = 0, fresh = 0, midWrite = 0, copiesLeft = 0, copiesRemoved = 0;
+        for (int trial = 0; trial < trials; ++trial) {
+            QProcess saver;
+            const int removed = startSaver(saver);
+            QVERIFY2(removed >= 0, "the saver did not start");
+            copiesRemoved += removed;
+            QVERIFY2(leftovers().isEmpty(), qPrintable(leftovers().join(' ')));
+
+            QThread::usleep(random.bounded(quint64(saveMs * 2500)));
+            midWrite += OpenFilesIn(saver.processId(), dir()) > 0 ? 1 : 0;
+            ::kill(pid_t(saver.processId()), SIGKILL);
+            QVERIFY(saver.waitForFinished(10000));
+            QCOMPARE(saver.exitStatus(), QProcess::CrashExit);
+
+            switch (documentHolds(document())) {
+            case Holds::Old: ++old; break;
+            case Holds::New: ++fresh; break;
+            case Holds::Other:
+                QFAIL(qPrintable(QStringLiteral("trial %1 (seed %2): the document holds neither text")
+                                     .arg(trial)
+                                     .arg(seed)));
+            }
+            copiesLeft += int(leftovers().size());
+        }
+        copiesRemoved += nextStart();
+        QVERIFY2(leftovers().isEmpty(), qPrintable(leftovers().join(' ')));
+        QCOMPARE(copiesRemoved, copiesLeft);
+
+        qInfo("crash trials: %d (seed %u; texts of %.1f and %.1f MB, a save takes about %lld ms); "
+              "killed while writing a copy: %d; document afterwards: old text %d, new text %d, "
+              "anything else 0; named copies left by a kill: %d, all removed at the next start",
+              trials, seed, double(m_old.size()) / (1 << 20), double(m_new.size()) / (1 << 20),
+              saveMs, midWrite, old, fresh, copiesLeft);
+    }
+
+    // The one moment a kill leaves a named copy even where the copy is written
+    // without a name: after it is given its temporary name, before the
+    // rename. strace stops the process exactly there.
+    void killAtRename() {
+        const QString strace = QStandardPaths::findExecutable(QStringLiteral("strace"));
+        if (strace.isEmpty())
+            QSKIP("strace is not installed: cannot stop a save at its rename");
+        int recognized = 0;
+        for (int attempt = 0; attempt < 8 && recognized < 2; ++attempt) {
+            QProcess traced;
+            traced.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+            traced.start(strace, {"-f", "-o", "/dev/null", "-e", "trace=/^rename", "-e",
+                                  "inject=/^rename:signal=KILL", QStringLiteral(CRASH_SAVER_PATH),
+                                  dir(), "--once"});
+            QVERIFY(traced.waitForFinished(60000));
+            QVERIFY2(!traced.readAllStandardOutput().contains("saved"), "the save was not stopped");
+
+            QCOMPARE(documentHolds(document()), Holds::Old);
+            const QStringList left = leftovers();
+            QCOMPARE(left.size(), 1);
+            // The copy is whole: it is the new text under a temporary name.
+            QCOMPARE(documentHolds(dir() + left[0]), Holds::New);
+            QVERIFY2(left[0].startsWith(kCrashDocument + '.'), qPrintable(left[0]));
+            if (!IsStaleSaveCopy(left[0])) {
+                // Six random lower-case letters (one time in 64) look like a
+                // name a person gave; the start leaves those alone.
+                QCOMPARE(nextStart(), 0);
+                QFile::remove(dir() + left[0]);
+                continue;
+            }
+            ++recognized;
+            QCOMPARE(nextStart(), 1);
+            QVERIFY(leftovers().isEmpty());
+            QCOMPARE(documentHolds(document()), Holds::Old);
+        }
+        QVERIFY(recognized >= 1);
+    }
+};
+
+QTEST_GUILESS_MAIN(CrashSafetyTest)
+#include "tst_crash_safety.moc"

@@ -1,0 +1,146 @@
+// A save that runs out of room: on a file system that is full, and where the
+// system refuses to let a file grow. The user sees the save's message and
+// the document on disk stays as it was.
+
+#include "core/codepage.h"
+#include "core/cryptmod.h"
+#include "core/fileio.h"
+#include "support/scripted_dialogs.h"
+
+#include <QDir>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <csignal>
+#include <sys/mount.h>
+#include <sys/resource.h>
+
+using namespace vornak;
+using namespace vornak::test;
+
+namespace {
+
+const QString kPassword = QStringLiteral("Ключ");
+const QString kCipherMessage = QStringLiteral("Ошибка при шифровании файла!\r\n\r\n");
+
+QByteArray Text(const char *word, int lines) {
+    QByteArray text;
+    for (int i = 0; i < lines; ++i)
+        text += ToCodePage(QStringLiteral("%1 строка %2\r\n").arg(QLatin1String(word)).arg(i));
+    return text;
+}
+
+// A 512 KB file system mounted over a directory for one test.
+class SmallFileSystem {
+public:
+    explicit SmallFileSystem(const QString &at) : m_at(at) {
+        m_mounted = ::mount("vornak-full", qPrintable(at), "tmpfs", 0, "size=512k") == 0;
+        if (!m_mounted)
+            m_error = QString::fromLocal8Bit(strerror(errno));
+    }
+    ~SmallFileSystem() {
+        if (m_mounted)
+            ::umount(qPrintable(m_at));
+    }
+    bool mounted() const { return m_mounted; }
+    QString error() const { return m_error; }
+
+private:
+    QString m_at;
+    bool m_mounted = false;
+    QString m_error;
+};
+
+// Files may grow to `bytes` in this process; beyond, a write fails with
+// EFBIG instead of killing the process.
+class FileSizeLimit {
+public:
+    explicit FileSizeLimit(rlim_t bytes) {
+        getrlimit(RLIMIT_FSIZE, &m_previous);
+        m_oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+        rlimit limit = m_previous;
+        limit.rlim_cur = bytes;
+        setrlimit(RLIMIT_FSIZE, &limit);
+    }
+    ~FileSizeLimit() {
+        setrlimit(RLIMIT_FSIZE, &m_previous);
+        std::signal(SIGXFSZ, m_oldHandler);
+    }
+
+private:
+    rlimit m_previous{};
+    void (*m_oldHandler)(int) = nullptr;
+};
+
+} // namespace
+
+class FullDiskTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void saveThatDoesNotFit_data() {
+        QTest::addColumn<bool>("smallFileSystem");
+        QTest::addColumn<bool>("documentExists");
+        QTest::newRow("full file system, existing document") << true << true;
+        QTest::newRow("full file system, new document") << true << false;
+        QTest::newRow("file size limit, existing document") << false << true;
+        QTest::newRow("file size limit, new document") << false << false;
+    }
+    void saveThatDoesNotFit() {
+        QFETCH(bool, smallFileSystem);
+        QFETCH(bool, documentExists);
+        QTemporaryDir scratch;
+        const QString dir = scratch.path() + QStringLiteral("/data/");
+        QVERIFY(QDir().mkpath(dir));
+        const QString document = dir + QStringLiteral("заметки.vnk");
+
+        std::unique_ptr<SmallFileSystem> fs;
+        if (smallFileSystem) {
+            fs = std::make_unique<SmallFileSystem>(dir);
+            if (!fs->mounted())
+                QSKIP(qPrintable(QStringLiteral("cannot mount a small file system here (%1); "
+                                                "this needs root")
+                                     .arg(fs->error())));
+        }
+
+        // About 150 KB stored: fits. About 1.3 MB stored: does not.
+        const QByteArray old = Text("старая", 800);
+        const QByteArray big = Text("новая", 7000);
+        ScriptedDialogs dialogs;
+        if (documentExists)
+            QVERIFY(EncipherBytes(old, kPassword, document));
+        const QByteArray before = ReadWholeFile(document).bytes;
+
+        bool saved = true;
+        {
+            std::unique_ptr<FileSizeLimit> limit;
+            if (!smallFileSystem)
+                limit = std::make_unique<FileSizeLimit>(512 * 1024);
+            saved = EncipherBytes(big, kPassword, document);
+        }
+        QVERIFY(!saved);
+        const QStringList shown = dialogs.takeTexts();
+        QCOMPARE(shown.size(), 1);
+        QVERIFY2(shown[0].startsWith(kCipherMessage), qPrintable(shown[0]));
+        const QString reason = shown[0].mid(kCipherMessage.size());
+        QVERIFY2(!reason.trimmed().isEmpty(), "the message gives no reason");
+        qInfo("the reason shown: %s", qPrintable(reason));
+
+        // The old file whole, and nothing else left in the directory.
+        const QStringList expected = documentExists ? QStringList{QStringLiteral("заметки.vnk")}
+                                                    : QStringList{};
+        QCOMPARE(QDir(dir).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
+                 expected);
+        if (documentExists) {
+            QCOMPARE(ReadWholeFile(document).bytes, before);
+            QCOMPARE(DecipherStoredForm(before, ToCodePage(kPassword)).value(), old);
+        }
+        // The room taken by the failed copy is given back: a smaller save fits.
+        QVERIFY(EncipherBytes(old, kPassword, document));
+        QCOMPARE(DecipherStoredForm(ReadWholeFile(document).bytes, ToCodePage(kPassword)).value(),
+                 old);
+    }
+};
+
+QTEST_GUILESS_MAIN(FullDiskTest)
+#include "tst_full_disk.moc"

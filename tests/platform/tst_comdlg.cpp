@@ -1,0 +1,198 @@
+#include "platform/comdlg.h"
+#include "support/fake_services.h"
+#include "support/temp_workdir.h"
+
+#include <QAbstractButton>
+#include <QAbstractItemView>
+#include <QCompleter>
+#include <QApplication>
+#include <QDialogButtonBox>
+#include <QDir>
+#include <QFileDialog>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+
+using namespace vornak;
+using namespace vornak::test;
+
+namespace {
+
+const QList<FileFilter> kAllFiles{{"All Files", "*.*"}};
+const QString kTitle = QStringLiteral("Экспорт файла");
+
+QString Show(bool save, const QString &defaultExtension) {
+    return save ? SaveDialog(nullptr, kAllFiles, kTitle, defaultExtension)
+                : OpenDialog(nullptr, kAllFiles, kTitle, defaultExtension);
+}
+
+// What the user met in the dialog.
+struct Seen {
+    QString title;
+    QStringList filters;
+    bool question = false; // a box asked something on top of the dialog
+};
+
+// The dialog's Open or Save button.
+QAbstractButton *AcceptButton(QFileDialog *dialog) {
+    auto *box = dialog->findChild<QDialogButtonBox *>("buttonBox");
+    if (!box)
+        return nullptr;
+    for (QAbstractButton *button : box->buttons())
+        if (box->buttonRole(button) == QDialogButtonBox::AcceptRole)
+            return button;
+    return nullptr;
+}
+
+// Waits until the dialog shows the contents of its directory, which it reads
+// in the background.
+void WaitForListing(QFileDialog *dialog) {
+    auto *view = dialog->findChild<QAbstractItemView *>("listView");
+    for (int i = 0; view && i < 300 && view->model()->rowCount(view->rootIndex()) == 0; ++i)
+        QTest::qWait(10);
+}
+
+// In `directory`, types `name` into the dialog's file name box and presses
+// its Open or Save button. A box the dialog puts up on top (an overwrite
+// question) is noted and closed, and a dialog still open after that is
+// cancelled, so a fault fails the test instead of hanging it.
+void TypeNameAndAccept(const QString &directory, const QString &name, Seen &seen) {
+    WhenModalShown([directory, name, &seen](QWidget *widget) {
+        auto *dialog = qobject_cast<QFileDialog *>(widget);
+        QVERIFY(dialog);
+        seen.title = dialog->windowTitle();
+        seen.filters = dialog->nameFilters();
+        QTimer::singleShot(1500, dialog, [dialog, &seen] {
+            if (auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget())) {
+                seen.question = true;
+                box->reject();
+            }
+            dialog->reject();
+        });
+        dialog->setDirectory(directory);
+        WaitForListing(dialog);
+        auto *edit = dialog->findChild<QLineEdit *>("fileNameEdit");
+        QVERIFY(edit);
+        TypeText(edit, name);
+        // Leave the completion list the way a click elsewhere would.
+        if (edit->completer() && edit->completer()->popup()->isVisible())
+            edit->completer()->popup()->hide();
+        QAbstractButton *accept = AcceptButton(dialog);
+        QVERIFY(accept);
+        QVERIFY2(accept->isEnabled(), qPrintable(edit->text()));
+        accept->click();
+    });
+}
+
+} // namespace
+
+class ComDlgTest : public QObject {
+    Q_OBJECT
+private slots:
+    void typedNameIsGivenBackWhole_data() {
+        QTest::addColumn<bool>("save");
+        QTest::addColumn<QString>("folder"); // where the user goes, under the work directory
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("defaultExtension");
+        QTest::addColumn<QString>("result"); // the file name given back
+        QTest::newRow("open an existing file") << false << "" << "old.txt" << "*.*" << "old.txt";
+        QTest::newRow("open a name that does not exist")
+            << false << "" << "missing.txt" << "*.*" << "missing.txt";
+        QTest::newRow("open a name without a dot") << false << "" << "README" << "*.*" << "README";
+        QTest::newRow("save over a file without a question")
+            << true << "" << "old.txt" << "*.*" << "old.txt";
+        QTest::newRow("save: *.* adds nothing") << true << "" << "plain" << "*.*" << "plain";
+        QTest::newRow("save: a real extension is added")
+            << true << "" << "plain" << "txt" << "plain.txt";
+        QTest::newRow("save: no extension") << true << "" << "plain" << "" << "plain";
+        QTest::newRow("save a Cyrillic name")
+            << true << "" << "Экспорт ёлки.txt" << "*.*" << "Экспорт ёлки.txt";
+        QString deep;
+        for (char c : {'d', 'e', 'f', 'g', 'h'})
+            deep += QString(50, QLatin1Char(c)) + '/';
+        const QString longName = QString(100, 'n') + ".txt";
+        QTest::newRow("save a path past 255 characters")
+            << true << deep << longName << "*.*" << deep + longName;
+    }
+    void typedNameIsGivenBackWhole() {
+        QFETCH(bool, save);
+        QFETCH(QString, folder);
+        QFETCH(QString, name);
+        QFETCH(QString, defaultExtension);
+        QFETCH(QString, result);
+        TempWorkDir dir;
+        WriteBytes(dir.file("old.txt"), "old");
+        WriteBytes(dir.file("README"), "read me");
+        QVERIFY(QDir().mkpath(dir.file(folder)));
+        WriteBytes(dir.file(folder + "x.txt"), "x"); // something to list there
+        Seen seen;
+        TypeNameAndAccept(dir.file(folder), name, seen);
+        const QString chosen = Show(save, defaultExtension);
+        QVERIFY(!seen.question);
+        QCOMPARE(chosen, dir.file(result));
+        QCOMPARE(seen.title, kTitle);
+        QCOMPARE(seen.filters, QStringList{"All Files (*)"});
+        QCOMPARE(ReadBytes(dir.file("old.txt")), QByteArray("old")); // the caller writes, not us
+    }
+
+    void cancelGivesNothing_data() {
+        QTest::addColumn<bool>("save");
+        QTest::addColumn<bool>("byEscape");
+        QTest::newRow("open, Cancel button") << false << false;
+        QTest::newRow("open, Esc") << false << true;
+        QTest::newRow("save, Cancel button") << true << false;
+        QTest::newRow("save, Esc") << true << true;
+    }
+    void cancelGivesNothing() {
+        QFETCH(bool, save);
+        QFETCH(bool, byEscape);
+        TempWorkDir dir;
+        WhenModalShown([&dir, byEscape](QWidget *widget) {
+            auto *edit = widget->findChild<QLineEdit *>("fileNameEdit");
+            QVERIFY(edit);
+            TypeText(edit, dir.file("typed.txt")); // typed, then thought better of
+            if (byEscape) {
+                QTest::keyClick(edit, Qt::Key_Escape);
+                return;
+            }
+            for (QAbstractButton *button : widget->findChildren<QAbstractButton *>())
+                if (button->isVisible() && button->text() == QLatin1String("Cancel"))
+                    return QTest::mouseClick(button, Qt::LeftButton);
+            QFAIL("no Cancel button");
+        });
+        QCOMPARE(Show(save, "*.*"), QString());
+    }
+
+    // "*.*" means every file: names without a dot are listed too.
+    void everyFileIsListed() {
+        QTemporaryDir dir;
+        WriteBytes(dir.filePath("notes.txt"), "x");
+        WriteBytes(dir.filePath("README"), "x");
+        WriteBytes(dir.filePath("Заметки"), "x");
+        QStringList listed;
+        WhenModalShown([&dir, &listed](QWidget *widget) {
+            auto *dialog = qobject_cast<QFileDialog *>(widget);
+            QVERIFY(dialog);
+            dialog->setDirectory(dir.path());
+            auto *view = dialog->findChild<QAbstractItemView *>("listView");
+            QVERIFY(view);
+            // The directory is read in the background: wait for all three.
+            for (int i = 0; i < 200 && listed.size() < 3; ++i) {
+                QTest::qWait(10);
+                listed.clear();
+                const QModelIndex root = view->rootIndex();
+                for (int row = 0; row < view->model()->rowCount(root); ++row)
+                    listed << view->model()->index(row, 0, root).data().toString();
+            }
+            dialog->reject();
+        });
+        QCOMPARE(Show(false, "*.*"), QString());
+        listed.sort();
+        QCOMPARE(listed, (QStringList{"README", "notes.txt", "Заметки"}));
+    }
+};
+
+QTEST_MAIN(ComDlgTest)
+#include "tst_comdlg.moc"

@@ -1,0 +1,208 @@
+#include "platform/sound.h"
+#include "platform/sound_player.h"
+#include "platform/wave_file.h"
+#include "support/fake_services.h"
+#include "support/temp_workdir.h"
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QAudioDevice>
+#include <QMediaDevices>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QtEndian>
+
+using namespace vornak;
+using namespace vornak::test;
+
+namespace {
+
+// A WAV file of a tone made by sox; `options` set its sample format.
+QString MakeWave(const QTemporaryDir &dir, const QString &name, double seconds,
+                 const QStringList &options = {"-b", "16"}) {
+    const QString path = dir.filePath(name);
+    QStringList args{"-n", "-r", "8000", "-c", "1"};
+    args << options << path << "synth" << QString::number(seconds) << "sine" << "440";
+    return QProcess::execute(QStringLiteral("sox"), args) == 0 ? path : QString();
+}
+
+void Put32(QByteArray &bytes, int at, quint32 value) {
+    qToLittleEndian(value, bytes.data() + at);
+}
+
+} // namespace
+
+class SoundTest : public QObject {
+    Q_OBJECT
+private slots:
+    void requestsReachThePlayer() {
+        TempWorkDir dir;
+        RecordingSound sound;
+        PlayWave(QStringLiteral("/tmp/a.wav"));
+        PlayTheme(dir.dataPath());
+        QCOMPARE(sound.played.size(), 2);
+        QCOMPARE(sound.played[0].path, QStringLiteral("/tmp/a.wav"));
+        QCOMPARE(sound.played[0].fallBack, false);
+        QCOMPARE(sound.played[1].path, dir.dataPath() + QStringLiteral("vornak.wav"));
+        QCOMPARE(sound.played[1].fallBack, true);
+    }
+
+    void readingWaveFiles_data() {
+        QTest::addColumn<QStringList>("soxOptions");
+        QTest::addColumn<int>("sampleFormat");
+        QTest::addColumn<int>("channels");
+        QTest::addColumn<int>("bytesPerFrame");
+        QTest::newRow("8-bit") << QStringList{"-b", "8"} << int(QAudioFormat::UInt8) << 1 << 1;
+        QTest::newRow("16-bit stereo")
+            << QStringList{"-b", "16", "-c", "2"} << int(QAudioFormat::Int16) << 2 << 4;
+        QTest::newRow("24-bit widened") << QStringList{"-b", "24"} << int(QAudioFormat::Int32) << 1
+                                        << 4;
+        QTest::newRow("32-bit") << QStringList{"-b", "32"} << int(QAudioFormat::Int32) << 1 << 4;
+        QTest::newRow("float") << QStringList{"-e", "floating-point", "-b", "32"}
+                               << int(QAudioFormat::Float) << 1 << 4;
+        QTest::newRow("six channels (extensible header)")
+            << QStringList{"-b", "16", "-c", "6"} << int(QAudioFormat::Int16) << 6 << 12;
+    }
+    void readingWaveFiles() {
+        QFETCH(QStringList, soxOptions);
+        QFETCH(int, sampleFormat);
+        QFETCH(int, channels);
+        QFETCH(int, bytesPerFrame);
+        QTemporaryDir dir;
+        const QString path = MakeWave(dir, "tone.wav", 0.5, soxOptions);
+        QVERIFY(!path.isEmpty());
+        const std::optional<WaveSound> sound = ReadWave(path);
+        QVERIFY(sound);
+        QCOMPARE(int(sound->format.sampleFormat()), sampleFormat);
+        QCOMPARE(sound->format.channelCount(), channels);
+        QCOMPARE(sound->format.sampleRate(), 8000);
+        QCOMPARE(sound->samples.size(), 4000 * bytesPerFrame);
+    }
+
+    // Damaged files: each gives a clear answer at once, never a wait.
+    void damagedWaveFiles_data() {
+        QTest::addColumn<QString>("damage");
+        QTest::addColumn<int>("samplesLeft"); // -1: not a playable sound
+        QTest::newRow("empty") << "empty" << -1;
+        QTest::newRow("header cut short") << "cut 20" << -1;
+        QTest::newRow("header only") << "cut 44" << -1;
+        QTest::newRow("data cut short") << "cut 1001" << 956; // whole frames only
+        QTest::newRow("data size beyond the end") << "data size" << 8000;
+        QTest::newRow("wrong RIFF size") << "riff size" << 8000;
+        QTest::newRow("no data chunk") << "no data" << -1;
+        QTest::newRow("format chunk too big") << "fmt size" << -1;
+        QTest::newRow("compressed") << "adpcm" << -1;
+        QTest::newRow("not a RIFF file") << "junk" << -1;
+    }
+    void damagedWaveFiles() {
+        QFETCH(QString, damage);
+        QFETCH(int, samplesLeft);
+        QTemporaryDir dir;
+        const QString path = MakeWave(dir, "tone.wav", 0.5);
+        QVERIFY(!path.isEmpty());
+        QByteArray bytes = ReadBytes(path);
+        QCOMPARE(bytes.mid(36, 4), QByteArray("data")); // sox's plain 44-byte header
+        const QStringList words = damage.split(' ');
+        if (words[0] == "empty")
+            bytes.clear();
+        else if (words[0] == "cut")
+            bytes.truncate(words[1].toInt());
+        else if (damage == "data size")
+            Put32(bytes, 40, 0xFFFFFFF0u);
+        else if (damage == "riff size")
+            Put32(bytes, 4, 0xFFFFFFF0u);
+        else if (damage == "no data")
+            bytes.replace(36, 4, "LIST");
+        else if (damage == "fmt size")
+            Put32(bytes, 16, 1000000);
+        else if (damage == "adpcm")
+            bytes[20] = 2;
+        else if (damage == "junk")
+            bytes = QByteArray(100, 'x');
+        WriteBytes(path, bytes);
+        const std::optional<WaveSound> sound = ReadWave(path);
+        QCOMPARE(sound ? int(sound->samples.size()) : -1, samplesLeft);
+    }
+
+    // With no audio output here a good file is skipped quietly; the system
+    // sound stands in only for files that cannot be played, and only when
+    // asked for.
+    void realPlayer_data() {
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<bool>("fallBack");
+        QTest::addColumn<int>("systemSounds");
+        QTest::addColumn<bool>("playable");
+        QTest::newRow("wave") << "good.wav" << false << 0 << true;
+        QTest::newRow("wave, theme") << "good.wav" << true << 0 << true;
+        QTest::newRow("missing") << "missing.wav" << false << 0 << false;
+        QTest::newRow("missing, theme") << "missing.wav" << true << 1 << false;
+        QTest::newRow("not a wave") << "junk.wav" << false << 0 << false;
+        QTest::newRow("not a wave, theme") << "junk.wav" << true << 1 << false;
+        QTest::newRow("empty file, theme") << "empty.wav" << true << 1 << false;
+        QTest::newRow("directory, theme") << "dir.wav" << true << 1 << false;
+    }
+    void realPlayer() {
+        QFETCH(QString, file);
+        QFETCH(bool, fallBack);
+        QFETCH(int, systemSounds);
+        QFETCH(bool, playable);
+        QTemporaryDir dir;
+        QVERIFY(!MakeWave(dir, "good.wav", 0.3).isEmpty());
+        WriteBytes(dir.filePath("junk.wav"), QByteArray("RIFF not really a wave file"));
+        WriteBytes(dir.filePath("empty.wav"), QByteArray());
+        QVERIFY(QDir(dir.path()).mkdir("dir.wav"));
+
+        int beeps = 0;
+        WavePlayer player([&beeps] { ++beeps; });
+        player.play(dir.filePath(file), fallBack);
+        QCOMPARE(beeps, systemSounds);
+        if (!playable)
+            QCOMPARE(player.state(), WavePlayer::State::Unplayable);
+        else if (QMediaDevices::defaultAudioOutput().isNull())
+            QCOMPARE(player.state(), WavePlayer::State::Silent);
+        else
+            QTRY_COMPARE(player.state(), WavePlayer::State::Idle); // played to the end
+        QTest::qWait(100); // nothing more may follow
+        QCOMPARE(beeps, systemSounds);
+    }
+
+    // A damaged file once made the next sound wait forever: each request must
+    // come back, whatever came before it.
+    void soundsFollowOneAnotherWithoutWaiting() {
+        QTemporaryDir dir;
+        const QString longWave = MakeWave(dir, "long.wav", 30);
+        const QString good = MakeWave(dir, "good.wav", 0.2);
+        QVERIFY(!longWave.isEmpty() && !good.isEmpty());
+        QByteArray cut = ReadBytes(good);
+        cut.truncate(30);
+        WriteBytes(dir.filePath("cut.wav"), cut);
+        WriteBytes(dir.filePath("empty.wav"), QByteArray());
+        int beeps = 0;
+        {
+            WavePlayer player([&beeps] { ++beeps; });
+            QElapsedTimer clock;
+            clock.start();
+            for (const QString &path : {longWave, dir.filePath("empty.wav"), good,
+                                        dir.filePath("cut.wav"), longWave, good}) {
+                player.play(path, true);
+                QTest::qWait(20);
+            }
+            QVERIFY2(clock.elapsed() < 10000, "a request waited for a sound");
+        } // and the player goes without waiting either
+        QCOMPARE(beeps, 2);
+    }
+
+    void theDefaultPlayerSurvivesMissingAndRealFiles() {
+        QTemporaryDir dir;
+        QVERIFY(!MakeWave(dir, "vornak.wav", 0.5).isEmpty());
+        PlayWave(dir.filePath("missing.wav"));
+        PlayTheme(dir.filePath("nowhere/"));
+        PlayTheme(dir.path() + QDir::separator());
+        PlayWave(dir.filePath("vornak.wav"));
+        QTest::qWait(700); // let the sound run out
+    }
+};
+
+QTEST_MAIN(SoundTest)
+#include "tst_sound.moc"

@@ -1,0 +1,125 @@
+#pragma once
+
+#include "core/codepage.h"
+#include "core/cryptmod.h"
+#include "core/state.h"
+#include "core/storage.h"
+#include "platform/file_list.h"
+#include "platform/toolkit.h"
+#include "support/fake_services.h"
+#include "support/scripted_dialogs.h"
+#include "support/temp_workdir.h"
+#include "windows/forms.h"
+#include "windows/frmEditor.h"
+#include "windows/frmMain.h"
+#include "windows/frmStart.h"
+
+#include <QAction>
+#include <QPlainTextEdit>
+#include <QTest>
+
+#include <memory>
+
+namespace vornak::test {
+
+// The password of the stored-format fixtures.
+inline QString FixturePassword() { return FromCodePage(ReadBytes(FixturePath("password.txt"))); }
+
+// A logged-in run: a data directory, the state as after a login, the windows,
+// and every outside service scripted. The list is shown and pointed at the
+// data directory as the login does.
+struct DocumentSession {
+    TempWorkDir dir;
+    ScriptedDialogs dialogs;
+    ScriptedFileDialogs files;
+    FakePrinter printer;
+    RecordingSound sound;
+    RecordingEndProgram ending;
+    State state;
+    std::unique_ptr<Forms> forms;
+
+    explicit DocumentSession(const QString &password = FixturePassword()) {
+        state.DataPath = dir.dataPath();
+        state.Password = password;
+        forms = std::make_unique<Forms>(state);
+        start().show();
+        QString listed = state.DataPath;
+        listed.chop(1);
+        start().SetListDirectory(listed);
+    }
+    ~DocumentSession() { forms.reset(); }
+
+    frmStart &start() { return forms->start(); }
+    frmEditor &editor() { return forms->editor(); }
+    FileList &list() { return *start().File1; }
+    QString doc(const QString &name) const { return state.DataPath + name; }
+
+    // The stored document's plain text, or a marker when it does not decipher.
+    QString storedText(const QString &name) const {
+        const auto plain =
+            DecipherStoredForm(ReadBytes(state.DataPath + name), ToCodePage(state.Password));
+        return plain ? FromCodePage(*plain) : QStringLiteral("<undecipherable>");
+    }
+    void store(const QString &name, const QString &text) {
+        WriteBytes(doc(name), EncipherToStoredForm(ToCodePage(text), ToCodePage(state.Password)));
+        start().File1->refresh();
+    }
+
+    QStringList names() const {
+        QStringList all;
+        for (int i = 0; i < forms->start().File1->count(); ++i)
+            all << forms->start().File1->item(i)->text();
+        return all;
+    }
+    void select(const QString &name) {
+        const auto found = list().findItems(name, Qt::MatchExactly);
+        QVERIFY2(found.size() == 1, qPrintable(name));
+        list().setCurrentItem(found.first());
+        QCOMPARE(list().fileName(), name);
+    }
+};
+
+// Triggers a menu item by name after checking that it exists and is enabled.
+inline bool Trigger(QWidget *window, const char *name) {
+    auto *action = window->findChild<QAction *>(QLatin1String(name));
+    if (!action || !action->isEnabled()) {
+        QTest::qFail(qPrintable(QStringLiteral("no enabled action ") + QLatin1String(name)),
+                     __FILE__, __LINE__);
+        return false;
+    }
+    action->trigger();
+    return true;
+}
+
+// Presses a shortcut key in `widget`'s window, made active first as the
+// user's window would be.
+inline void PressKey(QWidget *widget, Qt::Key key, Qt::KeyboardModifiers modifiers = {}) {
+    QWidget *window = widget->window();
+    window->activateWindow();
+    if (!QTest::qWaitForWindowActive(window))
+        QTest::qFail("window not active", __FILE__, __LINE__);
+    widget->setFocus();
+    QTest::keyClick(widget, key, modifiers);
+}
+
+// The next widget Tab moves to.
+inline QWidget *NextTabStop(QWidget *widget) {
+    QWidget *next = widget->nextInFocusChain();
+    while (next != widget && !(next->focusPolicy() & Qt::TabFocus))
+        next = next->nextInFocusChain();
+    return next;
+}
+
+// Types text as keystrokes, one character at a time (Cyrillic included);
+// "\n" presses Enter.
+inline void Type(QWidget *widget, const QString &text) {
+    for (const QChar c : text) {
+        if (c == QLatin1Char('\n'))
+            QTest::keyClick(widget, Qt::Key_Return);
+        else
+            QTest::sendKeyEvent(QTest::Click, widget, Qt::Key_unknown, QString(c),
+                                Qt::NoModifier);
+    }
+}
+
+} // namespace vornak::test

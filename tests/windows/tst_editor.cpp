@@ -1,0 +1,407 @@
+// The editor: saving, printing, export and import, the date and time, font
+// sizes, help, line breaks, its layout and its closing question.
+#include "document_session.h"
+
+#include <QDate>
+#include <QFile>
+#include <QLocale>
+#include <QPushButton>
+#include <QRegularExpression>
+
+using namespace vornak;
+using namespace vornak::test;
+
+namespace {
+
+const QString kUnsaved = QStringLiteral("Текущая работа не сохранена. Сохранить сейчас?");
+
+// A session with document "a.vnk" holding `text` open in the editor.
+struct OpenDocument : DocumentSession {
+    explicit OpenDocument(const QString &text = QStringLiteral("первая\r\nвторая"),
+                          const QString &password = FixturePassword())
+        : DocumentSession(password.isEmpty() ? QStringLiteral("x") : password) {
+        store("a.vnk", text);
+        state.Password = password;
+        select("a.vnk");
+        start().Open();
+    }
+};
+
+} // namespace
+
+class EditorTest : public QObject {
+    Q_OBJECT
+private slots:
+    void init() { QLocale::setDefault(QLocale(QLocale::Russian, QLocale::Russia)); }
+
+    void controlsAndMenus() {
+        OpenDocument s;
+        frmEditor &w = s.editor();
+        QCOMPARE(w.windowTitle(), "Vornak: a.vnk");
+        QCOMPARE(w.centralWidget()->size(), QSize(517, 323));
+        QCOMPARE(w.Text1->font().pointSize(), 10);
+        QCOMPARE(w.Text1->palette().color(QPalette::Base), QColor("#FFE0C0"));
+        QCOMPARE(w.cmdHide->toolTip(), "Нажмите, чтобы спрятать текст!");
+        QCOMPARE(NextTabStop(w.Text1), w.cmdHide);
+        QCOMPARE(w.Text1->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);
+        const QList<std::tuple<const char *, QString, QString>> items{
+            {"mnuItemSave", "Сохранить", "Ctrl+S"},
+            {"mnuItemPrint", "Печать...", "Ctrl+P"},
+            {"mnuItemExport", "Экспорт материала...", "Ctrl+E"},
+            {"mnuItemImport", "Импорт файла...", "Ctrl+I"},
+            {"mnuItemClose", "Закрыть", ""},
+            {"mnuItemDate", "Дата и время", "Ctrl+D"},
+            {"mnuItemFont0", "Шрифт мелкий (8)", ""},
+            {"mnuItemFont1", "Шрифт стандартный (10)", ""},
+            {"mnuItemFont2", "Шрифт крупный (12)", ""},
+            {"mnuItemHelp", "Кратко", "F1"}};
+        for (const auto &[name, text, keys] : items) {
+            const auto *action = w.findChild<QAction *>(name);
+            QVERIFY2(action, name);
+            QCOMPARE(action->text(), text);
+            QCOMPARE(action->shortcut().toString(), keys);
+        }
+    }
+
+    void resizeRules() {
+        OpenDocument s;
+        frmEditor &w = s.editor();
+        w.resize(800, 600);
+        QTest::qWait(0);
+        const int innerWidth = w.centralWidget()->width() * 15;
+        const int innerHeight = w.centralWidget()->height() * 15;
+        // Outer sizes of a classic frame: 120 twips wider, 725 twips higher.
+        QCOMPARE(w.Text1->geometry(), QRect(0, 0, TwipsToPixels(innerWidth + 120 - 400),
+                                            TwipsToPixels(innerHeight + 725 - 375 - 1000)));
+        QCOMPARE(w.cmdHide->geometry(),
+                 QRect(0, TwipsToPixels(innerHeight + 725 - 1100), 513, 25));
+        // Too small for the text box: its height stays, the rest still applies.
+        const int before = w.Text1->height();
+        w.resize(300, 60);
+        QTest::qWait(0);
+        QCOMPARE(w.Text1->height(), before);
+        QCOMPARE(w.Text1->width(), TwipsToPixels(w.centralWidget()->width() * 15 + 120 - 400));
+    }
+
+    void typingMarksTheDocumentChanged() {
+        OpenDocument s;
+        QVERIFY(!s.editor().Change);
+        QCOMPARE(s.editor().cmdHide->text(), "Скрыть сейчас");
+        s.editor().mnuItemFont_Click(2); // no text change
+        QVERIFY(!s.editor().Change);
+        Type(s.editor().Text1, "ж");
+        QVERIFY(s.editor().Change);
+        QCOMPARE(s.editor().cmdHide->text(), "Скрыть сейчас (документ изменен)");
+    }
+
+    void lineBreaks() {
+        OpenDocument s(QStringLiteral("юникс\nстрока\r\nвторая"));
+        // The bare LF stays inside its line, shown as a break in the paragraph.
+        QCOMPARE(s.editor().Text1->document()->blockCount(), 3);
+        QCOMPARE(s.editor().Text(), "юникс\nстрока\r\nвторая\r\n");
+        QTextCursor end = s.editor().Text1->textCursor();
+        end.movePosition(QTextCursor::End);
+        s.editor().Text1->setTextCursor(end);
+        Type(s.editor().Text1, "\nа");
+        QTest::keyClick(s.editor().Text1, Qt::Key_Return, Qt::ShiftModifier);
+        Type(s.editor().Text1, "б");
+        QVERIFY(s.editor().Save());
+        // Every typed break is CR LF; the bare LF came back as it was.
+        QCOMPARE(s.storedText("a.vnk"), "юникс\nстрока\r\nвторая\r\n\r\nа\r\nб");
+    }
+
+    void saveWithCharactersOutsideTheCodePage_data() {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("listed");
+        QTest::addColumn<int>("answer");
+        QTest::newRow("yes") << "€日😀" << "日😀" << int(Answer::Yes);
+        QTest::newRow("no") << "日" << "日" << int(Answer::No);
+        QTest::newRow("more than ten")
+            << "αβγδεζηθικλμ" << "αβγδεζηθικ…" << int(Answer::No);
+    }
+    void saveWithCharactersOutsideTheCodePage() {
+        QFETCH(QString, typed);
+        QFETCH(QString, listed);
+        QFETCH(int, answer);
+        OpenDocument s(QStringLiteral("было"));
+        s.editor().SetText(typed);
+        s.dialogs.answer(Answer(answer));
+        QCOMPARE(s.editor().Save(), Answer(answer) == Answer::Yes);
+        const ShownBox box = s.dialogs.take().first();
+        QCOMPARE(box.text, "В тексте есть символы, которые нельзя сохранить: " + listed +
+                               ". Они будут заменены знаком «?». Сохранить?");
+        QCOMPARE(box.icon, Icon::Exclamation);
+        QCOMPARE(box.buttons, Buttons::YesNo);
+        QCOMPARE(box.title, "Vornak Editor");
+        if (Answer(answer) == Answer::Yes) {
+            QCOMPARE(s.storedText("a.vnk"), "€??");
+            QVERIFY(!s.editor().Change);
+        } else {
+            QCOMPARE(s.storedText("a.vnk"), "было");
+            QVERIFY(s.editor().Change);
+        }
+    }
+
+    void saveFailures_data() {
+        QTest::addColumn<bool>("missingDirectory"); // else no password (frozen)
+        QTest::newRow("document in a missing directory") << true;
+        QTest::newRow("no password") << false;
+    }
+    void saveFailures() {
+        QFETCH(bool, missingDirectory);
+        OpenDocument s;
+        Type(s.editor().Text1, "новое ");
+        if (missingDirectory)
+            s.state.DocPath = s.dir.file("missing/a.vnk");
+        else
+            s.state.Password.clear();
+        QVERIFY(!s.editor().Save());
+        const QStringList texts = s.dialogs.takeTexts();
+        QCOMPARE(texts.size(), 2);
+        QVERIFY(texts[0].startsWith("Ошибка при шифровании файла!"));
+        QCOMPARE(texts[1], "Ошибка при сохранении файла!");
+        QVERIFY(s.editor().Change);
+        QCOMPARE(s.editor().cursor().shape(), Qt::ArrowCursor);
+        s.state.Password = FixturePassword();
+        QCOMPARE(s.storedText("a.vnk"), "первая\r\nвторая");
+    }
+
+    void anEmptyTextSavesAsZeroBytes() {
+        OpenDocument s;
+        s.editor().SetText(QString());
+        QVERIFY(s.editor().Save());
+        QCOMPARE(ReadBytes(s.doc("a.vnk")), QByteArray());
+    }
+
+    void aLongTextSavesWhole() {
+        OpenDocument s;
+        const QString text = QString(40000, QChar(0x0416)) + "\r\nконец";
+        s.editor().SetText(text);
+        QVERIFY(s.editor().Save());
+        QCOMPARE(s.storedText("a.vnk"), text);
+    }
+
+    void closing_data() {
+        QTest::addColumn<int>("answer");
+        QTest::addColumn<QString>("stored");
+        QTest::addColumn<bool>("closes");
+        QTest::newRow("yes saves") << int(Answer::Yes) << "новое первая\r\nвторая\r\n" << true;
+        QTest::newRow("no keeps the file") << int(Answer::No) << "первая\r\nвторая" << true;
+        QTest::newRow("cancel keeps the window") << int(Answer::Cancel) << "первая\r\nвторая"
+                                                 << false;
+    }
+    void closing() {
+        QFETCH(int, answer);
+        QFETCH(QString, stored);
+        QFETCH(bool, closes);
+        OpenDocument s;
+        Type(s.editor().Text1, "новое ");
+        s.dialogs.answer(Answer(answer));
+        Trigger(&s.editor(), "mnuItemClose");
+        const ShownBox box = s.dialogs.take().first();
+        QCOMPARE(box.text, kUnsaved);
+        QCOMPARE(box.icon, Icon::Question);
+        QCOMPARE(box.buttons, Buttons::YesNoCancel);
+        QCOMPARE(box.title, "Служба безопасности");
+        QCOMPARE(s.storedText("a.vnk"), stored);
+        QCOMPARE(s.editor().isVisible(), !closes);
+        QCOMPARE(s.state.DocOpen, !closes);
+        QCOMPARE(s.state.DocPath.isEmpty(), closes);
+        if (!closes)
+            QCOMPARE(s.editor().Text(), "новое первая\r\nвторая\r\n");
+        // Closed, the window is done with the document: no second question.
+        if (closes)
+            QVERIFY(s.editor().close());
+    }
+
+    void aFailedSaveKeepsTheWindowOpen() {
+        OpenDocument s;
+        Type(s.editor().Text1, "новое ");
+        s.state.Password.clear();
+        s.dialogs.answer(Answer::Yes);
+        QVERIFY(!s.editor().close());
+        const QStringList texts = s.dialogs.takeTexts();
+        QCOMPARE(texts.size(), 3);
+        QCOMPARE(texts[2], "Ошибка при сохранении файла!");
+        QVERIFY(s.editor().isVisible());
+        QVERIFY(s.state.DocOpen);
+        QCOMPARE(s.state.DocPath, s.doc("a.vnk"));
+        QCOMPARE(s.editor().Text(), "новое первая\r\nвторая\r\n");
+        s.dialogs.answer(Answer::No);
+        QVERIFY(s.editor().close());
+        s.dialogs.take();
+    }
+
+    void printAsksFirst_data() {
+        QTest::addColumn<int>("answer");
+        QTest::newRow("ok") << int(Answer::Ok);
+        QTest::newRow("cancel") << int(Answer::Cancel);
+    }
+    void printAsksFirst() {
+        QFETCH(int, answer);
+        OpenDocument s(QStringLiteral("печать\r\nтекста"));
+        s.dialogs.answer(Answer(answer));
+        Trigger(&s.editor(), "mnuItemPrint");
+        const ShownBox box = s.dialogs.take().first();
+        QCOMPARE(box.text, "Приведите в готовое состояние принтер и нажмите кнопку OK");
+        QCOMPARE(box.buttons, Buttons::OkCancel);
+        QCOMPARE(box.icon, Icon::None);
+        QCOMPARE(box.title, "Печать Vornak");
+        if (Answer(answer) == Answer::Ok)
+            QCOMPARE(s.printer.printed, QStringList{"печать\r\nтекста\r\n\r\n"});
+        else
+            QVERIFY(s.printer.printed.isEmpty());
+    }
+
+    void exportWritesThePlainText() {
+        const QString text = QStringLiteral("Экспорт ё\r\nюникс\nконец");
+        OpenDocument s(text);
+        const QString path = s.dir.file("out.txt");
+        WriteBytes(path, QByteArray(500, 'z')); // a longer file is replaced whole
+        s.files.choose(path);
+        Trigger(&s.editor(), "mnuItemExport");
+        QCOMPARE(ReadBytes(path), ToCodePage(text + "\r\n"));
+        const auto request = s.files.requests.first();
+        QVERIFY(request.save);
+        QCOMPARE(request.owner, &s.editor());
+        QCOMPARE(request.title, "Экспорт файла");
+        QCOMPARE(request.defaultExtension, "*.*");
+        QCOMPARE(request.filters.size(), 1);
+        QCOMPARE(request.filters[0].label, "All Files");
+        QCOMPARE(request.filters[0].pattern, "*.*");
+        QVERIFY(!s.editor().Change);
+
+        s.files.choose(QString()); // cancel
+        Trigger(&s.editor(), "mnuItemExport");
+        s.files.choose(s.dir.file("missing/out.txt"));
+        Trigger(&s.editor(), "mnuItemExport");
+        const ShownBox box = s.dialogs.take().first();
+        QCOMPARE(box.text,
+                 "Ошибка при записи файла. Возможно, имя неверное или текст слишком большой.");
+        QCOMPARE(box.icon, Icon::Exclamation);
+        QCOMPARE(box.title, "Запись файла");
+    }
+
+    void exportAsksAboutCharactersOutsideTheCodePage() {
+        OpenDocument s;
+        s.editor().SetText("日本");
+        const QString path = s.dir.file("out.txt");
+        s.files.choose(path);
+        s.dialogs.answer(Answer::No);
+        Trigger(&s.editor(), "mnuItemExport");
+        QVERIFY(s.dialogs.take().first().text.contains("日本"));
+        QVERIFY(!QFile::exists(path));
+        s.files.choose(path);
+        s.dialogs.answer(Answer::Yes);
+        Trigger(&s.editor(), "mnuItemExport");
+        s.dialogs.take();
+        QCOMPARE(ReadBytes(path), QByteArray("??"));
+    }
+
+    void importAppendsTheFile_data() {
+        QTest::addColumn<QByteArray>("file");
+        QTest::addColumn<QString>("added");
+        const QByteArray cyrillic = ToCodePage("Ёжик");
+        QTest::newRow("CR LF lines") << cyrillic + "\r\n" + ToCodePage("два") + "\r\n"
+                                     << "Ёжик\r\nдва\r\n";
+        QTest::newRow("no final break") << cyrillic << "Ёжик\r\n";
+        QTest::newRow("bare LF stays") << cyrillic + "\nx" << "Ёжик\nx\r\n";
+        QTest::newRow("lone CR becomes CR LF") << cyrillic + "\rx" << "Ёжик\r\nx\r\n";
+        QTest::newRow("empty file") << QByteArray() << "";
+        QTest::newRow("byte 0x98") << QByteArray("a\x98z") << QString("a") + QChar(0x98) + "z\r\n";
+    }
+    void importAppendsTheFile() {
+        QFETCH(QByteArray, file);
+        QFETCH(QString, added);
+        OpenDocument s(QStringLiteral("начало"));
+        const QString path = s.dir.file("in.txt");
+        WriteBytes(path, file);
+        s.files.choose(path);
+        Trigger(&s.editor(), "mnuItemImport");
+        QCOMPARE(s.files.requests.first().title, "Экспорт файла");
+        QVERIFY(!s.files.requests.first().save);
+        const QString expected = "начало\r\n\r\n" + added;
+        QCOMPARE(s.editor().Text(), expected);
+        QVERIFY(s.editor().Change);
+        QVERIFY(s.editor().Save());
+        QCOMPARE(s.storedText("a.vnk"), expected);
+        // And out again as plain bytes.
+        s.files.choose(s.dir.file("out.txt"));
+        Trigger(&s.editor(), "mnuItemExport");
+        QCOMPARE(ReadBytes(s.dir.file("out.txt")), ToCodePage(expected));
+    }
+
+    void importOfAnUnreadableFileAddsOnlyALineBreak() {
+        OpenDocument s(QStringLiteral("начало"));
+        s.files.choose(s.dir.file("missing.txt"));
+        Trigger(&s.editor(), "mnuItemImport");
+        const ShownBox box = s.dialogs.take().first();
+        QVERIFY(box.text.startsWith(
+            "Ошибка при чтении файла. Возможно, он поврежден или слишком большой.\r\n\r\n"));
+        QCOMPARE(s.editor().Text(), "начало\r\n\r\n");
+    }
+
+    void insertDateAndTime_data() {
+        QTest::addColumn<QString>("text");
+        QTest::newRow("before the text") << "текст";
+        QTest::newRow("empty text") << "";
+    }
+    void insertDateAndTime() {
+        QFETCH(QString, text);
+        OpenDocument s(text);
+        const QString before = s.editor().Text();
+        const QString today = QDate::currentDate().toString("dd.MM.yyyy");
+        PressKey(s.editor().Text1, Qt::Key_D, Qt::ControlModifier);
+        const QString now = s.editor().Text();
+        // The Russian short date, two spaces, the time with seconds and no zone.
+        static const QRegularExpression stamp("^(\\d\\d\\.\\d\\d\\.\\d{4})  \\d{1,2}:\\d\\d:\\d\\d\r\n");
+        const QRegularExpressionMatch match = stamp.match(now);
+        QVERIFY2(match.hasMatch(), qPrintable(now));
+        QCOMPARE(match.captured(1), today);
+        QCOMPARE(now.mid(match.capturedLength()), before);
+        QVERIFY(s.editor().Change);
+    }
+
+    void helpText() {
+        OpenDocument s;
+        PressKey(s.editor().Text1, Qt::Key_F1);
+        const QList<ShownBox> shown = s.dialogs.take();
+        QCOMPARE(shown.size(), 1);
+        const ShownBox &box = shown[0];
+        QCOMPARE(box.text, "Для работы с фрагментами текста следует\r\n"
+                           "использовать правую кнопку мыши.\r\n"
+                           "\r\n"
+                           "Быстрые клавиши:\r\n"
+                           "CTRL+S сохранить текущий текст;\r\n"
+                           "CTRL+D вставка в начало текста текущей даты и текущего времени;\r\n"
+                           "CTRL+P печать текущего текста;\r\n"
+                           "F1 показ этой справки;\r\n"
+                           "CTRL+C копирование выделенного текста в буфер.\r\n"
+                           "CTRL+V вставка текста из буфера.");
+        QCOMPARE(box.icon, Icon::Information);
+        QCOMPARE(box.title, "V O R N A K");
+    }
+
+    void fontItems() {
+        OpenDocument s;
+        frmEditor &w = s.editor();
+        for (QAction *item : w.mnuItemFont)
+            QVERIFY(!item->isChecked());
+        const int sizes[] = {8, 10, 12};
+        for (int i : {2, 0, 1, 0}) {
+            Trigger(&w, qPrintable(QStringLiteral("mnuItemFont%1").arg(i)));
+            QCOMPARE(w.Text1->font().pointSize(), sizes[i]);
+            for (int j = 0; j < 3; ++j)
+                QCOMPARE(w.mnuItemFont[j]->isChecked(), i == j);
+        }
+        // Reopened, the window is as freshly loaded.
+        QVERIFY(w.close());
+        s.select("a.vnk");
+        s.start().Open();
+        QCOMPARE(w.Text1->font().pointSize(), 10);
+        QVERIFY(!w.mnuItemFont[0]->isChecked());
+    }
+};
+
+QTEST_MAIN(EditorTest)
+#include "tst_editor.moc"

@@ -1,0 +1,164 @@
+// Leaving the program with a document in the editor, through the whole
+// program from its login: from the document list and from the backdrop,
+// frozen and not. Unsaved text is never lost without a No.
+#include "core/codepage.h"
+#include "core/cryptmod.h"
+#include "core/vault.h"
+#include "platform/file_list.h"
+#include "support/fake_services.h"
+#include "support/scripted_dialogs.h"
+#include "support/temp_workdir.h"
+#include "windows/forms.h"
+#include "windows/frmEditor.h"
+#include "windows/frmMain.h"
+#include "windows/frmStart.h"
+
+#include <QApplication>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTest>
+
+using namespace vornak;
+using namespace vornak::test;
+
+namespace {
+
+const QString kPassword = QStringLiteral("Ключ 2026");
+const QString kUnsaved = QStringLiteral("Текущая работа не сохранена. Сохранить сейчас?");
+const QString kExitQuestion = QStringLiteral("Вы уверены, что хотите выйти из программы?");
+
+QStringList VisibleWindows() {
+    QStringList names;
+    for (QWidget *window : QApplication::topLevelWidgets())
+        if (window->isVisible())
+            names << window->objectName();
+    names.sort();
+    return names;
+}
+
+// The program logged in, with "a.vnk" ("было") open and typed into.
+struct Run {
+    TempWorkDir dir;
+    ScriptedDialogs boxes;
+    RecordingSound sound;
+    RecordingEndProgram ending;
+    State state;
+    Forms forms{state};
+
+    Run() {
+        CreateVault(state, dir.dataPath(), kPassword);
+        WriteBytes(dir.dataPath() + "a.vnk",
+                   EncipherToStoredForm(ToCodePage("было"), ToCodePage(kPassword)));
+        state = State();
+        forms.main().Form_Initialize();
+        logIn();
+        FileList &list = *forms.start().File1;
+        list.setCurrentItem(list.findItems("a.vnk", Qt::MatchExactly).value(0));
+        forms.start().cmdEdit->click();
+        for (const QChar c : QStringLiteral("стало "))
+            QTest::sendKeyEvent(QTest::Click, forms.editor().Text1, Qt::Key_unknown, QString(c),
+                                Qt::NoModifier);
+    }
+    void logIn() {
+        forms.main().findChild<QLineEdit *>("txt")->setText(kPassword);
+        forms.main().findChild<QPushButton *>("cmdEnter")->click();
+    }
+    QString stored() const {
+        const auto plain = DecipherStoredForm(ReadBytes(dir.dataPath() + "a.vnk"),
+                                              ToCodePage(kPassword));
+        return plain ? FromCodePage(*plain) : QStringLiteral("<undecipherable>");
+    }
+};
+
+} // namespace
+
+class ExitTest : public QObject {
+    Q_OBJECT
+private slots:
+    void closingTheBackdrop_data() {
+        QTest::addColumn<bool>("frozen");
+        QTest::addColumn<int>("answer");
+        QTest::addColumn<bool>("ends");
+        QTest::addColumn<QString>("stored");
+        QTest::newRow("yes saves") << false << int(Answer::Yes) << true << "стало было\r\n";
+        QTest::newRow("no drops the text") << false << int(Answer::No) << true << "было";
+        QTest::newRow("cancel stops") << false << int(Answer::Cancel) << false << "было";
+        // Frozen, there is no password to save with: the save fails and the
+        // exit stops, so the text waits for a login or a No.
+        QTest::newRow("frozen, yes fails and stops") << true << int(Answer::Yes) << false << "было";
+        QTest::newRow("frozen, no drops the text") << true << int(Answer::No) << true << "было";
+        QTest::newRow("frozen, cancel stops") << true << int(Answer::Cancel) << false << "было";
+    }
+    void closingTheBackdrop() {
+        QFETCH(bool, frozen);
+        QFETCH(int, answer);
+        QFETCH(bool, ends);
+        QFETCH(QString, stored);
+        Run run;
+        if (frozen)
+            run.forms.main().HideNow();
+        const QStringList before = VisibleWindows();
+        QCOMPARE(before, frozen ? QStringList{"frmMain"}
+                                : (QStringList{"frmEditor", "frmMain", "frmStart"}));
+        run.boxes.answer(Answer(answer));
+        const bool closed = run.forms.main().close();
+        QStringList texts = run.boxes.takeTexts();
+        QCOMPARE(texts.value(0), kUnsaved); // no exit question from the list
+        if (frozen && Answer(answer) == Answer::Yes) {
+            QCOMPARE(texts.size(), 3);
+            QVERIFY(texts[1].startsWith("Ошибка при шифровании файла!"));
+            QCOMPARE(texts[2], "Ошибка при сохранении файла!");
+        } else {
+            QCOMPARE(texts.size(), 1);
+        }
+        QCOMPARE(closed, ends);
+        QCOMPARE(run.ending.requests > 0, ends);
+        QCOMPARE(run.stored(), stored);
+        if (ends) {
+            QCOMPARE(VisibleWindows(), QStringList{});
+            return;
+        }
+        QVERIFY(!run.state.Exiting);
+        QCOMPARE(VisibleWindows(), before);
+        QVERIFY(run.state.DocOpen);
+        QCOMPARE(run.forms.editor().Text(), "стало было\r\n");
+        if (frozen) { // a login brings the text back, and it can be saved
+            run.logIn();
+            QCOMPARE(VisibleWindows(), (QStringList{"frmEditor", "frmMain", "frmStart"}));
+            QVERIFY(run.forms.editor().Save());
+            QCOMPARE(run.stored(), "стало было\r\n");
+        }
+    }
+
+    void leavingThroughTheList_data() {
+        QTest::addColumn<int>("answer");
+        QTest::addColumn<bool>("ends");
+        QTest::newRow("yes saves and ends") << int(Answer::Yes) << true;
+        QTest::newRow("no ends") << int(Answer::No) << true;
+        QTest::newRow("cancel stops") << int(Answer::Cancel) << false;
+    }
+    void leavingThroughTheList() {
+        QFETCH(int, answer);
+        QFETCH(bool, ends);
+        Run run;
+        run.forms.welcome(); // a setup window loaded and hidden is only discarded
+        run.boxes.answer(Answer::Yes);
+        run.boxes.answer(Answer(answer));
+        run.forms.start().cmdExit->click();
+        QCOMPARE(run.boxes.takeTexts(), (QStringList{kExitQuestion, kUnsaved}));
+        QCOMPARE(run.ending.requests > 0, ends);
+        if (ends) {
+            QCOMPARE(VisibleWindows(), QStringList{});
+            QVERIFY(run.state.Exiting);
+            QCOMPARE(run.stored(), Answer(answer) == Answer::Yes ? "стало было\r\n" : "было");
+        } else {
+            QVERIFY(!run.state.Exiting);
+            QCOMPARE(VisibleWindows(), (QStringList{"frmEditor", "frmMain", "frmStart"}));
+            QCOMPARE(run.forms.editor().Text(), "стало было\r\n");
+        }
+    }
+};
+
+QTEST_MAIN(ExitTest)
+#include "tst_exit.moc"
