@@ -183,6 +183,13 @@ void frmMain::ShowLoginControls(bool visible) {
             control->setVisible(visible);
 }
 
+// A window shown again keeps its old place in the stack, which may be under
+// the backdrop raised for freeze mode: bring it to the front.
+void frmMain::ShowInFront(QWidget *window) {
+    window->show();
+    window->raise();
+}
+
 void frmMain::Start() {
     State &state = m_forms.state();
     const QString typed = txt->text();
@@ -205,14 +212,18 @@ void frmMain::Start() {
         PlayWave(state.DataPath + kSoundFile);
     setEnabled(false);
     lblHiber->hide();
+    QWidget *front = &m_forms.start();
     if (state.Frozen) {
         state.Frozen = false;
-        m_forms.start().show();
-        if (state.DocOpen)
-            m_forms.editor().show();
+        ShowInFront(&m_forms.start());
+        if (state.DocOpen) {
+            front = &m_forms.editor();
+            ShowInFront(front);
+        }
     } else {
-        m_forms.start().show();
+        ShowInFront(&m_forms.start());
     }
+    front->activateWindow();
     ShowLoginControls(false);
 
     QString directory = state.DataPath;
