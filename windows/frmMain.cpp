@@ -3,6 +3,7 @@
 #include "backdrop.h"
 #include "core/messagebox.h"
 #include "core/storage.h"
+#include "core/stale_files.h"
 #include "core/vault.h"
 #include "formkit.h"
 #include "forms.h"
@@ -113,6 +114,10 @@ void frmMain::Form_Initialize() {
 
 bool frmMain::RunLoginBranch() {
     SetScreenHourglass(true);
+    // Copies left by a save that was cut short (a crash, a kill) go away
+    // before anything lists the vault.
+    RemoveStaleSaveCopies(m_forms.state().DataPath);
+    RemoveStaleSaveCopies(QStringLiteral("."));
     m_forms.start(); // loaded now, shown at login
     SetHourglass(this, true);
     setVisible(false);
