@@ -301,9 +301,12 @@ void frmStart::Delete() {
         QFile file(state.DataPath + name);
         const bool removed = file.remove();
         SetHourglass(this, false);
-        if (!removed)
+        // A failed deletion leaves the list as it was, the name still selected.
+        if (!removed) {
             MsgBox(QStringLiteral("Не удается удалить материал!") + CRLF2 + file.errorString(),
                    Buttons::Ok, Icon::Critical);
+            return;
+        }
     }
     File1->refresh();
 }
@@ -350,8 +353,9 @@ void frmStart::Rename() {
     // One rename replaces the old document at once, so no moment is without
     // one of them.
     std::filesystem::rename(from, to, error);
+    // A failed rename leaves the list as it was, the name still selected.
     if (error)
-        fail(Describe(error));
+        return fail(Describe(error));
     File1->refresh();
 }
 

@@ -406,8 +406,9 @@ private slots:
         QVERIFY(shown[1].text.size() > 80); // with the system's description
         QCOMPARE(shown[1].icon, Icon::Critical);
         QCOMPARE(s.storedText("a.vnk"), "текст");
+        // A failure leaves the list unread: the name stays selected for another try.
+        QCOMPARE(s.list().fileName(), "a.vnk");
 
-        s.select("a.vnk");
         QFile::remove(s.doc("a.vnk")); // gone behind the list's back
         s.dialogs.answer(Answer::Yes);
         Trigger(&s.start(), "mnuItemDelete");
@@ -417,7 +418,7 @@ private slots:
         QVERIFY(shown[1].text.size() > 32);
         QCOMPARE(shown[1].icon, Icon::Critical);
         QCOMPARE(s.start().cursor().shape(), Qt::ArrowCursor);
-        QVERIFY(s.names().isEmpty());
+        QCOMPARE(s.list().fileName(), "a.vnk");
     }
 
     // The open document may be deleted or renamed; the editor keeps its path
