@@ -390,11 +390,19 @@ void frmStart::Exit() {
 }
 
 bool frmStart::CloseAll() {
-    // A setup window left hidden from a setup in this run is only discarded.
-    if (m_forms.hasWelcome())
+    // The setup window is only discarded, also one standing open from a
+    // setup begun at a login: its own closing would end the program before
+    // the editor is asked about unsaved work.
+    const bool welcomeShown = m_forms.hasWelcome() && m_forms.welcome().isVisible();
+    if (m_forms.hasWelcome()) {
+        m_forms.welcome().hide();
         m_forms.welcome().close();
-    if (m_forms.hasEditor() && !m_forms.editor().close())
+    }
+    if (m_forms.hasEditor() && !m_forms.editor().close()) {
+        if (welcomeShown)
+            m_forms.welcome().show();
         return false;
+    }
     if (m_forms.hasSplash())
         m_forms.splash().close();
     // This window is closing already; the backdrop's closing closes the

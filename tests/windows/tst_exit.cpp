@@ -12,6 +12,7 @@
 #include "windows/frmEditor.h"
 #include "windows/frmMain.h"
 #include "windows/frmStart.h"
+#include "windows/frmWelcome.h"
 
 #include <QApplication>
 #include <QLineEdit>
@@ -133,16 +134,24 @@ private slots:
 
     void leavingThroughTheList_data() {
         QTest::addColumn<int>("answer");
+        QTest::addColumn<bool>("setupOpen");
         QTest::addColumn<bool>("ends");
-        QTest::newRow("yes saves and ends") << int(Answer::Yes) << true;
-        QTest::newRow("no ends") << int(Answer::No) << true;
-        QTest::newRow("cancel stops") << int(Answer::Cancel) << false;
+        QTest::newRow("yes saves and ends") << int(Answer::Yes) << false << true;
+        QTest::newRow("no ends") << int(Answer::No) << false << true;
+        QTest::newRow("cancel stops") << int(Answer::Cancel) << false << false;
+        // A setup window still open from a login is discarded, never ending
+        // the program before the editor's question.
+        QTest::newRow("setup open, no ends") << int(Answer::No) << true << true;
+        QTest::newRow("setup open, cancel stops") << int(Answer::Cancel) << true << false;
     }
     void leavingThroughTheList() {
         QFETCH(int, answer);
+        QFETCH(bool, setupOpen);
         QFETCH(bool, ends);
         Run run;
         run.forms.welcome(); // a setup window loaded and hidden is only discarded
+        if (setupOpen)
+            run.forms.welcome().show();
         run.boxes.answer(Answer::Yes);
         run.boxes.answer(Answer(answer));
         run.forms.start().cmdExit->click();
@@ -154,7 +163,10 @@ private slots:
             QCOMPARE(run.stored(), Answer(answer) == Answer::Yes ? "стало было\r\n" : "было");
         } else {
             QVERIFY(!run.state.Exiting);
-            QCOMPARE(VisibleWindows(), (QStringList{"frmEditor", "frmMain", "frmStart"}));
+            QStringList windows{"frmEditor", "frmMain", "frmStart"};
+            if (setupOpen)
+                windows << "frmWelcome";
+            QCOMPARE(VisibleWindows(), windows);
             QCOMPARE(run.forms.editor().Text(), "стало было\r\n");
         }
     }
