@@ -207,8 +207,13 @@ void frmMain::Start() {
         m_forms.welcome().show();
     if (check != PasswordCheck::Accepted) {
         show();
-        if (check == PasswordCheck::Refused)
+        // Window managers hand the keyboard back after a message box only to
+        // windows of the task bar, which the backdrop is not: take it, so
+        // the next try can be typed at once.
+        if (check == PasswordCheck::Refused) {
+            activateWindow();
             txt->setFocus();
+        }
         return;
     }
     state.Password = typed;

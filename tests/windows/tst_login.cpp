@@ -144,6 +144,21 @@ private slots:
         }
     }
 
+    // A message box closing gives the keyboard to no window of ours: the
+    // backdrop takes it back, so the next try can be typed at once.
+    void aRefusedLoginTakesTheKeyboardBack() {
+        Session s;
+        StartAtLogin(s);
+        QWidget elsewhere;
+        elsewhere.show();
+        elsewhere.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&elsewhere));
+        LogIn(s, kPassword + "!");
+        QCOMPARE(s.boxes.takeTexts(), QStringList{kWrongPassword});
+        QVERIFY(QTest::qWaitForWindowActive(&s.forms.main()));
+        QCOMPARE(QApplication::focusWidget(), s.find<QLineEdit>(s.forms.main(), "txt"));
+    }
+
     void enterInThePasswordBoxLogsIn() {
         Session s;
         StartAtLogin(s);
