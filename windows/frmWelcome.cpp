@@ -207,16 +207,28 @@ bool frmWelcome::MakeDataDirectory(const QString &path) {
 }
 
 void frmWelcome::cmdCancel_Click() {
+    EndRun();
+}
+
+// A setup begun at a login may stand over a document with unsaved text in the
+// hidden editor: the program then ends the way closing the backdrop does, which
+// asks about it first. False when that question stopped the end.
+bool frmWelcome::EndRun() {
+    if (m_forms.state().DocOpen)
+        return m_forms.main().close();
     EndProgram();
+    return true;
 }
 
 // Only the user can close the window while it is up: that ends the program.
 // The exit sequences close it hidden, or with Exiting set, and then it is
 // only discarded.
 void frmWelcome::closeEvent(QCloseEvent *event) {
+    if (isVisible() && !m_forms.state().Exiting && !EndRun()) {
+        event->ignore();
+        return;
+    }
     event->accept();
-    if (isVisible() && !m_forms.state().Exiting)
-        EndProgram();
 }
 
 } // namespace vornak

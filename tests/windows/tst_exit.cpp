@@ -15,6 +15,7 @@
 #include "windows/frmWelcome.h"
 
 #include <QApplication>
+#include <QFile>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -169,6 +170,41 @@ private slots:
             QCOMPARE(VisibleWindows(), windows);
             QCOMPARE(run.forms.editor().Text(), "стало было\r\n");
         }
+    }
+
+    // A setup window that a login opened over frozen, unsaved text: leaving
+    // it ends the program only after the editor's question.
+    void leavingASetupOpenedOverUnsavedText_data() {
+        QTest::addColumn<bool>("closeBox");
+        QTest::addColumn<int>("answer");
+        QTest::addColumn<bool>("ends");
+        QTest::newRow("Отмена, then no ends") << false << int(Answer::No) << true;
+        QTest::newRow("close box, then cancel stays") << true << int(Answer::Cancel) << false;
+    }
+    void leavingASetupOpenedOverUnsavedText() {
+        QFETCH(bool, closeBox);
+        QFETCH(int, answer);
+        QFETCH(bool, ends);
+        Run run;
+        run.forms.main().HideNow();
+        QVERIFY(QFile::remove(run.dir.dataPath() + "general.ps"));
+        run.logIn();
+        QCOMPARE(VisibleWindows(), (QStringList{"frmMain", "frmWelcome"}));
+        run.boxes.answer(Answer(answer));
+        if (closeBox)
+            run.forms.welcome().close();
+        else
+            run.forms.welcome().findChild<QPushButton *>("cmdCancel")->click();
+        QCOMPARE(run.boxes.takeTexts(), QStringList{kUnsaved});
+        QCOMPARE(run.ending.requests > 0, ends);
+        QCOMPARE(run.stored(), "было");
+        if (ends) {
+            QCOMPARE(VisibleWindows(), QStringList{});
+            return;
+        }
+        QVERIFY(!run.state.Exiting);
+        QCOMPARE(VisibleWindows(), (QStringList{"frmMain", "frmWelcome"}));
+        QCOMPARE(run.forms.editor().Text(), "стало было\r\n");
     }
 };
 
