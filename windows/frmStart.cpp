@@ -439,10 +439,17 @@ void frmStart::changeEvent(QEvent *event) {
         return;
     // Minimizing the list uncovers the desktop; restoring it brings the
     // backdrop back.
-    if (isMinimized())
+    if (isMinimized()) {
         m_forms.main().hide();
-    else if (isVisible() && m_forms.main().isHidden())
+    } else if (isVisible() && m_forms.main().isHidden()) {
+        // A window shown goes on top of the others: the list and the editor
+        // must stand above the backdrop again.
         m_forms.main().show();
+        if (m_forms.hasEditor() && m_forms.editor().isVisible())
+            m_forms.editor().raise();
+        raise();
+        activateWindow();
+    }
 }
 
 void frmStart::keyPressEvent(QKeyEvent *event) {

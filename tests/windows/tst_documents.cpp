@@ -540,6 +540,8 @@ private slots:
         QVERIFY(s.forms->main().isHidden());
         s.start().setWindowState(Qt::WindowNoState);
         QVERIFY(s.forms->main().isVisible());
+        // The backdrop comes back behind the list, which keeps the keyboard.
+        QVERIFY(QTest::qWaitForWindowActive(&s.start()));
     }
 
     void exitAnsweredNo() {
