@@ -207,13 +207,8 @@ void frmMain::Start() {
         m_forms.welcome().show();
     if (check != PasswordCheck::Accepted) {
         show();
-        // Window managers hand the keyboard back after a message box only to
-        // windows of the task bar, which the backdrop is not: take it, so
-        // the next try can be typed at once.
-        if (check == PasswordCheck::Refused) {
-            activateWindow();
-            txt->setFocus();
-        }
+        if (check == PasswordCheck::Refused)
+            TakeKeyboard();
         return;
     }
     state.Password = typed;
@@ -276,12 +271,23 @@ bool frmMain::CloseOthers() {
     return true;
 }
 
+// Window managers hand the keyboard back after a message box only to windows
+// of the task bar, which the backdrop is not: it takes the keyboard itself, so
+// the password can be typed at once. Logged in, it passes it on to the list.
+void frmMain::TakeKeyboard() {
+    activateWindow();
+    if (txt->isVisible())
+        txt->setFocus();
+}
+
 void frmMain::closeEvent(QCloseEvent *event) {
     State &state = m_forms.state();
     state.Exiting = true;
     if (!CloseOthers()) {
         state.Exiting = false;
         event->ignore();
+        if (isVisible())
+            TakeKeyboard();
         return;
     }
     event->accept();

@@ -46,6 +46,7 @@ private:
     void CoverScreen();
     void ShowInFront(QWidget *window);
     bool CloseOthers();
+    void TakeKeyboard();
 
     Forms &m_forms;
     Canvas m_canvas;

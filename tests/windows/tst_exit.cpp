@@ -21,6 +21,8 @@
 #include <QPushButton>
 #include <QTest>
 
+#include <memory>
+
 using namespace vornak;
 using namespace vornak::test;
 
@@ -103,8 +105,20 @@ private slots:
         const QStringList before = VisibleWindows();
         QCOMPARE(before, frozen ? QStringList{"frmMain"}
                                 : (QStringList{"frmEditor", "frmMain", "frmStart"}));
+        // Frozen, the keyboard somewhere else, as a closing message box leaves it.
+        auto elsewhere = std::make_unique<QWidget>();
+        if (frozen) {
+            elsewhere->show();
+            elsewhere->activateWindow();
+            QVERIFY(QTest::qWaitForWindowActive(elsewhere.get()));
+        }
         run.boxes.answer(Answer(answer));
         const bool closed = run.forms.main().close();
+        if (!ends && frozen) { // the password can be typed again at once
+            QVERIFY(QTest::qWaitForWindowActive(&run.forms.main()));
+            QCOMPARE(QApplication::focusWidget(), run.forms.main().findChild<QLineEdit *>("txt"));
+        }
+        elsewhere.reset();
         QStringList texts = run.boxes.takeTexts();
         QCOMPARE(texts.value(0), kUnsaved); // no exit question from the list
         if (frozen && Answer(answer) == Answer::Yes) {
