@@ -2,8 +2,8 @@
 
 #include "backdrop.h"
 #include "core/messagebox.h"
-#include "core/storage.h"
 #include "core/stale_files.h"
+#include "core/storage.h"
 #include "core/vault.h"
 #include "formkit.h"
 #include "forms.h"
