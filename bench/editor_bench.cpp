@@ -60,7 +60,8 @@ double Median(int runs, const std::function<void()> &setup, const std::function<
 QString MegabyteOfText(int repeats) {
     QString line;
     for (int i = 0; i < repeats; ++i)
-        line += QStringLiteral("Съешь же ещё этих мягких французских булок, да выпей чаю. 012345678 ");
+        line +=
+            QStringLiteral("Съешь же ещё этих мягких французских булок, да выпей чаю. 012345678 ");
     line.chop(1);
     line += QStringLiteral("\r\n");
     QString text;
@@ -82,14 +83,15 @@ void Report(const char *what, double seconds, double limit) {
 void ReportRatio(const char *what, double ratio, double limit) {
     const bool ok = ratio <= limit;
     failed |= !ok;
-    std::printf("%-44s %9.2f x   (target <= %.1f x) %s\n", what, ratio, limit, ok ? "ok" : "MISSED");
+    std::printf("%-44s %9.2f x   (target <= %.1f x) %s\n", what, ratio, limit,
+                ok ? "ok" : "MISSED");
 }
 
 } // namespace
 
 int main(int argc, char **argv) {
-    qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? "offscreen"
-                                                                      : qgetenv("QT_QPA_PLATFORM"));
+    qputenv("QT_QPA_PLATFORM",
+            qgetenv("QT_QPA_PLATFORM").isEmpty() ? "offscreen" : qgetenv("QT_QPA_PLATFORM"));
     QApplication app(argc, argv);
     NoBoxes boxes;
     ScopedDialogService install(&boxes);
@@ -108,8 +110,8 @@ int main(int argc, char **argv) {
     frmEditor &editor = forms.editor();
     constexpr int kRuns = 7;
 
-    for (const auto &[shape, repeats] : {std::pair{"lines of 70 characters", 1},
-                                         std::pair{"paragraphs of 700 characters", 10}}) {
+    for (const auto &[shape, repeats] :
+         {std::pair{"lines of 70 characters", 1}, std::pair{"paragraphs of 700 characters", 10}}) {
         const QByteArray plain = ToCodePage(MegabyteOfText(repeats));
         {
             QFile file(path);
@@ -135,6 +137,10 @@ int main(int argc, char **argv) {
             start.Open();
             editor.repaint();
         });
+        // The text widget's own share: building its document from the text.
+        const QString shown = editor.Text1->toPlainText();
+        QPlainTextEdit widget;
+        const double build = Median(kRuns, {}, [&] { widget.setPlainText(shown); });
         const double encipher =
             Median(kRuns, {}, [&] { EncipherBytes(plain, password, other.filePath("bare.vnk")); });
         const double save = Median(kRuns, {}, [&] { editor.Save(); });
@@ -153,6 +159,8 @@ int main(int argc, char **argv) {
         Report("bare DecipherText of the document", decipher, 0.3);
         Report("Open into the editor", open, 0.3);
         ReportRatio("Open / DecipherText", open / decipher, 2.0);
+        std::printf("%-44s %9.4f s   (the text widget alone, for reference)\n",
+                    "  of which building the widget's document", build);
         Report("bare EncipherBytes of the text", encipher, 0.3);
         Report("Save from the editor", save, 0.3);
         ReportRatio("Save / EncipherBytes", save / encipher, 2.0);
@@ -163,7 +171,8 @@ int main(int argc, char **argv) {
     // 10,000 documents.
     QTemporaryDir many;
     for (int i = 0; i < 10000; ++i) {
-        QFile file(many.filePath(QStringLiteral("материал %1.vnk").arg(i, 5, 10, QLatin1Char('0'))));
+        QFile file(
+            many.filePath(QStringLiteral("материал %1.vnk").arg(i, 5, 10, QLatin1Char('0'))));
         if (!file.open(QIODevice::WriteOnly))
             return 2;
     }

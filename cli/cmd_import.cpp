@@ -2,13 +2,14 @@
 
 #include "commands.h"
 
+#include "bigfiles.h"
 #include "console.h"
 #include "docname.h"
 #include "password.h"
+#include "slices.h"
 #include "vaultaccess.h"
 
 #include "core/codepage.h"
-#include "core/cryptmod.h"
 #include "core/fileio.h"
 #include "core/messagebox.h"
 
@@ -109,9 +110,13 @@ Exit RunImport(const Arguments &arguments) {
             return Exit::Refused;
         input.bytes = std::move(converted.bytes);
     }
-    // Reports "Ошибка при шифровании файла!" itself; the old document stays whole.
-    if (!EncipherBytes(input.bytes, vault.password, target))
+    // As EncipherBytes writes it, in slices on every processor.
+    const IoResult written =
+        WritePiecesAtomically(target, EncipherInSlices(input.bytes, ToCodePage(vault.password)));
+    if (!written.ok) {
+        Report(QStringLiteral("Ошибка при шифровании файла!") + CRLF2 + written.error);
         return Exit::FileError;
+    }
     return Exit::Done;
 }
 

@@ -2,13 +2,14 @@
 
 #include "commands.h"
 
+#include "bigfiles.h"
 #include "console.h"
 #include "doclist.h"
 #include "docname.h"
+#include "slices.h"
 #include "vaultaccess.h"
 
 #include "core/codepage.h"
-#include "core/cryptmod.h"
 #include "core/fileio.h"
 #include "core/messagebox.h"
 
@@ -23,15 +24,20 @@ namespace {
 
 struct Plain {
     Exit status = Exit::Done;
-    QByteArray bytes;
+    QList<QByteArray> pieces; // the text in order, deciphered in slices
 };
 
-// The plain bytes of the document `given` names, the password asked once
-// the name and the file have passed.
-Plain ReadDocument(const Arguments &arguments, const QString &given) {
+QByteArray ToTerminal(const QByteArray &plain) {
+    return FromCodePage(plain).toUtf8();
+}
+
+// The plain text of the document `given` names, the password asked once the
+// name and the file have passed; each piece through `convert` when given.
+Plain ReadDocument(const Arguments &arguments, const QString &given,
+                   SliceConversion convert = nullptr) {
     const DocumentName name = ExistingDocumentName(given);
     if (!name.ok) {
-        Report(QStringLiteral("Недопустимое имя материала «%1». %2").arg(given, name.why));
+        Report(QStringLiteral("Недопустимое имя материала «%1»: %2").arg(given, name.why));
         return {Exit::Refused, {}};
     }
     Vault vault = LocateVault(arguments.settingsFile);
@@ -45,15 +51,17 @@ Plain ReadDocument(const Arguments &arguments, const QString &given) {
     if (UnlockVault(vault) != Exit::Done)
         return {vault.status, {}};
 
-    ReadResult read = ReadWholeFile(path);
-    if (!read.ok) {
-        Report(ReadFailureText(read.error));
+    MappedFile stored;
+    const IoResult opened = stored.open(path);
+    if (!opened.ok) {
+        Report(ReadFailureText(opened.error));
         return {Exit::FileError, {}};
     }
     // A document created and never saved holds one empty line: an empty text.
-    if (read.bytes == "\r\n")
+    if (stored.bytes() == QByteArrayView("\r\n"))
         return {Exit::Done, {}};
-    std::optional<QByteArray> plain = DecipherStoredForm(read.bytes, ToCodePage(vault.password));
+    std::optional<QList<QByteArray>> plain =
+        DecipherInSlices(stored.bytes(), ToCodePage(vault.password), convert);
     if (!plain) {
         Report(kDecodeFileText);
         return {Exit::FileError, {}};
@@ -61,12 +69,15 @@ Plain ReadDocument(const Arguments &arguments, const QString &given) {
     return {Exit::Done, std::move(*plain)};
 }
 
-Exit WriteToStandardOutput(const QByteArray &bytes) {
-    if (WriteAll(STDOUT_FILENO, bytes))
-        return Exit::Done;
-    Report(QStringLiteral("Ошибка при записи на стандартный вывод: ") +
-           QString::fromLocal8Bit(std::strerror(errno)));
-    return Exit::FileError;
+Exit WriteToStandardOutput(const QList<QByteArray> &pieces) {
+    for (const QByteArray &piece : pieces) {
+        if (!WriteAll(STDOUT_FILENO, piece)) {
+            Report(QStringLiteral("Ошибка при записи на стандартный вывод: ") +
+                   QString::fromLocal8Bit(std::strerror(errno)));
+            return Exit::FileError;
+        }
+    }
+    return Exit::Done;
 }
 
 } // namespace
@@ -83,23 +94,23 @@ Exit RunLs(const Arguments &arguments) {
     QByteArray out;
     for (const QString &name : list.names)
         out += name.toUtf8() + '\n';
-    return WriteToStandardOutput(out);
+    return WriteToStandardOutput({out});
 }
 
 Exit RunShow(const Arguments &arguments) {
-    const Plain plain = ReadDocument(arguments, arguments.positional[0]);
+    const bool raw = arguments.flags.contains(QStringLiteral("--raw"));
+    const Plain plain =
+        ReadDocument(arguments, arguments.positional[0], raw ? nullptr : ToTerminal);
     if (plain.status != Exit::Done)
         return plain.status;
-    if (arguments.flags.contains(QStringLiteral("--raw")))
-        return WriteToStandardOutput(plain.bytes);
-    return WriteToStandardOutput(FromCodePage(plain.bytes).toUtf8());
+    return WriteToStandardOutput(plain.pieces);
 }
 
 Exit RunExport(const Arguments &arguments) {
     const Plain plain = ReadDocument(arguments, arguments.positional[0]);
     if (plain.status != Exit::Done)
         return plain.status;
-    const IoResult written = WriteFileAtomically(arguments.positional[1], plain.bytes);
+    const IoResult written = WritePiecesAtomically(arguments.positional[1], plain.pieces);
     if (!written.ok) {
         Report(QStringLiteral(
                    "Ошибка при записи файла. Возможно, имя неверное или текст слишком большой.") +
@@ -113,7 +124,7 @@ Exit RunCheck(const Arguments &arguments) {
     const Vault vault = OpenVault(arguments.settingsFile);
     if (vault.status != Exit::Done)
         return vault.status;
-    return WriteToStandardOutput(QStringLiteral("Пароль верен.\n").toUtf8());
+    return WriteToStandardOutput({QStringLiteral("Пароль верен.\n").toUtf8()});
 }
 
 } // namespace vornak::cli

@@ -11,8 +11,8 @@ DocumentList ListDocuments(const QString &dataPath) {
         return {false, {}, QStringLiteral("Нет доступа к каталогу %1").arg(dataPath)};
     // Without QDir::CaseSensitive the pattern ignores letter case; without
     // QDir::Hidden names starting with "." stay out.
-    QStringList names =
-        dir.entryList({QStringLiteral("*.vnk")}, QDir::Files, QDir::Name | QDir::IgnoreCase);
+    QStringList names = dir.entryList({QStringLiteral("*.vnk")}, QDir::Files,
+                                      QDir::Name | QDir::IgnoreCase | QDir::LocaleAware);
     return {true, std::move(names), QString()};
 }
 

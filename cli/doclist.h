@@ -13,8 +13,8 @@ struct DocumentList {
 
 // The documents of a data directory as the list window shows them: plain
 // files (links to files count) whose names end in ".vnk" in any letter case,
-// hidden files left out, bare names sorted alphabetically without regard to
-// letter case.
+// hidden files left out, bare names sorted by the user's locale without
+// regard to letter case.
 DocumentList ListDocuments(const QString &dataPath);
 
 } // namespace vornak::cli

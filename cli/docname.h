@@ -4,10 +4,10 @@
 
 namespace vornak::cli {
 
-// Document names as the user gives them on the command line. A name must stay
-// inside the data directory: no directory separator ("/" or "\", which is the
-// separator where vaults also travel), and neither "." nor ".." nor empty once
-// ".vnk" is taken off.
+// Document names as the user gives them on the command line, under the rules
+// of the document list: a name must stay inside the data directory, so no
+// "/" or "\" (the separator where vaults also travel), and neither "." nor
+// ".." nor empty once ".vnk" is taken off.
 
 struct DocumentName {
     bool ok = false;
@@ -16,7 +16,8 @@ struct DocumentName {
 };
 
 // A name for a new document, as Create makes it: ".vnk" is appended unless
-// the name ends in exactly ".vnk" (letter case counts).
+// the name ends in exactly ".vnk" (letter case counts). A name starting with
+// "." is refused too: the list would never show that document.
 DocumentName NewDocumentName(const QString &given);
 
 // A name that denotes an existing document: one that ends in ".vnk" in any

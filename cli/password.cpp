@@ -8,6 +8,7 @@
 #include <cerrno>
 #include <csignal>
 #include <cstring>
+#include <fcntl.h>
 #include <termios.h>
 #include <unistd.h>
 
@@ -68,8 +69,9 @@ public:
         g_echoOff = tcsetattr(STDIN_FILENO, TCSAFLUSH, &quiet) == 0;
     }
     ~EchoOff() {
+        // Whatever was typed after the password (a text to import) stays.
         if (g_echoOff)
-            tcsetattr(STDIN_FILENO, TCSAFLUSH, &g_saved);
+            tcsetattr(STDIN_FILENO, TCSADRAIN, &g_saved);
         g_echoOff = 0;
         for (int s : {SIGINT, SIGTERM, SIGHUP, SIGQUIT})
             std::signal(s, SIG_DFL);
@@ -111,12 +113,18 @@ std::optional<QByteArray> TakeLine() {
 std::optional<QString> AskPassword(const QString &prompt) {
     std::optional<QByteArray> line;
     if (isatty(STDIN_FILENO)) {
-        WriteAll(STDERR_FILENO, prompt.toUtf8());
+        // The prompt goes to the terminal itself, so it shows even when
+        // standard error is sent to a file.
+        const int terminal = ::open("/dev/tty", O_WRONLY | O_CLOEXEC);
+        const int out = terminal >= 0 ? terminal : STDERR_FILENO;
         {
-            EchoOff quiet;
+            EchoOff quiet; // before the prompt: whoever sees it may type at once
+            WriteAll(out, prompt.toUtf8());
             line = TakeLine();
         }
-        WriteAll(STDERR_FILENO, "\n", 1); // the Enter the terminal did not echo
+        WriteAll(out, "\n", 1); // the Enter the terminal did not echo
+        if (terminal >= 0)
+            ::close(terminal);
     } else {
         line = TakeLine();
     }

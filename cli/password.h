@@ -9,7 +9,7 @@
 namespace vornak::cli {
 
 // Standard input gives the password and, for import, the text after it.
-// On a terminal the password is typed after a prompt on standard error with
+// On a terminal the password is typed after a prompt on that terminal with
 // the echo off; from a pipe or a file it is the first line (its LF, and a CR
 // before it, are not part of it). The password never reaches a file, the
 // screen or the environment; its bytes are wiped from the buffers once read.

@@ -49,7 +49,7 @@ Vault LocateVault(const QString &settingsFile) {
     if (pathUsable) {
         const ListingResult listing = ListEntries(path, false);
         if (listing.failed)
-            UnexpectedError(EACCES, listing.error);
+            UnexpectedError(listing.errorNumber, listing.error);
         pathUsable = listing.found && !listing.failed;
     }
     if (!pathUsable) {
@@ -60,7 +60,7 @@ Vault LocateVault(const QString &settingsFile) {
 
     const ListingResult verifier = ListEntries(path + kVerifierFile, false);
     if (verifier.failed)
-        UnexpectedError(EACCES, verifier.error);
+        UnexpectedError(verifier.errorNumber, verifier.error);
     if (!verifier.found || verifier.failed) {
         // The program opens its setup window here.
         Report(QStringLiteral("В каталоге %1 нет файла %2: хранилище не создано. Создайте его "
@@ -118,6 +118,14 @@ Vault OpenVault(const QString &settingsFile) {
 
 CreateVaultResult CreateVaultAt(const QString &settingsFile, const QString &path,
                                 const QString &password) {
+    // The settings file holds code-page bytes: a path with a character outside
+    // the code page would come back as another path and the vault be lost.
+    QString unrepresentable;
+    ToCodePage(path, &unrepresentable);
+    if (!unrepresentable.isEmpty())
+        return {CreateVaultOutcome::WriteFailed,
+                QStringLiteral("В пути есть знаки, которых нет в кодировке Windows-1251: %1")
+                    .arg(unrepresentable)};
     const IoResult settings = WriteRaw(settingsFile, QStringLiteral("[general]") + CRLF +
                                                          QStringLiteral("path=") + path + CRLF);
     if (!settings.ok)

@@ -14,6 +14,7 @@
 #include <cstring>
 #include <limits>
 #include <memory>
+#include <vector>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -63,13 +64,20 @@ struct LineTable {
     }
 };
 
+// The tables of all 256 key bytes (about 800 KB), built once on first use;
+// a function-local static, so building them is safe from several threads.
+struct LineTables {
+    std::vector<LineTable> byKey;
+    LineTables() {
+        byKey.reserve(256);
+        for (unsigned k = 0; k < 256; ++k)
+            byKey.emplace_back(static_cast<quint8>(k));
+    }
+};
+
 const LineTable &TableForKey(quint8 key) {
-    // Built on first use of each key byte; 256 tables at most, 3 KB each.
-    static std::array<std::unique_ptr<LineTable>, 256> tables;
-    auto &slot = tables[key];
-    if (!slot)
-        slot = std::make_unique<LineTable>(key);
-    return *slot;
+    static const LineTables tables;
+    return tables.byKey[key];
 }
 
 // Room one stored line may need: 9 digits, CR LF; the line copy writes 11.

@@ -10,8 +10,8 @@ namespace {
 QStringList NameFilters(const QList<FileFilter> &filters) {
     QStringList list;
     for (const FileFilter &filter : filters) {
-        const QString pattern = filter.pattern == QLatin1String("*.*") ? QStringLiteral("*")
-                                                                       : filter.pattern;
+        const QString pattern =
+            filter.pattern == QLatin1String("*.*") ? QStringLiteral("*") : filter.pattern;
         list << QStringLiteral("%1 (%2)").arg(filter.label, pattern);
     }
     return list;
@@ -58,11 +58,15 @@ public:
 QtFileDialogs g_real;
 FileDialogService *g_service = nullptr;
 
-FileDialogService &Service() { return g_service ? *g_service : g_real; }
+FileDialogService &Service() {
+    return g_service ? *g_service : g_real;
+}
 
 } // namespace
 
-void SetFileDialogService(FileDialogService *service) { g_service = service; }
+void SetFileDialogService(FileDialogService *service) {
+    g_service = service;
+}
 
 QString OpenDialog(QWidget *owner, const QList<FileFilter> &filters, const QString &title,
                    const QString &defaultExtension) {

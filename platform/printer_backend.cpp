@@ -106,6 +106,8 @@ bool PrinterBackend::endDocument(QString &error) {
     return true;
 }
 
-void PrinterBackend::abortDocument() { m_job.reset(); }
+void PrinterBackend::abortDocument() {
+    m_job.reset();
+}
 
 } // namespace vornak

@@ -9,7 +9,9 @@ namespace {
 PrinterBackend g_defaultPrinter;
 PrintBackend *g_backend = nullptr;
 
-PrintBackend &Backend() { return g_backend ? *g_backend : g_defaultPrinter; }
+PrintBackend &Backend() {
+    return g_backend ? *g_backend : g_defaultPrinter;
+}
 
 bool AskRetry(const QString &error) {
     const QString text = QStringLiteral("Ошибка при попытке печати текста.") + CRLF +
@@ -20,7 +22,9 @@ bool AskRetry(const QString &error) {
 
 } // namespace
 
-void SetPrintBackend(PrintBackend *backend) { g_backend = backend; }
+void SetPrintBackend(PrintBackend *backend) {
+    g_backend = backend;
+}
 
 void PrintText(const QString &text) {
     PrintBackend &printer = Backend();

@@ -38,7 +38,9 @@ WavePlayer::WavePlayer(SystemSound systemSound) : m_systemSound(std::move(system
         m_systemSound = [] { QApplication::beep(); };
 }
 
-WavePlayer::~WavePlayer() { stop(); }
+WavePlayer::~WavePlayer() {
+    stop();
+}
 
 void WavePlayer::stop() {
     if (!m_playback)
@@ -67,24 +69,33 @@ void WavePlayer::play(const QString &path, bool fallBackToSystemSound) {
     auto *playback = new Playback(device, std::move(*sound));
     m_playback = playback;
     QAudioSink &sink = playback->sink();
-    QObject::connect(&sink, &QAudioSink::stateChanged, playback, [this, playback](QAudio::State s) {
-        if (s != QAudio::IdleState && s != QAudio::StoppedState)
-            return;
-        // Ran out of samples, or the output gave up: let it go.
-        if (playback == m_playback) {
-            m_state = playback->sink().error() == QAudio::NoError ? State::Idle : State::Silent;
-            stop();
-        }
-    });
+    const bool fallBack = fallBackToSystemSound;
+    QObject::connect(
+        &sink, &QAudioSink::stateChanged, playback, [this, playback, fallBack](QAudio::State now) {
+            if (playback != m_playback)
+                return;
+            if (now == QAudio::IdleState) // every sample played
+                finish(State::Idle, false);
+            else if (now == QAudio::StoppedState)
+                finish(State::Silent, fallBack && playback->sink().error() == QAudio::OpenError);
+        });
     m_state = State::Playing;
     sink.start(playback->source());
-    if (sink.error() != QAudio::NoError && playback == m_playback) {
-        m_state = State::Silent;
-        stop();
-    }
+    // The output may refuse at once (a format it cannot take, a vanished device).
+    if (playback == m_playback && sink.error() != QAudio::NoError)
+        finish(State::Silent, fallBack && sink.error() == QAudio::OpenError);
 }
 
-WavePlayer::State WavePlayer::state() const { return m_state; }
+void WavePlayer::finish(State state, bool systemSound) {
+    stop();
+    m_state = state;
+    if (systemSound)
+        m_systemSound();
+}
+
+WavePlayer::State WavePlayer::state() const {
+    return m_state;
+}
 
 namespace {
 
@@ -97,10 +108,16 @@ SoundBackend &Backend() {
 
 } // namespace
 
-void SetSoundBackend(SoundBackend *backend) { g_backend = backend; }
+void SetSoundBackend(SoundBackend *backend) {
+    g_backend = backend;
+}
 
-void PlayWave(const QString &path) { Backend().play(path, false); }
+void PlayWave(const QString &path) {
+    Backend().play(path, false);
+}
 
-void PlayTheme(const QString &dataPath) { Backend().play(dataPath + kSoundFile, true); }
+void PlayTheme(const QString &dataPath) {
+    Backend().play(dataPath + kSoundFile, true);
+}
 
 } // namespace vornak

@@ -28,15 +28,16 @@ public:
 
     // What became of the latest request.
     enum class State {
-        Idle,     // nothing asked yet, or the sound has ended
-        Playing,  // handed to the audio output
-        Silent,   // a good file, but no audio output would take it
+        Idle,      // nothing asked yet, or the sound has ended
+        Playing,   // handed to the audio output
+        Silent,    // a good file, but no audio output would take it
         Unplayable // missing, unreadable or not a sound we can play
     };
     State state() const;
 
 private:
     void stop();
+    void finish(State state, bool systemSound);
 
     SystemSound m_systemSound;
     QPointer<Playback> m_playback;

@@ -4,12 +4,15 @@
 #include <QCursor>
 #include <QFile>
 #include <QFontDatabase>
+#include <QGuiApplication>
 #include <QLibraryInfo>
 #include <QTranslator>
 #include <QWidget>
 
 // The resources live in this static library: make sure they are linked in.
-static void InitVornakResources() { Q_INIT_RESOURCE(resources); }
+static void InitVornakResources() {
+    Q_INIT_RESOURCE(resources);
+}
 
 namespace vornak {
 namespace {
@@ -37,12 +40,16 @@ void PlaceInTwips(QWidget *widget, int left, int top, int width, int height) {
     widget->setGeometry(TwipsRect(left, top, width, height));
 }
 
+// Wine's Tahoma is a close, Cyrillic-covering copy of the Windows face. Its
+// bold file is not used: it draws regular strokes at a wider spacing, while
+// Qt's emboldening of the regular face looks right.
 void LoadFonts() {
     static bool loaded = false;
-    if (loaded)
+    if (loaded || !qobject_cast<QGuiApplication *>(QCoreApplication::instance()))
         return;
     loaded = true;
-    for (const char *file : {"/usr/share/wine/fonts/tahoma.ttf", "/usr/share/fonts/truetype/wine/tahoma.ttf"}) {
+    for (const char *file :
+         {"/usr/share/wine/fonts/tahoma.ttf", "/usr/share/fonts/truetype/wine/tahoma.ttf"}) {
         if (!QFile::exists(QString::fromLatin1(file)))
             continue;
         const int id = QFontDatabase::addApplicationFont(QString::fromLatin1(file));
@@ -55,10 +62,13 @@ void LoadFonts() {
 }
 
 QFont MakeFont(Face face, qreal points, bool bold, bool italic) {
+    LoadFonts();
     QFont font;
     switch (face) {
     case Face::MsSansSerif:
-        // A bitmap face of Windows; Liberation Sans has Arial's metrics and Cyrillic.
+        // Windows' bitmap sans face. Liberation Sans has Arial's metrics and
+        // Cyrillic; Wine's "MS Sans Serif" outline copy is not used because
+        // it only draws at one size.
         font.setFamilies({QStringLiteral("Liberation Sans"), QStringLiteral("Arial"),
                           QStringLiteral("DejaVu Sans")});
         break;
@@ -93,17 +103,27 @@ void SetHourglass(QWidget *widget, bool on) {
         widget->unsetCursor();
 }
 
+// One setting, not a stack: "on" twice and "off" once gives the default
+// pointer back, as the windows expect.
 void SetScreenHourglass(bool on) {
-    if (on)
-        QApplication::setOverrideCursor(Qt::WaitCursor);
-    else
+    if (on) {
+        if (QApplication::overrideCursor())
+            QApplication::changeOverrideCursor(Qt::WaitCursor);
+        else
+            QApplication::setOverrideCursor(Qt::WaitCursor);
+    } else {
         while (QApplication::overrideCursor())
             QApplication::restoreOverrideCursor();
+    }
 }
 
-void ProcessEvents() { QCoreApplication::processEvents(); }
+void ProcessEvents() {
+    QCoreApplication::processEvents();
+}
 
-QString ProgramDirectory() { return QCoreApplication::applicationDirPath(); }
+QString ProgramDirectory() {
+    return QCoreApplication::applicationDirPath();
+}
 
 void EndProgram(int code) {
     if (Handler()) {
@@ -113,7 +133,9 @@ void EndProgram(int code) {
     QCoreApplication::exit(code);
 }
 
-void SetEndProgramHandler(EndProgramHandler handler) { Handler() = std::move(handler); }
+void SetEndProgramHandler(EndProgramHandler handler) {
+    Handler() = std::move(handler);
+}
 
 void InstallRussianTranslations(QApplication &app) {
     const QString dir = QLibraryInfo::path(QLibraryInfo::TranslationsPath);

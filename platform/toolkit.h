@@ -15,15 +15,17 @@ namespace vornak {
 
 // Sizes and places are given in twips: 1/1440 inch, 15 twips a pixel at 96
 // dots per inch. Qt scales device-independent pixels for dense screens.
-constexpr int TwipsToPixels(int twips) { return (twips + 7) / 15; }
+constexpr int TwipsToPixels(int twips) {
+    return (twips + 7) / 15;
+}
 QRect TwipsRect(int left, int top, int width, int height);
 void PlaceInTwips(QWidget *widget, int left, int top, int width, int height);
 
 // The faces the windows name, mapped to installed fonts with Cyrillic glyphs.
 enum class Face { Default, MsSansSerif, Tahoma };
 QFont MakeFont(Face face, qreal points, bool bold = false, bool italic = false);
-// Makes bundled or system font files known (Tahoma, if a compatible file is
-// installed). Call once after the application object exists.
+// Makes font files that fontconfig does not list known to Qt (a Tahoma
+// copy, where installed). MakeFont calls it once the application exists.
 void LoadFonts();
 
 // The program's window icon, and its 32 x 32 picture for the login screen.

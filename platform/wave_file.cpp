@@ -10,7 +10,7 @@ constexpr quint16 kPcm = 1;
 constexpr quint16 kFloat = 3;
 constexpr quint16 kExtensible = 0xFFFE;
 // A sound for a login: anything larger is not one, and would only eat memory.
-constexpr qint64 kMaxSamples = 256ll * 1024 * 1024;
+constexpr qint64 kMaxSamples = 64ll * 1024 * 1024;
 
 struct Format {
     quint16 tag = 0;

@@ -2,6 +2,8 @@
 
 #include "core/codepage.h"
 
+#include <array>
+
 namespace vornak {
 
 QString ToWidgetText(const QString &text) {
@@ -26,23 +28,35 @@ QString ToWidgetText(const QString &text) {
     return out;
 }
 
+namespace {
+
+// The widget's character for every byte: the code page's, except that CR is
+// a paragraph break and a bare LF a break within the paragraph (CR LF is
+// handled before the lookup).
+struct WidgetChars {
+    std::array<char16_t, 256> of{};
+    WidgetChars() {
+        for (int b = 0; b < 256; ++b)
+            of[b] = FromCodePageByte(static_cast<unsigned char>(b)).unicode();
+        of['\r'] = u'\n';
+        of['\n'] = QChar::LineSeparator;
+    }
+};
+
+} // namespace
+
 QString BytesToWidgetText(const QByteArray &bytes) {
+    static const WidgetChars table;
     const qsizetype size = bytes.size();
     QString out(size + 1, Qt::Uninitialized);
     QChar *dst = out.data();
     qsizetype n = 0;
     const char *src = bytes.constData();
     for (qsizetype i = 0; i < size; ++i) {
-        const char c = src[i];
-        if (c == '\r') {
-            if (i + 1 < size && src[i + 1] == '\n')
-                ++i;
-            dst[n++] = QLatin1Char('\n');
-        } else if (c == '\n') {
-            dst[n++] = QChar::LineSeparator;
-        } else {
-            dst[n++] = FromCodePageByte(static_cast<unsigned char>(c));
-        }
+        const auto c = static_cast<unsigned char>(src[i]);
+        dst[n++] = QChar(table.of[c]);
+        if (c == '\r' && i + 1 < size && src[i + 1] == '\n')
+            ++i;
     }
     // Line reading ends the last line with a line break.
     if (n > 0 && dst[n - 1] != QLatin1Char('\n'))

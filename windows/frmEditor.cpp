@@ -1,6 +1,7 @@
 #include "frmEditor.h"
 
 #include "editor_text.h"
+#include "formkit.h"
 #include "forms.h"
 #include "frmMain.h"
 
@@ -40,7 +41,9 @@ constexpr std::array<int, 3> kFontSizes = {8, 10, 12};
 constexpr int kFrameWidthTwips = 120;
 constexpr int kFrameHeightTwips = 725;
 
-int PixelsToTwips(int pixels) { return pixels * 15; }
+int PixelsToTwips(int pixels) {
+    return pixels * 15;
+}
 
 // "HH:mm:ss t" and the like without the time zone: a desktop clock's time.
 QString TimeWithSecondsFormat(const QLocale &locale) {
@@ -73,7 +76,9 @@ QString HelpText() {
         .join(CRLF);
 }
 
-QList<FileFilter> AllFiles() { return {{QStringLiteral("All Files"), QStringLiteral("*.*")}}; }
+QList<FileFilter> AllFiles() {
+    return {{QStringLiteral("All Files"), QStringLiteral("*.*")}};
+}
 
 } // namespace
 
@@ -81,6 +86,7 @@ frmEditor::frmEditor(Forms &forms) : m_forms(forms) {
     setObjectName(QStringLiteral("frmEditor"));
     setWindowTitle(QStringLiteral("Vornak: "));
     setWindowIcon(ProgramIcon());
+    setFont(DefaultControlFont());
 
     auto *central = new QWidget(this);
     central->setObjectName(QStringLiteral("central"));
@@ -187,9 +193,13 @@ void frmEditor::LoadDocument(const QString &name, const QByteArray &plain) {
     Text1->setFocus();
 }
 
-QString frmEditor::Text() const { return FromWidgetText(Text1->document()->toRawText()); }
+QString frmEditor::Text() const {
+    return FromWidgetText(Text1->document()->toRawText());
+}
 
-void frmEditor::SetText(const QString &text) { Text1->setPlainText(ToWidgetText(text)); }
+void frmEditor::SetText(const QString &text) {
+    Text1->setPlainText(ToWidgetText(text));
+}
 
 void frmEditor::MarkUnchanged() {
     Change = false;
@@ -292,8 +302,7 @@ void frmEditor::Import() {
 void frmEditor::InsertDateTime() {
     const QLocale locale;
     const QDateTime now = QDateTime::currentDateTime();
-    const QString stamp = locale.toString(now.date(), QLocale::ShortFormat) +
-                          QStringLiteral("  ") +
+    const QString stamp = locale.toString(now.date(), QLocale::ShortFormat) + QStringLiteral("  ") +
                           locale.toString(now.time(), TimeWithSecondsFormat(locale)) + CRLF;
     QTextCursor cursor(Text1->document());
     cursor.movePosition(QTextCursor::Start);
@@ -311,7 +320,9 @@ void frmEditor::mnuItemFont_Click(int index) {
     mnuItemFont[index]->setChecked(true);
 }
 
-void frmEditor::Help() { MsgBox(HelpText(), Buttons::Ok, Icon::Information); }
+void frmEditor::Help() {
+    MsgBox(HelpText(), Buttons::Ok, Icon::Information);
+}
 
 void frmEditor::resizeEvent(QResizeEvent *event) {
     QMainWindow::resizeEvent(event);
@@ -320,6 +331,7 @@ void frmEditor::resizeEvent(QResizeEvent *event) {
 
 void frmEditor::showEvent(QShowEvent *event) {
     QMainWindow::showEvent(event);
+    raise(); // over the list, also when shown again after freeze mode
     ApplyResizeRules();
 }
 

@@ -3,6 +3,7 @@
 #include "backdrop.h"
 #include "core/messagebox.h"
 #include "core/storage.h"
+#include "core/stale_files.h"
 #include "core/vault.h"
 #include "formkit.h"
 #include "forms.h"
@@ -64,9 +65,8 @@ frmMain::frmMain(Forms &forms)
     Label2 = MakeLabel(this, QStringLiteral("Label2"), kMakerNoticeWithAddress,
                        {360, 7560, 3495, 735}, DefaultControlFont(), QColor(Qt::white));
 
-    for (QWidget *control :
-         {static_cast<QWidget *>(cmdEnter), static_cast<QWidget *>(cmdCancel),
-          static_cast<QWidget *>(txt), static_cast<QWidget *>(lbl), static_cast<QWidget *>(Label1)})
+    const QList<QWidget *> loginControls{cmdEnter, cmdCancel, txt, lbl, Label1};
+    for (QWidget *control : loginControls)
         control->setProperty(kTag, kLoginTag);
 
     setTabOrder(txt, cmdEnter);
@@ -114,6 +114,10 @@ void frmMain::Form_Initialize() {
 
 bool frmMain::RunLoginBranch() {
     SetScreenHourglass(true);
+    // Copies left by a save that was cut short (a crash, a kill) go away
+    // before anything lists the vault.
+    RemoveStaleSaveCopies(m_forms.state().DataPath);
+    RemoveStaleSaveCopies(QStringLiteral("."));
     m_forms.start(); // loaded now, shown at login
     SetHourglass(this, true);
     setVisible(false);
@@ -184,6 +188,13 @@ void frmMain::ShowLoginControls(bool visible) {
             control->setVisible(visible);
 }
 
+// A window shown again keeps its old place in the stack, which may be under
+// the backdrop raised for freeze mode: bring it to the front.
+void frmMain::ShowInFront(QWidget *window) {
+    window->show();
+    window->raise();
+}
+
 void frmMain::Start() {
     State &state = m_forms.state();
     const QString typed = txt->text();
@@ -206,14 +217,18 @@ void frmMain::Start() {
         PlayWave(state.DataPath + kSoundFile);
     setEnabled(false);
     lblHiber->hide();
+    QWidget *front = &m_forms.start();
     if (state.Frozen) {
         state.Frozen = false;
-        m_forms.start().show();
-        if (state.DocOpen)
-            m_forms.editor().show();
+        ShowInFront(&m_forms.start());
+        if (state.DocOpen) {
+            front = &m_forms.editor();
+            ShowInFront(front);
+        }
     } else {
-        m_forms.start().show();
+        ShowInFront(&m_forms.start());
     }
+    front->activateWindow();
     ShowLoginControls(false);
 
     QString directory = state.DataPath;

@@ -44,6 +44,7 @@ private:
     bool RunLoginBranch();
     void ShowLoginControls(bool visible);
     void CoverScreen();
+    void ShowInFront(QWidget *window);
     bool CloseOthers();
 
     Forms &m_forms;

@@ -1,10 +1,12 @@
 #include "frmStart.h"
 
+#include "formkit.h"
 #include "forms.h"
 #include "frmEditor.h"
 #include "frmMain.h"
 #include "frmSplash.h"
 #include "frmWelcome.h"
+#include "maker.h"
 
 #include "core/cryptmod.h"
 #include "core/fileio.h"
@@ -58,6 +60,10 @@ QString RefusedName(const QString &name) {
     if (name.contains(QLatin1Char('/')) || name.contains(QLatin1Char('\\')))
         return QStringLiteral("имя не может содержать знаки «/» и «\\»: материал оказался бы вне "
                               "каталога данных.");
+    // The listing would take these for wildcards, and many file systems
+    // refuse them in names.
+    if (name.contains(QLatin1Char('*')) || name.contains(QLatin1Char('?')))
+        return QStringLiteral("имя не может содержать знаки «*» и «?».");
     const QString base = name.left(name.size() - kExtension.size());
     if (base.isEmpty())
         return QStringLiteral("имя пусто, кроме расширения «.vnk».");
@@ -77,7 +83,9 @@ std::filesystem::path FsPath(const QString &path) {
 #endif
 }
 
-QString Describe(const std::error_code &error) { return QString::fromStdString(error.message()); }
+QString Describe(const std::error_code &error) {
+    return QString::fromStdString(error.message());
+}
 
 // A document created and never saved holds one empty line.
 bool IsNeverSaved(const QString &path) {
@@ -100,6 +108,7 @@ frmStart::frmStart(Forms &forms) : m_forms(forms) {
     palette.setColor(QPalette::Window, QColor(0xC0, 0xC0, 0xFF));
     setPalette(palette);
     setAutoFillBackground(true);
+    setFont(DefaultControlFont());
     BuildControls();
     BuildMenus();
     // Fixed single border: the inner area keeps its size, the menu bar above it.
@@ -114,8 +123,8 @@ void frmStart::BuildControls() {
     central->setFixedSize(TwipsToPixels(6930), TwipsToPixels(4980));
     setCentralWidget(central);
 
-    Label1 = new QLabel(
-        QStringLiteral("Выберите из списка нужный материал и нажмите \"Открыть\"."), central);
+    Label1 = new QLabel(QStringLiteral("Выберите из списка нужный материал и нажмите \"Открыть\"."),
+                        central);
     Label1->setObjectName(QStringLiteral("Метка1"));
     PlaceInTwips(Label1, 120, 120, 5415, 255);
 
@@ -137,16 +146,16 @@ void frmStart::BuildControls() {
     cmdEdit = MakeButton(central, "cmdEdit", QStringLiteral("&Открыть"), qRgb(0xC0, 0xFF, 0xC0),
                          5160, 720, 1695, 615);
     cmdEdit->setDefault(true);
-    cmdCreate = MakeButton(central, "cmdCreate", QStringLiteral("&Создать"),
-                           qRgb(0xFF, 0xFF, 0xC0), 5160, 1680, 1695, 375);
+    cmdCreate = MakeButton(central, "cmdCreate", QStringLiteral("&Создать"), qRgb(0xFF, 0xFF, 0xC0),
+                           5160, 1680, 1695, 375);
     cmdRename = MakeButton(central, "cmdRename", QStringLiteral("&Переименовать"),
                            qRgb(0xFF, 0xE0, 0xC0), 5160, 2160, 1695, 375);
-    cmdDelete = MakeButton(central, "cmdDelete", QStringLiteral("&Удалить"),
-                           qRgb(0xFF, 0x80, 0x80), 5160, 2640, 1695, 375);
-    cmdExit = MakeButton(central, "cmdExit", QStringLiteral("В&ыход"), qRgb(0xFF, 0xFF, 0xFF),
-                         5160, 4080, 1695, 375);
-    cmdHide = MakeButton(central, "cmdHide", QStringLiteral("Скрыть сейчас!"), 0, 120, 4560, 6615,
-                         375);
+    cmdDelete = MakeButton(central, "cmdDelete", QStringLiteral("&Удалить"), qRgb(0xFF, 0x80, 0x80),
+                           5160, 2640, 1695, 375);
+    cmdExit = MakeButton(central, "cmdExit", QStringLiteral("В&ыход"), qRgb(0xFF, 0xFF, 0xFF), 5160,
+                         4080, 1695, 375);
+    cmdHide =
+        MakeButton(central, "cmdHide", QStringLiteral("Скрыть сейчас!"), 0, 120, 4560, 6615, 375);
     cmdHide->setToolTip(QStringLiteral("Нажмите, чтобы скрыть Vornak."));
 
     connect(File1, &FileList::fileDoubleClicked, this, [this] {
@@ -211,9 +220,13 @@ void frmStart::BuildMenus() {
          &frmStart::About);
 }
 
-void frmStart::cmdHide_Click() { m_forms.main().HideNow(); }
+void frmStart::cmdHide_Click() {
+    m_forms.main().HideNow();
+}
 
-void frmStart::SetListDirectory(const QString &directory) { File1->setPath(directory); }
+void frmStart::SetListDirectory(const QString &directory) {
+    File1->setPath(directory);
+}
 
 void frmStart::Create() {
     State &state = m_forms.state();
@@ -237,11 +250,10 @@ void frmStart::Create() {
     const ListingResult existing = ListEntries(state.DataPath + name, false);
     if (existing.failed)
         return fail(existing.error);
-    if (existing.found &&
-        MsgBox(QStringLiteral("Материал с именем ") + CRLF + name + CRLF +
-                   QStringLiteral(" уже существует. Перезаписать?"),
-               Buttons::YesNo, Icon::Information,
-               QStringLiteral("Создание нового файла")) != Answer::Yes)
+    if (existing.found && MsgBox(QStringLiteral("Материал с именем ") + CRLF + name + CRLF +
+                                     QStringLiteral(" уже существует. Перезаписать?"),
+                                 Buttons::YesNo, Icon::Information,
+                                 QStringLiteral("Создание нового файла")) != Answer::Yes)
         return;
     // A failed write has shown its message; there is no document to edit.
     if (!WriteText(state.DataPath, name, QString()))
@@ -284,8 +296,7 @@ void frmStart::Delete() {
         MsgBox(QStringLiteral("Надо выбрать файл."), Buttons::Ok, Icon::Information);
     } else if (MsgBox(QStringLiteral("Вы уверены, что хотите удалить этот материал:  ") + name +
                           QStringLiteral(" ?"),
-                      Buttons::YesNo, Icon::Question,
-                      QStringLiteral("Удаление")) == Answer::Yes) {
+                      Buttons::YesNo, Icon::Question, QStringLiteral("Удаление")) == Answer::Yes) {
         SetHourglass(this, true);
         QFile file(state.DataPath + name);
         const bool removed = file.remove();
@@ -359,17 +370,20 @@ void frmStart::Print() {
     SetHourglass(this, false);
 }
 
-void frmStart::Sound() { PlayTheme(m_forms.state().DataPath); }
+void frmStart::Sound() {
+    PlayTheme(m_forms.state().DataPath);
+}
 
 void frmStart::About() {
     MsgBox(QStringLiteral("Vornak") + CRLF +
                QStringLiteral("Версия %1.%2").arg(kVersion.major).arg(kVersion.minor) + CRLF +
-               QStringLiteral("Ревизия %1").arg(kVersion.revision) + CRLF2 +
-               QStringLiteral("© Brelmont®. Все права защищены."),
+               QStringLiteral("Ревизия %1").arg(kVersion.revision) + CRLF2 + kMakerNotice,
            Buttons::Ok, Icon::Information, QStringLiteral("О программе"));
 }
 
-void frmStart::Exit() { close(); }
+void frmStart::Exit() {
+    close();
+}
 
 bool frmStart::CloseAll() {
     // A setup window left hidden from a setup in this run is only discarded.
@@ -439,6 +453,10 @@ void frmStart::showEvent(QShowEvent *event) {
             move(frame.topLeft());
         }
     }
+    // Shown again after freeze mode, the list comes to the front with the
+    // keyboard, also where mapping a window leaves its stacking as it was.
+    raise();
+    activateWindow();
     File1->setFocus();
 }
 

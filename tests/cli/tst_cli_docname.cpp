@@ -13,54 +13,27 @@ private slots:
         QTest::addColumn<QString>("given");
         QTest::addColumn<QString>("newName");      // "" when refused
         QTest::addColumn<QString>("existingName"); // "" when refused
-        QTest::newRow("bare") << "a"
-                              << "a.vnk"
-                              << "a.vnk";
-        QTest::newRow("extension") << "a.vnk"
-                                   << "a.vnk"
-                                   << "a.vnk";
-        QTest::newRow("capital extension") << "a.VNK"
-                                           << "a.VNK.vnk"
-                                           << "a.VNK";
-        QTest::newRow("mixed case extension") << "a.Vnk"
-                                              << "a.Vnk.vnk"
-                                              << "a.Vnk";
-        QTest::newRow("spaces") << " a b "
-                                << " a b .vnk"
-                                << " a b .vnk";
-        QTest::newRow("three dots") << "..."
-                                    << "....vnk"
-                                    << "....vnk";
-        QTest::newRow("dot before extension") << "..vnk"
-                                              << ""
-                                              << "";
-        QTest::newRow("empty") << ""
-                               << ""
-                               << "";
-        QTest::newRow("extension only") << ".vnk"
-                                        << ""
-                                        << "";
-        QTest::newRow("capital extension only") << ".VNK"
-                                                << ".VNK.vnk"
-                                                << "";
-        QTest::newRow("dot") << "."
-                             << ""
-                             << "";
-        QTest::newRow("dot dot") << ".."
-                                 << ""
-                                 << "";
-        QTest::newRow("dot dot extension") << "...vnk"
-                                           << ""
-                                           << "";
-        QTest::newRow("slash") << "a/b"
-                               << ""
-                               << "";
-        QTest::newRow("backslash") << "a\\b"
-                                   << ""
-                                   << "";
-        QTest::newRow("trailing slash") << "a/"
-                                        << ""
-                                        << "";
+        auto row = [](const char *tag, const QString &given, const QString &newName,
+                      const QString &existingName) {
+            QTest::newRow(tag) << given << newName << existingName;
+        };
+        row("bare", "a", "a.vnk", "a.vnk");
+        row("extension", "a.vnk", "a.vnk", "a.vnk");
+        row("capital extension", "a.VNK", "a.VNK.vnk", "a.VNK");
+        row("mixed case extension", "a.Vnk", "a.Vnk.vnk", "a.Vnk");
+        row("spaces", " a b ", " a b .vnk", " a b .vnk");
+        row("hidden", ".notes", "", ".notes.vnk");
+        row("three dots", "...", "", "....vnk");
+        row("dot before extension", "..vnk", "", "");
+        row("empty", "", "", "");
+        row("extension only", ".vnk", "", "");
+        row("capital extension only", ".VNK", "", "");
+        row("dot", ".", "", "");
+        row("dot dot", "..", "", "");
+        row("dot dot extension", "...vnk", "", "");
+        row("slash", "a/b", "", "");
+        row("backslash", "a\\b", "", "");
+        row("trailing slash", "a/", "", "");
     }
     void names() {
         QFETCH(QString, given);

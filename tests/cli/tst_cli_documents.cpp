@@ -7,6 +7,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTest>
 
 using namespace vornak;
@@ -68,34 +69,18 @@ private slots:
         QTest::addColumn<QString>("stored");   // its name in the vault
         QTest::addColumn<QString>("given");    // the name on the command line
         QTest::addColumn<QString>("expected"); // the fixture of the plain text, "" for none
-        QTest::newRow("without extension") << "mixed.vnk"
-                                           << "mixed.vnk"
-                                           << "mixed"
-                                           << "mixed.txt";
-        QTest::newRow("with extension") << "mixed.vnk"
-                                        << "mixed.vnk"
-                                        << "mixed.vnk"
-                                        << "mixed.txt";
-        QTest::newRow("capital extension") << "mixed.vnk"
-                                           << "Notes.VNK"
-                                           << "Notes.VNK"
-                                           << "mixed.txt";
-        QTest::newRow("Cyrillic name") << "mixed.vnk"
-                                       << "Дневник.vnk"
-                                       << "Дневник"
-                                       << "mixed.txt";
-        QTest::newRow("letter in a line") << "letters.vnk"
-                                          << "letters.vnk"
-                                          << "letters"
-                                          << "letters.txt";
-        QTest::newRow("zero bytes") << "empty.vnk"
-                                    << "empty.vnk"
-                                    << "empty"
-                                    << "";
-        QTest::newRow("never saved") << "never-saved.vnk"
-                                     << "new.vnk"
-                                     << "new"
-                                     << "";
+        auto row = [](const char *tag, const QString &fixture, const QString &stored,
+                      const QString &given, const QString &expected) {
+            QTest::newRow(tag) << fixture << stored << given << expected;
+        };
+        row("without extension", "mixed.vnk", "mixed.vnk", "mixed", "mixed.txt");
+        row("with extension", "mixed.vnk", "mixed.vnk", "mixed.vnk", "mixed.txt");
+        row("capital extension", "mixed.vnk", "Notes.VNK", "Notes.VNK", "mixed.txt");
+        row("Cyrillic name", "mixed.vnk", "Дневник.vnk", "Дневник", "mixed.txt");
+        row("hidden", "mixed.vnk", ".hidden.vnk", ".hidden", "mixed.txt");
+        row("letter in a line", "letters.vnk", "letters.vnk", "letters", "letters.txt");
+        row("zero bytes", "empty.vnk", "empty.vnk", "empty", "");
+        row("never saved", "never-saved.vnk", "new.vnk", "new", "");
     }
     void show() {
         QFETCH(QString, fixture);
@@ -162,22 +147,19 @@ private slots:
     void badNames_data() {
         QTest::addColumn<QString>("name");
         QTest::addColumn<QString>("why");
-        const QString separator = "Имя не может содержать разделитель каталогов («/» или «\\»).";
+        const QString separator = "имя не может содержать знаки «/» и «\\»: материал оказался бы "
+                                  "вне каталога данных.";
+        const QString dots = "имена «.» и «..» обозначают каталоги, а не материалы.";
+        const QString empty = "имя пусто, кроме расширения «.vnk».";
         QTest::newRow("parent") << "../outside" << separator;
         QTest::newRow("subdirectory") << "sub/doc" << separator;
         QTest::newRow("absolute") << "/tmp/doc" << separator;
         QTest::newRow("backslash") << "sub\\doc" << separator;
-        QTest::newRow("dot") << "."
-                             << "Имена «.» и «..» обозначают каталоги, а не материалы.";
-        QTest::newRow("dot dot") << ".."
-                                 << "Имена «.» и «..» обозначают каталоги, а не материалы.";
-        QTest::newRow("dot dot with extension")
-            << "...vnk"
-            << "Имена «.» и «..» обозначают каталоги, а не материалы.";
-        QTest::newRow("empty") << ""
-                               << "Имя пустое.";
-        QTest::newRow("extension only") << ".vnk"
-                                        << "Имя пустое.";
+        QTest::newRow("dot") << "." << dots;
+        QTest::newRow("dot dot") << ".." << dots;
+        QTest::newRow("dot dot with extension") << "...vnk" << dots;
+        QTest::newRow("empty") << "" << empty;
+        QTest::newRow("extension only") << ".vnk" << empty;
     }
     void badNames() {
         QFETCH(QString, name);
@@ -196,7 +178,7 @@ private slots:
                 arguments << "out.txt";
             const CliRun run = RunCli(arguments, QByteArray());
             QCOMPARE(run.exitCode, 1);
-            QCOMPARE(run.errText(), "Недопустимое имя материала «" + name + "». " + why + "\n");
+            QCOMPARE(run.errText(), "Недопустимое имя материала «" + name + "»: " + why + "\n");
         }
         QCOMPARE(ReadBytes("outside.vnk"), QByteArray("keep"));
         QCOMPARE(QDir(vault.dataPath() + "sub").entryList(QDir::Files), QStringList());
@@ -207,13 +189,20 @@ private slots:
     // the program itself reads.
     void roundTrip_data() {
         QTest::addColumn<bool>("fromStandardInput");
-        QTest::newRow("file") << false;
-        QTest::newRow("standard input") << true;
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::newRow("file") << false << AwkwardBytes();
+        QTest::newRow("standard input") << true << AwkwardBytes();
+        // Large enough to be enciphered and deciphered in slices.
+        QByteArray large;
+        while (large.size() < 3 << 20)
+            large += AwkwardBytes();
+        QTest::newRow("large file") << false << large;
+        QTest::newRow("large standard input") << true << large;
     }
     void roundTrip() {
         QFETCH(bool, fromStandardInput);
+        QFETCH(QByteArray, bytes);
         CliVault vault;
-        const QByteArray bytes = AwkwardBytes();
         WriteBytes("in.txt", bytes);
         const CliRun import = fromStandardInput ? vault.run({"import", "Тест"}, bytes)
                                                 : vault.run({"import", "Тест", "in.txt"});
@@ -273,10 +262,18 @@ private slots:
         QCOMPARE(forced.exitCode, 0);
         QCOMPARE(Plain(vault.dataPath() + "mixed.vnk"), QByteArray("new text"));
 
-        // A hidden file counts as well: nothing is replaced unasked.
-        WriteBytes(vault.dataPath() + ".secret.vnk", "keep");
-        QCOMPARE(vault.run({"import", ".secret", "in.txt"}).exitCode, 1);
-        QCOMPARE(ReadBytes(vault.dataPath() + ".secret.vnk"), QByteArray("keep"));
+        // A link to nowhere counts as well: nothing is replaced unasked.
+        QVERIFY(QFile::link("nowhere", vault.dataPath() + "link.vnk"));
+        QCOMPARE(vault.run({"import", "link", "in.txt"}).exitCode, 1);
+        QVERIFY(QFileInfo(vault.dataPath() + "link.vnk").isSymLink());
+
+        // A name the list would hide is refused.
+        const CliRun hidden = vault.run({"import", ".secret", "in.txt"});
+        QCOMPARE(hidden.exitCode, 1);
+        QCOMPARE(hidden.errText(), QString("Ошибка при создании материала: имя не может "
+                                           "начинаться с точки: такой материал не был бы виден "
+                                           "в списке.\n"));
+        QVERIFY(!QFile::exists(vault.dataPath() + ".secret.vnk"));
     }
 
     void importUtf8_data() {

@@ -122,6 +122,17 @@ private slots:
         QVERIFY(!QFile::exists("vornak.ini"));
     }
 
+    // The settings file holds code-page bytes: such a path would come back
+    // as another one.
+    void pathOutsideTheCodePage() {
+        TempWorkDir dir;
+        const CliRun run = RunCli({"init", "data/хранилище✓", "--mkdir"}, TwoLines("abcd", "abcd"));
+        QCOMPARE(run.exitCode, 3);
+        QCOMPARE(run.errText(), QString("Ошибка при записи необходимых данных.\n\nВ пути есть "
+                                        "знаки, которых нет в кодировке Windows-1251: ✓\n"));
+        QVERIFY(!QFile::exists("vornak.ini"));
+    }
+
     void unwritableSettingsFile() {
         TempWorkDir dir;
         QDir().mkdir("vornak.ini");

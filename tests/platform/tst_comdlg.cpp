@@ -4,8 +4,8 @@
 
 #include <QAbstractButton>
 #include <QAbstractItemView>
-#include <QCompleter>
 #include <QApplication>
+#include <QCompleter>
 #include <QDialogButtonBox>
 #include <QDir>
 #include <QFileDialog>
@@ -97,18 +97,38 @@ private slots:
         QTest::addColumn<QString>("name");
         QTest::addColumn<QString>("defaultExtension");
         QTest::addColumn<QString>("result"); // the file name given back
-        QTest::newRow("open an existing file") << false << "" << "old.txt" << "*.*" << "old.txt";
-        QTest::newRow("open a name that does not exist")
-            << false << "" << "missing.txt" << "*.*" << "missing.txt";
-        QTest::newRow("open a name without a dot") << false << "" << "README" << "*.*" << "README";
-        QTest::newRow("save over a file without a question")
-            << true << "" << "old.txt" << "*.*" << "old.txt";
-        QTest::newRow("save: *.* adds nothing") << true << "" << "plain" << "*.*" << "plain";
-        QTest::newRow("save: a real extension is added")
-            << true << "" << "plain" << "txt" << "plain.txt";
-        QTest::newRow("save: no extension") << true << "" << "plain" << "" << "plain";
-        QTest::newRow("save a Cyrillic name")
-            << true << "" << "Экспорт ёлки.txt" << "*.*" << "Экспорт ёлки.txt";
+        QTest::newRow("open an existing file") << false << ""
+                                               << "old.txt"
+                                               << "*.*"
+                                               << "old.txt";
+        QTest::newRow("open a name that does not exist") << false << ""
+                                                         << "missing.txt"
+                                                         << "*.*"
+                                                         << "missing.txt";
+        QTest::newRow("open a name without a dot") << false << ""
+                                                   << "README"
+                                                   << "*.*"
+                                                   << "README";
+        QTest::newRow("save over a file without a question") << true << ""
+                                                             << "old.txt"
+                                                             << "*.*"
+                                                             << "old.txt";
+        QTest::newRow("save: *.* adds nothing") << true << ""
+                                                << "plain"
+                                                << "*.*"
+                                                << "plain";
+        QTest::newRow("save: a real extension is added") << true << ""
+                                                         << "plain"
+                                                         << "txt"
+                                                         << "plain.txt";
+        QTest::newRow("save: no extension") << true << ""
+                                            << "plain"
+                                            << ""
+                                            << "plain";
+        QTest::newRow("save a Cyrillic name") << true << ""
+                                              << "Экспорт ёлки.txt"
+                                              << "*.*"
+                                              << "Экспорт ёлки.txt";
         QString deep;
         for (char c : {'d', 'e', 'f', 'g', 'h'})
             deep += QString(50, QLatin1Char(c)) + '/';

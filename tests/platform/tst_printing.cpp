@@ -24,8 +24,8 @@ QString RetryMessage(const QString &description) {
 // The text of each page of a PDF file, as pdftotext reads it back.
 QStringList PdfPages(const QString &pdf) {
     QProcess run;
-    run.start(QStringLiteral("pdftotext"), {QStringLiteral("-enc"), QStringLiteral("UTF-8"), pdf,
-                                            QStringLiteral("-")});
+    run.start(QStringLiteral("pdftotext"),
+              {QStringLiteral("-enc"), QStringLiteral("UTF-8"), pdf, QStringLiteral("-")});
     if (!run.waitForFinished(60000) || run.exitCode() != 0)
         return {};
     QStringList pages = QString::fromUtf8(run.readAllStandardOutput()).split(QLatin1Char('\f'));
@@ -91,9 +91,9 @@ private slots:
             QCOMPARE(box.title, kAppTitle); // shown without a title of its own
         }
         // The text goes out followed by a line break, once, or not at all.
-        QCOMPARE(printer.printed,
-                 printed ? QStringList{QStringLiteral("Первая строка\r\nвторая\r\n")}
-                         : QStringList{});
+        QCOMPARE(printer.printed, printed
+                                      ? QStringList{QStringLiteral("Первая строка\r\nвторая\r\n")}
+                                      : QStringList{});
         QCOMPARE(printer.bodyCalls, bodyCalls);
         QCOMPARE(printer.endCalls, endCalls);
         QCOMPARE(printer.aborts, printed ? 0 : 1);

@@ -80,8 +80,7 @@ private slots:
         QTest::newRow("Yes/No: Yes") << Buttons::YesNo << "click:Да" << Answer::Yes << yesNo;
         QTest::newRow("Yes/No: No") << Buttons::YesNo << "click:Нет" << Answer::No << yesNo;
         QTest::newRow("Yes/No closed is No") << Buttons::YesNo << "close" << Answer::No << yesNo;
-        QTest::newRow("Yes/No: Enter is Yes")
-            << Buttons::YesNo << "enter" << Answer::Yes << yesNo;
+        QTest::newRow("Yes/No: Enter is Yes") << Buttons::YesNo << "enter" << Answer::Yes << yesNo;
         QTest::newRow("Yes/No/Cancel: No")
             << Buttons::YesNoCancel << "click:Нет" << Answer::No << yesNoCancel;
         QTest::newRow("Yes/No/Cancel closed")
@@ -117,11 +116,12 @@ private slots:
         QTest::addColumn<QString>("shownTitle");
         QTest::newRow("no icon, no title")
             << Icon::None << QMessageBox::NoIcon << QString() << "V O R N A K";
-        QTest::newRow("critical") << Icon::Critical << QMessageBox::Critical << "Ошибка" << "Ошибка";
+        QTest::newRow("critical") << Icon::Critical << QMessageBox::Critical << "Ошибка"
+                                  << "Ошибка";
         QTest::newRow("question") << Icon::Question << QMessageBox::Question << QString()
                                   << "V O R N A K";
-        QTest::newRow("exclamation")
-            << Icon::Exclamation << QMessageBox::Warning << "Внимание" << "Внимание";
+        QTest::newRow("exclamation") << Icon::Exclamation << QMessageBox::Warning << "Внимание"
+                                     << "Внимание";
         QTest::newRow("information")
             << Icon::Information << QMessageBox::Information << QString() << "V O R N A K";
     }
@@ -153,14 +153,25 @@ private slots:
         QTest::addColumn<QString>("typed");
         QTest::addColumn<QString>("action");
         QTest::addColumn<QString>("result");
-        QTest::newRow("typed, OK") << QString() << "Новый документ 1" << "click:ОК"
+        QTest::newRow("typed, OK") << QString() << "Новый документ 1"
+                                   << "click:ОК"
                                    << "Новый документ 1";
-        QTest::newRow("typed, Enter") << QString() << "abc" << "enter" << "abc";
-        QTest::newRow("default kept") << "Заметки" << QString() << "click:ОК" << "Заметки";
-        QTest::newRow("default added to") << "Заметки" << " 2" << "enter" << "Заметки 2";
-        QTest::newRow("typed, Cancel") << QString() << "abc" << "click:Отмена" << QString();
-        QTest::newRow("typed, closed") << "Заметки" << "abc" << "close" << QString();
-        QTest::newRow("typed, Esc") << QString() << "abc" << "escape" << QString();
+        QTest::newRow("typed, Enter") << QString() << "abc"
+                                      << "enter"
+                                      << "abc";
+        QTest::newRow("default kept") << "Заметки" << QString() << "click:ОК"
+                                      << "Заметки";
+        QTest::newRow("default added to") << "Заметки"
+                                          << " 2"
+                                          << "enter"
+                                          << "Заметки 2";
+        QTest::newRow("typed, Cancel") << QString() << "abc"
+                                       << "click:Отмена" << QString();
+        QTest::newRow("typed, closed") << "Заметки"
+                                       << "abc"
+                                       << "close" << QString();
+        QTest::newRow("typed, Esc") << QString() << "abc"
+                                    << "escape" << QString();
     }
     void inputBox() {
         QFETCH(QString, defaultText);

@@ -4,9 +4,9 @@
 #include "support/fake_services.h"
 #include "support/temp_workdir.h"
 
+#include <QAudioDevice>
 #include <QDir>
 #include <QElapsedTimer>
-#include <QAudioDevice>
 #include <QMediaDevices>
 #include <QProcess>
 #include <QTemporaryDir>
@@ -23,7 +23,8 @@ QString MakeWave(const QTemporaryDir &dir, const QString &name, double seconds,
                  const QStringList &options = {"-b", "16"}) {
     const QString path = dir.filePath(name);
     QStringList args{"-n", "-r", "8000", "-c", "1"};
-    args << options << path << "synth" << QString::number(seconds) << "sine" << "440";
+    args << options << path << "synth" << QString::number(seconds) << "sine"
+         << "440";
     return QProcess::execute(QStringLiteral("sox"), args) == 0 ? path : QString();
 }
 
@@ -56,8 +57,8 @@ private slots:
         QTest::newRow("8-bit") << QStringList{"-b", "8"} << int(QAudioFormat::UInt8) << 1 << 1;
         QTest::newRow("16-bit stereo")
             << QStringList{"-b", "16", "-c", "2"} << int(QAudioFormat::Int16) << 2 << 4;
-        QTest::newRow("24-bit widened") << QStringList{"-b", "24"} << int(QAudioFormat::Int32) << 1
-                                        << 4;
+        QTest::newRow("24-bit widened")
+            << QStringList{"-b", "24"} << int(QAudioFormat::Int32) << 1 << 4;
         QTest::newRow("32-bit") << QStringList{"-b", "32"} << int(QAudioFormat::Int32) << 1 << 4;
         QTest::newRow("float") << QStringList{"-e", "floating-point", "-b", "32"}
                                << int(QAudioFormat::Float) << 1 << 4;
@@ -163,7 +164,7 @@ private slots:
             QCOMPARE(player.state(), WavePlayer::State::Silent);
         else
             QTRY_COMPARE(player.state(), WavePlayer::State::Idle); // played to the end
-        QTest::qWait(100); // nothing more may follow
+        QTest::qWait(100);                                         // nothing more may follow
         QCOMPARE(beeps, systemSounds);
     }
 

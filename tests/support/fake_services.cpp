@@ -12,14 +12,18 @@
 
 namespace vornak::test {
 
-ScriptedFileDialogs::ScriptedFileDialogs() { SetFileDialogService(this); }
+ScriptedFileDialogs::ScriptedFileDialogs() {
+    SetFileDialogService(this);
+}
 ScriptedFileDialogs::~ScriptedFileDialogs() {
     SetFileDialogService(nullptr);
     if (!m_paths.isEmpty())
         QTest::qFail("scripted file dialog answers never used", __FILE__, __LINE__);
 }
 
-void ScriptedFileDialogs::choose(const QString &path) { m_paths.enqueue(path); }
+void ScriptedFileDialogs::choose(const QString &path) {
+    m_paths.enqueue(path);
+}
 
 QString ScriptedFileDialogs::next(Request request) {
     requests << request;
@@ -40,8 +44,12 @@ QString ScriptedFileDialogs::save(QWidget *owner, const QList<FileFilter> &filte
     return next({true, owner, filters, title, defaultExtension});
 }
 
-FakePrinter::FakePrinter() { SetPrintBackend(this); }
-FakePrinter::~FakePrinter() { SetPrintBackend(nullptr); }
+FakePrinter::FakePrinter() {
+    SetPrintBackend(this);
+}
+FakePrinter::~FakePrinter() {
+    SetPrintBackend(nullptr);
+}
 
 bool FakePrinter::printBody(const QString &text, QString &error) {
     ++bodyCalls;
@@ -71,8 +79,12 @@ void FakePrinter::abortDocument() {
     m_pending.clear();
 }
 
-RecordingSound::RecordingSound() { SetSoundBackend(this); }
-RecordingSound::~RecordingSound() { SetSoundBackend(nullptr); }
+RecordingSound::RecordingSound() {
+    SetSoundBackend(this);
+}
+RecordingSound::~RecordingSound() {
+    SetSoundBackend(nullptr);
+}
 
 void RecordingSound::play(const QString &path, bool fallBackToSystemSound) {
     played << Played{path, fallBackToSystemSound};
@@ -81,7 +93,9 @@ void RecordingSound::play(const QString &path, bool fallBackToSystemSound) {
 RecordingEndProgram::RecordingEndProgram() {
     SetEndProgramHandler([this](int) { ++requests; });
 }
-RecordingEndProgram::~RecordingEndProgram() { SetEndProgramHandler({}); }
+RecordingEndProgram::~RecordingEndProgram() {
+    SetEndProgramHandler({});
+}
 
 void WhenModalShown(std::function<void(QWidget *)> act, int timeoutMs) {
     auto *poll = new QTimer(qApp);

@@ -23,7 +23,9 @@
 namespace vornak::test {
 
 // The password of the stored-format fixtures.
-inline QString FixturePassword() { return FromCodePage(ReadBytes(FixturePath("password.txt"))); }
+inline QString FixturePassword() {
+    return FromCodePage(ReadBytes(FixturePath("password.txt")));
+}
 
 // A logged-in run: a data directory, the state as after a login, the windows,
 // and every outside service scripted. The list is shown and pointed at the
@@ -117,8 +119,7 @@ inline void Type(QWidget *widget, const QString &text) {
         if (c == QLatin1Char('\n'))
             QTest::keyClick(widget, Qt::Key_Return);
         else
-            QTest::sendKeyEvent(QTest::Click, widget, Qt::Key_unknown, QString(c),
-                                Qt::NoModifier);
+            QTest::sendKeyEvent(QTest::Click, widget, Qt::Key_unknown, QString(c), Qt::NoModifier);
     }
 }
 

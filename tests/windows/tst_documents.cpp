@@ -82,10 +82,14 @@ private slots:
         QTest::addColumn<QString>("action");
         QTest::addColumn<QString>("message");
         QTest::addColumn<int>("icon");
-        QTest::newRow("open") << "mnuItemOpen" << "Файл не выбран." << int(Icon::Information);
-        QTest::newRow("delete") << "mnuItemDelete" << "Надо выбрать файл." << int(Icon::Information);
-        QTest::newRow("rename") << "mnuItemRename" << "Надо выбрать файл!" << int(Icon::None);
-        QTest::newRow("print") << "mnuItemPrint" << "Надо выбрать файл!" << int(Icon::Exclamation);
+        QTest::newRow("open") << "mnuItemOpen"
+                              << "Файл не выбран." << int(Icon::Information);
+        QTest::newRow("delete") << "mnuItemDelete"
+                                << "Надо выбрать файл." << int(Icon::Information);
+        QTest::newRow("rename") << "mnuItemRename"
+                                << "Надо выбрать файл!" << int(Icon::None);
+        QTest::newRow("print") << "mnuItemPrint"
+                               << "Надо выбрать файл!" << int(Icon::Exclamation);
     }
     void nothingSelected() {
         QFETCH(QString, action);
@@ -128,10 +132,14 @@ private slots:
     void createNames_data() {
         QTest::addColumn<QString>("typed");
         QTest::addColumn<QString>("file");
-        QTest::newRow("plain") << "план" << "план.vnk";
-        QTest::newRow("with extension") << "план.vnk" << "план.vnk";
-        QTest::newRow("capital extension kept, second added") << "план.VNK" << "план.VNK.vnk";
-        QTest::newRow("spaces") << "мой план" << "мой план.vnk";
+        QTest::newRow("plain") << "план"
+                               << "план.vnk";
+        QTest::newRow("with extension") << "план.vnk"
+                                        << "план.vnk";
+        QTest::newRow("capital extension kept, second added") << "план.VNK"
+                                                              << "план.VNK.vnk";
+        QTest::newRow("spaces") << "мой план"
+                                << "мой план.vnk";
     }
     void createNames() {
         QFETCH(QString, typed);
@@ -154,15 +162,25 @@ private slots:
         QTest::addColumn<QString>("reason"); // a word the description must hold
         for (const char *action : {"mnuItemCreate", "mnuItemRename"}) {
             const QByteArray a(action);
-            QTest::newRow(a + " slash") << action << "../outside" << "каталога данных";
-            QTest::newRow(a + " backslash") << action << "a\\b" << "каталога данных";
-            QTest::newRow(a + " deeper") << action << "sub/x" << "каталога данных";
-            QTest::newRow(a + " dot") << action << "." << "«.»";
-            QTest::newRow(a + " dot dot") << action << ".." << "«..»";
-            QTest::newRow(a + " extension only") << action << ".vnk" << "пусто";
-            QTest::newRow(a + " hidden") << action << ".скрытый" << "точки";
+            QTest::newRow(a + " slash") << action << "../outside"
+                                        << "каталога данных";
+            QTest::newRow(a + " backslash") << action << "a\\b"
+                                            << "каталога данных";
+            QTest::newRow(a + " deeper") << action << "sub/x"
+                                         << "каталога данных";
+            QTest::newRow(a + " dot") << action << "."
+                                      << "«.»";
+            QTest::newRow(a + " dot dot") << action << ".."
+                                          << "«..»";
+            QTest::newRow(a + " extension only") << action << ".vnk"
+                                                 << "пусто";
+            QTest::newRow(a + " hidden") << action << ".скрытый"
+                                         << "точки";
+            QTest::newRow(a + " wildcard") << action << "o*" << "«*»";
         }
-        QTest::newRow("rename capital extension only") << "mnuItemRename" << ".VNK" << "пусто";
+        QTest::newRow("rename capital extension only") << "mnuItemRename"
+                                                       << ".VNK"
+                                                       << "пусто";
     }
     void refusedNames() {
         QFETCH(QString, action);
@@ -190,13 +208,13 @@ private slots:
         }
         QVERIFY2(box.text.contains(reason), qPrintable(box.text));
         // Nothing written, moved or deleted, here or around the data directory.
-        QCOMPARE(QDir(s.dir.dataPath()).entryList(QDir::AllEntries | QDir::Hidden |
-                                                  QDir::NoDotAndDotDot),
+        QCOMPARE(QDir(s.dir.dataPath())
+                     .entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
                  (QStringList{"old.vnk", "sub"}));
         QVERIFY(QDir(s.doc("sub")).isEmpty());
-        QCOMPARE(QDir(s.dir.path()).entryList(QDir::AllEntries | QDir::Hidden |
-                                              QDir::NoDotAndDotDot),
-                 QStringList{"data"});
+        QCOMPARE(
+            QDir(s.dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+            QStringList{"data"});
         QCOMPARE(s.storedText("old.vnk"), "старый");
         QVERIFY(!s.state.DocOpen);
     }
@@ -262,12 +280,18 @@ private slots:
         QTest::addColumn<QString>("password"); // "" for the fixtures' own
         QTest::addColumn<bool>("opens");
         QTest::addColumn<QString>("text");
-        QTest::newRow("damaged") << "damaged.vnk" << "" << false << "";
-        QTest::newRow("wrong key") << "mixed.vnk" << "другой ключ" << false << "";
-        QTest::newRow("letter counts as 0") << "letters.vnk" << "" << true << "Теист\r\n";
-        QTest::newRow("one-letter key") << "short-key-z.vnk" << "z" << true << "Да\r\n";
-        QTest::newRow("never saved opens empty") << "never-saved.vnk" << "" << true << "";
-        QTest::newRow("zero bytes") << "empty.vnk" << "" << true << "";
+        QTest::newRow("damaged") << "damaged.vnk"
+                                 << "" << false << "";
+        QTest::newRow("wrong key") << "mixed.vnk"
+                                   << "другой ключ" << false << "";
+        QTest::newRow("letter counts as 0") << "letters.vnk"
+                                            << "" << true << "Теист\r\n";
+        QTest::newRow("one-letter key") << "short-key-z.vnk"
+                                        << "z" << true << "Да\r\n";
+        QTest::newRow("never saved opens empty") << "never-saved.vnk"
+                                                 << "" << true << "";
+        QTest::newRow("zero bytes") << "empty.vnk"
+                                    << "" << true << "";
     }
     void openStoredForms() {
         QFETCH(QString, fixture);
@@ -306,12 +330,13 @@ private slots:
         QVERIFY(s.editor().Save());
         // Line reading turned the lone CR into CR LF and added a final CR LF;
         // every other byte, the bare LF and 0x98 among them, is as it was.
-        const auto saved = DecipherStoredForm(ReadBytes(s.doc("mixed.vnk")),
-                                              ToCodePage(s.state.Password));
+        const auto saved =
+            DecipherStoredForm(ReadBytes(s.doc("mixed.vnk")), ToCodePage(s.state.Password));
         QVERIFY(saved);
         QCOMPARE(*saved, ToCodePage(SplitLines(plain)));
         QVERIFY(saved->contains('\x98'));
-        QCOMPARE(saved->count("\n") - saved->count("\r\n"), plain.count("\n") - plain.count("\r\n"));
+        QCOMPARE(saved->count("\n") - saved->count("\r\n"),
+                 plain.count("\n") - plain.count("\r\n"));
     }
 
     void renameOverAnotherDocument_data() {
@@ -345,10 +370,14 @@ private slots:
     void renameNames_data() {
         QTest::addColumn<QString>("typed");
         QTest::addColumn<QString>("file");
-        QTest::newRow("itself, as offered") << "a.vnk" << "a.vnk";
-        QTest::newRow("itself, without extension") << "a" << "a.vnk";
-        QTest::newRow("capital extension stays") << "Б.VNK" << "Б.VNK";
-        QTest::newRow("new name") << "новый" << "новый.vnk";
+        QTest::newRow("itself, as offered") << "a.vnk"
+                                            << "a.vnk";
+        QTest::newRow("itself, without extension") << "a"
+                                                   << "a.vnk";
+        QTest::newRow("capital extension stays") << "Б.VNK"
+                                                 << "Б.VNK";
+        QTest::newRow("new name") << "новый"
+                                  << "новый.vnk";
     }
     void renameNames() {
         QFETCH(QString, typed);
@@ -389,6 +418,37 @@ private slots:
         QCOMPARE(shown[1].icon, Icon::Critical);
         QCOMPARE(s.start().cursor().shape(), Qt::ArrowCursor);
         QVERIFY(s.names().isEmpty());
+    }
+
+    // The open document may be deleted or renamed; the editor keeps its path
+    // and the next save writes the text under the old name again.
+    void savingAfterTheOpenDocumentWasDeletedOrRenamed_data() {
+        QTest::addColumn<bool>("rename");
+        QTest::newRow("deleted") << false;
+        QTest::newRow("renamed") << true;
+    }
+    void savingAfterTheOpenDocumentWasDeletedOrRenamed() {
+        QFETCH(bool, rename);
+        DocumentSession s;
+        s.store("a.vnk", "текст");
+        s.select("a.vnk");
+        Trigger(&s.start(), "mnuItemOpen");
+        s.select("a.vnk");
+        if (rename) {
+            s.dialogs.answerInput("b");
+            Trigger(&s.start(), "mnuItemRename");
+        } else {
+            s.dialogs.answer(Answer::Yes);
+            Trigger(&s.start(), "mnuItemDelete");
+        }
+        s.dialogs.take();
+        QCOMPARE(s.names(), rename ? QStringList{"b.vnk"} : QStringList{});
+        QCOMPARE(s.state.DocPath, s.doc("a.vnk"));
+        Type(s.editor().Text1, "новый ");
+        QVERIFY(s.editor().Save());
+        s.list().refresh();
+        QCOMPARE(s.names(), rename ? (QStringList{"a.vnk", "b.vnk"}) : QStringList{"a.vnk"});
+        QCOMPARE(s.storedText("a.vnk"), "новый текст\r\n");
     }
 
     void deleteAnsweredNo() {
@@ -460,8 +520,8 @@ private slots:
         QList<QWidget *> order{w.File1};
         for (int i = 0; i < 8; ++i)
             order << NextTabStop(order.last());
-        const QStringList names{"File1",     "cmdEdit", "cmdDelete", "cmdCreate", "cmdRename",
-                                "cmdExit",   "cmdHide", "cmdPlay",   "File1"};
+        const QStringList names{"File1",   "cmdEdit", "cmdDelete", "cmdCreate", "cmdRename",
+                                "cmdExit", "cmdHide", "cmdPlay",   "File1"};
         for (int i = 0; i < names.size(); ++i)
             QCOMPARE(order[i]->objectName(), names[i]);
         const QList<std::pair<const char *, QString>> shortcuts{
@@ -528,9 +588,8 @@ private slots:
         }
         QCOMPARE(s.ending.requests > 0, ends);
         QVERIFY(!s.state.Exiting || ends);
-        QCOMPARE(s.storedText("a.vnk"), Answer(answer) == Answer::Yes && !saveFails
-                                            ? "стало было\r\n"
-                                            : "было");
+        QCOMPARE(s.storedText("a.vnk"),
+                 Answer(answer) == Answer::Yes && !saveFails ? "стало было\r\n" : "было");
         if (ends) {
             QVERIFY(!s.start().isVisible());
             QVERIFY(!s.editor().isVisible());

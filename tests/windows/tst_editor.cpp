@@ -39,6 +39,8 @@ private slots:
         frmEditor &w = s.editor();
         QCOMPARE(w.windowTitle(), "Vornak: a.vnk");
         QCOMPARE(w.centralWidget()->size(), QSize(517, 323));
+        // The inner area opens 1605 twips from the left, 2715 from the top.
+        QCOMPARE(w.centralWidget()->mapToGlobal(QPoint(0, 0)), QPoint(107, 181));
         QCOMPARE(w.Text1->font().pointSize(), 10);
         QCOMPARE(w.Text1->palette().color(QPalette::Base), QColor("#FFE0C0"));
         QCOMPARE(w.cmdHide->toolTip(), "Нажмите, чтобы спрятать текст!");
@@ -73,8 +75,7 @@ private slots:
         // Outer sizes of a classic frame: 120 twips wider, 725 twips higher.
         QCOMPARE(w.Text1->geometry(), QRect(0, 0, TwipsToPixels(innerWidth + 120 - 400),
                                             TwipsToPixels(innerHeight + 725 - 375 - 1000)));
-        QCOMPARE(w.cmdHide->geometry(),
-                 QRect(0, TwipsToPixels(innerHeight + 725 - 1100), 513, 25));
+        QCOMPARE(w.cmdHide->geometry(), QRect(0, TwipsToPixels(innerHeight + 725 - 1100), 513, 25));
         // Too small for the text box: its height stays, the rest still applies.
         const int before = w.Text1->height();
         w.resize(300, 60);
@@ -92,6 +93,31 @@ private slots:
         Type(s.editor().Text1, "ж");
         QVERIFY(s.editor().Change);
         QCOMPARE(s.editor().cmdHide->text(), "Скрыть сейчас (документ изменен)");
+    }
+
+    // Opening reads the stored text as lines: every line ends with CR LF.
+    void openReadsLines_data() {
+        QTest::addColumn<QString>("stored");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("empty") << ""
+                               << "";
+        QTest::newRow("no final break") << "а"
+                                        << "а\r\n";
+        QTest::newRow("final CR LF kept") << "а\r\n"
+                                          << "а\r\n";
+        QTest::newRow("lone CR") << "а\rб\r"
+                                 << "а\r\nб\r\n";
+        QTest::newRow("bare LF at the end") << "а\n"
+                                            << "а\n\r\n";
+        QTest::newRow("empty lines") << "\r\n\r\n"
+                                     << "\r\n\r\n";
+    }
+    void openReadsLines() {
+        QFETCH(QString, stored);
+        QFETCH(QString, text);
+        OpenDocument s(stored);
+        QCOMPARE(s.editor().Text(), text);
+        QVERIFY(!s.editor().Change);
     }
 
     void lineBreaks() {
@@ -114,10 +140,12 @@ private slots:
         QTest::addColumn<QString>("typed");
         QTest::addColumn<QString>("listed");
         QTest::addColumn<int>("answer");
-        QTest::newRow("yes") << "€日😀" << "日😀" << int(Answer::Yes);
-        QTest::newRow("no") << "日" << "日" << int(Answer::No);
-        QTest::newRow("more than ten")
-            << "αβγδεζηθικλμ" << "αβγδεζηθικ…" << int(Answer::No);
+        QTest::newRow("yes") << "€日😀"
+                             << "日😀" << int(Answer::Yes);
+        QTest::newRow("no") << "日"
+                            << "日" << int(Answer::No);
+        QTest::newRow("more than ten") << "αβγδεζηθικλμ"
+                                       << "αβγδεζηθικ…" << int(Answer::No);
     }
     void saveWithCharactersOutsideTheCodePage() {
         QFETCH(QString, typed);
@@ -187,8 +215,8 @@ private slots:
         QTest::addColumn<bool>("closes");
         QTest::newRow("yes saves") << int(Answer::Yes) << "новое первая\r\nвторая\r\n" << true;
         QTest::newRow("no keeps the file") << int(Answer::No) << "первая\r\nвторая" << true;
-        QTest::newRow("cancel keeps the window") << int(Answer::Cancel) << "первая\r\nвторая"
-                                                 << false;
+        QTest::newRow("cancel keeps the window")
+            << int(Answer::Cancel) << "первая\r\nвторая" << false;
     }
     void closing() {
         QFETCH(int, answer);
@@ -305,8 +333,10 @@ private slots:
         QTest::newRow("CR LF lines") << cyrillic + "\r\n" + ToCodePage("два") + "\r\n"
                                      << "Ёжик\r\nдва\r\n";
         QTest::newRow("no final break") << cyrillic << "Ёжик\r\n";
-        QTest::newRow("bare LF stays") << cyrillic + "\nx" << "Ёжик\nx\r\n";
-        QTest::newRow("lone CR becomes CR LF") << cyrillic + "\rx" << "Ёжик\r\nx\r\n";
+        QTest::newRow("bare LF stays") << cyrillic + "\nx"
+                                       << "Ёжик\nx\r\n";
+        QTest::newRow("lone CR becomes CR LF") << cyrillic + "\rx"
+                                               << "Ёжик\r\nx\r\n";
         QTest::newRow("empty file") << QByteArray() << "";
         QTest::newRow("byte 0x98") << QByteArray("a\x98z") << QString("a") + QChar(0x98) + "z\r\n";
     }
@@ -354,7 +384,8 @@ private slots:
         PressKey(s.editor().Text1, Qt::Key_D, Qt::ControlModifier);
         const QString now = s.editor().Text();
         // The Russian short date, two spaces, the time with seconds and no zone.
-        static const QRegularExpression stamp("^(\\d\\d\\.\\d\\d\\.\\d{4})  \\d{1,2}:\\d\\d:\\d\\d\r\n");
+        static const QRegularExpression stamp(
+            "^(\\d\\d\\.\\d\\d\\.\\d{4})  \\d{1,2}:\\d\\d:\\d\\d\r\n");
         const QRegularExpressionMatch match = stamp.match(now);
         QVERIFY2(match.hasMatch(), qPrintable(now));
         QCOMPARE(match.captured(1), today);

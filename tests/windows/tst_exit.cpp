@@ -65,8 +65,8 @@ struct Run {
         forms.main().findChild<QPushButton *>("cmdEnter")->click();
     }
     QString stored() const {
-        const auto plain = DecipherStoredForm(ReadBytes(dir.dataPath() + "a.vnk"),
-                                              ToCodePage(kPassword));
+        const auto plain =
+            DecipherStoredForm(ReadBytes(dir.dataPath() + "a.vnk"), ToCodePage(kPassword));
         return plain ? FromCodePage(*plain) : QStringLiteral("<undecipherable>");
     }
 };

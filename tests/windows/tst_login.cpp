@@ -88,6 +88,17 @@ private slots:
                  QStringLiteral("Версия 2.3"));
     }
 
+    void startUpRemovesCopiesLeftByAnInterruptedSave() {
+        Session s;
+        WriteBytes(s.dir.dataPath() + "notes.vnk", "kept");
+        WriteBytes(s.dir.dataPath() + "notes.vnk.ErPAKI", "half");
+        WriteBytes("vornak.ini.QwErTy", "half");
+        StartAtLogin(s);
+        QCOMPARE(QDir(s.dir.dataPath()).entryList(QDir::Files | QDir::Hidden),
+                 (QStringList{"general.ps", "notes.vnk"}));
+        QVERIFY(!QFile::exists("vornak.ini.QwErTy"));
+    }
+
     void passwordBoxShowsStarsAndComesFirst() {
         Session s;
         StartAtLogin(s);
