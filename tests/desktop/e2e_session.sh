@@ -6,10 +6,15 @@
 # Cyrillic text typed and saved, the editor closed, freeze, login again, the
 # document opened, exit. Then the files on disk: the document deciphers
 # (vornak-cli) to exactly the typed text. Needs an X display of its own
-# (run it under with-xvfb.sh). On failure it takes a screenshot into
-# SHOT_DIR (default: the scratch directory, which is then kept) and prints
-# the windows and the program's output.
+# (run it under with-xvfb.sh). It keeps a screenshot of each stage in
+# SHOT_DIR (default: its scratch directory); on failure one more of the
+# moment, the windows and the program's output, and the scratch directory.
+# Exit status 77 (skipped) when a tool it needs is missing.
 set -euo pipefail
+for tool in xdotool setxkbmap xwininfo xdpyinfo import; do
+    command -v "$tool" >/dev/null || { echo "e2e: skipped: no $tool" >&2; exit 77; }
+done
+[[ -n ${DISPLAY:-} ]] || { echo "e2e: skipped: no DISPLAY (run under with-xvfb.sh)" >&2; exit 77; }
 vornak=$(realpath "$1")
 cli=$(realpath "$2")
 scratch=$(mktemp -d /tmp/vornak-e2e.XXXXXX)
@@ -48,7 +53,11 @@ finish() {
         kill "$app_pid"
         wait "$app_pid" 2>/dev/null
     fi
-    if ((rc == 0)) && [[ -z ${3:-} ]]; then rm -rf "$scratch"; else log "kept $scratch"; fi
+    if ((rc == 0)); then
+        [[ $shots == "$scratch"/* ]] || rm -rf "$scratch"
+    else
+        log "kept $scratch"
+    fi
     exit "$rc"
 }
 trap finish EXIT
