@@ -125,7 +125,7 @@ private slots:
         QVERIFY2(shown[0].startsWith(kCipherMessage), qPrintable(shown[0]));
         const QString reason = shown[0].mid(kCipherMessage.size());
         QVERIFY2(!reason.trimmed().isEmpty(), "the message gives no reason");
-        qInfo("the reason shown: %s", qPrintable(reason));
+        qInfo("%s: the reason shown: %s", QTest::currentDataTag(), qPrintable(reason));
 
         // The old file whole, and nothing else left in the directory.
         const QStringList expected = documentExists ? QStringList{QStringLiteral("заметки.vnk")}
