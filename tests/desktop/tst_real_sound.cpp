@@ -83,7 +83,7 @@ QByteArray ReadRaw(const QString &path) {
 }
 
 // The recording from `fromFrame` on.
-Heard Analyse(const QString &path, qsizetype fromFrame = 0) {
+Heard Analyse(const QString &path, qsizetype fromFrame = 0, bool withSox = false) {
     Heard heard;
     const QByteArray raw = ReadRaw(path).mid(fromFrame * kFrameBytes);
     const char *p = raw.constData();
@@ -124,6 +124,8 @@ Heard Analyse(const QString &path, qsizetype fromFrame = 0) {
         heard.rms = std::sqrt(sum / double(loud));
     if (span > 0)
         heard.hz = halfPeriods / 2.0 / (span / kRate);
+    if (!withSox)
+        return heard;
     QProcess sox;
     sox.start("sox", {"-t", "raw", "-r", "44100", "-e", "signed", "-b", "16", "-c", "2", path, "-n",
                       "trim", QStringLiteral("%1s").arg(fromFrame), "stat"});
@@ -156,27 +158,36 @@ public:
 
     // How many frames are recorded so far.
     qsizetype frames() const { return QFileInfo(m_path).size() / kFrameBytes; }
-    // Waits until something was heard and the last 0.3 s are silent again,
-    // that is until a sound has played out; false when none came.
-    bool waitForSoundToEnd(int timeoutMs = 10000) {
+    // Waits until something was heard from `fromFrame` on and the last
+    // 0.3 s are silent again, that is until a sound has played out; false
+    // when none came.
+    bool waitForSoundToEnd(qsizetype fromFrame = 0, int timeoutMs = 10000) {
         QElapsedTimer clock;
         clock.start();
         while (clock.elapsed() < timeoutMs) {
             const qsizetype now = frames();
-            if (Analyse(m_path).peak > 0.1 && now > kRate * 3 / 10 &&
+            if (now - fromFrame > kRate * 3 / 10 && Analyse(m_path, fromFrame).peak > 0.1 &&
                 Analyse(m_path, now - kRate * 3 / 10).peak < 0.01)
                 return true;
             QTest::qWait(50);
         }
         return false;
     }
-    // Lets the sound play out for `ms`, then stops and analyses what came
-    // from `fromFrame` on.
-    Heard stopAfter(int ms, qsizetype fromFrame = 0) {
+    // Stops once a sound has played out (or after ten seconds without one)
+    // and analyses what came from `fromFrame` on.
+    Heard stopWhenPlayedOut(qsizetype fromFrame = 0) {
+        waitForSoundToEnd(fromFrame);
+        return stop(fromFrame);
+    }
+    // Listens for `ms` more, for a sound that must not come.
+    Heard stopAfter(int ms) {
         QTest::qWait(ms);
+        return stop(0);
+    }
+    Heard stop(qsizetype fromFrame) {
         ::kill(pid_t(m_parec.processId()), SIGINT);
         m_parec.waitForFinished(10000);
-        return Analyse(m_path, fromFrame);
+        return Analyse(m_path, fromFrame, true);
     }
     ~Recording() {
         if (m_parec.state() != QProcess::NotRunning) {
@@ -256,7 +267,7 @@ private slots:
         Recording recording(recordingPath("playwave"));
         QVERIFY2(recording.started, "the sink's monitor delivers nothing");
         PlayWave(wav);
-        const Heard heard = recording.stopAfter(1500);
+        const Heard heard = recording.stopWhenPlayedOut();
         m_figures << "PlayWave of a 0.5 tone: " + Describe(heard);
         QVERIFY2(heard.peak > 0.4 && Near(heard.hz, kToneHz), qPrintable(Describe(heard)));
     }
@@ -268,7 +279,7 @@ private slots:
         QVERIFY2(recording.started, "the sink's monitor delivers nothing");
         program.logIn();
         QVERIFY(program.forms->start().isVisible());
-        const Heard heard = recording.stopAfter(1500);
+        const Heard heard = recording.stopWhenPlayedOut();
         m_figures << "login with data/vornak.wav: " + Describe(heard);
         QVERIFY2(heard.peak > 0.4 && Near(heard.hz, kToneHz), qPrintable(Describe(heard)));
     }
@@ -321,7 +332,7 @@ private slots:
         }
         const qsizetype clicked = recording.frames();
         program.forms->start().cmdPlay->click();
-        const Heard heard = recording.stopAfter(1500, clicked);
+        const Heard heard = recording.stopWhenPlayedOut(clicked);
 
         m_figures << QStringLiteral("Sound button, %1: ").arg(QTest::currentDataTag()) +
                          Describe(heard);
