@@ -128,8 +128,8 @@ private slots:
         qInfo("%s: the reason shown: %s", QTest::currentDataTag(), qPrintable(reason));
 
         // The old file whole, and nothing else left in the directory.
-        const QStringList expected = documentExists ? QStringList{QStringLiteral("заметки.vnk")}
-                                                    : QStringList{};
+        const QStringList expected =
+            documentExists ? QStringList{QStringLiteral("заметки.vnk")} : QStringList{};
         QCOMPARE(QDir(dir).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
                  expected);
         if (documentExists) {
@@ -161,7 +161,8 @@ private slots:
         const QString big = FromCodePage(Text("новая", 7000));
         s.editor().SetText(big);
         QVERIFY(s.editor().Change);
-        const QStringList saveMessages{"Ошибка при шифровании файла!", "Ошибка при сохранении файла!"};
+        const QStringList saveMessages{"Ошибка при шифровании файла!",
+                                       "Ошибка при сохранении файла!"};
         auto shownSaveMessages = [&] {
             QStringList firstLines;
             for (const QString &text : s.dialogs.takeTexts())

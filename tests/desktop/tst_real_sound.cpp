@@ -53,8 +53,16 @@ QByteArray ToneWav(int hz, double seconds, double amplitude) {
         }
     }
     QByteArray wav;
-    auto u32 = [&](quint32 x) { char b[4]; qToLittleEndian(x, b); wav.append(b, 4); };
-    auto u16 = [&](quint16 x) { char b[2]; qToLittleEndian(x, b); wav.append(b, 2); };
+    auto u32 = [&](quint32 x) {
+        char b[4];
+        qToLittleEndian(x, b);
+        wav.append(b, 4);
+    };
+    auto u16 = [&](quint16 x) {
+        char b[2];
+        qToLittleEndian(x, b);
+        wav.append(b, 2);
+    };
     wav += "RIFF";
     u32(36 + quint32(data.size()));
     wav += "WAVEfmt ";
@@ -210,7 +218,9 @@ QString Describe(const Heard &h) {
         .arg(h.sox);
 }
 
-bool Near(double hz, int expected) { return std::abs(hz - expected) < expected * 0.05; }
+bool Near(double hz, int expected) {
+    return std::abs(hz - expected) < expected * 0.05;
+}
 
 // The program at its login screen in a fresh working directory, with the
 // real sound; boxes scripted, the end of the program recorded.
