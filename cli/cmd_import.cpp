@@ -4,12 +4,12 @@
 
 #include "bigfiles.h"
 #include "console.h"
-#include "docname.h"
 #include "password.h"
 #include "slices.h"
 #include "vaultaccess.h"
 
 #include "core/codepage.h"
+#include "core/docname.h"
 #include "core/fileio.h"
 #include "core/messagebox.h"
 
@@ -63,7 +63,7 @@ Converted FromUtf8(const QByteArray &utf8, bool replace) {
 
 Exit RunImport(const Arguments &arguments) {
     const QString &given = arguments.positional[0];
-    const DocumentName name = NewDocumentName(given);
+    const DocumentName name = CreatedDocumentName(given);
     if (!name.ok) {
         Report(QStringLiteral("Ошибка при создании материала: ") + name.why);
         return Exit::Refused;

@@ -5,11 +5,11 @@
 #include "bigfiles.h"
 #include "console.h"
 #include "doclist.h"
-#include "docname.h"
 #include "slices.h"
 #include "vaultaccess.h"
 
 #include "core/codepage.h"
+#include "core/docname.h"
 #include "core/fileio.h"
 #include "core/messagebox.h"
 
