@@ -111,8 +111,8 @@ Exit RunImport(const Arguments &arguments) {
         input.bytes = std::move(converted.bytes);
     }
     // As EncipherBytes writes it, in slices on every processor.
-    const IoResult written =
-        WritePiecesAtomically(target, EncipherInSlices(input.bytes, ToCodePage(vault.password)));
+    const IoResult written = WriteFileAtomicallyInPieces(
+        target, PiecesOf(EncipherInSlices(input.bytes, ToCodePage(vault.password))));
     if (!written.ok) {
         Report(QStringLiteral("Ошибка при шифровании файла!") + CRLF2 + written.error);
         return Exit::FileError;
