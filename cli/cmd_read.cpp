@@ -4,11 +4,11 @@
 
 #include "bigfiles.h"
 #include "console.h"
-#include "doclist.h"
 #include "slices.h"
 #include "vaultaccess.h"
 
 #include "core/codepage.h"
+#include "core/doclist.h"
 #include "core/docname.h"
 #include "core/fileio.h"
 #include "core/messagebox.h"
