@@ -11,7 +11,7 @@ packages=(
   xvfb xauth xdotool x11-apps x11-utils imagemagick
   cups cups-client printer-driver-cups-pdf poppler-utils
   fonts-dejavu fonts-liberation2 fonts-wine
-  espeak-ng sox pulseaudio pulseaudio-utils
+  espeak-ng sox pulseaudio pulseaudio-utils strace desktop-file-utils
   libgtest-dev libbenchmark-dev clang libclang-rt-14-dev
   hyperfine gnupg openssl
 )

@@ -18,3 +18,10 @@ cmake -S . -B build-sanitize -DCMAKE_BUILD_TYPE=Debug -DVORNAK_SANITIZE=ON -DVOR
 cmake --build build-sanitize -j "$jobs"
 ASAN_OPTIONS=detect_leaks=0 UBSAN_OPTIONS=print_stacktrace=1 \
   ctest --test-dir build-sanitize --output-on-failure -j "$jobs" -LE no-sanitize
+
+# The real desktop (tests/desktop, label "desktop": install layout, crash
+# safety, full disk, a CUPS PDF printer, PulseAudio, the program under Xvfb)
+# ran with the normal build above; its figures, for the record.
+echo "== desktop figures"
+LC_ALL=C.UTF-8 grep -h "QINFO" build/Testing/Temporary/LastTest.log |
+  sed -E 's/^.*QINFO +: [A-Za-z_:]+\([^)]*\) //' || true

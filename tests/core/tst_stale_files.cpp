@@ -51,7 +51,8 @@ private slots:
 
         QCOMPARE(RemoveStaleSaveCopies(data), copies.size());
 
-        QStringList left = QDir(data).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::System);
+        QStringList left =
+            QDir(data).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::System);
         left.sort();
         QStringList expected = keep + QStringList{"folder.vnk.AbCdEf", "link.vnk.AbCdEf"};
         expected.sort();

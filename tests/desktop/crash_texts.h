@@ -26,7 +26,11 @@ inline QByteArray CrashText(const QString &word, int megabytes) {
     return text;
 }
 
-inline QByteArray OldCrashText() { return CrashText(QStringLiteral("Старая"), 2); }
-inline QByteArray NewCrashText() { return CrashText(QStringLiteral("Новая"), 3); }
+inline QByteArray OldCrashText() {
+    return CrashText(QStringLiteral("Старая"), 2);
+}
+inline QByteArray NewCrashText() {
+    return CrashText(QStringLiteral("Новая"), 3);
+}
 
 } // namespace vornak::test

@@ -40,7 +40,8 @@ int EnvInt(const char *name, int fallback) {
 int OpenFilesIn(qint64 pid, const QString &dir) {
     const QDir fds(QStringLiteral("/proc/%1/fd").arg(pid));
     int count = 0;
-    for (const QFileInfo &fd : fds.entryInfoList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::System))
+    for (const QFileInfo &fd :
+         fds.entryInfoList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::System))
         count += fd.symLinkTarget().startsWith(dir) ? 1 : 0;
     return count;
 }
@@ -123,7 +124,8 @@ private slots:
 
     void randomKills() {
         const int trials = EnvInt("VORNAK_CRASH_TRIALS", 60);
-        const quint32 seed = quint32(EnvInt("VORNAK_CRASH_SEED", int(QRandomGenerator::global()->bounded(1 << 30))));
+        const quint32 seed =
+            quint32(EnvInt("VORNAK_CRASH_SEED", int(QRandomGenerator::global()->bounded(1 << 30))));
         QRandomGenerator random(seed);
 
         // How long one save takes here, so that the kills spread over it.
@@ -161,12 +163,17 @@ private slots:
             QCOMPARE(saver.exitStatus(), QProcess::CrashExit);
 
             switch (documentHolds(document())) {
-            case Holds::Old: ++old; break;
-            case Holds::New: ++fresh; break;
+            case Holds::Old:
+                ++old;
+                break;
+            case Holds::New:
+                ++fresh;
+                break;
             case Holds::Other:
-                QFAIL(qPrintable(QStringLiteral("trial %1 (seed %2): the document holds neither text")
-                                     .arg(trial)
-                                     .arg(seed)));
+                QFAIL(
+                    qPrintable(QStringLiteral("trial %1 (seed %2): the document holds neither text")
+                                   .arg(trial)
+                                   .arg(seed)));
             }
             copiesLeft += int(leftovers().size());
         }
@@ -188,8 +195,9 @@ private slots:
         const QString strace = QStandardPaths::findExecutable(QStringLiteral("strace"));
         if (strace.isEmpty())
             QSKIP("strace is not installed: cannot stop a save at its rename");
-        int recognized = 0;
+        int recognized = 0, attempts = 0;
         for (int attempt = 0; attempt < 8 && recognized < 2; ++attempt) {
+            ++attempts;
             QProcess traced;
             traced.setProcessChannelMode(QProcess::ForwardedErrorChannel);
             traced.start(strace, {"-f", "-o", "/dev/null", "-e", "trace=/^rename", "-e",
@@ -217,6 +225,10 @@ private slots:
             QCOMPARE(documentHolds(document()), Holds::Old);
         }
         QVERIFY(recognized >= 1);
+        qInfo("killed at the rename: %d times, each left one named copy holding the whole new "
+              "text beside the untouched old document; %d recognised and removed at the next "
+              "start",
+              attempts, recognized);
     }
 };
 

@@ -6,6 +6,7 @@
 #include "core/cryptmod.h"
 #include "core/fileio.h"
 #include "support/scripted_dialogs.h"
+#include "windows/document_session.h"
 
 #include <QDir>
 #include <QTemporaryDir>
@@ -124,11 +125,11 @@ private slots:
         QVERIFY2(shown[0].startsWith(kCipherMessage), qPrintable(shown[0]));
         const QString reason = shown[0].mid(kCipherMessage.size());
         QVERIFY2(!reason.trimmed().isEmpty(), "the message gives no reason");
-        qInfo("the reason shown: %s", qPrintable(reason));
+        qInfo("%s: the reason shown: %s", QTest::currentDataTag(), qPrintable(reason));
 
         // The old file whole, and nothing else left in the directory.
-        const QStringList expected = documentExists ? QStringList{QStringLiteral("заметки.vnk")}
-                                                    : QStringList{};
+        const QStringList expected =
+            documentExists ? QStringList{QStringLiteral("заметки.vnk")} : QStringList{};
         QCOMPARE(QDir(dir).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
                  expected);
         if (documentExists) {
@@ -140,7 +141,58 @@ private slots:
         QCOMPARE(DecipherStoredForm(ReadWholeFile(document).bytes, ToCodePage(kPassword)).value(),
                  old);
     }
+
+    // The editor on a full disk: Ctrl+S and the close question's Yes both
+    // give the save messages; the text stays in the editor, the file as it was.
+    void editorSaveOnFullDisk() {
+        DocumentSession s(kPassword);
+        SmallFileSystem fs(s.state.DataPath);
+        if (!fs.mounted())
+            QSKIP(qPrintable(QStringLiteral("cannot mount a small file system here (%1); "
+                                            "this needs root")
+                                 .arg(fs.error())));
+        const QString old = QStringLiteral("Старый текст\r\nвторая строка");
+        s.store("заметки.vnk", old);
+        s.select("заметки.vnk");
+        Trigger(&s.start(), "mnuItemOpen");
+        QVERIFY(s.editor().isVisible());
+        const QByteArray before = ReadBytes(s.doc("заметки.vnk"));
+
+        const QString big = FromCodePage(Text("новая", 7000));
+        s.editor().SetText(big);
+        QVERIFY(s.editor().Change);
+        const QStringList saveMessages{"Ошибка при шифровании файла!",
+                                       "Ошибка при сохранении файла!"};
+        auto shownSaveMessages = [&] {
+            QStringList firstLines;
+            for (const QString &text : s.dialogs.takeTexts())
+                firstLines << text.section(QStringLiteral("\r\n"), 0, 0);
+            return firstLines;
+        };
+
+        Trigger(&s.editor(), "mnuItemSave");
+        QCOMPARE(shownSaveMessages(), saveMessages);
+        QVERIFY(s.editor().Change);
+
+        s.dialogs.answer(Answer::Yes); // "Текущая работа не сохранена. Сохранить сейчас?"
+        QVERIFY(!s.editor().close());
+        QCOMPARE(shownSaveMessages(),
+                 QStringList{"Текущая работа не сохранена. Сохранить сейчас?"} + saveMessages);
+        QVERIFY(s.editor().isVisible());
+        QCOMPARE(s.editor().Text(), big);
+        QCOMPARE(ReadBytes(s.doc("заметки.vnk")), before);
+        QCOMPARE(s.storedText("заметки.vnk"), old);
+        QCOMPARE(QDir(s.state.DataPath).entryList(QDir::Files | QDir::Hidden),
+                 QStringList{"заметки.vnk"});
+
+        // Room again: the same save goes through.
+        s.editor().SetText(old + QStringLiteral("\r\nдописано"));
+        Trigger(&s.editor(), "mnuItemSave");
+        QVERIFY(!s.editor().Change);
+        QCOMPARE(s.storedText("заметки.vnk"), old + QStringLiteral("\r\nдописано"));
+        QVERIFY(s.editor().close());
+    }
 };
 
-QTEST_GUILESS_MAIN(FullDiskTest)
+QTEST_MAIN(FullDiskTest)
 #include "tst_full_disk.moc"

@@ -154,17 +154,18 @@ class RealPrinterTest : public QObject {
 private slots:
     void cleanupTestCase() {
         if (m_jobsChecked)
-            qInfo("printed on the default printer and read back: %d jobs, %d pages",
-                  m_jobsChecked, m_pagesChecked);
+            qInfo("printed on the default printer and read back: %d jobs, %d pages", m_jobsChecked,
+                  m_pagesChecked);
     }
 
     void printsCyrillicText() {
         if (!underPdfPrinter())
             QSKIP(kNeedsPrinter);
-        printAndReadBack(QStringLiteral("Съешь же ещё этих мягких французских булок, да выпей чаю.\r\n"
-                                        "ЁЛКА ёлка — «кавычки» № 42\r\n"
-                                        "Latin and digits 0123456789"),
-                         1);
+        printAndReadBack(
+            QStringLiteral("Съешь же ещё этих мягких французских булок, да выпей чаю.\r\n"
+                           "ЁЛКА ёлка — «кавычки» № 42\r\n"
+                           "Latin and digits 0123456789"),
+            1);
     }
 
     // A long text breaks into pages, every line on one of them, in order.
