@@ -22,7 +22,12 @@ IoResult WriteFileAtomicallyInPieces(const QString &path, const PieceSource &nex
                 DescribeFailure(file, QStringLiteral("Не удалось создать файл %1").arg(path))};
     QByteArray piece;
     while (next(piece)) {
-        if (file.write(piece) != piece.size()) {
+        const qint64 written = file.write(piece);
+        if (written != piece.size()) {
+            // A short write (a full disk, a file size limit) sets no error;
+            // writing the rest once more fails with the system's reason.
+            if (written >= 0 && file.error() == QFileDevice::NoError)
+                file.write(piece.constData() + written, piece.size() - written);
             const QString error =
                 DescribeFailure(file, QStringLiteral("Не удалось записать файл %1").arg(path));
             file.cancelWriting();

@@ -125,6 +125,8 @@ private slots:
         QVERIFY2(shown[0].startsWith(kCipherMessage), qPrintable(shown[0]));
         const QString reason = shown[0].mid(kCipherMessage.size());
         QVERIFY2(!reason.trimmed().isEmpty(), "the message gives no reason");
+        // The system's own reason, not only which file could not be written.
+        QVERIFY2(!reason.startsWith(QStringLiteral("Не удалось")), qPrintable(reason));
         qInfo("%s: the reason shown: %s", QTest::currentDataTag(), qPrintable(reason));
 
         // The old file whole, and nothing else left in the directory.
