@@ -31,8 +31,8 @@ private:
     QByteArrayView m_bytes;
 };
 
-// WriteFileAtomically for a text in pieces: they go one after another to a
-// new file beside the target, which replaces it only once it is complete.
-IoResult WritePiecesAtomically(const QString &path, const QList<QByteArray> &pieces);
+// The pieces of a list one after another, for WriteFileAtomicallyInPieces.
+// The list is kept (shared, not copied) for as long as the source lives.
+PieceSource PiecesOf(QList<QByteArray> pieces);
 
 } // namespace vornak::cli

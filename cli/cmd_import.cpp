@@ -4,12 +4,12 @@
 
 #include "bigfiles.h"
 #include "console.h"
-#include "docname.h"
 #include "password.h"
 #include "slices.h"
 #include "vaultaccess.h"
 
 #include "core/codepage.h"
+#include "core/docname.h"
 #include "core/fileio.h"
 #include "core/messagebox.h"
 
@@ -63,7 +63,7 @@ Converted FromUtf8(const QByteArray &utf8, bool replace) {
 
 Exit RunImport(const Arguments &arguments) {
     const QString &given = arguments.positional[0];
-    const DocumentName name = NewDocumentName(given);
+    const DocumentName name = CreatedDocumentName(given);
     if (!name.ok) {
         Report(QStringLiteral("Ошибка при создании материала: ") + name.why);
         return Exit::Refused;
@@ -111,8 +111,8 @@ Exit RunImport(const Arguments &arguments) {
         input.bytes = std::move(converted.bytes);
     }
     // As EncipherBytes writes it, in slices on every processor.
-    const IoResult written =
-        WritePiecesAtomically(target, EncipherInSlices(input.bytes, ToCodePage(vault.password)));
+    const IoResult written = WriteFileAtomicallyInPieces(
+        target, PiecesOf(EncipherInSlices(input.bytes, ToCodePage(vault.password))));
     if (!written.ok) {
         Report(QStringLiteral("Ошибка при шифровании файла!") + CRLF2 + written.error);
         return Exit::FileError;

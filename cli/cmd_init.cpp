@@ -82,7 +82,8 @@ Exit RunInit(const Arguments &arguments) {
         return Exit::Refused;
     }
 
-    const CreateVaultResult created = CreateVaultAt(arguments.settingsFile, path, password);
+    State state;
+    const CreateVaultResult created = CreateVault(state, path, password, arguments.settingsFile);
     switch (created.outcome) {
     case CreateVaultOutcome::Ok:
         break;

@@ -4,12 +4,12 @@
 
 #include "bigfiles.h"
 #include "console.h"
-#include "doclist.h"
-#include "docname.h"
 #include "slices.h"
 #include "vaultaccess.h"
 
 #include "core/codepage.h"
+#include "core/doclist.h"
+#include "core/docname.h"
 #include "core/fileio.h"
 #include "core/messagebox.h"
 
@@ -110,7 +110,8 @@ Exit RunExport(const Arguments &arguments) {
     const Plain plain = ReadDocument(arguments, arguments.positional[0]);
     if (plain.status != Exit::Done)
         return plain.status;
-    const IoResult written = WritePiecesAtomically(arguments.positional[1], plain.pieces);
+    const IoResult written =
+        WriteFileAtomicallyInPieces(arguments.positional[1], PiecesOf(plain.pieces));
     if (!written.ok) {
         Report(QStringLiteral(
                    "Ошибка при записи файла. Возможно, имя неверное или текст слишком большой.") +

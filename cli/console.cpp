@@ -7,14 +7,7 @@ namespace vornak::cli {
 
 Answer ConsoleDialogs::messageBox(const QString &text, Buttons buttons, Icon, const QString &) {
     Report(text);
-    switch (buttons) {
-    case Buttons::Ok:
-        return Answer::Ok;
-    case Buttons::YesNo:
-        return Answer::No;
-    default:
-        return Answer::Cancel;
-    }
+    return UnattendedAnswer(buttons);
 }
 
 QString ConsoleDialogs::inputBox(const QString &, const QString &, const QString &) {

@@ -8,8 +8,8 @@
 namespace vornak::cli {
 
 // Message boxes of the core become lines on standard error: the text alone,
-// its CR LF turned into line breaks. Questions are answered No or Cancel, as
-// nobody is there to click; the tool asks none.
+// its CR LF turned into line breaks (the fallback of the core puts the title
+// before it, as one line). Questions get UnattendedAnswer; the tool asks none.
 class ConsoleDialogs final : public DialogService {
 public:
     Answer messageBox(const QString &text, Buttons buttons, Icon icon,

@@ -3,15 +3,12 @@
 #include "console.h"
 #include "password.h"
 
-#include "core/codepage.h"
-#include "core/cryptmod.h"
 #include "core/messagebox.h"
 #include "core/settings.h"
 #include "core/storage.h"
+#include "core/vault.h"
 
 #include <QFileInfo>
-
-#include <cerrno>
 
 namespace vornak::cli {
 
@@ -23,18 +20,9 @@ QString ReadFailureText(const QString &description) {
            CRLF2 + description;
 }
 
-namespace {
-
-// The login names the settings file it read; so does the tool, by the name
-// it was given.
-QString WrongPathText(const QString &settingsFile) {
-    return QStringLiteral("Указан неверный путь в файле ") + settingsFile + QStringLiteral(". ");
-}
-
-} // namespace
-
 Vault LocateVault(const QString &settingsFile) {
     Vault vault;
+    vault.settingsFile = settingsFile;
     if (!QFileInfo(settingsFile).isFile()) {
         Report(QStringLiteral("Файл настроек %1 не найден. Создайте хранилище командой "
                               "«vornak-cli init КАТАЛОГ» или укажите файл: --ini ФАЙЛ.")
@@ -45,14 +33,9 @@ Vault LocateVault(const QString &settingsFile) {
     vault.dataPath = ReadSetting(settingsFile, QStringLiteral("general"), QStringLiteral("path"));
     const QString &path = vault.dataPath;
 
-    bool pathUsable = EndsWithSeparator(path) && path.size() >= 3;
-    if (pathUsable) {
-        const ListingResult listing = ListEntries(path, false);
-        if (listing.failed)
-            UnexpectedError(listing.errorNumber, listing.error);
-        pathUsable = listing.found && !listing.failed;
-    }
-    if (!pathUsable) {
+    // The login names the settings file it read; so does the tool, by the
+    // name it was given.
+    if (!DataPathUsable(path)) {
         Report(WrongPathText(settingsFile));
         vault.status = Exit::FileError;
         return vault;
@@ -71,31 +54,6 @@ Vault LocateVault(const QString &settingsFile) {
     return vault;
 }
 
-Exit CheckVaultPassword(const QString &dataPath, const QString &password) {
-    const ReadResult read = ReadWholeFile(dataPath + kVerifierFile);
-    if (!read.ok) {
-        Report(ReadFailureText(read.error));
-        return Exit::FileError;
-    }
-    const auto plain = DecipherStoredForm(read.bytes, ToCodePage(password));
-    if (!plain) {
-        Report(kDecodeFileText);
-        Report(QStringLiteral(
-            "Ошибка при декодировании пароля. Убедитесь, что введенный пароль корректен!"));
-        return Exit::Refused;
-    }
-    QString text = SplitLines(*plain);
-    if (text.size() < 2)
-        UnexpectedError(EINVAL, QStringLiteral("Недопустимый аргумент: файл general.ps пуст."));
-    else
-        text.chop(2); // the CR LF that line reading added
-    if (text != PasswordCheckText) {
-        Report(QStringLiteral("Указан неверный пароль!"));
-        return Exit::Refused;
-    }
-    return Exit::Done;
-}
-
 Exit UnlockVault(Vault &vault) {
     std::optional<QString> password = AskPassword(QStringLiteral("Пароль: "));
     if (!password || password->isEmpty()) {
@@ -103,7 +61,21 @@ Exit UnlockVault(Vault &vault) {
         vault.status = Exit::Refused;
         return vault.status;
     }
-    vault.status = CheckVaultPassword(vault.dataPath, *password);
+    // The login's check, messages and all; the vault was found a moment ago,
+    // so the settings file is read again as the login reads it.
+    State state;
+    switch (CheckPassword(state, *password, vault.settingsFile)) {
+    case PasswordCheck::Accepted:
+        vault.status = Exit::Done;
+        break;
+    case PasswordCheck::Refused:
+        vault.status = Exit::Refused;
+        break;
+    case PasswordCheck::SetupNeeded:
+        vault.status = Exit::FileError;
+        break;
+    }
+    vault.dataPath = state.DataPath;
     if (vault.status == Exit::Done)
         vault.password = std::move(*password);
     return vault.status;
@@ -114,26 +86,6 @@ Vault OpenVault(const QString &settingsFile) {
     if (vault.status == Exit::Done)
         UnlockVault(vault);
     return vault;
-}
-
-CreateVaultResult CreateVaultAt(const QString &settingsFile, const QString &path,
-                                const QString &password) {
-    // The settings file holds code-page bytes: a path with a character outside
-    // the code page would come back as another path and the vault be lost.
-    QString unrepresentable;
-    ToCodePage(path, &unrepresentable);
-    if (!unrepresentable.isEmpty())
-        return {CreateVaultOutcome::WriteFailed,
-                QStringLiteral("В пути есть знаки, которых нет в кодировке Windows-1251: %1")
-                    .arg(unrepresentable)};
-    const IoResult settings = WriteRaw(settingsFile, QStringLiteral("[general]") + CRLF +
-                                                         QStringLiteral("path=") + path + CRLF);
-    if (!settings.ok)
-        return {CreateVaultOutcome::WriteFailed, settings.error};
-    // EncipherBytes reports its own failure through the console dialogs.
-    if (!EncipherBytes(ToCodePage(PasswordCheckText), password, path + kVerifierFile))
-        return {CreateVaultOutcome::CipherFailed, QString()};
-    return {CreateVaultOutcome::Ok, QString()};
 }
 
 } // namespace vornak::cli

@@ -15,6 +15,7 @@ namespace vornak::cli {
 
 struct Vault {
     Exit status = Exit::Done; // Done when the vault was found and opened
+    QString settingsFile;     // the one it was found by
     QString dataPath;         // ends with the separator
     QString password;         // the accepted one
 };
@@ -28,15 +29,6 @@ Vault OpenVault(const QString &settingsFile);
 // not; then the password asked and checked (vault.password set on success).
 Vault LocateVault(const QString &settingsFile);
 Exit UnlockVault(Vault &vault);
-
-// Checks `password` against the verifier of `dataPath`, with the login's
-// outcomes and messages.
-Exit CheckVaultPassword(const QString &dataPath, const QString &password);
-
-// Writes `settingsFile` pointing to `path` (which ends with the separator) and
-// the verifier under `password`, as the setup window's CreateVault does.
-CreateVaultResult CreateVaultAt(const QString &settingsFile, const QString &path,
-                                const QString &password);
 
 // The program's texts for failures the tool shares with it.
 QString ReadFailureText(const QString &description);

@@ -5,34 +5,33 @@
 #include <QSaveFile>
 
 namespace vornak {
-namespace {
 
-QString Describe(const QFileDevice &file, const QString &what) {
+QString DescribeFailure(const QFileDevice &file, const QString &fallback) {
     const QString platform = file.errorString();
     if (platform.isEmpty() || platform == QLatin1String("Unknown error"))
-        return what;
+        return fallback;
     return platform;
 }
-
-} // namespace
 
 IoResult WriteFileAtomicallyInPieces(const QString &path, const PieceSource &next) {
     if (QFileInfo(path).isDir())
         return {false, QStringLiteral("Это каталог, а не файл: %1").arg(path)};
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly))
-        return {false, Describe(file, QStringLiteral("Не удалось создать файл %1").arg(path))};
+        return {false,
+                DescribeFailure(file, QStringLiteral("Не удалось создать файл %1").arg(path))};
     QByteArray piece;
     while (next(piece)) {
         if (file.write(piece) != piece.size()) {
             const QString error =
-                Describe(file, QStringLiteral("Не удалось записать файл %1").arg(path));
+                DescribeFailure(file, QStringLiteral("Не удалось записать файл %1").arg(path));
             file.cancelWriting();
             return {false, error};
         }
     }
     if (!file.commit())
-        return {false, Describe(file, QStringLiteral("Не удалось сохранить файл %1").arg(path))};
+        return {false,
+                DescribeFailure(file, QStringLiteral("Не удалось сохранить файл %1").arg(path))};
     return {true, QString()};
 }
 
@@ -52,11 +51,14 @@ ReadResult ReadWholeFile(const QString &path) {
     if (QFileInfo(path).isDir())
         return {false, {}, QStringLiteral("Это каталог, а не файл: %1").arg(path)};
     if (!file.open(QIODevice::ReadOnly))
-        return {false, {}, Describe(file, QStringLiteral("Не удалось открыть файл %1").arg(path))};
+        return {false,
+                {},
+                DescribeFailure(file, QStringLiteral("Не удалось открыть файл %1").arg(path))};
     QByteArray bytes = file.readAll();
     if (file.error() != QFileDevice::NoError)
-        return {
-            false, {}, Describe(file, QStringLiteral("Не удалось прочитать файл %1").arg(path))};
+        return {false,
+                {},
+                DescribeFailure(file, QStringLiteral("Не удалось прочитать файл %1").arg(path))};
     return {true, std::move(bytes), QString()};
 }
 

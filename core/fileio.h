@@ -5,6 +5,8 @@
 
 #include <functional>
 
+class QFileDevice;
+
 namespace vornak {
 
 struct IoResult {
@@ -31,5 +33,9 @@ struct ReadResult {
 };
 
 ReadResult ReadWholeFile(const QString &path);
+
+// The platform's description of the last failure of `file`, or `fallback`
+// when the platform has none to give.
+QString DescribeFailure(const QFileDevice &file, const QString &fallback);
 
 } // namespace vornak

@@ -9,14 +9,7 @@ class StandardErrorDialogs final : public DialogService {
 public:
     Answer messageBox(const QString &text, Buttons buttons, Icon, const QString &title) override {
         std::fprintf(stderr, "%s: %s\n", qUtf8Printable(title), qUtf8Printable(text));
-        switch (buttons) {
-        case Buttons::Ok:
-            return Answer::Ok;
-        case Buttons::YesNo:
-            return Answer::No;
-        default:
-            return Answer::Cancel;
-        }
+        return UnattendedAnswer(buttons);
     }
     QString inputBox(const QString &, const QString &, const QString &) override {
         return QString();
@@ -27,6 +20,17 @@ StandardErrorDialogs g_fallback;
 DialogService *g_current = nullptr;
 
 } // namespace
+
+Answer UnattendedAnswer(Buttons buttons) {
+    switch (buttons) {
+    case Buttons::Ok:
+        return Answer::Ok;
+    case Buttons::YesNo:
+        return Answer::No;
+    default:
+        return Answer::Cancel;
+    }
+}
 
 void SetDialogService(DialogService *service) { g_current = service; }
 

@@ -27,8 +27,13 @@ public:
                              const QString &defaultText) = 0;
 };
 
+// The answer of a box nobody is there to click: OK to an OK box, No to a
+// yes/no question, Cancel otherwise.
+Answer UnattendedAnswer(Buttons buttons);
+
 // Installs the service used from now on (not owned); nullptr restores the
-// fallback, which writes the text to standard error and answers Cancel or No.
+// fallback, which writes the text to standard error and answers as
+// UnattendedAnswer does.
 void SetDialogService(DialogService *service);
 DialogService &CurrentDialogService();
 

@@ -17,8 +17,8 @@ const QString PasswordCheckText = QStringLiteral(
 
 namespace {
 
-QString ReadDataPath() {
-    return ReadSetting(kSettingsFile, QStringLiteral("general"), QStringLiteral("path"));
+QString ReadDataPath(const QString &settingsFile) {
+    return ReadSetting(settingsFile, QStringLiteral("general"), QStringLiteral("path"));
 }
 
 } // namespace
@@ -26,7 +26,7 @@ QString ReadDataPath() {
 StartupChoice StartupDecision(State &state) {
     if (!FileExists(kSettingsFile))
         return StartupChoice::Setup;
-    state.DataPath = ReadDataPath();
+    state.DataPath = ReadDataPath(kSettingsFile);
     const QString &path = state.DataPath;
     // A listing that fails counts as no usable vault.
     const ListingResult directory = ListEntries(path, true);
@@ -37,7 +37,8 @@ StartupChoice StartupDecision(State &state) {
     return StartupChoice::Setup;
 }
 
-CreateVaultResult CreateVault(State &state, const QString &path, const QString &password) {
+CreateVaultResult CreateVault(State &state, const QString &path, const QString &password,
+                              const QString &settingsFile) {
     state.DataPath = path;
     // The settings file holds code-page bytes: a path with a character outside
     // the code page would come back as another path and the vault be lost.
@@ -47,8 +48,8 @@ CreateVaultResult CreateVault(State &state, const QString &path, const QString &
         return {CreateVaultOutcome::WriteFailed,
                 QStringLiteral("В пути есть знаки, которых нет в кодировке Windows-1251: %1")
                     .arg(unrepresentable)};
-    const IoResult settings = WriteRaw(
-        kSettingsFile, QStringLiteral("[general]") + CRLF + QStringLiteral("path=") + path + CRLF);
+    const IoResult settings = WriteRaw(settingsFile, QStringLiteral("[general]") + CRLF +
+                                                         QStringLiteral("path=") + path + CRLF);
     if (!settings.ok)
         return {CreateVaultOutcome::WriteFailed, settings.error};
     if (!EncipherBytes(ToCodePage(PasswordCheckText), password, path + kVerifierFile))
@@ -61,20 +62,25 @@ void UnexpectedError(int number, const QString &description) {
            Buttons::Ok, Icon::Critical);
 }
 
-PasswordCheck CheckPassword(State &state, const QString &password) {
-    state.DataPath = ReadDataPath();
+bool DataPathUsable(const QString &path) {
+    if (!EndsWithSeparator(path) || path.size() < 3)
+        return false;
+    const ListingResult listing = ListEntries(path, false);
+    if (listing.failed)
+        UnexpectedError(listing.errorNumber, listing.error);
+    return listing.found && !listing.failed;
+}
+
+QString WrongPathText(const QString &settingsFile) {
+    return QStringLiteral("Указан неверный путь в файле ") + settingsFile + QStringLiteral(". ");
+}
+
+PasswordCheck CheckPassword(State &state, const QString &password, const QString &settingsFile) {
+    state.DataPath = ReadDataPath(settingsFile);
     const QString &path = state.DataPath;
 
-    bool pathUsable = EndsWithSeparator(path) && path.size() >= 3;
-    if (pathUsable) {
-        const ListingResult listing = ListEntries(path, false);
-        if (listing.failed)
-            UnexpectedError(listing.errorNumber, listing.error);
-        pathUsable = listing.found && !listing.failed;
-    }
-    if (!pathUsable) {
-        MsgBox(QStringLiteral("Указан неверный путь в файле vornak.ini. "), Buttons::Ok,
-               Icon::Critical);
+    if (!DataPathUsable(path)) {
+        MsgBox(WrongPathText(settingsFile), Buttons::Ok, Icon::Critical);
         return PasswordCheck::SetupNeeded;
     }
 

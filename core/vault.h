@@ -26,13 +26,23 @@ struct CreateVaultResult {
     QString description; // for WriteFailed
 };
 // Writes the settings file and the verifier for `path` (ending with the
-// separator) under `password`.
-CreateVaultResult CreateVault(State &state, const QString &path, const QString &password);
+// separator) under `password`. The program's settings file is kSettingsFile;
+// vornak-cli may be given another.
+CreateVaultResult CreateVault(State &state, const QString &path, const QString &password,
+                              const QString &settingsFile = kSettingsFile);
+
+// Whether `path`, as a settings file gives it, can be a data directory: it
+// ends with the separator, is not too short to be one, and holds entries. A
+// listing that fails is shown as UnexpectedError.
+bool DataPathUsable(const QString &path);
+// The message for a settings file whose path is not usable.
+QString WrongPathText(const QString &settingsFile);
 
 enum class PasswordCheck { Accepted, Refused, SetupNeeded };
 // Checks `password` against the verifier, showing its own messages. Rereads
 // the settings file into state.DataPath. Does not touch state.Password.
-PasswordCheck CheckPassword(State &state, const QString &password);
+PasswordCheck CheckPassword(State &state, const QString &password,
+                            const QString &settingsFile = kSettingsFile);
 
 // "Неожиданная ошибка: " with the error's number and description.
 void UnexpectedError(int number, const QString &description);

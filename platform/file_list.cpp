@@ -1,6 +1,7 @@
 #include "file_list.h"
 
-#include <QDir>
+#include "core/doclist.h"
+
 #include <QKeyEvent>
 
 namespace vornak {
@@ -35,19 +36,8 @@ QString FileList::fileName() const {
 }
 
 void FileList::refresh() {
-    QStringList names;
-    if (!m_path.isEmpty()) {
-        // No Hidden flag: names starting with "." stay out. Without
-        // CaseSensitive the pattern ignores letter case.
-        QDir::Filters filters = QDir::Files | QDir::NoDotAndDotDot;
-#ifdef Q_OS_WIN
-        if (m_systemFiles)
-            filters |= QDir::System;
-#endif
-        const QDir dir(m_path);
-        names = dir.entryList(QStringList{m_pattern}, filters,
-                              QDir::Name | QDir::IgnoreCase | QDir::LocaleAware);
-    }
+    const QStringList names =
+        m_path.isEmpty() ? QStringList() : ListFileNames(m_path, m_pattern, m_systemFiles);
     setUpdatesEnabled(false);
     clear();
     addItems(names);

@@ -50,11 +50,6 @@ QFont DefaultControlFont();
 void SetInnerSizeInTwips(QWidget *window, int width, int height);
 void CentreOnScreen(QWidget *window);
 
-// Keeps a top-level window out of the task bar while it stacks like any
-// other window, so the program's other windows can stand in front of it.
-// Call it whenever the window is about to be shown (from its showEvent).
-void KeepOutOfTaskBar(QWidget *window);
-
 // Shows `window` and processes events until it is on the screen and drawn,
 // for at most a moment: a window shown just before a long step stays blank
 // otherwise, as the system draws it only once it has been mapped.

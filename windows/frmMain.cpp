@@ -13,6 +13,7 @@
 #include "frmWelcome.h"
 #include "maker.h"
 #include "platform/sound.h"
+#include "platform/taskbar.h"
 #include "platform/toolkit.h"
 
 #include <QApplication>

@@ -9,6 +9,7 @@
 #include "maker.h"
 
 #include "core/cryptmod.h"
+#include "core/docname.h"
 #include "core/fileio.h"
 #include "core/messagebox.h"
 #include "core/state.h"
@@ -35,7 +36,6 @@
 namespace vornak {
 namespace {
 
-const QString kExtension = QStringLiteral(".vnk");
 const QString kTitle = QStringLiteral("Vornak");
 
 QPushButton *MakeButton(QWidget *parent, const char *name, const QString &text, QRgb background,
@@ -51,28 +51,6 @@ QPushButton *MakeButton(QWidget *parent, const char *name, const QString &text, 
     // A focused button answers Enter itself; elsewhere Enter means Open.
     button->setAutoDefault(true);
     return button;
-}
-
-// Why `name` (with its extension) cannot be a document of the data
-// directory, or "" when it can: a document must lie in that directory, have
-// a name before its extension, and not be hidden from the list.
-QString RefusedName(const QString &name) {
-    if (name.contains(QLatin1Char('/')) || name.contains(QLatin1Char('\\')))
-        return QStringLiteral("имя не может содержать знаки «/» и «\\»: материал оказался бы вне "
-                              "каталога данных.");
-    // The listing would take these for wildcards, and many file systems
-    // refuse them in names.
-    if (name.contains(QLatin1Char('*')) || name.contains(QLatin1Char('?')))
-        return QStringLiteral("имя не может содержать знаки «*» и «?».");
-    const QString base = name.left(name.size() - kExtension.size());
-    if (base.isEmpty())
-        return QStringLiteral("имя пусто, кроме расширения «.vnk».");
-    if (base == QLatin1String(".") || base == QLatin1String(".."))
-        return QStringLiteral("имена «.» и «..» обозначают каталоги, а не материалы.");
-    if (name.startsWith(QLatin1Char('.')))
-        return QStringLiteral("имя не может начинаться с точки: такой материал не был бы виден в "
-                              "списке.");
-    return QString();
 }
 
 std::filesystem::path FsPath(const QString &path) {
@@ -243,10 +221,10 @@ void frmStart::Create() {
     QString name = InputBox(QStringLiteral("Введите имя нового файла (без расширения)"), kTitle);
     if (name.isEmpty())
         return;
-    if (!name.endsWith(kExtension))
-        name += kExtension;
-    if (const QString refused = RefusedName(name); !refused.isEmpty())
-        return fail(refused);
+    const DocumentName created = CreatedDocumentName(name);
+    if (!created.ok)
+        return fail(created.why);
+    name = created.fileName;
     const ListingResult existing = ListEntries(state.DataPath + name, false);
     if (existing.failed)
         return fail(existing.error);
@@ -327,10 +305,10 @@ void frmStart::Rename() {
                    CRLF2 + description,
                Buttons::Ok, Icon::Critical);
     };
-    if (name.right(4).toLower() != kExtension)
-        name += kExtension;
-    if (const QString refused = RefusedName(name); !refused.isEmpty())
-        return fail(refused);
+    const DocumentName renamed = RenamedDocumentName(name);
+    if (!renamed.ok)
+        return fail(renamed.why);
+    name = renamed.fileName;
     const std::filesystem::path from = FsPath(state.DataPath + selected);
     const std::filesystem::path to = FsPath(state.DataPath + name);
     // A new name that denotes the selected document itself (the same name,

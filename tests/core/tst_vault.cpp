@@ -170,6 +170,30 @@ private slots:
         }
     }
 
+    // vornak-cli names its settings file: the vault is made and checked
+    // through that one, and vornak.ini is never touched.
+    void anotherSettingsFile() {
+        TempWorkDir dir;
+        ScriptedDialogs boxes;
+        QDir().mkdir("conf");
+        State state;
+        QCOMPARE(CreateVault(state, dir.dataPath(), "Тайна 1", "conf/my.ini").outcome,
+                 CreateVaultOutcome::Ok);
+        QCOMPARE(ReadBytes("conf/my.ini"),
+                 ToCodePage("[general]\r\npath=" + dir.dataPath() + "\r\n"));
+        QVERIFY(!QFile::exists("vornak.ini"));
+        state.DataPath.clear();
+        QCOMPARE(CheckPassword(state, "Тайна 1", "conf/my.ini"), PasswordCheck::Accepted);
+        QCOMPARE(state.DataPath, dir.dataPath());
+        QCOMPARE(CheckPassword(state, "Тайна 2", "conf/my.ini"), PasswordCheck::Refused);
+        QCOMPARE(boxes.takeTexts(), QStringList{kWrongPassword});
+        // The wrong-path message names the file that was read.
+        WriteBytes("conf/bad.ini", "[general]\r\npath=nowhere\r\n");
+        QCOMPARE(CheckPassword(state, "Тайна 1", "conf/bad.ini"), PasswordCheck::SetupNeeded);
+        QCOMPARE(boxes.takeTexts(), QStringList{"Указан неверный путь в файле conf/bad.ini. "});
+        QVERIFY(!QFile::exists("vornak.ini"));
+    }
+
     void emptyDataDirectoryIsAWrongPath() {
         TempWorkDir dir;
         ScriptedDialogs boxes;

@@ -1,0 +1,30 @@
+#pragma once
+
+#include <QString>
+
+namespace vornak {
+
+// Document names as the user types them. A document lies in the data
+// directory (no "/" or "\", the separator where vaults also travel), has a
+// name before its ".vnk", and is not hidden from the list.
+
+struct DocumentName {
+    bool ok = false;
+    QString fileName; // with its ".vnk"
+    QString why;      // when !ok: the reason, a sentence for the user
+};
+
+// A new document, as Create names it: ".vnk" is appended unless the name
+// ends in exactly ".vnk" (letter case counts).
+DocumentName CreatedDocumentName(const QString &given);
+
+// A document's new name, as Rename makes it: ".vnk" is appended unless the
+// last four characters are ".vnk" in any letter case.
+DocumentName RenamedDocumentName(const QString &given);
+
+// A document that already exists, with ".vnk" appended as Rename does, so
+// every listed name works. Only the data directory's bounds are checked:
+// such a name may start with "." or hold "*" or "?".
+DocumentName ExistingDocumentName(const QString &given);
+
+} // namespace vornak

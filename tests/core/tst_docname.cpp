@@ -1,0 +1,68 @@
+// The rules for document names, as Create, Rename and the command line
+// apply them.
+
+#include "core/docname.h"
+
+#include <QTest>
+
+using namespace vornak;
+
+class DocNameTest : public QObject {
+    Q_OBJECT
+private slots:
+    void names_data() {
+        QTest::addColumn<QString>("given");
+        QTest::addColumn<QString>("created");  // "" when refused
+        QTest::addColumn<QString>("renamed");  // "" when refused
+        QTest::addColumn<QString>("existing"); // "" when refused
+        QTest::addColumn<QString>("reason");   // a part of Create's reason, "" when accepted
+        auto row = [](const char *tag, const QString &given, const QString &created,
+                      const QString &renamed, const QString &existing, const QString &reason) {
+            QTest::newRow(tag) << given << created << renamed << existing << reason;
+        };
+        row("bare", "a", "a.vnk", "a.vnk", "a.vnk", "");
+        row("extension", "a.vnk", "a.vnk", "a.vnk", "a.vnk", "");
+        row("capital extension", "a.VNK", "a.VNK.vnk", "a.VNK", "a.VNK", "");
+        row("mixed case extension", "a.Vnk", "a.Vnk.vnk", "a.Vnk", "a.Vnk", "");
+        row("spaces", " a b ", " a b .vnk", " a b .vnk", " a b .vnk", "");
+        row("cyrillic", "Заметки", "Заметки.vnk", "Заметки.vnk", "Заметки.vnk", "");
+        row("hidden", ".notes", "", "", ".notes.vnk", "точки");
+        row("three dots", "...", "", "", "....vnk", "точки");
+        row("dot before extension", "..vnk", "", "", "", "«.»");
+        row("empty", "", "", "", "", "пусто");
+        row("extension only", ".vnk", "", "", "", "пусто");
+        row("capital extension only", ".VNK", "", "", "", "точки");
+        row("dot", ".", "", "", "", "«.»");
+        row("dot dot", "..", "", "", "", "«.»");
+        row("dot dot extension", "...vnk", "", "", "", "«.»");
+        row("slash", "a/b", "", "", "", "«/»");
+        row("backslash", "a\\b", "", "", "", "«/»");
+        row("trailing slash", "a/", "", "", "", "«/»");
+        row("slash before star", "*/a", "", "", "", "«/»");
+        row("star", "o*", "", "", "o*.vnk", "«*»");
+        row("question mark", "a?b.vnk", "", "", "a?b.vnk", "«*»");
+        row("hidden star", ".*", "", "", ".*.vnk", "«*»");
+    }
+    void names() {
+        QFETCH(QString, given);
+        QFETCH(QString, created);
+        QFETCH(QString, renamed);
+        QFETCH(QString, existing);
+        QFETCH(QString, reason);
+        const QList<std::pair<DocumentName, QString>> cases{
+            {CreatedDocumentName(given), created},
+            {RenamedDocumentName(given), renamed},
+            {ExistingDocumentName(given), existing}};
+        for (const auto &[name, expected] : cases) {
+            QCOMPARE(name.ok, !expected.isEmpty());
+            QCOMPARE(name.ok ? name.fileName : QString(), expected);
+            QCOMPARE(name.why.isEmpty(), name.ok);
+        }
+        const DocumentName refused = CreatedDocumentName(given);
+        QVERIFY2(reason.isEmpty() ? refused.why.isEmpty() : refused.why.contains(reason),
+                 qPrintable(refused.why));
+    }
+};
+
+QTEST_GUILESS_MAIN(DocNameTest)
+#include "tst_docname.moc"
