@@ -68,6 +68,23 @@ int Pages(const QString &pdf) {
     return 0;
 }
 
+// Answers every box Retry, after letting the queue take jobs again: the user
+// who fixed the printer and pressed "Повтор".
+class AcceptThenRetry final : public DialogService {
+public:
+    explicit AcceptThenRetry(QString queue) : m_queue(std::move(queue)) {}
+    QStringList texts;
+    Answer messageBox(const QString &text, Buttons, Icon, const QString &) override {
+        texts << text;
+        Run("cupsaccept", {m_queue});
+        return Answer::Retry;
+    }
+    QString inputBox(const QString &, const QString &, const QString &) override { return {}; }
+
+private:
+    QString m_queue;
+};
+
 } // namespace
 
 class RealPrinterTest : public QObject {
@@ -224,6 +241,28 @@ private slots:
                      QStringList{"Вы уверены, что хотите вывести на печать файл список.vnk?"});
         });
         QVERIFY(s.printer.printed.isEmpty());
+    }
+
+    // A queue that refuses jobs: the retry message, and after Retry (the
+    // queue taking jobs again) the text printed once.
+    void refusingPrinterAsksToRetry() {
+        if (!underPdfPrinter())
+            QSKIP(kNeedsPrinter);
+        QCOMPARE(Run("cupsreject", {m_queue}), QString());
+        const QStringList before = pdfFiles();
+        AcceptThenRetry dialogs(m_queue);
+        {
+            ScopedDialogService install(&dialogs);
+            PrintText(QStringLiteral("Печать после отказа"));
+        }
+        Run("cupsaccept", {m_queue});
+        QEXPECT_FAIL("",
+                     "QPainter::end() on a CUPS printer is true although the queue refused the "
+                     "job (cupsLastError() then says \"not accepting jobs\")",
+                     Abort);
+        QCOMPARE(dialogs.texts.size(), 1);
+        QVERIFY(dialogs.texts[0].startsWith(kRetryMessage));
+        QVERIFY(!waitForPdf(before).isEmpty());
     }
 
     // The printing system is down (with-cups-pdf.sh --stopped): there is no
