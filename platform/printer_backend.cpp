@@ -8,7 +8,32 @@
 #include <QPrinterInfo>
 #include <QTextDocument>
 
+#ifdef VORNAK_HAVE_CUPS
+#include <cups/cups.h>
+#endif
+
 namespace vornak {
+namespace {
+
+// Qt ends a CUPS job without looking at the queue's answer, so a queue that
+// refuses jobs would count as printed. CUPS keeps the last answer of this
+// thread: anything beyond the "successful" range is a refusal.
+bool CupsTookTheJob(QString &error) {
+#ifdef VORNAK_HAVE_CUPS
+    if (cupsLastError() > IPP_STATUS_OK_EVENTS_COMPLETE) {
+        const char *reason = cupsLastErrorString();
+        error = reason && *reason ? QString::fromLocal8Bit(reason)
+                                  : QStringLiteral("Принтер не принял задание.");
+        return false;
+    }
+#else
+    Q_UNUSED(error);
+#endif
+    return true;
+}
+
+} // namespace
+
 
 struct PrinterBackend::Job {
     std::unique_ptr<QPrinter> printer;
@@ -102,6 +127,8 @@ bool PrinterBackend::endDocument(QString &error) {
         error = QStringLiteral("Принтер не принял задание.");
         return false;
     }
+    if (m_pdfFile.isEmpty() && !CupsTookTheJob(error))
+        return false;
     m_job.reset();
     return true;
 }

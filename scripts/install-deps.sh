@@ -12,7 +12,7 @@ packages=(
   cups cups-client printer-driver-cups-pdf poppler-utils
   fonts-dejavu fonts-liberation2 fonts-wine
   espeak-ng sox pulseaudio pulseaudio-utils strace desktop-file-utils
-  libgtest-dev libbenchmark-dev clang libclang-rt-14-dev
+  libcups2-dev libgtest-dev libbenchmark-dev clang libclang-rt-14-dev
   hyperfine gnupg openssl
 )
 

@@ -256,10 +256,6 @@ private slots:
             PrintText(QStringLiteral("Печать после отказа"));
         }
         Run("cupsaccept", {m_queue});
-        QEXPECT_FAIL("",
-                     "QPainter::end() on a CUPS printer is true although the queue refused the "
-                     "job (cupsLastError() then says \"not accepting jobs\")",
-                     Abort);
         QCOMPARE(dialogs.texts.size(), 1);
         QVERIFY(dialogs.texts[0].startsWith(kRetryMessage));
         QVERIFY(!waitForPdf(before).isEmpty());
