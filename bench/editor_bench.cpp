@@ -17,10 +17,13 @@
 #include <QPlainTextEdit>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTextCursor>
+#include <QTextDocument>
 
 #include <algorithm>
 #include <cstdio>
 #include <functional>
+#include <memory>
 #include <vector>
 
 using namespace vornak;
@@ -141,6 +144,16 @@ int main(int argc, char **argv) {
         const QString shown = editor.Text1->toPlainText();
         QPlainTextEdit widget;
         const double build = Median(kRuns, {}, [&] { widget.setPlainText(shown); });
+        // The floor under any load into the widget: the text document alone,
+        // one block a line, with no widget, layout or undo.
+        std::unique_ptr<QTextDocument> bare;
+        const double floor = Median(
+            kRuns, [&] { bare.reset(); },
+            [&] {
+                bare = std::make_unique<QTextDocument>();
+                bare->setUndoRedoEnabled(false);
+                QTextCursor(bare.get()).insertText(shown);
+            });
         const double encipher =
             Median(kRuns, {}, [&] { EncipherBytes(plain, password, other.filePath("bare.vnk")); });
         const double save = Median(kRuns, {}, [&] { editor.Save(); });
@@ -161,6 +174,9 @@ int main(int argc, char **argv) {
         ReportRatio("Open / DecipherText", open / decipher, 2.0);
         std::printf("%-44s %9.4f s   (the text widget alone, for reference)\n",
                     "  of which building the widget's document", build);
+        std::printf("%-44s %9.4f s   (%.2f x with the cipher: the floor of any load)\n",
+                    "  a bare text document of the same lines", floor,
+                    (decipher + floor) / decipher);
         Report("bare EncipherBytes of the text", encipher, 0.3);
         Report("Save from the editor", save, 0.3);
         ReportRatio("Save / EncipherBytes", save / encipher, 2.0);

@@ -25,6 +25,7 @@
 #include <QScreen>
 #include <QStringList>
 #include <QTextCursor>
+#include <QTextDocument>
 
 namespace vornak {
 namespace {
@@ -33,6 +34,23 @@ const QString kEditorTitle = QStringLiteral("Vornak Editor");
 const QString kHideCaption = QStringLiteral("Скрыть сейчас");
 const QString kHideChangedCaption = QStringLiteral("Скрыть сейчас (документ изменен)");
 constexpr std::array<int, 3> kFontSizes = {8, 10, 12};
+
+// Makes a loaded text the whole content of the box, cursor at the start, with
+// nothing to undo (switching undo off drops the history). One insertion
+// through a cursor: setPlainText would walk the whole document a second time
+// to reset each piece's format, a tenth of the load for text in short lines.
+// The box holds no cursor meanwhile, so none is carried to the end of the
+// text, laid out there and brought back.
+void FillTextBox(QPlainTextEdit *box, const QString &text) {
+    QTextDocument *doc = box->document();
+    doc->setUndoRedoEnabled(false);
+    doc->clear();
+    box->setTextCursor(QTextCursor());
+    QTextCursor(doc).insertText(text);
+    doc->setUndoRedoEnabled(true);
+    doc->setModified(false);
+    box->setTextCursor(QTextCursor(doc));
+}
 
 // The layout rules were made for a classic window frame, whose borders,
 // caption and menu bar add 120 twips to the width and 725 twips to the height
@@ -185,7 +203,7 @@ void frmEditor::Form_Load() {
 void frmEditor::LoadDocument(const QString &name, const QByteArray &plain) {
     Form_Load();
     setWindowTitle(windowTitle() + name);
-    Text1->setPlainText(BytesToWidgetText(plain));
+    FillTextBox(Text1, BytesToWidgetText(plain));
     MarkUnchanged();
     show();
     raise();

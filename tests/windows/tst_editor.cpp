@@ -120,6 +120,34 @@ private slots:
         QVERIFY(!s.editor().Change);
     }
 
+    // A loaded text starts the editing afresh: the cursor at its start, moving
+    // on as one types, and nothing before the first keystroke to undo, also
+    // when an earlier document was edited in the same window.
+    void openingCannotBeUndone() {
+        OpenDocument s(QStringLiteral("первая\r\nвторая\r\nтретья"));
+        QPlainTextEdit *box = s.editor().Text1;
+        auto startsAfresh = [&] {
+            QCOMPARE(box->textCursor().position(), 0);
+            QVERIFY(!box->document()->isUndoAvailable());
+            const QString loaded = s.editor().Text();
+            Type(box, "жё");
+            QCOMPARE(s.editor().Text(), "жё" + loaded);
+            while (box->document()->isUndoAvailable())
+                box->undo();
+            QCOMPARE(s.editor().Text(), loaded);
+        };
+        startsAfresh();
+        Type(box, "ё");
+        s.editor().MarkUnchanged();
+        QVERIFY(s.editor().close());
+        s.store("b.vnk", "другой\r\nтекст");
+        s.select("b.vnk");
+        s.start().Open();
+        QCOMPARE(s.editor().Text(), "другой\r\nтекст\r\n");
+        QVERIFY(!s.editor().Change);
+        startsAfresh();
+    }
+
     void lineBreaks() {
         OpenDocument s(QStringLiteral("юникс\nстрока\r\nвторая"));
         // The bare LF stays inside its line, shown as a break in the paragraph.
