@@ -2,8 +2,10 @@
 
 #include <QApplication>
 #include <QInputDialog>
+#include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QScreen>
 
 #include <utility>
 #include <vector>
@@ -59,6 +61,21 @@ std::pair<QString, QMessageBox::ButtonRole> CaptionOf(Answer answer) {
     return {QStringLiteral("ОК"), QMessageBox::AcceptRole};
 }
 
+// QMessageBox wraps any line it finds wide; the program's messages are laid
+// out line by line (the help lists one key a line), so keep each line whole
+// while it fits on the screen.
+void KeepLinesWhole(QMessageBox &box, const QString &text) {
+    auto *label = box.findChild<QLabel *>(QStringLiteral("qt_msgbox_label"));
+    if (!label)
+        return;
+    int widest = 0;
+    for (const QString &line : text.split(QLatin1Char('\n')))
+        widest = qMax(widest, label->fontMetrics().horizontalAdvance(line));
+    const QScreen *screen = QGuiApplication::primaryScreen();
+    const int limit = screen ? screen->availableGeometry().width() * 3 / 4 : 800;
+    label->setMinimumWidth(qMin(widest + 2, limit));
+}
+
 } // namespace
 
 Answer QtDialogService::messageBox(const QString &text, Buttons buttons, Icon icon,
@@ -67,6 +84,7 @@ Answer QtDialogService::messageBox(const QString &text, Buttons buttons, Icon ic
     box.setWindowTitle(title);
     box.setText(QString(text).replace(QLatin1String("\r\n"), QLatin1String("\n")));
     box.setTextFormat(Qt::PlainText);
+    KeepLinesWhole(box, box.text());
     box.setIcon(ToQtIcon(icon));
     const std::vector<Answer> answers = AnswersOf(buttons);
     std::vector<std::pair<QAbstractButton *, Answer>> made;
