@@ -175,7 +175,14 @@ private slots:
                                    .arg(trial)
                                    .arg(seed)));
             }
-            copiesLeft += int(leftovers().size());
+            for (const QString &left : leftovers()) {
+                // Six random lower-case letters (one time in 64) look like a
+                // name a person gave, and the start leaves those alone.
+                if (IsStaleSaveCopy(left))
+                    ++copiesLeft;
+                else
+                    QFile::remove(dir() + left);
+            }
         }
         copiesRemoved += nextStart();
         QVERIFY2(leftovers().isEmpty(), qPrintable(leftovers().join(' ')));
