@@ -253,7 +253,9 @@ void frmMain::HideNow() {
     setEnabled(true);
     lblHiber->show();
     ShowLoginControls(true);
-    txt->clear();
+    // clear() would keep the typed password in the box's undo history;
+    // setting the text anew drops the history too.
+    txt->setText(QString());
     show();
     raise();
     activateWindow();

@@ -212,6 +212,21 @@ private slots:
         QCOMPARE(s.sound.played.size(), 1); // leaving freeze mode is silent
     }
 
+    // Freeze mode forgets the password: no undo step of the box may bring it back.
+    void freezeLeavesNoPasswordInTheBoxHistory() {
+        Session s;
+        StartAtLogin(s);
+        auto *txt = s.find<QLineEdit>(s.forms.main(), "txt");
+        for (const QChar ch : kPassword)
+            QTest::sendKeyEvent(QTest::Click, txt, Qt::Key_unknown, QString(ch), Qt::NoModifier);
+        s.find<QPushButton>(s.forms.main(), "cmdEnter")->click();
+        QCOMPARE(s.state.Password, kPassword);
+        s.forms.main().HideNow();
+        txt->setEchoMode(QLineEdit::Normal); // undo is offered in plain view only
+        txt->undo();
+        QCOMPARE(txt->text(), QString());
+    }
+
     void freezeHidesEveryOtherWindow() {
         Session s;
         StartAtLogin(s);
