@@ -183,6 +183,10 @@ void frmWelcome::cmdReady_Click() {
     const CreateVaultResult created = CreateVault(m_forms.state(), path, password);
     switch (created.outcome) {
     case CreateVaultOutcome::Ok:
+        // The window lives for the run: it keeps no password, and setting
+        // the text anew (unlike clear()) drops the undo history as well.
+        txtPassword->setText(QString());
+        txtConfirm->setText(QString());
         hide();
         m_forms.main().Form_Initialize();
         break;

@@ -71,6 +71,13 @@ private slots:
         QVERIFY(verifier.ok);
         QCOMPARE(FromCodePage(verifier.bytes), PasswordCheckText);
         QCOMPARE(s.state.DataPath, dataPath);
+        // The hidden window lives on: its boxes keep no password, nor any undo step of one.
+        for (QLineEdit *box : {f.password, f.confirm}) {
+            QCOMPARE(box->text(), QString());
+            box->setEchoMode(QLineEdit::Normal); // undo is offered in plain view only
+            box->undo();
+            QCOMPARE(box->text(), QString());
+        }
 
         // Through the splash again to the login screen, where the password opens the list.
         QCOMPARE(VisibleWindows(), QStringList{"frmMain"});
