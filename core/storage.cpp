@@ -121,13 +121,22 @@ IoResult WriteRaw(const QString &path, const QString &text) {
 }
 
 QString ReadText(const QString &path) {
-    const ReadResult read = ReadWholeFile(path);
-    if (!read.ok) {
+    auto fail = [](const QString &reason) {
         MsgBox(QStringLiteral("Ошибка при чтении файла. Возможно, он поврежден или слишком большой.") +
-                   CRLF2 + read.error,
+                   CRLF2 + reason,
                Buttons::Ok, Icon::Exclamation, QStringLiteral("Чтение файла"));
         return QString();
-    }
+    };
+    const QFileInfo info(path);
+    if (info.exists() && !info.isFile() && !info.isDir())
+        return fail(QStringLiteral("Это не обычный файл: %1").arg(path));
+    if (info.size() > kMaxTextFileBytes)
+        return fail(QStringLiteral("Файл больше %1 МБ: %2")
+                        .arg(kMaxTextFileBytes / (1024 * 1024))
+                        .arg(path));
+    const ReadResult read = ReadWholeFile(path);
+    if (!read.ok)
+        return fail(read.error);
     return SplitLines(read.bytes);
 }
 

@@ -37,8 +37,13 @@ bool WriteText(const QString &dataPath, const QString &name, const QString &text
 // whole. Silent: the caller says what a failure means.
 IoResult WriteRaw(const QString &path, const QString &text);
 
+// The largest file read as text: the editor must still hold it, several
+// times over while it is converted.
+constexpr qint64 kMaxTextFileBytes = 64 * 1024 * 1024;
+
 // Every line of the file followed by CR LF. On failure shows the read
-// message and gives "".
+// message and gives "". Only a regular file up to kMaxTextFileBytes is read:
+// a device never ends and a named pipe waits for a writer.
 QString ReadText(const QString &path);
 
 // Line reading of bytes in memory: a line ends at CR (a LF right after it

@@ -7,6 +7,8 @@
 #include <QFile>
 #include <QTest>
 
+#include <sys/stat.h>
+
 using namespace vornak;
 using namespace vornak::test;
 
@@ -120,6 +122,35 @@ private slots:
         QVERIFY(shown[0].text.size() > 72);
         QCOMPARE(shown[0].icon, Icon::Exclamation);
         QCOMPARE(shown[0].title, QStringLiteral("Чтение файла"));
+    }
+
+    // What a file dialog may offer besides text files: refused at once with
+    // the read message, never read without end nor waited on.
+    void readTextRefusesWhatItCannotHold_data() {
+        QTest::addColumn<QString>("kind");
+        QTest::newRow("device without end") << "device";
+        QTest::newRow("named pipe") << "pipe";
+        QTest::newRow("too large") << "large";
+    }
+    void readTextRefusesWhatItCannotHold() {
+        QFETCH(QString, kind);
+        TempWorkDir dir;
+        ScriptedDialogs boxes;
+        QString path = QStringLiteral("/dev/zero");
+        if (kind == "pipe") {
+            path = dir.file("pipe");
+            QCOMPARE(::mkfifo(QFile::encodeName(path).constData(), 0600), 0);
+        } else if (kind == "large") {
+            path = dir.file("large.txt");
+            QFile file(path);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            QVERIFY(file.resize(kMaxTextFileBytes + 1)); // sparse: costs no space
+        }
+        QCOMPARE(ReadText(path), QString());
+        const QStringList shown = boxes.takeTexts();
+        QCOMPARE(shown.size(), 1);
+        QVERIFY(shown[0].startsWith(QStringLiteral(
+            "Ошибка при чтении файла. Возможно, он поврежден или слишком большой.\r\n\r\n")));
     }
 };
 
