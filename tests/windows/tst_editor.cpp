@@ -389,9 +389,15 @@ private slots:
         QCOMPARE(ReadBytes(s.dir.file("out.txt")), ToCodePage(expected));
     }
 
+    void importOfAnUnreadableFileAddsOnlyALineBreak_data() {
+        QTest::addColumn<QString>("path");
+        QTest::newRow("missing file") << "missing.txt";
+        QTest::newRow("device without end") << "/dev/zero";
+    }
     void importOfAnUnreadableFileAddsOnlyALineBreak() {
+        QFETCH(QString, path);
         OpenDocument s(QStringLiteral("начало"));
-        s.files.choose(s.dir.file("missing.txt"));
+        s.files.choose(path.startsWith('/') ? path : s.dir.file(path));
         Trigger(&s.editor(), "mnuItemImport");
         const ShownBox box = s.dialogs.take().first();
         QVERIFY(box.text.startsWith(
