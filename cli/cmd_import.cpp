@@ -13,9 +13,11 @@
 #include "core/fileio.h"
 #include "core/messagebox.h"
 
+#include <QFile>
 #include <QFileInfo>
 #include <QStringDecoder>
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace vornak::cli {
@@ -85,6 +87,16 @@ Exit RunImport(const Arguments &arguments) {
     ReadResult input;
     const bool fromFile = arguments.positional.size() > 1;
     if (fromFile) {
+        // A device such as /dev/zero never ends: reading it would take all
+        // memory. A named pipe ends with its writer and is read as usual.
+        struct stat status;
+        const QByteArray local = QFile::encodeName(arguments.positional[1]);
+        if (::stat(local.constData(), &status) == 0 &&
+            (S_ISCHR(status.st_mode) || S_ISBLK(status.st_mode))) {
+            Report(ReadFailureText(
+                QStringLiteral("Это устройство, а не файл: %1").arg(arguments.positional[1])));
+            return Exit::FileError;
+        }
         input = ReadWholeFile(arguments.positional[1]);
         if (!input.ok) {
             Report(ReadFailureText(input.error));

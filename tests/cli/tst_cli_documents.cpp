@@ -333,6 +333,10 @@ private slots:
                                                  "или слишком большой.\n\n"),
                  unreadable.err.constData());
         QVERIFY(!QFile::exists(vault.dataPath() + "doc.vnk"));
+        const CliRun device = vault.run({"import", "doc", "/dev/zero"}); // never ends
+        QCOMPARE(device.exitCode, 3);
+        QVERIFY2(device.errText().startsWith("Ошибка при чтении файла."), device.err.constData());
+        QVERIFY(!QFile::exists(vault.dataPath() + "doc.vnk"));
 
         QDir().mkdir("folder");
         const CliRun unwritable = vault.run({"export", "mixed", "folder"});
