@@ -2,9 +2,13 @@
 
 #include "codepage.h"
 #include "cryptmod.h"
+#include "doclist.h"
+#include "fileio.h"
 #include "messagebox.h"
 #include "settings.h"
 #include "storage.h"
+
+#include <QFileInfo>
 
 #include <cerrno>
 
@@ -16,6 +20,21 @@ const QString PasswordCheckText = QStringLiteral(
     "0123456789 and back again. Keep it!!");
 
 namespace {
+
+// Whether `path` holds the documents of a vault whose verifier `password`
+// does not open. A new verifier there would lock those documents away: they
+// stay enciphered under the old password, and a login with the new one would
+// open them as garbage or not at all.
+bool HoldsAnotherVault(const QString &path, const QString &password) {
+    const QString verifier = path + kVerifierFile;
+    if (!QFileInfo(verifier).isFile() || ListFileNames(path, QStringLiteral("*.vnk")).isEmpty())
+        return false;
+    const ReadResult read = ReadWholeFile(verifier);
+    if (!read.ok)
+        return true;
+    const auto text = DecipherStoredForm(read.bytes, ToCodePage(password));
+    return !text || *text != ToCodePage(PasswordCheckText);
+}
 
 QString ReadDataPath(const QString &settingsFile) {
     return ReadSetting(settingsFile, QStringLiteral("general"), QStringLiteral("path"));
@@ -48,6 +67,10 @@ CreateVaultResult CreateVault(State &state, const QString &path, const QString &
         return {CreateVaultOutcome::WriteFailed,
                 QStringLiteral("В пути есть знаки, которых нет в кодировке Windows-1251: %1")
                     .arg(unrepresentable)};
+    if (HoldsAnotherVault(path, password))
+        return {CreateVaultOutcome::WriteFailed,
+                QStringLiteral("В этой папке уже есть материалы, защищённые другим паролем. "
+                               "Введите их пароль или выберите другую папку.")};
     const IoResult settings = WriteRaw(settingsFile, QStringLiteral("[general]") + CRLF +
                                                          QStringLiteral("path=") + path + CRLF);
     if (!settings.ok)

@@ -53,6 +53,41 @@ private slots:
         QCOMPARE(CheckPassword(state, "Тайна 1"), PasswordCheck::Accepted);
     }
 
+    // Setup pointed at the data directory of an earlier vault (its settings
+    // file lost, or the program started from another directory).
+    void createVaultOverAnEarlierVault_data() {
+        QTest::addColumn<bool>("documents");
+        QTest::addColumn<QString>("password");
+        QTest::addColumn<bool>("created");
+        QTest::newRow("same password") << true << "old secret" << true;
+        QTest::newRow("other password, documents there") << true << "new secret" << false;
+        QTest::newRow("other password, no documents") << false << "new secret" << true;
+    }
+    void createVaultOverAnEarlierVault() {
+        QFETCH(bool, documents);
+        QFETCH(QString, password);
+        QFETCH(bool, created);
+        TempWorkDir dir;
+        ScriptedDialogs boxes;
+        State state;
+        QCOMPARE(CreateVault(state, dir.dataPath(), "old secret").outcome, CreateVaultOutcome::Ok);
+        QFile::remove("vornak.ini");
+        if (documents)
+            QVERIFY(EncipherBytes("note", "old secret", dir.dataPath() + "note.vnk"));
+        const QByteArray oldVerifier = ReadBytes(dir.dataPath() + "general.ps");
+
+        const auto result = CreateVault(state, dir.dataPath(), password);
+        QCOMPARE(result.outcome == CreateVaultOutcome::Ok, created);
+        QCOMPARE(QFile::exists("vornak.ini"), created);
+        if (created) {
+            QCOMPARE(CheckPassword(state, password), PasswordCheck::Accepted);
+        } else {
+            QCOMPARE(result.outcome, CreateVaultOutcome::WriteFailed);
+            QVERIFY(result.description.contains(QStringLiteral("другим паролем")));
+            QCOMPARE(ReadBytes(dir.dataPath() + "general.ps"), oldVerifier);
+        }
+    }
+
     void createVaultFailures() {
         TempWorkDir dir;
         ScriptedDialogs boxes;
