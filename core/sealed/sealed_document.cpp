@@ -127,6 +127,7 @@ OpenedSealedDocument SealedTextReader::finish() {
     if (m_decoder.hasError() || !EndsWithWholeSequence(m_tail))
         return {DocumentOutcome::Damaged, QStringLiteral("Текст документа не в кодировке UTF-8"),
                 QString()};
+    m_text.squeeze(); // the room reserved from the stored size, given back
     return {DocumentOutcome::Ok, QString(), std::move(m_text)};
 }
 
