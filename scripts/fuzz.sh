@@ -7,16 +7,19 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 
 seconds=${1:-60}
-targets=(fuzz_decipher fuzz_splitlines fuzz_readsetting fuzz_codepage)
+targets=(fuzz_decipher fuzz_splitlines fuzz_readsetting fuzz_codepage fuzz_sealed_document
+  fuzz_sealed_key_file)
 
 cmake -S . -B build-fuzz -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DVORNAK_FUZZ=ON -DBUILD_TESTING=OFF >/dev/null
 cmake --build build-fuzz -j "$(( $(nproc) < 8 ? $(nproc) : 8 ))" --target "${targets[@]}"
 
 # Seeds: a stored document with its key (key length first), settings files,
-# text with every kind of line end.
+# text with every kind of line end, texts to seal and change, the start of a
+# sealed document and of a key file.
 seeds=build-fuzz/seeds
 mkdir -p "$seeds"/{fuzz_decipher,fuzz_splitlines,fuzz_readsetting,fuzz_codepage} \
+  "$seeds"/{fuzz_sealed_document,fuzz_sealed_key_file} \
   build-fuzz/crashes build-fuzz/logs
 fixtures=tests/fixtures/format
 { printf '\x0a'; cat "$fixtures/password.txt" "$fixtures/mixed.vnk"; } >"$seeds/fuzz_decipher/mixed"
@@ -32,6 +35,14 @@ printf '\x07general\x04path[GENERAL] x\r\nkey=1\r\n[other]\r\nPATHWAY=/w/\r\n' \
   >"$seeds/fuzz_readsetting/quirks"
 printf '\x07general\x01 [general]\n =x\n' >"$seeds/fuzz_readsetting/space"
 cp "$fixtures/mixed.txt" "$seeds/fuzz_codepage/mixed"
+# Sealed: mode byte, four bytes of change, then the bytes.
+printf '\x01\x00\x10\x00\x05Тетрадь ₽ ✓ 😀 中文 e\xcc\x81\r\n' >"$seeds/fuzz_sealed_document/text"
+printf '\x07\x05\x00\x01\x07Лонг ' >"$seeds/fuzz_sealed_document/boundary"
+{ printf '\x00\x00\x00\x00\x00VNKS\x01'; head -c 41 /dev/zero; } >"$seeds/fuzz_sealed_document/header"
+printf '\x01\x00\x20\x00\x01пароль ✓' >"$seeds/fuzz_sealed_key_file/password"
+printf '\x03\x01\x40\x00\x09' >"$seeds/fuzz_sealed_key_file/empty-password"
+{ printf '\x00\x00\x00\x00\x00VORNAK-SEALED-KEY\n\x01'; head -c 136 /dev/zero; } \
+  >"$seeds/fuzz_sealed_key_file/zeros"
 
 pids=()
 for t in "${targets[@]}"; do

@@ -1,0 +1,225 @@
+#include "key_file.h"
+
+#include "core/fileio.h"
+
+#include <QFileInfo>
+#include <QtEndian>
+
+#include <sodium.h>
+
+#include <cstring>
+
+namespace vornak::sealed {
+namespace layout = key_file_layout;
+namespace {
+
+constexpr qsizetype kMagicBytes = sizeof(kKeyFileMagic) - 1;
+constexpr qsizetype kSaltBytes = crypto_pwhash_argon2id_SALTBYTES;
+constexpr qsizetype kNonceBytes = crypto_aead_xchacha20poly1305_ietf_NPUBBYTES;
+constexpr qsizetype kTagBytes = crypto_aead_xchacha20poly1305_ietf_ABYTES;
+constexpr qsizetype kChecksumBytes = crypto_generichash_BYTES;
+// A file this large is certainly no key file; it is not even read.
+constexpr qint64 kLargestReadKeyFile = 64 * 1024;
+
+static_assert(layout::kVersion == layout::kMagic + kMagicBytes);
+static_assert(layout::kSalt == layout::kVersion + 1);
+static_assert(layout::kOpsLimit == layout::kSalt + kSaltBytes);
+static_assert(layout::kMemLimit == layout::kOpsLimit + 8);
+static_assert(layout::kNonce == layout::kMemLimit + 8);
+static_assert(layout::kWrappedKey == layout::kNonce + kNonceBytes);
+static_assert(layout::kChecksum == layout::kWrappedKey + qsizetype(kVaultKeyBytes) + kTagBytes);
+static_assert(layout::kSize == layout::kChecksum + kChecksumBytes);
+static_assert(kVaultKeyBytes == crypto_aead_xchacha20poly1305_ietf_KEYBYTES);
+
+const unsigned char *Bytes(QByteArrayView bytes, qsizetype at = 0) {
+    return reinterpret_cast<const unsigned char *>(bytes.data()) + at;
+}
+unsigned char *Bytes(QByteArray &bytes, qsizetype at = 0) {
+    return reinterpret_cast<unsigned char *>(bytes.data()) + at;
+}
+
+QByteArray Checksum(QByteArrayView covered) {
+    QByteArray sum(kChecksumBytes, Qt::Uninitialized);
+    crypto_generichash(Bytes(sum), size_t(sum.size()), Bytes(covered), size_t(covered.size()),
+                       nullptr, 0);
+    return sum;
+}
+
+// The password as libsodium gets it: UTF-8 of its NFC form, so a letter typed
+// as one character on one keyboard and as letter plus combining mark on
+// another is the same password. Held in locked memory; the ordinary copies
+// made on the way are zeroed.
+struct PasswordBytes {
+    SecureBuffer buffer; // one byte more than the password, so never empty
+    std::size_t length = 0;
+};
+PasswordBytes ToPasswordBytes(const QString &password) {
+    QString normal = password.normalized(QString::NormalizationForm_C);
+    QByteArray utf8 = normal.toUtf8();
+    PasswordBytes result{SecureBuffer(std::size_t(utf8.size()) + 1), std::size_t(utf8.size())};
+    if (!result.buffer.isEmpty())
+        std::memcpy(result.buffer.data(), utf8.constData(), result.length);
+    sodium_memzero(utf8.data(), std::size_t(utf8.size()));
+    if (!normal.isEmpty())
+        sodium_memzero(normal.data(), std::size_t(normal.size()) * sizeof(QChar));
+    return result;
+}
+
+// The wrapping key derived from the password under the file's salt and limits.
+struct Derived {
+    SecureBuffer key;
+    QString failure; // why the derivation did not run, when key is empty
+};
+Derived DeriveKey(const QString &password, QByteArrayView salt, const ArgonLimits &limits) {
+    PasswordBytes pw = ToPasswordBytes(password);
+    SecureBuffer key(kVaultKeyBytes);
+    if (pw.buffer.isEmpty() || key.isEmpty())
+        return {SecureBuffer(), QStringLiteral("Не хватило защищённой памяти для ключа")};
+    if (crypto_pwhash(key.data(), key.size(), reinterpret_cast<const char *>(pw.buffer.data()),
+                      pw.length, Bytes(salt), limits.opsLimit, std::size_t(limits.memLimit),
+                      crypto_pwhash_ALG_ARGON2ID13) != 0)
+        return {SecureBuffer(), QStringLiteral("Не хватило памяти для проверки пароля (%1 МБ)")
+                                    .arg(limits.memLimit / (1024 * 1024))};
+    return {std::move(key), QString()};
+}
+
+// A whole key file for `vaultKey` under `password`: new salt, new nonce.
+NewKeyFile Wrap(const SecureBuffer &vaultKey, const QString &password, const ArgonLimits &limits) {
+    NewKeyFile result;
+    QString why;
+    if (!LimitsAcceptable(limits, {}, &why))
+        return {KeyFileOutcome::AbsurdLimits, why, {}, {}};
+    QByteArray file(layout::kSize, '\0');
+    std::memcpy(file.data(), kKeyFileMagic, kMagicBytes);
+    file[layout::kVersion] = char(kKeyFileVersion);
+    randombytes_buf(Bytes(file, layout::kSalt), kSaltBytes);
+    qToLittleEndian<quint64>(limits.opsLimit, Bytes(file, layout::kOpsLimit));
+    qToLittleEndian<quint64>(limits.memLimit, Bytes(file, layout::kMemLimit));
+    randombytes_buf(Bytes(file, layout::kNonce), kNonceBytes);
+
+    const Derived derived =
+        DeriveKey(password, QByteArrayView(file).sliced(layout::kSalt, kSaltBytes), limits);
+    if (derived.key.isEmpty())
+        return {KeyFileOutcome::LibraryFailed, derived.failure, {}, {}};
+    unsigned long long wrappedLength = 0;
+    crypto_aead_xchacha20poly1305_ietf_encrypt(
+        Bytes(file, layout::kWrappedKey), &wrappedLength, vaultKey.data(), vaultKey.size(),
+        Bytes(file), layout::kWrappedKey, nullptr, Bytes(file, layout::kNonce), derived.key.data());
+    const QByteArray sum = Checksum(QByteArrayView(file).first(layout::kChecksum));
+    std::memcpy(file.data() + layout::kChecksum, sum.constData(), kChecksumBytes);
+    result.fileBytes = std::move(file);
+    return result;
+}
+
+NewKeyFile LibraryMissing() {
+    return {KeyFileOutcome::LibraryFailed,
+            QStringLiteral("Библиотека шифрования libsodium не запустилась"),
+            {},
+            {}};
+}
+
+} // namespace
+
+KeyFileInspection InspectKeyFile(QByteArrayView fileBytes, const LimitBounds &bounds) {
+    auto damaged = [](const QString &why) {
+        return KeyFileInspection{
+            KeyFileOutcome::Damaged, QStringLiteral("Файл ключа повреждён: %1").arg(why), {}};
+    };
+    if (fileBytes.size() <= layout::kVersion ||
+        std::memcmp(fileBytes.data(), kKeyFileMagic, kMagicBytes) != 0)
+        return damaged(QStringLiteral("он не начинается строкой VORNAK-SEALED-KEY"));
+    const quint8 version = quint8(fileBytes[layout::kVersion]);
+    if (version != kKeyFileVersion)
+        return {KeyFileOutcome::UnknownVersion,
+                QStringLiteral("Файл ключа записан в формате версии %1, а эта программа знает "
+                               "только версию %2")
+                    .arg(version)
+                    .arg(kKeyFileVersion),
+                {}};
+    if (fileBytes.size() != layout::kSize)
+        return damaged(
+            QStringLiteral("в нём %1 байт вместо %2").arg(fileBytes.size()).arg(layout::kSize));
+    const ArgonLimits limits{qFromLittleEndian<quint64>(Bytes(fileBytes, layout::kOpsLimit)),
+                             qFromLittleEndian<quint64>(Bytes(fileBytes, layout::kMemLimit))};
+    QString why;
+    if (!LimitsAcceptable(limits, bounds, &why))
+        return {KeyFileOutcome::AbsurdLimits,
+                QStringLiteral("Файл ключа требует недопустимой проверки пароля: %1").arg(why),
+                limits};
+    if (!SodiumReady())
+        return {KeyFileOutcome::LibraryFailed, LibraryMissing().description, limits};
+    const QByteArray sum = Checksum(fileBytes.first(layout::kChecksum));
+    if (sodium_memcmp(sum.constData(), fileBytes.data() + layout::kChecksum, kChecksumBytes) != 0)
+        return damaged(QStringLiteral("контрольная сумма не сходится"));
+    return {KeyFileOutcome::Ok, QString(), limits};
+}
+
+NewKeyFile CreateKeyFile(const QString &password, const ArgonLimits &limits) {
+    if (!SodiumReady())
+        return LibraryMissing();
+    SecureBuffer vaultKey = SecureBuffer::Random(kVaultKeyBytes);
+    if (vaultKey.isEmpty())
+        return {KeyFileOutcome::LibraryFailed,
+                QStringLiteral("Не хватило защищённой памяти для ключа"),
+                {},
+                {}};
+    NewKeyFile result = Wrap(vaultKey, password, limits);
+    if (result.ok())
+        result.vaultKey = std::move(vaultKey);
+    return result;
+}
+
+UnlockedKeyFile UnlockKeyFile(QByteArrayView fileBytes, const QString &password,
+                              const LimitBounds &bounds) {
+    const KeyFileInspection inspection = InspectKeyFile(fileBytes, bounds);
+    if (!inspection.ok())
+        return {inspection.outcome, inspection.description, {}};
+    const Derived derived =
+        DeriveKey(password, fileBytes.sliced(layout::kSalt, kSaltBytes), inspection.limits);
+    if (derived.key.isEmpty())
+        return {KeyFileOutcome::LibraryFailed, derived.failure, {}};
+    SecureBuffer vaultKey(kVaultKeyBytes);
+    if (vaultKey.isEmpty())
+        return {KeyFileOutcome::LibraryFailed,
+                QStringLiteral("Не хватило защищённой памяти для ключа"),
+                {}};
+    unsigned long long keyLength = 0;
+    if (crypto_aead_xchacha20poly1305_ietf_decrypt(
+            vaultKey.data(), &keyLength, nullptr, Bytes(fileBytes, layout::kWrappedKey),
+            kVaultKeyBytes + kTagBytes, Bytes(fileBytes), layout::kWrappedKey,
+            Bytes(fileBytes, layout::kNonce), derived.key.data()) != 0 ||
+        keyLength != kVaultKeyBytes)
+        return {KeyFileOutcome::WrongPassword, QStringLiteral("Пароль не подходит"), {}};
+    return {KeyFileOutcome::Ok, QString(), std::move(vaultKey)};
+}
+
+RewrappedKeyFile RewrapKeyFile(QByteArrayView fileBytes, const QString &oldPassword,
+                               const QString &newPassword, const ArgonLimits &newLimits,
+                               const LimitBounds &bounds) {
+    const UnlockedKeyFile unlocked = UnlockKeyFile(fileBytes, oldPassword, bounds);
+    if (!unlocked.ok())
+        return {unlocked.outcome, unlocked.description, {}};
+    NewKeyFile wrapped = Wrap(unlocked.vaultKey, newPassword, newLimits);
+    return {wrapped.outcome, wrapped.description, std::move(wrapped.fileBytes)};
+}
+
+KeyFileRead ReadKeyFile(const QString &path) {
+    const QFileInfo info(path);
+    if (!info.exists())
+        return {KeyFileOutcome::Unreadable, QStringLiteral("Нет файла ключа %1").arg(path), {}};
+    if (!info.isFile())
+        return {
+            KeyFileOutcome::Unreadable, QStringLiteral("Это не обычный файл: %1").arg(path), {}};
+    if (info.size() > kLargestReadKeyFile)
+        return {KeyFileOutcome::Damaged,
+                QStringLiteral("Файл ключа повреждён: в нём %1 байт вместо %2")
+                    .arg(info.size())
+                    .arg(layout::kSize),
+                {}};
+    ReadResult read = ReadWholeFile(path);
+    if (!read.ok)
+        return {KeyFileOutcome::Unreadable, read.error, {}};
+    return {KeyFileOutcome::Ok, QString(), std::move(read.bytes)};
+}
+
+} // namespace vornak::sealed

@@ -1,0 +1,254 @@
+#include "sealed_stream.h"
+
+#include "key_file.h"
+
+#include <sodium.h>
+
+#include <algorithm>
+#include <cstring>
+
+namespace vornak::sealed {
+namespace {
+
+using State = crypto_secretstream_xchacha20poly1305_state;
+
+static_assert(kStreamHeaderBytes == crypto_secretstream_xchacha20poly1305_HEADERBYTES);
+static_assert(kChunkOverheadBytes == crypto_secretstream_xchacha20poly1305_ABYTES);
+static_assert(kVaultKeyBytes == crypto_secretstream_xchacha20poly1305_KEYBYTES);
+static_assert(kVaultKeyBytes == crypto_kdf_KEYBYTES);
+static_assert(sizeof(kSealedMagic) - 1 + 1 == kSealedPrefixBytes);
+
+// Documents are sealed under a key of their own derived from the vault key,
+// so the vault key can serve other purposes later without two uses of one key.
+constexpr quint64 kDocumentSubkey = 1;
+constexpr char kDocumentContext[crypto_kdf_CONTEXTBYTES + 1] = "VNKSdocs";
+
+SecureBuffer DocumentKey(const SecureBuffer &vaultKey) {
+    if (vaultKey.size() != kVaultKeyBytes || !SodiumReady())
+        return {};
+    SecureBuffer key(crypto_secretstream_xchacha20poly1305_KEYBYTES);
+    if (!key.isEmpty() && crypto_kdf_derive_from_key(key.data(), key.size(), kDocumentSubkey,
+                                                     kDocumentContext, vaultKey.data()) != 0)
+        key.wipe();
+    return key;
+}
+
+State *AsState(SecureBuffer &buffer) {
+    return reinterpret_cast<State *>(buffer.data());
+}
+
+QByteArray Prefix() {
+    QByteArray prefix(kSealedMagic, kSealedPrefixBytes - 1);
+    prefix.append(char(kSealedVersion));
+    return prefix;
+}
+
+const unsigned char *Bytes(QByteArrayView bytes) {
+    return reinterpret_cast<const unsigned char *>(bytes.data());
+}
+
+} // namespace
+
+qint64 SealedSize(qint64 plainBytes) {
+    return kSealedHeaderBytes + (plainBytes / kChunkBytes) * kStoredChunkBytes +
+           plainBytes % kChunkBytes + kChunkOverheadBytes;
+}
+
+SealedWriter::SealedWriter(const SecureBuffer &vaultKey)
+    : m_state(crypto_secretstream_xchacha20poly1305_statebytes()) {
+    const SecureBuffer key = DocumentKey(vaultKey);
+    if (key.isEmpty() || m_state.isEmpty())
+        return;
+    m_header = Prefix();
+    m_header.resize(kSealedHeaderBytes);
+    auto *streamHeader = reinterpret_cast<unsigned char *>(m_header.data()) + kSealedPrefixBytes;
+    m_ok = crypto_secretstream_xchacha20poly1305_init_push(AsState(m_state), streamHeader,
+                                                           key.data()) == 0;
+    m_waiting.reserve(kChunkBytes);
+}
+
+void SealedWriter::startIfNeeded(QByteArray &out) {
+    if (m_started)
+        return;
+    out.append(m_header);
+    m_started = true;
+}
+
+void SealedWriter::seal(QByteArrayView plain, bool last, QByteArray &out) {
+    const qsizetype at = out.size();
+    out.resize(at + plain.size() + kChunkOverheadBytes);
+    // The first chunk also authenticates the magic and the version, which
+    // the secretstream header does not cover.
+    const QByteArray prefix = m_sealedChunks == 0 ? Prefix() : QByteArray();
+    unsigned long long length = 0;
+    crypto_secretstream_xchacha20poly1305_push(
+        AsState(m_state), reinterpret_cast<unsigned char *>(out.data()) + at, &length, Bytes(plain),
+        std::size_t(plain.size()), Bytes(prefix), std::size_t(prefix.size()),
+        last ? crypto_secretstream_xchacha20poly1305_TAG_FINAL
+             : crypto_secretstream_xchacha20poly1305_TAG_MESSAGE);
+    ++m_sealedChunks;
+}
+
+void SealedWriter::push(QByteArrayView plain, QByteArray &out) {
+    if (!m_ok || m_finished)
+        return;
+    startIfNeeded(out);
+    while (!plain.isEmpty()) {
+        if (m_waiting.isEmpty() && plain.size() >= kChunkBytes) {
+            seal(plain.first(kChunkBytes), false, out);
+            plain = plain.sliced(kChunkBytes);
+            continue;
+        }
+        const qsizetype n = std::min(kChunkBytes - m_waiting.size(), plain.size());
+        m_waiting.append(plain.first(n));
+        plain = plain.sliced(n);
+        if (m_waiting.size() == kChunkBytes) {
+            seal(m_waiting, false, out);
+            m_waiting.truncate(0);
+        }
+    }
+}
+
+void SealedWriter::finish(QByteArray &out) {
+    if (!m_ok || m_finished)
+        return;
+    startIfNeeded(out);
+    // Always a last chunk, empty or not: without one, a form cut off right
+    // after a chunk would pass for a whole one.
+    seal(m_waiting, true, out);
+    sodium_memzero(m_waiting.data(), std::size_t(m_waiting.size()));
+    m_waiting.clear();
+    m_state.wipe();
+    m_finished = true;
+}
+
+SealedReader::SealedReader(const SecureBuffer &vaultKey, Sink sink)
+    : m_state(crypto_secretstream_xchacha20poly1305_statebytes()), m_key(DocumentKey(vaultKey)),
+      m_sink(std::move(sink)) {
+    if (m_state.isEmpty() || m_key.isEmpty())
+        fail(StreamFault::NoKey, QStringLiteral("Нет ключа хранилища для чтения документа"));
+}
+
+bool SealedReader::fail(StreamFault fault, const QString &description) {
+    if (m_fault == StreamFault::None) {
+        m_fault = fault;
+        m_description = description;
+    }
+    m_state.wipe();
+    m_key.wipe();
+    m_pending.clear();
+    return false;
+}
+
+bool SealedReader::takeHeader(QByteArrayView &stored) {
+    const qsizetype n = std::min(kSealedHeaderBytes - m_pending.size(), stored.size());
+    m_pending.append(stored.first(n));
+    stored = stored.sliced(n);
+    const qsizetype magic = std::min<qsizetype>(m_pending.size(), kSealedPrefixBytes - 1);
+    if (std::memcmp(m_pending.constData(), kSealedMagic, std::size_t(magic)) != 0)
+        return fail(StreamFault::Damaged,
+                    QStringLiteral("Документ не начинается с заголовка VNKS"));
+    if (m_pending.size() >= kSealedPrefixBytes && quint8(m_pending[4]) != kSealedVersion)
+        return fail(StreamFault::UnknownVersion,
+                    QStringLiteral("Документ записан в формате версии %1, а эта программа "
+                                   "знает только версию %2")
+                        .arg(quint8(m_pending[4]))
+                        .arg(kSealedVersion));
+    if (m_pending.size() < kSealedHeaderBytes)
+        return true;
+    if (crypto_secretstream_xchacha20poly1305_init_pull(
+            AsState(m_state), Bytes(m_pending) + kSealedPrefixBytes, m_key.data()) != 0)
+        return fail(StreamFault::Damaged, QStringLiteral("Заголовок документа повреждён"));
+    m_key.wipe();
+    m_pending.truncate(0);
+    m_headerDone = true;
+    return true;
+}
+
+bool SealedReader::open(QByteArrayView chunk, bool last) {
+    m_plain.resize(chunk.size() - kChunkOverheadBytes);
+    const QByteArray prefix = m_chunk == 0 ? Prefix() : QByteArray();
+    unsigned long long length = 0;
+    unsigned char tag = 0;
+    if (crypto_secretstream_xchacha20poly1305_pull(
+            AsState(m_state), reinterpret_cast<unsigned char *>(m_plain.data()), &length, &tag,
+            Bytes(chunk), std::size_t(chunk.size()), Bytes(prefix),
+            std::size_t(prefix.size())) != 0)
+        return fail(StreamFault::Damaged,
+                    QStringLiteral("Блок %1 документа не прошёл проверку подлинности: он "
+                                   "изменён, переставлен, обрезан или из другого хранилища")
+                        .arg(m_chunk + 1));
+    if (last && tag != crypto_secretstream_xchacha20poly1305_TAG_FINAL)
+        return fail(StreamFault::Damaged,
+                    QStringLiteral("Документ обрезан: после блока %1 нет последнего блока")
+                        .arg(m_chunk + 1));
+    if (!last && tag != crypto_secretstream_xchacha20poly1305_TAG_MESSAGE)
+        return fail(StreamFault::Damaged,
+                    QStringLiteral("После последнего блока документа (%1) есть ещё данные")
+                        .arg(m_chunk + 1));
+    ++m_chunk;
+    if (m_sink)
+        m_sink(QByteArrayView(m_plain.constData(), qsizetype(length)));
+    return true;
+}
+
+bool SealedReader::feed(QByteArrayView stored) {
+    if (m_fault != StreamFault::None)
+        return false;
+    if (m_finished)
+        return fail(StreamFault::Damaged, QStringLiteral("Данные после конца документа"));
+    if (!m_headerDone && (!takeHeader(stored) || !m_headerDone))
+        return m_fault == StreamFault::None;
+    // A full chunk is opened only once a byte after it has come: until then
+    // it might be the last one, which must be tagged final.
+    if (!m_pending.isEmpty()) {
+        const qsizetype n = std::min(kStoredChunkBytes - m_pending.size(), stored.size());
+        m_pending.append(stored.first(n));
+        stored = stored.sliced(n);
+        if (stored.isEmpty())
+            return true;
+        if (!open(m_pending, false))
+            return false;
+        m_pending.truncate(0);
+    }
+    while (stored.size() > kStoredChunkBytes) {
+        if (!open(stored.first(kStoredChunkBytes), false))
+            return false;
+        stored = stored.sliced(kStoredChunkBytes);
+    }
+    m_pending.append(stored);
+    return true;
+}
+
+StreamFault SealedReader::finish() {
+    if (m_fault != StreamFault::None || m_finished)
+        return m_fault;
+    m_finished = true;
+    if (!m_headerDone) {
+        fail(StreamFault::Damaged,
+             QStringLiteral("Документ обрезан: в нём %1 байт, меньше заголовка (%2 байт)")
+                 .arg(m_pending.size())
+                 .arg(kSealedHeaderBytes));
+        return m_fault;
+    }
+    if (m_pending.size() < kChunkOverheadBytes) {
+        if (!m_pending.isEmpty())
+            fail(StreamFault::Damaged,
+                 QStringLiteral("Документ обрезан посреди блока %1").arg(m_chunk + 1));
+        else if (m_chunk == 0)
+            fail(StreamFault::Damaged,
+                 QStringLiteral("Документ обрезан: после заголовка нет ни одного блока"));
+        else
+            fail(StreamFault::Damaged,
+                 QStringLiteral("Документ обрезан: после блока %1 нет последнего блока")
+                     .arg(m_chunk));
+        return m_fault;
+    }
+    if (open(m_pending, true)) {
+        m_state.wipe();
+        m_pending.clear();
+    }
+    return m_fault;
+}
+
+} // namespace vornak::sealed
