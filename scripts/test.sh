@@ -1,11 +1,11 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds Vornak and runs every test: the normal
-# build, then the same tests built with AddressSanitizer and
-# UndefinedBehaviorSanitizer.
+# Installs what is missing (to build, run and test), builds Vornak and runs
+# every test: the normal build, then the same tests built with
+# AddressSanitizer and UndefinedBehaviorSanitizer.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-./scripts/install-deps.sh
+./scripts/install-deps.sh build run test
 
 jobs=$(nproc)
 export QT_QPA_PLATFORM=offscreen
