@@ -30,8 +30,11 @@ function(vornak_gzip source output)
     DEPENDS ${source} VERBATIM)
   set(vornak_compressed ${vornak_compressed} ${output} PARENT_SCOPE)
 endfunction()
+# The manual pages name the version CMake has.
 foreach(page vornak.1 vornak-cli.1)
-  vornak_gzip(${PROJECT_SOURCE_DIR}/packaging/man/${page} ${PROJECT_BINARY_DIR}/packaging/${page}.gz)
+  configure_file(${PROJECT_SOURCE_DIR}/packaging/man/${page} ${PROJECT_BINARY_DIR}/packaging/${page}
+                 @ONLY)
+  vornak_gzip(${PROJECT_BINARY_DIR}/packaging/${page} ${PROJECT_BINARY_DIR}/packaging/${page}.gz)
   install(FILES ${PROJECT_BINARY_DIR}/packaging/${page}.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
 endforeach()
 vornak_gzip(${PROJECT_SOURCE_DIR}/packaging/changelog ${PROJECT_BINARY_DIR}/packaging/changelog.gz)
