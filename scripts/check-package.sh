@@ -9,12 +9,13 @@
 # of the setup window and of a Russian context menu in dist/ (PNG when
 # ImageMagick is here, else the X dumps). Needs root and the package mirror.
 #   scripts/check-package.sh [dist/vornak_VERSION_amd64.deb]
+#   scripts/check-package.sh --build   first builds the package with
+#       scripts/package.sh from a clone of what is committed, on another
+#       brand-new Debian 12, and checks that one (it lands in dist/)
 # The base system is built once (a few minutes) and kept in
-# /tmp/fresh-debian-base.tgz; KEEP=1 keeps the chroot afterwards.
+# /tmp/fresh-debian-base.tgz; KEEP=1 keeps the chroots afterwards.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-deb=${1:-$(ls dist/vornak_*_amd64.deb 2>/dev/null | tail -1)}
-[[ -f $deb ]] || { echo "no package: run scripts/package.sh first" >&2; exit 2; }
 [[ $(id -u) == 0 ]] || { echo "check-package: needs root (chroot)" >&2; exit 2; }
 
 base=/tmp/fresh-debian-base.tgz
@@ -26,31 +27,57 @@ if [[ ! -f $base ]]; then
   tar -C /tmp/fresh-debian-base -czf $base .
 fi
 
-root=$(mktemp -d /tmp/vornak-package-root.XXXXXX)
+roots=()
 cleanup() {
-  umount "$root/proc" 2>/dev/null || true
-  umount -R "$root/dev" 2>/dev/null || true
-  if [[ -n ${KEEP:-} ]]; then
-    echo "kept the fresh system at $root"
-  elif ! mountpoint -q "$root/dev"; then
-    rm -rf "$root"
-  fi
+  local root
+  for root in "${roots[@]}"; do
+    umount "$root/proc" 2>/dev/null || true
+    umount -R "$root/dev" 2>/dev/null || true
+    if [[ -n ${KEEP:-} ]]; then
+      echo "kept a fresh system at $root"
+    elif ! mountpoint -q "$root/dev"; then
+      rm -rf "$root"
+    fi
+  done
 }
 trap cleanup EXIT
 trap 'echo "check-package: FAILED at line $LINENO: $BASH_COMMAND" >&2' ERR
-tar -C "$root" -xzf $base
-cp "$deb" "$root/tmp/"
-mount -t proc proc "$root/proc"
-mount --rbind /dev "$root/dev" && mount --make-rslave "$root/dev"
+
+# A new fresh system in $root.
+new_root() {
+  root=$(mktemp -d /tmp/vornak-package-root.XXXXXX)
+  roots+=("$root")
+  tar -C "$root" -xzf $base
+  mount -t proc proc "$root/proc"
+  mount --rbind /dev "$root/dev" && mount --make-rslave "$root/dev"
+}
 in_root() {
   chroot "$root" /usr/bin/env -i HOME=/root PATH=/usr/local/sbin:/usr/local/bin:/usr/sbin:/usr/bin:/sbin:/bin \
     LANG=C.UTF-8 DEBIAN_FRONTEND=noninteractive /bin/bash -c "$1"
 }
 
+if [[ ${1:-} == --build ]]; then
+  echo "== scripts/package.sh in a clone of $(git rev-parse --short HEAD), on a fresh Debian 12"
+  new_root
+  git clone -q . "$root/root/project"
+  in_root "cd /root/project && ./scripts/package.sh" >/tmp/vornak-package-build.log 2>&1 ||
+    { tail -20 /tmp/vornak-package-build.log; exit 1; }
+  grep -E '^(package|Depends|lintian):' /tmp/vornak-package-build.log
+  mkdir -p dist
+  rm -f dist/vornak_*_amd64.deb
+  cp "$root"/root/project/dist/vornak_*_amd64.deb dist/
+  deb=$(ls dist/vornak_*_amd64.deb)
+else
+  deb=${1:-$(ls dist/vornak_*_amd64.deb 2>/dev/null | tail -1)}
+fi
+[[ -f $deb ]] || { echo "no package: run scripts/package.sh first" >&2; exit 2; }
+
+new_root
+cp "$deb" "$root/tmp/"
 echo "== apt-get install ./$(basename "$deb") (Depends only, no Recommends)"
 in_root "apt-get update -qq && apt-get install -y -qq --no-install-recommends /tmp/$(basename "$deb")" \
-  >"$root/../vornak-package-apt.log" 2>&1 ||
-  { tail -20 "$root/../vornak-package-apt.log"; exit 1; }
+  >/tmp/vornak-package-apt.log 2>&1 ||
+  { tail -20 /tmp/vornak-package-apt.log; exit 1; }
 in_root "dpkg-query -W -f='\${Version}\n' vornak"
 
 echo "== vornak-cli --help"
