@@ -1,3 +1,5 @@
+#include "first_window_exit.h"
+
 #include "core/state.h"
 #include "platform/qt_dialogs.h"
 #include "platform/toolkit.h"
@@ -16,6 +18,7 @@ int main(int argc, char **argv) {
     vornak::InstallRussianTranslations(app);
     vornak::LoadFonts();
     QApplication::setWindowIcon(vornak::ProgramIcon());
+    vornak::ExitAfterFirstWindowIfAsked(app);
 
     vornak::QtDialogService dialogs;
     vornak::SetDialogService(&dialogs);

@@ -8,6 +8,7 @@
 #include "settings.h"
 #include "storage.h"
 
+#include <QFile>
 #include <QFileInfo>
 
 #include <cerrno>
@@ -15,9 +16,9 @@
 namespace vornak {
 
 // 104 printable ASCII characters. Never change it: every vault depends on it.
-const QString PasswordCheckText = QStringLiteral(
-    "Vornak password check: the quick brown fox jumps over the lazy dog; "
-    "0123456789 and back again. Keep it!!");
+const QString PasswordCheckText =
+    QStringLiteral("Vornak password check: the quick brown fox jumps over the lazy dog; "
+                   "0123456789 and back again. Keep it!!");
 
 namespace {
 
@@ -34,6 +35,27 @@ bool HoldsAnotherVault(const QString &path, const QString &password) {
         return true;
     const auto text = DecipherStoredForm(read.bytes, ToCodePage(password));
     return !text || *text != ToCodePage(PasswordCheckText);
+}
+
+// A file as it was before an operation that may have to put it back.
+struct EarlierFile {
+    bool existed = false;
+    ReadResult content;
+};
+
+EarlierFile Remember(const QString &path) {
+    EarlierFile earlier;
+    earlier.existed = QFileInfo::exists(path);
+    if (earlier.existed)
+        earlier.content = ReadWholeFile(path);
+    return earlier;
+}
+
+void PutBack(const QString &path, const EarlierFile &earlier) {
+    if (!earlier.existed)
+        QFile::remove(path);
+    else if (earlier.content.ok)
+        WriteFileAtomically(path, earlier.content.bytes);
 }
 
 QString ReadDataPath(const QString &settingsFile) {
@@ -71,12 +93,17 @@ CreateVaultResult CreateVault(State &state, const QString &path, const QString &
         return {CreateVaultOutcome::WriteFailed,
                 QStringLiteral("В этой папке уже есть материалы, защищённые другим паролем. "
                                "Введите их пароль или выберите другую папку.")};
+    const EarlierFile earlierSettings = Remember(settingsFile);
     const IoResult settings = WriteRaw(settingsFile, QStringLiteral("[general]") + CRLF +
                                                          QStringLiteral("path=") + path + CRLF);
     if (!settings.ok)
         return {CreateVaultOutcome::WriteFailed, settings.error};
-    if (!EncipherBytes(ToCodePage(PasswordCheckText), password, path + kVerifierFile))
+    if (!EncipherBytes(ToCodePage(PasswordCheckText), password, path + kVerifierFile)) {
+        // A settings file naming a directory without a verifier would be all
+        // that is left of the failed setup.
+        PutBack(settingsFile, earlierSettings);
         return {CreateVaultOutcome::CipherFailed, QString()};
+    }
     return {CreateVaultOutcome::Ok, QString()};
 }
 

@@ -26,8 +26,9 @@ struct CreateVaultResult {
     QString description; // for WriteFailed
 };
 // Writes the settings file and the verifier for `path` (ending with the
-// separator) under `password`. The program's settings file is kSettingsFile;
-// vornak-cli may be given another.
+// separator) under `password`. When the verifier fails, the settings file is
+// put back as it was (removed if there was none). The program's settings
+// file is kSettingsFile; vornak-cli may be given another.
 CreateVaultResult CreateVault(State &state, const QString &path, const QString &password,
                               const QString &settingsFile = kSettingsFile);
 

@@ -1,31 +1,58 @@
 #!/usr/bin/env bash
-# Installs the Debian packages that building, testing and running Vornak need.
+# Installs the Debian packages of the named sets (default: all of them):
+#   build    compiling Vornak and vornak-cli
+#   run      what the program needs at run time (the package's Depends)
+#   test     the test suite: an X server and window manager, xdotool, CUPS,
+#            PulseAudio, the sanitizer and benchmark tools
+#   package  building and checking the Debian package
 # Idempotent: asks apt only for what is missing and says what that is.
+#   scripts/install-deps.sh build run        (what scripts/run.sh installs)
 set -euo pipefail
 
-packages=(
-  cmake g++ make pkg-config libxcb1-dev
-  qt6-base-dev qt6-multimedia-dev qt6-qpa-plugins qt6-translations-l10n
-  libqt6svg6
-  gstreamer1.0-plugins-base gstreamer1.0-plugins-good
-  xvfb xauth xdotool x11-apps x11-utils imagemagick
+build=(
+  cmake g++ make pkg-config libxcb1-dev libcups2-dev
+  qt6-base-dev qt6-multimedia-dev
+)
+# Keep in step with CPACK_DEBIAN_PACKAGE_DEPENDS in cmake/Package.cmake.
+run=(
+  qt6-qpa-plugins qt6-translations-l10n libqt6svg6
+  fonts-dejavu-core fonts-liberation2 fonts-wine
+)
+test=(
+  xvfb xauth xdotool x11-apps x11-utils x11-xkb-utils xkb-data openbox imagemagick file
   cups cups-client printer-driver-cups-pdf poppler-utils
-  fonts-dejavu fonts-liberation2 fonts-wine
-  espeak-ng sox pulseaudio pulseaudio-utils strace desktop-file-utils
-  libcups2-dev libgtest-dev libbenchmark-dev clang libclang-rt-14-dev
+  espeak-ng sox pulseaudio pulseaudio-utils strace desktop-file-utils appstream man-db
+  libgtest-dev libbenchmark-dev clang libclang-rt-14-dev
   hyperfine gnupg openssl
   libsodium-dev
 )
+package=(
+  dpkg-dev file lintian appstream desktop-file-utils man-db
+)
+
+sets=("$@")
+((${#sets[@]} > 0)) || sets=(build run test package)
+packages=()
+for set in "${sets[@]}"; do
+  case $set in
+    build) packages+=("${build[@]}") ;;
+    run) packages+=("${run[@]}") ;;
+    test) packages+=("${test[@]}") ;;
+    package) packages+=("${package[@]}") ;;
+    *) echo "install-deps: unknown set '$set' (build, run, test, package)" >&2; exit 2 ;;
+  esac
+done
 
 missing=()
 for p in "${packages[@]}"; do
+  [[ " ${missing[*]} " == *" $p "* ]] && continue
   if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed'; then
     missing+=("$p")
   fi
 done
 
 if ((${#missing[@]} == 0)); then
-  echo "install-deps: every package is already installed"
+  echo "install-deps: every package for ${sets[*]} is already installed"
   exit 0
 fi
 

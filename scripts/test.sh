@@ -1,18 +1,24 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds Vornak and runs every test: the normal
-# build, then the same tests built with AddressSanitizer and
-# UndefinedBehaviorSanitizer.
+# Installs what is missing (to build, run and test), builds Vornak and runs
+# every test: the normal build, then the same tests built with
+# AddressSanitizer and UndefinedBehaviorSanitizer.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-./scripts/install-deps.sh
+./scripts/install-deps.sh build run test
 
 jobs=$(nproc)
 export QT_QPA_PLATFORM=offscreen
 
 cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVORNAK_WERROR=ON
 cmake --build build -j "$jobs"
-ctest --test-dir build --output-on-failure -j "$jobs"
+ctest --test-dir build --output-on-failure -j "$jobs" | tee build/ctest-output.txt
+# A desktop test skips itself when a tool it needs is missing; this script
+# installed them all, so a skip is a missing install step, not a pass.
+if grep -q '(Skipped)' build/ctest-output.txt; then
+  echo "test.sh: a test skipped itself (see above): a tool it needs was not installed" >&2
+  exit 1
+fi
 
 cmake -S . -B build-sanitize -DCMAKE_BUILD_TYPE=Debug -DVORNAK_SANITIZE=ON -DVORNAK_WERROR=ON
 cmake --build build-sanitize -j "$jobs"

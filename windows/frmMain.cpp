@@ -63,8 +63,8 @@ frmMain::frmMain(Forms &forms)
     lblHiber->setVisible(false);
     Image1 =
         MakePicture(this, QStringLiteral("Image1"), ProgramPicture(), {6240, 1800, 1200, 1200});
-    Label2 = MakeLabel(this, QStringLiteral("Label2"), kMakerNoticeWithAddress,
-                       {360, 7560, 3495, 735}, DefaultControlFont(), QColor(Qt::white));
+    Label2 = MakeLabel(this, QStringLiteral("Label2"), kMakerNotice, {360, 7560, 3495, 735},
+                       DefaultControlFont(), QColor(Qt::white));
 
     const QList<QWidget *> loginControls{cmdEnter, cmdCancel, txt, lbl, Label1};
     for (QWidget *control : loginControls)

@@ -359,7 +359,8 @@ void frmStart::Sound() {
 void frmStart::About() {
     MsgBox(QStringLiteral("Vornak") + CRLF +
                QStringLiteral("Версия %1.%2").arg(kVersion.major).arg(kVersion.minor) + CRLF +
-               QStringLiteral("Ревизия %1").arg(kVersion.revision) + CRLF2 + kMakerNotice,
+               QStringLiteral("Ревизия %1").arg(kVersion.revision) + CRLF2 + kMakerNotice + CRLF2 +
+               kLicenceNotice,
            Buttons::Ok, Icon::Information, QStringLiteral("О программе"));
 }
 

@@ -7,6 +7,7 @@
 #include "forms.h"
 #include "frmMain.h"
 #include "frmSplash.h"
+#include "platform/data_location.h"
 #include "platform/toolkit.h"
 
 #include <QCloseEvent>
@@ -45,6 +46,11 @@ QString WhyNoDirectory(const QString &path) {
     if (!parent.isWritable())
         return QStringLiteral("Нет доступа на запись в каталог %1.").arg(parent.filePath());
     return QStringLiteral("Не удалось создать каталог %1.").arg(info.filePath());
+}
+
+void ShowNoDirectory(const QString &reason) {
+    MsgBox(QStringLiteral("Ошибка при создании директории!") + CRLF2 + reason, Buttons::Ok,
+           Icon::Critical);
 }
 
 } // namespace
@@ -128,10 +134,7 @@ frmWelcome::~frmWelcome() = default;
 void frmWelcome::Form_Load() {
     if (m_forms.hasSplash())
         m_forms.splash().close();
-    QString path = ProgramDirectory();
-    if (!EndsWithSeparator(path))
-        path += Separator();
-    txtPath->setText(path);
+    txtPath->setText(DefaultDataPath());
 }
 
 void frmWelcome::showEvent(QShowEvent *event) {
@@ -173,11 +176,16 @@ void frmWelcome::cmdReady_Click() {
     // A path whose test cannot even be made counts as missing: creating it
     // then says what is wrong with it.
     if (!PathExists(path)) {
-        if (MsgBox(QStringLiteral("Указанный путь отсутствует. Попытаться его создать?"),
-                   Buttons::YesNo, Icon::Exclamation) != Answer::Yes)
-            return;
-        if (!MakeDataDirectory(path))
-            return;
+        if (path == UserDataPath()) {
+            if (!MakeUserDataDirectory(path))
+                return;
+        } else {
+            if (MsgBox(QStringLiteral("Указанный путь отсутствует. Попытаться его создать?"),
+                       Buttons::YesNo, Icon::Exclamation) != Answer::Yes)
+                return;
+            if (!MakeDataDirectory(path))
+                return;
+        }
     }
 
     const CreateVaultResult created = CreateVault(m_forms.state(), path, password);
@@ -205,8 +213,18 @@ void frmWelcome::cmdReady_Click() {
 bool frmWelcome::MakeDataDirectory(const QString &path) {
     if (!path.contains(QChar(0)) && (QDir().mkdir(path) || QFileInfo(path).isDir()))
         return true;
-    MsgBox(QStringLiteral("Ошибка при создании директории!") + CRLF2 + WhyNoDirectory(path),
-           Buttons::Ok, Icon::Critical);
+    ShowNoDirectory(WhyNoDirectory(path));
+    return false;
+}
+
+// The user's own data directory is the program's standard place, not a path
+// typed by chance: it is made without a question, with any missing directory
+// above it, readable by the user alone.
+bool frmWelcome::MakeUserDataDirectory(const QString &path) {
+    const QString failure = MakePrivateDirectories(path);
+    if (failure.isEmpty())
+        return true;
+    ShowNoDirectory(failure);
     return false;
 }
 

@@ -29,6 +29,7 @@ protected:
 private:
     void Form_Load();
     bool MakeDataDirectory(const QString &path);
+    bool MakeUserDataDirectory(const QString &path);
     bool EndRun();
 
     Forms &m_forms;

@@ -92,9 +92,15 @@ private slots:
         TempWorkDir dir;
         ScriptedDialogs boxes;
         State state;
-        // The cipher refuses an empty password; the settings file stays.
+        // The cipher refuses an empty password: no settings file is left behind,
+        // and an earlier one comes back as it was.
         QCOMPARE(CreateVault(state, dir.dataPath(), "").outcome, CreateVaultOutcome::CipherFailed);
-        QVERIFY(QFile::exists("vornak.ini"));
+        QVERIFY(!QFile::exists("vornak.ini"));
+        QCOMPARE(boxes.take().size(), 1);
+        const QByteArray earlier = "[general]\r\npath=/elsewhere/\r\n";
+        WriteBytes("vornak.ini", earlier);
+        QCOMPARE(CreateVault(state, dir.dataPath(), "").outcome, CreateVaultOutcome::CipherFailed);
+        QCOMPARE(ReadBytes("vornak.ini"), earlier);
         QCOMPARE(boxes.take().size(), 1);
         // The settings file cannot be written where a directory stands.
         QFile::remove("vornak.ini");
@@ -141,28 +147,33 @@ private slots:
     }
 
     void checkPassword_data() {
-        QTest::addColumn<QString>("setting"); // %1 the data path
+        QTest::addColumn<QString>("setting");     // %1 the data path
         QTest::addColumn<QByteArray>("verifier"); // "-" none, "vault" a real one
         QTest::addColumn<QString>("password");
         QTest::addColumn<int>("outcome");
         QTest::addColumn<QStringList>("messages");
         const QByteArray vault("vault");
-        QTest::newRow("right") << "%1" << vault << "secret" << int(PasswordCheck::Accepted) << QStringList{};
-        QTest::newRow("letter case differs") << "%1" << vault << "Secret" << int(PasswordCheck::Refused)
-                                             << QStringList{kWrongPassword};
+        QTest::newRow("right") << "%1" << vault << "secret" << int(PasswordCheck::Accepted)
+                               << QStringList{};
+        QTest::newRow("letter case differs")
+            << "%1" << vault << "Secret" << int(PasswordCheck::Refused)
+            << QStringList{kWrongPassword};
         QTest::newRow("pushed out of range") << "%1" << vault << "\t" << int(PasswordCheck::Refused)
                                              << QStringList{kDecodeFile, kDecodePassword};
-        QTest::newRow("path without separator") << "%1!" << vault << "secret" << int(PasswordCheck::SetupNeeded)
-                                                << QStringList{kWrongPath};
-        QTest::newRow("path too short") << "//" << vault << "secret" << int(PasswordCheck::SetupNeeded)
-                                        << QStringList{kWrongPath};
-        QTest::newRow("no verifier") << "%1" << QByteArray("-") << "secret" << int(PasswordCheck::SetupNeeded)
-                                     << QStringList{};
-        QTest::newRow("malformed path") << (QStringLiteral("%1a") + QChar(0) + "b/") << vault << "secret"
-                                        << int(PasswordCheck::SetupNeeded)
-                                        << QStringList{"unexpected", kWrongPath};
-        QTest::newRow("zero-byte verifier") << "%1" << QByteArray() << "secret" << int(PasswordCheck::Refused)
-                                            << QStringList{"unexpected", kWrongPassword};
+        QTest::newRow("path without separator")
+            << "%1!" << vault << "secret" << int(PasswordCheck::SetupNeeded)
+            << QStringList{kWrongPath};
+        QTest::newRow("path too short")
+            << "//" << vault << "secret" << int(PasswordCheck::SetupNeeded)
+            << QStringList{kWrongPath};
+        QTest::newRow("no verifier") << "%1" << QByteArray("-") << "secret"
+                                     << int(PasswordCheck::SetupNeeded) << QStringList{};
+        QTest::newRow("malformed path")
+            << (QStringLiteral("%1a") + QChar(0) + "b/") << vault << "secret"
+            << int(PasswordCheck::SetupNeeded) << QStringList{"unexpected", kWrongPath};
+        QTest::newRow("zero-byte verifier")
+            << "%1" << QByteArray() << "secret" << int(PasswordCheck::Refused)
+            << QStringList{"unexpected", kWrongPassword};
     }
     void checkPassword() {
         QFETCH(QString, setting);
@@ -178,7 +189,8 @@ private slots:
         WriteSettings(path);
         WriteBytes(dir.dataPath() + "note.vnk", "x"); // the directory holds a plain file
         if (verifier == "vault")
-            QVERIFY(EncipherBytes(PasswordCheckText.toLatin1(), "secret", dir.dataPath() + "general.ps"));
+            QVERIFY(EncipherBytes(PasswordCheckText.toLatin1(), "secret",
+                                  dir.dataPath() + "general.ps"));
         else if (verifier != "-")
             WriteBytes(dir.dataPath() + "general.ps", verifier);
         State state;
@@ -198,7 +210,7 @@ private slots:
                 continue;
             }
             QCOMPARE(shown[i].text, messages[i]);
-            const Icon icon = messages[i] == kWrongPath ? Icon::Critical
+            const Icon icon = messages[i] == kWrongPath    ? Icon::Critical
                               : messages[i] == kDecodeFile ? Icon::Exclamation
                                                            : Icon::Information;
             QCOMPARE(shown[i].icon, icon);

@@ -6,12 +6,12 @@
 # Cyrillic text typed and saved, the editor closed, freeze, login again, the
 # document opened, exit. Then the files on disk: the document deciphers
 # (vornak-cli) to exactly the typed text. Needs an X display of its own
-# (run it under with-xvfb.sh). It keeps a screenshot of each stage in
+# with a window manager (run it under with-xvfb.sh --window-manager). It keeps a screenshot of each stage in
 # SHOT_DIR (default: its scratch directory); on failure one more of the
 # moment, the windows and the program's output, and the scratch directory.
 # Exit status 77 (skipped) when a tool it needs is missing.
 set -euo pipefail
-for tool in xdotool setxkbmap xwininfo xdpyinfo import; do
+for tool in xdotool setxkbmap xwininfo xdpyinfo xprop import; do
     command -v "$tool" >/dev/null || { echo "e2e: skipped: no $tool" >&2; exit 77; }
 done
 [[ -n ${DISPLAY:-} ]] || { echo "e2e: skipped: no DISPLAY (run under with-xvfb.sh)" >&2; exit 77; }
@@ -25,7 +25,7 @@ work=$scratch/run
 password='Пароль Ёё 1'
 doc='заметка'
 line1='Съешь же ещё этих мягких французских булок'
-line2='Вторая строка: Ёлка, ёж — 2026'
+line2='Вторая строка: Ёлка, ёж - 2026'
 
 step=start
 app_pid=
@@ -114,14 +114,23 @@ file_exists() { [[ -s $1 ]]; }
 app_ended() { ! kill -0 "$app_pid" 2>/dev/null; }
 stored_text() { printf '%s\n' "$password" | (cd "$work" && "$cli" show "$doc") 2>/dev/null; }
 document_holds() { [[ $(stored_text) == "$1" ]]; }
-# The stacking order, bottom to top, is the order of the root's children.
+# The stacking order, bottom to top: a window manager lists its clients so
+# (it keeps them inside frames of its own); without one, the root's children
+# are the windows, which xwininfo lists from the top.
+stacking_order() {
+    local listed
+    listed=$(xprop -root _NET_CLIENT_LIST_STACKING 2>/dev/null | grep -o '0x[0-9a-f]*' || true)
+    [[ -n $listed ]] || listed=$(xwininfo -root -children | awk '/^ +0x/ {print $1}' | tac)
+    local id
+    for id in $listed; do printf '%d\n' "$id"; done
+}
+# Whether window A stands above window B.
 above() {
-    local order
-    order=$(xwininfo -root -children | awk '/^ +0x/ {print $1}' | while read -r id; do printf '%d\n' "$id"; done)
-    local a b
+    local order a b
+    order=$(stacking_order)
     a=$(grep -nx "$1" <<<"$order" | cut -d: -f1)
     b=$(grep -nx "$2" <<<"$order" | cut -d: -f1)
-    [[ -n $a && -n $b ]] && ((a < b))
+    [[ -n $a && -n $b ]] && ((a > b))
 }
 
 # Gives W the keyboard and waits until it keeps it: a window just shown or
@@ -137,25 +146,19 @@ focus() {
     log "window $1 does not keep the focus"
     return 1
 }
-# The keyboard layout for what comes next: "ru" for Russian text, "us" for
-# paths and shortcuts. With every character on the keyboard, xdotool types
-# it as a key; a character missing from the layout makes it remap keys as
-# it types, and the program then loses or changes letters now and then (so
-# does a layout pair, where it switches groups). The program needs a moment
-# to take in a new layout; there is nothing to watch for that.
-current_layout=
-layout() {
-    [[ $current_layout == "$1" ]] && return 0
-    setxkbmap "$1"
-    current_layout=$1
-    sleep 0.3
-}
-type_ru() { layout ru; xdotool type --delay 25 -- "$1"; [[ -z ${VORNAK_E2E_TRACE:-} ]] || shoot "typed-$step-$RANDOM"; }
-type_us() { layout us; xdotool type --delay 25 -- "$1"; }
-keys() { layout us; xdotool key "$@"; }
+# Every character typed is on the keyboard: xdotool types a character it
+# finds on none of the layouts by remapping a spare key as it goes, and the
+# program then loses or changes letters now and then. With a Russian layout
+# beside the US one, it presses each key in the group that has it. The
+# layouts are set once the window manager runs: set before, it loses the
+# keys of the second group.
+type_text() { xdotool type --delay 25 -- "$1"; [[ -z ${VORNAK_E2E_TRACE:-} ]] || shoot "typed-$step-$RANDOM"; }
+keys() { xdotool key "$@"; }
 
 step=keyboard
-layout us
+setxkbmap -layout us,ru
+[[ $(setxkbmap -query | awk '/^layout:/ {print $2}') == us,ru ]] ||
+    { log "the keyboard layouts did not take: $(setxkbmap -query | tr '\n' ' ')"; exit 1; }
 
 step=start
 cd "$work"
@@ -167,11 +170,11 @@ step=setup-window
 wait_until 20 got_new_window 'Welcome!' ''
 welcome=$(new_window 'Welcome!' '')
 focus "$welcome"
-type_ru "$password"
+type_text "$password"
 keys Tab
-type_ru "$password"
+type_text "$password"
 keys Tab ctrl+a
-type_us "$work/data/"
+type_text "$work/data/"
 boxes=$(visible_named 'V O R N A K')
 keys Return
 
@@ -193,7 +196,7 @@ tr -d '\r' <"$work/vornak.ini" | grep -qxF "path=$work/data/" ||
 shoot 01-login
 before=$(visible_named Vornak)
 focus "$main"
-type_ru "$password"
+type_text "$password"
 keys Return
 
 step=document-list
@@ -208,7 +211,7 @@ step=name-box
 wait_until 10 got_new_window Vornak "$before"
 namebox=$(new_window Vornak "$before")
 focus "$namebox"
-type_ru "$doc"
+type_text "$doc"
 keys Return
 
 step=editor
@@ -216,9 +219,9 @@ wait_until 10 eval '[[ -n $(visible_named "Vornak: $doc.vnk") ]]'
 editor=$(visible_named "Vornak: $doc.vnk")
 wait_until 10 file_exists "$work/data/$doc.vnk"
 focus "$editor"
-type_ru "$line1"
+type_text "$line1"
 keys Return
-type_ru "$line2"
+type_text "$line2"
 keys ctrl+s
 
 step=saved
@@ -242,10 +245,11 @@ shoot 04-frozen
 
 step=login-again
 focus "$main"
-type_ru "$password"
+type_text "$password"
 keys Return
 wait_until 20 is_visible "$list"
-if ! above "$list" "$main"; then
+if ! wait_until 5 above "$list" "$main"; then
+    log "stacking, bottom to top: $(stacking_order | tr '\n' ' ')"
     # Without a window manager nothing raises a window shown again; a user
     # clicks the backdrop, which hands the list the front.
     log "note: the list came back behind the backdrop; clicking the backdrop"

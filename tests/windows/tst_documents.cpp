@@ -176,7 +176,8 @@ private slots:
                                                  << "пусто";
             QTest::newRow(a + " hidden") << action << ".скрытый"
                                          << "точки";
-            QTest::newRow(a + " wildcard") << action << "o*" << "«*»";
+            QTest::newRow(a + " wildcard") << action << "o*"
+                                           << "«*»";
         }
         QTest::newRow("rename capital extension only") << "mnuItemRename"
                                                        << ".VNK"
@@ -500,8 +501,10 @@ private slots:
         const ShownBox about = s.dialogs.take().first();
         QVERIFY(about.text.contains("Vornak"));
         QVERIFY(about.text.contains("Версия 2.3"));
-        QVERIFY(about.text.contains("2001"));
-        QVERIFY(about.text.contains("Brelmont"));
+        QVERIFY(about.text.contains("Ревизия 2001"));
+        QVERIFY(about.text.contains("© 2026, разработчики Vornak"));
+        QVERIFY(about.text.contains("GNU General Public License версии 3"));
+        QVERIFY(!about.text.contains("http") && !about.text.contains("www"));
         QVERIFY(!s.start().findChild<QAction *>("mnuItemPassword")->isEnabled());
     }
 

@@ -86,6 +86,11 @@ private slots:
         QCOMPARE(main.canvas().size(), main.size());
         QCOMPARE(s.find<QLabel>(s.forms.splash(), "lblVersion")->text(),
                  QStringLiteral("Версия 2.3"));
+        // The project's own notice, with no web address.
+        QCOMPARE(s.find<QLabel>(s.forms.splash(), "Label3")->text(),
+                 QStringLiteral("© 2026, разработчики Vornak"));
+        QCOMPARE(s.find<QLabel>(main, "Label2")->text(),
+                 QStringLiteral("© 2026, разработчики Vornak"));
     }
 
     void startUpRemovesCopiesLeftByAnInterruptedSave() {

@@ -3,6 +3,7 @@
 #include "core/codepage.h"
 #include "core/cryptmod.h"
 #include "core/vault.h"
+#include "platform/data_location.h"
 #include "platform/toolkit.h"
 #include "windows/frmMain.h"
 #include "windows/frmSplash.h"
@@ -11,6 +12,8 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QScopeGuard>
 
 using namespace vornak;
 using namespace vornak::test;
@@ -191,6 +194,27 @@ private slots:
         QCOMPARE(VisibleWindows(), QStringList{created ? "frmMain" : "frmWelcome"});
     }
 
+    // The user's own data directory (offered when the program's directory is
+    // no portable copy) is made without a question, with what is missing
+    // above it, each directory for the user alone.
+    void userDataDirectoryIsMadeWithoutAQuestion() {
+        Session s;
+        qputenv("XDG_DATA_HOME", QFile::encodeName(s.dir.path() + "/share"));
+        const auto restore = qScopeGuard([] { qunsetenv("XDG_DATA_HOME"); });
+        const Fields f = StartAtSetup(s);
+        const QString dataPath = s.dir.path() + "/share/vornak/";
+        QCOMPARE(UserDataPath(), dataPath);
+        Fill(f, "secret", "secret", dataPath);
+        f.ready->click();
+        QCOMPARE(s.boxes.take().size(), 0);
+        for (const QString &made : {s.dir.path() + "/share", dataPath})
+            QCOMPARE(QFileInfo(made).permissions(), QFile::ReadOwner | QFile::WriteOwner |
+                                                        QFile::ExeOwner | QFile::ReadUser |
+                                                        QFile::WriteUser | QFile::ExeUser);
+        QCOMPARE(ReadBytes("vornak.ini"), ToCodePage("[general]\r\npath=" + dataPath + "\r\n"));
+        QCOMPARE(VisibleWindows(), QStringList{"frmMain"});
+    }
+
     void vaultWriteFailures() {
         Session s;
         const Fields f = StartAtSetup(s);
@@ -215,7 +239,7 @@ private slots:
         QCOMPARE(shown[1].text, QStringLiteral("Не удалось сохранить конфигурацию!"));
         QCOMPARE(shown[1].icon, Icon::None);
         QCOMPARE(shown[1].buttons, Buttons::Ok);
-        QVERIFY(QFile::exists("vornak.ini")); // stays, as the next start expects
+        QVERIFY(!QFile::exists("vornak.ini")); // a failed setup leaves none behind
         QCOMPARE(VisibleWindows(), QStringList{"frmWelcome"});
         QCOMPARE(s.ending.requests, 0);
     }

@@ -1,0 +1,56 @@
+// SPDX-FileCopyrightText: 2026 The Vornak developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "first_window_exit.h"
+
+#include <QApplication>
+#include <QEvent>
+#include <QTimer>
+#include <QWidget>
+#include <QWindow>
+
+#include <cstdio>
+
+namespace vornak {
+namespace {
+
+// Watches for the first exposed window of the two the start-up sequence
+// ends in; the splash comes before them and does not count.
+class FirstWindowWatch : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override {
+        if (m_seen || event->type() != QEvent::Expose)
+            return false;
+        auto *window = qobject_cast<QWindow *>(watched);
+        if (!window || !window->isExposed())
+            return false;
+        for (QWidget *widget : QApplication::topLevelWidgets()) {
+            const QString name = widget->objectName();
+            if (widget->windowHandle() == window &&
+                (name == QLatin1String("frmWelcome") || name == QLatin1String("frmMain"))) {
+                m_seen = true;
+                std::printf("vornak: %s is up; ending as %s asks\n", qPrintable(name),
+                            kExitAfterFirstWindowVariable);
+                std::fflush(stdout);
+                QTimer::singleShot(0, qApp, [] { QCoreApplication::exit(0); });
+            }
+        }
+        return false;
+    }
+
+private:
+    bool m_seen = false;
+};
+
+} // namespace
+
+void ExitAfterFirstWindowIfAsked(QApplication &app) {
+    const QByteArray value = qgetenv(kExitAfterFirstWindowVariable);
+    if (value.isEmpty() || value == "0")
+        return;
+    app.installEventFilter(new FirstWindowWatch(&app));
+}
+
+} // namespace vornak

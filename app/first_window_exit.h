@@ -1,0 +1,18 @@
+// SPDX-FileCopyrightText: 2026 The Vornak developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+class QApplication;
+
+namespace vornak {
+
+// The environment variable that makes the program end with status 0 as soon
+// as its first window (the setup window or the login screen) is on screen,
+// after saying which one on standard output. Start-up checks use it to see
+// the program come up, on a display or on Qt's offscreen platform.
+inline constexpr char kExitAfterFirstWindowVariable[] = "VORNAK_EXIT_AFTER_FIRST_WINDOW";
+
+// Arms that exit when the variable is set to a value other than 0.
+void ExitAfterFirstWindowIfAsked(QApplication &app);
+
+} // namespace vornak
