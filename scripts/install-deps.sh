@@ -11,12 +11,12 @@ set -euo pipefail
 
 build=(
   cmake g++ make pkg-config libxcb1-dev libcups2-dev
-  qt6-base-dev qt6-multimedia-dev
+  qt6-base-dev qt6-multimedia-dev libsodium-dev
 )
 # Keep in step with CPACK_DEBIAN_PACKAGE_DEPENDS in cmake/Package.cmake.
 run=(
   qt6-qpa-plugins qt6-translations-l10n libqt6svg6
-  fonts-dejavu-core fonts-liberation2 fonts-wine
+  fonts-dejavu-core fonts-liberation2 fonts-wine libsodium23
 )
 test=(
   xvfb xauth xdotool x11-apps x11-utils x11-xkb-utils xkb-data openbox imagemagick file
@@ -24,7 +24,6 @@ test=(
   espeak-ng sox pulseaudio pulseaudio-utils strace desktop-file-utils appstream man-db
   libgtest-dev libbenchmark-dev clang libclang-rt-14-dev
   hyperfine gnupg openssl
-  libsodium-dev
 )
 package=(
   dpkg-dev file lintian appstream desktop-file-utils man-db
