@@ -1,3 +1,4 @@
+#include "core/stale_files.h"
 #include "core/state.h"
 #include "platform/qt_dialogs.h"
 #include "platform/toolkit.h"
@@ -8,6 +9,7 @@
 #include <QTimer>
 
 int main(int argc, char **argv) {
+    vornak::ProgramStartMsecs(); // before anything else: save copies older than this are stale
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Vornak"));
     QApplication::setApplicationVersion(QStringLiteral("2.3.2001"));

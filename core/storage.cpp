@@ -116,8 +116,8 @@ bool WriteText(const QString &dataPath, const QString &name, const QString &text
     return written.ok;
 }
 
-IoResult WriteRaw(const QString &path, const QString &text) {
-    return WriteFileAtomically(path, ToCodePage(text));
+IoResult WriteRaw(const QString &path, const QString &text, WriteKind kind) {
+    return WriteFileAtomically(path, ToCodePage(text), kind);
 }
 
 QString ReadText(const QString &path) {

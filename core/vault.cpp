@@ -15,9 +15,9 @@
 namespace vornak {
 
 // 104 printable ASCII characters. Never change it: every vault depends on it.
-const QString PasswordCheckText = QStringLiteral(
-    "Vornak password check: the quick brown fox jumps over the lazy dog; "
-    "0123456789 and back again. Keep it!!");
+const QString PasswordCheckText =
+    QStringLiteral("Vornak password check: the quick brown fox jumps over the lazy dog; "
+                   "0123456789 and back again. Keep it!!");
 
 namespace {
 
@@ -71,8 +71,9 @@ CreateVaultResult CreateVault(State &state, const QString &path, const QString &
         return {CreateVaultOutcome::WriteFailed,
                 QStringLiteral("В этой папке уже есть материалы, защищённые другим паролем. "
                                "Введите их пароль или выберите другую папку.")};
-    const IoResult settings = WriteRaw(settingsFile, QStringLiteral("[general]") + CRLF +
-                                                         QStringLiteral("path=") + path + CRLF);
+    const IoResult settings = WriteRaw(
+        settingsFile, QStringLiteral("[general]") + CRLF + QStringLiteral("path=") + path + CRLF,
+        WriteKind::Settings);
     if (!settings.ok)
         return {CreateVaultOutcome::WriteFailed, settings.error};
     if (!EncipherBytes(ToCodePage(PasswordCheckText), password, path + kVerifierFile))

@@ -115,10 +115,6 @@ void frmMain::Form_Initialize() {
 
 bool frmMain::RunLoginBranch() {
     SetScreenHourglass(true);
-    // Copies left by a save that was cut short (a crash, a kill) go away
-    // before anything lists the vault.
-    RemoveStaleSaveCopies(m_forms.state().DataPath);
-    RemoveStaleSaveCopies(QStringLiteral("."));
     m_forms.start(); // loaded now, shown at login
     SetHourglass(this, true);
     setVisible(false);
@@ -213,6 +209,10 @@ void frmMain::Start() {
         return;
     }
     state.Password = typed;
+    // Copies left by a save that was cut short (a crash, a kill) go away in
+    // the background: a vault of many documents is not read through twice
+    // before the list shows.
+    m_sweep.start({state.DataPath, QDir::currentPath()});
 
     if (!state.Frozen)
         PlayWave(state.DataPath + kSoundFile);

@@ -2,6 +2,8 @@
 
 #include "canvas.h"
 
+#include "core/stale_files.h"
+
 #include <QWidget>
 
 class QLabel;
@@ -29,6 +31,8 @@ public:
 
     // The persistent drawing shown as the window's background.
     const Canvas &canvas() const { return m_canvas; }
+    // Until the clean-up that the first login starts has ended.
+    void WaitForHousekeeping() { m_sweep.wait(); }
 
 protected:
     void showEvent(QShowEvent *event) override;
@@ -52,6 +56,7 @@ private:
     Canvas m_canvas;
     QString m_caption;
     bool m_sloganWritten = false;
+    StaleCopySweep m_sweep;
 
     QPushButton *cmdEnter = nullptr;
     QPushButton *cmdCancel = nullptr;

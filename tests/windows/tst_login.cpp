@@ -88,15 +88,29 @@ private slots:
                  QStringLiteral("Версия 2.3"));
     }
 
-    void startUpRemovesCopiesLeftByAnInterruptedSave() {
+    // Copies a cut-short save left go after the login, in the data directory
+    // and beside the settings file; files a person named stay, whatever their
+    // names look like.
+    void loginRemovesCopiesLeftByAnInterruptedSave() {
         Session s;
-        WriteBytes(s.dir.dataPath() + "notes.vnk", "kept");
-        WriteBytes(s.dir.dataPath() + "notes.vnk.ErPAKI", "half");
-        WriteBytes("vornak.ini.QwErTy", "half");
+        const QStringList persons{"notes.vnk", "diary.vnk.Backup", "diary.vnk.OldOne",
+                                  "general.ps.Before"};
+        for (const QString &name : persons)
+            WriteBytes(s.dir.dataPath() + name, "kept");
+        WriteBytes(s.dir.dataPath() + ".notes.vnk.vornak-save-77-ErPAKI", "half");
+        WriteBytes("vornak.ini.Backup", "kept");
+        WriteBytes(".vornak.ini.vornak-save-77-QwErTy", "half");
         StartAtLogin(s);
-        QCOMPARE(QDir(s.dir.dataPath()).entryList(QDir::Files | QDir::Hidden),
-                 (QStringList{"general.ps", "notes.vnk"}));
-        QVERIFY(!QFile::exists("vornak.ini.QwErTy"));
+        // Nothing goes before the password is typed.
+        QVERIFY(QFile::exists(s.dir.dataPath() + ".notes.vnk.vornak-save-77-ErPAKI"));
+        LogIn(s, kPassword);
+        s.forms.main().WaitForHousekeeping();
+        QStringList expected = persons + QStringList{"general.ps"};
+        expected.sort();
+        QCOMPARE(QDir(s.dir.dataPath()).entryList(QDir::Files | QDir::Hidden, QDir::Name),
+                 expected);
+        QVERIFY(!QFile::exists(".vornak.ini.vornak-save-77-QwErTy"));
+        QVERIFY(QFile::exists("vornak.ini.Backup"));
     }
 
     void passwordBoxShowsStarsAndComesFirst() {
