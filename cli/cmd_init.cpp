@@ -7,6 +7,7 @@
 #include "vaultaccess.h"
 
 #include "core/messagebox.h"
+#include "core/privacy.h"
 #include "core/storage.h"
 #include "core/vault.h"
 
@@ -26,13 +27,6 @@ bool BlankAfterTrimming(const QString &password) {
         if (c != QLatin1Char(' '))
             return false;
     return true;
-}
-
-// One directory, its parent must exist; the system's reason on failure.
-QString MakeDirectory(const QString &path) {
-    if (::mkdir(QFile::encodeName(path).constData(), 0777) == 0)
-        return QString();
-    return QString::fromLocal8Bit(std::strerror(errno));
 }
 
 } // namespace
@@ -67,9 +61,9 @@ Exit RunInit(const Arguments &arguments) {
                                   "--mkdir."));
             return Exit::Refused;
         }
-        const QString failure = MakeDirectory(path);
-        if (!failure.isEmpty()) {
-            Report(QStringLiteral("Ошибка при создании директории!") + CRLF2 + failure);
+        const IoResult made = CreatePrivateDirectory(path);
+        if (!made.ok) {
+            Report(QStringLiteral("Ошибка при создании директории!") + CRLF2 + made.error);
             return Exit::FileError;
         }
     }

@@ -5,6 +5,7 @@
 #include "doclist.h"
 #include "fileio.h"
 #include "messagebox.h"
+#include "privacy.h"
 #include "settings.h"
 #include "storage.h"
 
@@ -134,6 +135,8 @@ PasswordCheck CheckPassword(State &state, const QString &password, const QString
         MsgBox(QStringLiteral("Указан неверный пароль!"), Buttons::Ok, Icon::Information);
         return PasswordCheck::Refused;
     }
+    // A vault others can read gives them the password: it becomes private.
+    TightenVaultAccess(path);
     return PasswordCheck::Accepted;
 }
 

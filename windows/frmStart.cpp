@@ -225,6 +225,10 @@ void frmStart::Create() {
     if (!created.ok)
         return fail(created.why);
     name = created.fileName;
+    // A link or a device of that name is never written through or replaced.
+    if (const QString refused = RefusedTarget(state.DataPath + name, WriteKind::VaultFile);
+        !refused.isEmpty())
+        return fail(refused);
     const ListingResult existing = ListEntries(state.DataPath + name, false);
     if (existing.failed)
         return fail(existing.error);

@@ -1,6 +1,7 @@
 #include "frmWelcome.h"
 
 #include "core/messagebox.h"
+#include "core/privacy.h"
 #include "core/storage.h"
 #include "core/vault.h"
 #include "formkit.h"
@@ -203,7 +204,7 @@ void frmWelcome::cmdReady_Click() {
 
 // Creates the one directory `path`; its parent must already be there.
 bool frmWelcome::MakeDataDirectory(const QString &path) {
-    if (!path.contains(QChar(0)) && (QDir().mkdir(path) || QFileInfo(path).isDir()))
+    if (CreatePrivateDirectory(path).ok || QFileInfo(path).isDir())
         return true;
     MsgBox(QStringLiteral("Ошибка при создании директории!") + CRLF2 + WhyNoDirectory(path),
            Buttons::Ok, Icon::Critical);

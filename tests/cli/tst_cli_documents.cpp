@@ -10,6 +10,9 @@
 #include <QFileInfo>
 #include <QTest>
 
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
+
 using namespace vornak;
 using namespace vornak::test;
 
@@ -274,6 +277,52 @@ private slots:
                                            "начинаться с точки: такой материал не был бы виден "
                                            "в списке.\n"));
         QVERIFY(!QFile::exists(vault.dataPath() + ".secret.vnk"));
+    }
+
+    // export writes into a device or a pipe someone reads; it replaces
+    // neither by a file of plain text, and a new file is private.
+    void exportToSpecialFiles() {
+        CliVault vault;
+        vault.copyFixture("mixed.vnk");
+        const mode_t previous = umask(022);
+        const CliRun plain = vault.run({"export", "mixed", "new.txt"});
+        umask(previous);
+        QCOMPARE(plain.exitCode, 0);
+        QCOMPARE(QFileInfo("new.txt").permissions(),
+                 QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadUser |
+                     QFileDevice::WriteUser);
+
+        QString device = vault.file("null");
+        if (mknod(QFile::encodeName(device).constData(), S_IFCHR | 0666, makedev(1, 3)) != 0)
+            device = QStringLiteral("/dev/null"); // not root: the system's own
+        const CliRun intoDevice = vault.run({"export", "mixed", device});
+        QCOMPARE(intoDevice.exitCode, 0);
+        struct stat st;
+        QVERIFY(stat(QFile::encodeName(device).constData(), &st) == 0 && S_ISCHR(st.st_mode));
+
+        QVERIFY(mkfifo("pipe", 0600) == 0);
+        const CliRun unread = vault.run({"export", "mixed", "pipe"});
+        QCOMPARE(unread.exitCode, 3);
+        QVERIFY2(unread.errText().startsWith("Ошибка при записи файла. Возможно, имя неверное "
+                                             "или текст слишком большой.\n\n"),
+                 unread.err.constData());
+        QVERIFY(stat("pipe", &st) == 0 && S_ISFIFO(st.st_mode));
+    }
+
+    // import --force never writes through a link in the data directory.
+    void importThroughALinkIsRefused() {
+        CliVault vault;
+        WriteBytes("outside.txt", "someone's file");
+        WriteBytes("in.txt", "text");
+        QVERIFY(QFile::link(vault.file("outside.txt"), vault.dataPath() + "link.vnk"));
+        const CliRun run = vault.run({"import", "--force", "link", "in.txt"});
+        QCOMPARE(run.exitCode, 3);
+        QCOMPARE(run.errText(), "Ошибка при шифровании файла!\n\n«" + vault.dataPath() +
+                                    "link.vnk» - символическая ссылка. Запись через ссылку в "
+                                    "каталоге данных запрещена: она могла бы изменить файл вне "
+                                    "хранилища.\n");
+        QCOMPARE(ReadBytes("outside.txt"), QByteArray("someone's file"));
+        QVERIFY(QFileInfo(vault.dataPath() + "link.vnk").isSymLink());
     }
 
     void importUtf8_data() {

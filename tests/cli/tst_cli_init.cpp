@@ -11,6 +11,8 @@
 #include <QFile>
 #include <QTest>
 
+#include <sys/stat.h>
+
 using namespace vornak;
 using namespace vornak::test;
 
@@ -83,6 +85,7 @@ private slots:
         QFETCH(QStringList, arguments);
         QFETCH(QString, path);
         TempWorkDir dir;
+        umask(022);
         const QString password = " Тайна с пробелами ";
         const CliRun run = RunCli(arguments, TwoLines(password, password), {password});
         QCOMPARE(run.exitCode, 0);
@@ -90,6 +93,15 @@ private slots:
         QCOMPARE(QString::fromUtf8(run.out),
                  "Хранилище создано: " + path + " (настройки: vornak.ini)\n");
         QCOMPARE(ReadBytes("vornak.ini"), ToCodePage("[general]\r\npath=" + path + "\r\n"));
+
+        // For the owner's eyes only, whatever the umask (the tests run under 022).
+        const auto privateFile = QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+                                 QFileDevice::ReadUser | QFileDevice::WriteUser;
+        QCOMPARE(QFileInfo("vornak.ini").permissions(), privateFile);
+        QCOMPARE(QFileInfo(path + "general.ps").permissions(), privateFile);
+        if (arguments.contains("--mkdir"))
+            QCOMPARE(QFileInfo(path).permissions(),
+                     privateFile | QFileDevice::ExeOwner | QFileDevice::ExeUser);
 
         State state;
         QCOMPARE(StartupDecision(state), StartupChoice::Login);

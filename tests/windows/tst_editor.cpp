@@ -8,6 +8,9 @@
 #include <QPushButton>
 #include <QRegularExpression>
 
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
+
 using namespace vornak;
 using namespace vornak::test;
 
@@ -352,6 +355,48 @@ private slots:
         Trigger(&s.editor(), "mnuItemExport");
         s.dialogs.take();
         QCOMPARE(ReadBytes(path), QByteArray("??"));
+    }
+
+    // A device node or a named pipe chosen for the export is written into,
+    // never replaced by a file holding the plain text.
+    void exportToADeviceOrAPipe() {
+        OpenDocument s(QStringLiteral("тайный текст"));
+        QString device = s.dir.file("null");
+        if (mknod(QFile::encodeName(device).constData(), S_IFCHR | 0666, makedev(1, 3)) != 0)
+            device = QStringLiteral("/dev/null"); // not root: the system's own
+        const QString fifo = s.dir.file("pipe");
+        QVERIFY(mkfifo(QFile::encodeName(fifo).constData(), 0600) == 0);
+
+        s.files.choose(device);
+        Trigger(&s.editor(), "mnuItemExport");
+        QCOMPARE(s.dialogs.take().size(), 0);
+        s.files.choose(fifo); // nobody reads it: refused at once
+        Trigger(&s.editor(), "mnuItemExport");
+        QCOMPARE(s.dialogs.takeTexts(),
+                 QStringList{"Ошибка при записи файла. Возможно, имя неверное или текст слишком "
+                             "большой."});
+        struct stat st;
+        QVERIFY(stat(QFile::encodeName(device).constData(), &st) == 0 && S_ISCHR(st.st_mode));
+        QVERIFY(stat(QFile::encodeName(fifo).constData(), &st) == 0 && S_ISFIFO(st.st_mode));
+    }
+
+    // A link in the data directory where the document was is not written
+    // through: the save names it and the file outside stays as it was.
+    void saveOverALinkIsRefused() {
+        OpenDocument s;
+        WriteBytes(s.dir.file("outside.txt"), "someone's file");
+        QVERIFY(QFile::remove(s.doc("a.vnk")));
+        QVERIFY(QFile::link(s.dir.file("outside.txt"), s.doc("a.vnk")));
+        Type(s.editor().Text1, "новое ");
+        QVERIFY(!s.editor().Save());
+        const QStringList texts = s.dialogs.takeTexts();
+        QCOMPARE(texts.size(), 2);
+        QVERIFY2(texts[0].startsWith("Ошибка при шифровании файла!\r\n\r\n«" + s.doc("a.vnk") +
+                                     "» - символическая ссылка."),
+                 qPrintable(texts[0]));
+        QCOMPARE(texts[1], "Ошибка при сохранении файла!");
+        QCOMPARE(ReadBytes(s.dir.file("outside.txt")), QByteArray("someone's file"));
+        QVERIFY(s.editor().Change);
     }
 
     void importAppendsTheFile_data() {
