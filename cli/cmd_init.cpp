@@ -7,6 +7,7 @@
 #include "vaultaccess.h"
 
 #include "core/messagebox.h"
+#include "core/password_rules.h"
 #include "core/privacy.h"
 #include "core/storage.h"
 #include "core/vault.h"
@@ -32,8 +33,14 @@ bool BlankAfterTrimming(const QString &password) {
 } // namespace
 
 Exit RunInit(const Arguments &arguments) {
-    const QString password = AskPassword(QStringLiteral("Пароль: ")).value_or(QString());
-    const QString confirmation = AskPassword(QStringLiteral("Подтверждение: ")).value_or(QString());
+    const TypedPassword typed = AskPassword(QStringLiteral("Пароль: "));
+    const TypedPassword typedAgain = AskPassword(QStringLiteral("Подтверждение: "));
+    if ((typed.given && !typed.decoded) || (typedAgain.given && !typedAgain.decoded)) {
+        Report(UndecodablePasswordText());
+        return Exit::Refused;
+    }
+    const QString &password = typed.text;
+    const QString &confirmation = typedAgain.text;
 
     if (BlankAfterTrimming(password)) {
         Report(QStringLiteral("Надо указать пароль."));
@@ -46,6 +53,10 @@ Exit RunInit(const Arguments &arguments) {
     if (password.size() <= 3) {
         Report(QStringLiteral("Вы ввели слишком короткий пароль. Для повышения безопасности "
                               "всегда используйте достаточно длинный пароль."));
+        return Exit::Refused;
+    }
+    if (const QString refused = PasswordCharacterRefusal(password); !refused.isEmpty()) {
+        Report(refused);
         return Exit::Refused;
     }
     QString path = arguments.positional[0];

@@ -3,12 +3,15 @@
 #include "console.h"
 
 #include <QByteArray>
+#include <QStringDecoder>
 
 #include <algorithm>
 #include <cerrno>
 #include <csignal>
 #include <cstring>
+#include <clocale>
 #include <fcntl.h>
+#include <langinfo.h>
 #include <termios.h>
 #include <unistd.h>
 
@@ -108,9 +111,39 @@ std::optional<QByteArray> TakeLine() {
     }
 }
 
+// The encoding of the user's locale, by the name the system gives it.
+QByteArray LocaleEncoding() {
+    static const QByteArray encoding = [] {
+        std::setlocale(LC_CTYPE, "");
+        QByteArray name = nl_langinfo(CODESET);
+        // The bare C locale says ASCII, where terminals type UTF-8.
+        if (name.isEmpty() || name == "ANSI_X3.4-1968" || name == "ASCII")
+            name = "UTF-8";
+        return name;
+    }();
+    return encoding;
+}
+
+std::optional<QString> Decode(const QByteArray &line) {
+    // Stateless: a sequence cut at the end of the line is an error too.
+    QStringDecoder decoder(LocaleEncoding().constData(), QStringConverter::Flag::Stateless);
+    if (!decoder.isValid())
+        decoder = QStringDecoder(QStringConverter::Utf8, QStringConverter::Flag::Stateless);
+    QString text = decoder.decode(line);
+    if (decoder.hasError())
+        return std::nullopt;
+    return text;
+}
+
 } // namespace
 
-std::optional<QString> AskPassword(const QString &prompt) {
+QString UndecodablePasswordText() {
+    return QStringLiteral("Пароль содержит байты, которых нет в кодировке терминала (%1). "
+                          "Наберите его в этой кодировке.")
+        .arg(QString::fromLatin1(LocaleEncoding()));
+}
+
+TypedPassword AskPassword(const QString &prompt) {
     std::optional<QByteArray> line;
     if (isatty(STDIN_FILENO)) {
         // The prompt goes to the terminal itself, so it shows even when
@@ -129,12 +162,14 @@ std::optional<QString> AskPassword(const QString &prompt) {
         line = TakeLine();
     }
     if (!line)
-        return std::nullopt;
+        return {};
     if (line->endsWith('\r'))
         line->chop(1);
-    QString password = QString::fromUtf8(*line);
+    std::optional<QString> password = Decode(*line);
     Wipe(*line);
-    return password;
+    if (!password)
+        return {true, false, QString()};
+    return {true, true, std::move(*password)};
 }
 
 ReadResult ReadRestOfInput() {

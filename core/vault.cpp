@@ -5,6 +5,7 @@
 #include "doclist.h"
 #include "fileio.h"
 #include "messagebox.h"
+#include "password_rules.h"
 #include "privacy.h"
 #include "settings.h"
 #include "storage.h"
@@ -68,6 +69,8 @@ CreateVaultResult CreateVault(State &state, const QString &path, const QString &
         return {CreateVaultOutcome::WriteFailed,
                 QStringLiteral("В пути есть знаки, которых нет в кодировке Windows-1251: %1")
                     .arg(unrepresentable)};
+    if (const QString refused = PasswordCharacterRefusal(password); !refused.isEmpty())
+        return {CreateVaultOutcome::WriteFailed, refused};
     if (HoldsAnotherVault(path, password))
         return {CreateVaultOutcome::WriteFailed,
                 QStringLiteral("В этой папке уже есть материалы, защищённые другим паролем. "
@@ -103,6 +106,12 @@ QString WrongPathText(const QString &settingsFile) {
 PasswordCheck CheckPassword(State &state, const QString &password, const QString &settingsFile) {
     state.DataPath = ReadDataPath(settingsFile);
     const QString &path = state.DataPath;
+
+    // Such a character would be keyed as "?": no password holding one matches.
+    if (const QString refused = PasswordCharacterRefusal(password); !refused.isEmpty()) {
+        MsgBox(refused, Buttons::Ok, Icon::Exclamation);
+        return PasswordCheck::Refused;
+    }
 
     if (!DataPathUsable(path)) {
         MsgBox(WrongPathText(settingsFile), Buttons::Ok, Icon::Critical);

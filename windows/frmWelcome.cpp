@@ -1,6 +1,7 @@
 #include "frmWelcome.h"
 
 #include "core/messagebox.h"
+#include "core/password_rules.h"
 #include "core/privacy.h"
 #include "core/storage.h"
 #include "core/vault.h"
@@ -160,6 +161,10 @@ void frmWelcome::cmdReady_Click() {
         MsgBox(QStringLiteral("Вы ввели слишком короткий пароль. Для повышения безопасности "
                               "всегда используйте достаточно длинный пароль."),
                Buttons::Ok, Icon::Exclamation);
+        return;
+    }
+    if (const QString refused = PasswordCharacterRefusal(password); !refused.isEmpty()) {
+        MsgBox(refused, Buttons::Ok, Icon::Exclamation);
         return;
     }
     if (txtPath->text().size() <= 2) {

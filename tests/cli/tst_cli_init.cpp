@@ -47,6 +47,13 @@ private slots:
             << QByteArray("Пароль 1\n") << create << 1 << mismatch;
         QTest::newRow("mismatch before short") << TwoLines("abc", "abd") << create << 1 << mismatch;
         QTest::newRow("three characters") << TwoLines("абв", "абв") << create << 1 << tooShort;
+        QTest::newRow("character outside the code page")
+            << TwoLines("中文字ab", "中文字ab") << create << 1
+            << "Пароль содержит символ «中», который нельзя использовать.\n";
+        QTest::newRow("not UTF-8")
+            << QByteArray("\xff\xfe\xfd\xfc\n\xff\xfe\xfd\xfc\n") << create << 1
+            << "Пароль содержит байты, которых нет в кодировке терминала (UTF-8). Наберите его "
+               "в этой кодировке.\n";
         QTest::newRow("short before path")
             << TwoLines("abc", "abc") << QStringList{"init", "ab"} << 1 << tooShort;
         QTest::newRow("path of two characters")

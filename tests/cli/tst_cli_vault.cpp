@@ -8,6 +8,10 @@
 
 #include <QDir>
 #include <QFile>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QStringEncoder>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include <poll.h>
@@ -130,6 +134,17 @@ private slots:
                                      << 1 << kWrongPassword;
         QTest::newRow("decode fails") << QByteArray("\x01\x01\n") << 1 << kDecodePassword;
         QTest::newRow("no input") << QByteArray() << 1 << "Пароль не введен.\n";
+        // Characters the key cannot hold would all become "?".
+        QTest::newRow("outside the code page")
+            << QString("日本語ab\n").toUtf8() << 1
+            << "Пароль содержит символ «日», который нельзя использовать.\n";
+        QTest::newRow("outside the plane")
+            << QString("😀😀😀ab\n").toUtf8() << 1
+            << "Пароль содержит символ «😀», который нельзя использовать.\n";
+        const QString undecodable = "Пароль содержит байты, которых нет в кодировке терминала "
+                                    "(UTF-8). Наберите его в этой кодировке.\n";
+        QTest::newRow("not UTF-8") << QByteArray("\xff\xfe\xfd\xfc\xfb\xfa\n") << 1 << undecodable;
+        QTest::newRow("cut UTF-8") << QByteArray("ab\xd0\n") << 1 << undecodable;
         QTest::newRow("empty line") << QByteArray("\n") << 1 << "Пароль не введен.\n";
     }
     void passwordLine() {
@@ -140,6 +155,37 @@ private slots:
         const CliRun run = RunCli({"check"}, input, {FixturePassword()});
         QCOMPARE(run.exitCode, exitCode);
         QCOMPARE(run.errText(), message);
+    }
+
+    // The password line is read in the terminal's encoding: a KOI8-R locale
+    // types Cyrillic as single bytes.
+    void passwordInTheTerminalsEncoding() {
+        CliVault vault;
+        QTemporaryDir locales;
+        const QString localedef = QStandardPaths::findExecutable("localedef");
+        if (localedef.isEmpty() || !QFileInfo::exists("/usr/share/i18n/locales/ru_RU"))
+            QSKIP("cannot make a KOI8-R locale here (localedef, package locales)");
+        QProcess make;
+        make.start(localedef, {"-i", "ru_RU", "-f", "KOI8-R", locales.filePath("ru_RU.KOI8-R")});
+        QVERIFY(make.waitForFinished(60000));
+        QVERIFY(QFileInfo::exists(locales.filePath("ru_RU.KOI8-R")));
+        auto check = [&](const QByteArray &line) {
+            QProcess cli;
+            QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+            environment.insert("LOCPATH", locales.path());
+            environment.insert("LC_ALL", "ru_RU.KOI8-R");
+            cli.setProcessEnvironment(environment);
+            cli.start(VORNAK_CLI_BINARY, {"check"});
+            cli.write(line + "\n");
+            cli.closeWriteChannel();
+            cli.waitForFinished(60000);
+            return cli.exitCode();
+        };
+        QStringEncoder koi8("KOI8-R");
+        const QByteArray typed = koi8.encode(FixturePassword());
+        QVERIFY(!koi8.hasError());
+        QCOMPARE(check(typed), 0);
+        QCOMPARE(check(FixturePassword().toUtf8()), 1); // other bytes, another password
     }
 
     // Every command that opens the vault refuses a wrong password the same

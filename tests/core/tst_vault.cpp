@@ -161,6 +161,9 @@ private slots:
         QTest::newRow("malformed path") << (QStringLiteral("%1a") + QChar(0) + "b/") << vault << "secret"
                                         << int(PasswordCheck::SetupNeeded)
                                         << QStringList{"unexpected", kWrongPath};
+        QTest::newRow("outside the code page")
+            << "%1" << vault << "日本語ab" << int(PasswordCheck::Refused)
+            << QStringList{"Пароль содержит символ «日», который нельзя использовать."};
         QTest::newRow("zero-byte verifier") << "%1" << QByteArray() << "secret" << int(PasswordCheck::Refused)
                                             << QStringList{"unexpected", kWrongPassword};
     }
@@ -198,9 +201,10 @@ private slots:
                 continue;
             }
             QCOMPARE(shown[i].text, messages[i]);
-            const Icon icon = messages[i] == kWrongPath ? Icon::Critical
-                              : messages[i] == kDecodeFile ? Icon::Exclamation
-                                                           : Icon::Information;
+            const Icon icon = messages[i] == kWrongPath                ? Icon::Critical
+                              : messages[i] == kDecodeFile               ? Icon::Exclamation
+                              : messages[i].startsWith("Пароль содержит") ? Icon::Exclamation
+                                                                          : Icon::Information;
             QCOMPARE(shown[i].icon, icon);
         }
     }

@@ -133,6 +133,9 @@ private slots:
             << kPassword.toUpper() << QStringList{kWrongPassword} << false;
         QTest::newRow("pushes a line out of range")
             << QStringLiteral("\t") << QStringList{kDecodeFile, kDecodePassword} << false;
+        QTest::newRow("outside the code page")
+            << QStringLiteral("😀😀😀ab")
+            << QStringList{"Пароль содержит символ «😀», который нельзя использовать."} << false;
         QTest::newRow("right") << kPassword << QStringList{} << true;
     }
     void login() {

@@ -111,6 +111,10 @@ private slots:
             << "Вы ввели слишком короткий пароль. Для повышения безопасности всегда используйте "
                "достаточно длинный пароль."
             << int(Icon::Exclamation);
+        QTest::newRow("character outside the code page")
+            << "日本語ab"
+            << "日本語ab" << path << "Пароль содержит символ «日», который нельзя использовать."
+            << int(Icon::Exclamation);
         QTest::newRow("path of two characters")
             << "abcd"
             << "abcd"
