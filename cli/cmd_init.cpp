@@ -66,18 +66,7 @@ Exit RunInit(const Arguments &arguments) {
     }
     if (!EndsWithSeparator(path))
         path += Separator();
-    if (!PathExists(path)) {
-        if (!arguments.flags.contains(QStringLiteral("--mkdir"))) {
-            Report(QStringLiteral("Указанный путь отсутствует. Чтобы создать каталог, добавьте "
-                                  "--mkdir."));
-            return Exit::Refused;
-        }
-        const IoResult made = CreatePrivateDirectory(path);
-        if (!made.ok) {
-            Report(QStringLiteral("Ошибка при создании директории!") + CRLF2 + made.error);
-            return Exit::FileError;
-        }
-    }
+    // Every rule passes before anything is made, the directory included.
     // A new verifier over an old one would leave every document of that vault
     // under a password nothing accepts any more.
     if (QFileInfo::exists(path + kVerifierFile)) {
@@ -85,6 +74,32 @@ Exit RunInit(const Arguments &arguments) {
                               "сделало бы его материалы нечитаемыми: выберите другой каталог.")
                    .arg(path, kVerifierFile));
         return Exit::Refused;
+    }
+    if (const QString refused = NewVaultRefusal(path, password); !refused.isEmpty()) {
+        Report(QStringLiteral("Ошибка при записи необходимых данных.") + CRLF2 + refused);
+        return Exit::FileError;
+    }
+    // The settings file would lead the program to the new vault and away
+    // from the one it names now.
+    if (const QString current = VaultNamedBy(arguments.settingsFile);
+        !current.isEmpty() && !arguments.flags.contains(QStringLiteral("--force"))) {
+        Report(QStringLiteral("Файл настроек %1 уже указывает на хранилище %2. Чтобы направить "
+                              "его на новое хранилище, добавьте --force.")
+                   .arg(arguments.settingsFile, current));
+        return Exit::Refused;
+    }
+    const bool missing = !PathExists(path);
+    if (missing && !arguments.flags.contains(QStringLiteral("--mkdir"))) {
+        Report(QStringLiteral("Указанный путь отсутствует. Чтобы создать каталог, добавьте "
+                              "--mkdir."));
+        return Exit::Refused;
+    }
+    if (missing) {
+        const IoResult made = CreatePrivateDirectory(path);
+        if (!made.ok) {
+            Report(QStringLiteral("Ошибка при создании директории!") + CRLF2 + made.error);
+            return Exit::FileError;
+        }
     }
 
     State state;

@@ -175,6 +175,12 @@ void frmWelcome::cmdReady_Click() {
     if (!EndsWithSeparator(txtPath->text()))
         txtPath->setText(txtPath->text() + Separator());
     const QString path = txtPath->text();
+    // Every rule for the new vault passes before anything is made, the
+    // directory included.
+    if (const QString refused = NewVaultRefusal(path, password); !refused.isEmpty()) {
+        ShowWriteFailure(refused);
+        return;
+    }
 
     // A path whose test cannot even be made counts as missing: creating it
     // then says what is wrong with it.
@@ -200,11 +206,14 @@ void frmWelcome::cmdReady_Click() {
         MsgBox(QStringLiteral("Не удалось сохранить конфигурацию!"), Buttons::Ok, Icon::None);
         break;
     case CreateVaultOutcome::WriteFailed:
-        MsgBox(QStringLiteral("Ошибка при записи необходимых данных.") + CRLF2 +
-                   created.description,
-               Buttons::Ok, Icon::Critical);
+        ShowWriteFailure(created.description);
         break;
     }
+}
+
+void frmWelcome::ShowWriteFailure(const QString &description) {
+    MsgBox(QStringLiteral("Ошибка при записи необходимых данных.") + CRLF2 + description,
+           Buttons::Ok, Icon::Critical);
 }
 
 // Creates the one directory `path`; its parent must already be there.

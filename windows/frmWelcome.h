@@ -29,6 +29,7 @@ protected:
 private:
     void Form_Load();
     bool MakeDataDirectory(const QString &path);
+    void ShowWriteFailure(const QString &description);
     bool EndRun();
 
     Forms &m_forms;

@@ -150,6 +150,29 @@ private slots:
         QCOMPARE(run.errText(), QString("Ошибка при записи необходимых данных.\n\nВ пути есть "
                                         "знаки, которых нет в кодировке Windows-1251: ✓\n"));
         QVERIFY(!QFile::exists("vornak.ini"));
+        QVERIFY(!QFileInfo::exists("data/хранилище✓")); // checked before it is made
+    }
+
+    // init leaves a settings file that leads to a vault alone, unless told.
+    void existingSettingsFileIsNotRepointed() {
+        CliVault vault;
+        const QByteArray settings = ReadBytes("vornak.ini");
+        const CliRun refused = RunCli({"init", "second", "--mkdir"}, TwoLines("abcd", "abcd"));
+        QCOMPARE(refused.exitCode, 1);
+        QCOMPARE(refused.errText(), "Файл настроек vornak.ini уже указывает на хранилище " +
+                                        vault.dataPath() +
+                                        ". Чтобы направить его на новое хранилище, добавьте "
+                                        "--force.\n");
+        QCOMPARE(ReadBytes("vornak.ini"), settings);
+        QVERIFY(!QFileInfo::exists("second"));
+
+        const CliRun forced =
+            RunCli({"init", "second", "--mkdir", "--force"}, TwoLines("abcd", "abcd"));
+        QCOMPARE(forced.exitCode, 0);
+        QCOMPARE(ReadBytes("vornak.ini"), QByteArray("[general]\r\npath=second/\r\n"));
+        // A settings file that leads nowhere is written over without a word.
+        QVERIFY(QDir().rmdir("second") || QDir("second").removeRecursively());
+        QCOMPARE(RunCli({"init", "third", "--mkdir"}, TwoLines("abcd", "abcd")).exitCode, 0);
     }
 
     void unwritableSettingsFile() {

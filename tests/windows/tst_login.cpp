@@ -93,6 +93,8 @@ private slots:
     // names look like.
     void loginRemovesCopiesLeftByAnInterruptedSave() {
         Session s;
+        QCOMPARE(CreateVault(s.state, s.dir.dataPath(), kPassword).outcome,
+                 CreateVaultOutcome::Ok);
         const QStringList persons{"notes.vnk", "diary.vnk.Backup", "diary.vnk.OldOne",
                                   "general.ps.Before"};
         for (const QString &name : persons)
@@ -100,7 +102,8 @@ private slots:
         WriteBytes(s.dir.dataPath() + ".notes.vnk.vornak-save-77-ErPAKI", "half");
         WriteBytes("vornak.ini.Backup", "kept");
         WriteBytes(".vornak.ini.vornak-save-77-QwErTy", "half");
-        StartAtLogin(s);
+        s.state = State();
+        s.forms.main().Form_Initialize();
         // Nothing goes before the password is typed.
         QVERIFY(QFile::exists(s.dir.dataPath() + ".notes.vnk.vornak-save-77-ErPAKI"));
         LogIn(s, kPassword);

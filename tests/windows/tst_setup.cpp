@@ -224,6 +224,46 @@ private slots:
         QCOMPARE(s.ending.requests, 0);
     }
 
+    // Documents without their verifier are an old vault: a new password
+    // there would open them as garbage and its next save destroy them.
+    void documentsWithoutTheirVerifierAreKept() {
+        Session s;
+        QCOMPARE(CreateVault(s.state, s.dir.dataPath(), "old secret").outcome,
+                 CreateVaultOutcome::Ok);
+        QVERIFY(EncipherBytes("note", "old secret", s.dir.dataPath() + "note.vnk"));
+        QVERIFY(QFile::remove(s.dir.dataPath() + "general.ps"));
+        QVERIFY(QFile::remove("vornak.ini"));
+        const QByteArray note = ReadBytes(s.dir.dataPath() + "note.vnk");
+        const Fields f = StartAtSetup(s);
+        Fill(f, "new secret", "new secret", s.dir.dataPath());
+        f.ready->click();
+        const QList<ShownBox> shown = s.boxes.take();
+        QCOMPARE(shown.size(), 1);
+        QCOMPARE(shown[0].text,
+                 "Ошибка при записи необходимых данных.\r\n\r\nВ этой папке уже есть материалы, "
+                 "но нет файла general.ps, которым проверяется их пароль. Новый пароль их не "
+                 "откроет: верните general.ps на место или выберите другую папку.");
+        QCOMPARE(shown[0].icon, Icon::Critical);
+        QVERIFY(!QFile::exists("vornak.ini"));
+        QVERIFY(!QFile::exists(s.dir.dataPath() + "general.ps"));
+        QCOMPARE(ReadBytes(s.dir.dataPath() + "note.vnk"), note);
+        QCOMPARE(VisibleWindows(), QStringList{"frmWelcome"});
+    }
+
+    // A path the settings file cannot hold is refused before the question
+    // about creating it, so no directory is made for nothing.
+    void nothingIsMadeBeforeEveryCheckPasses() {
+        Session s;
+        const Fields f = StartAtSetup(s);
+        Fill(f, "secret", "secret", s.dir.path() + "/хранилище✓");
+        f.ready->click();
+        const QStringList texts = s.boxes.takeTexts();
+        QCOMPARE(texts, QStringList{"Ошибка при записи необходимых данных.\r\n\r\nВ пути есть "
+                                    "знаки, которых нет в кодировке Windows-1251: ✓"});
+        QVERIFY(!QFileInfo::exists(s.dir.path() + "/хранилище✓"));
+        QVERIFY(!QFile::exists("vornak.ini"));
+    }
+
     void cancelOrCloseEndsTheProgram_data() {
         QTest::addColumn<QString>("how");
         QTest::newRow("Отмена") << "cancel";
@@ -271,7 +311,7 @@ private slots:
         Session s;
         QCOMPARE(CreateVault(s.state, s.dir.dataPath(), "old secret").outcome,
                  CreateVaultOutcome::Ok);
-        WriteBytes(s.dir.dataPath() + "note.vnk", "1");
+        WriteBytes(s.dir.dataPath() + "vornak.wav", "1"); // the directory holds no documents
         s.forms.main().Form_Initialize();
         QVERIFY(QFile::remove(s.dir.dataPath() + "general.ps"));
         s.find<QLineEdit>(s.forms.main(), "txt")->setText("old secret");
