@@ -11,6 +11,7 @@
 #include "core/privacy.h"
 #include "core/storage.h"
 #include "core/vault.h"
+#include "core/vault_lock.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -86,6 +87,10 @@ Exit RunInit(const Arguments &arguments) {
         Report(QStringLiteral("Файл настроек %1 уже указывает на хранилище %2. Чтобы направить "
                               "его на новое хранилище, добавьте --force.")
                    .arg(arguments.settingsFile, current));
+        return Exit::Refused;
+    }
+    if (const LockHolder holder = VaultLockHolder(path); holder.held) {
+        Report(VaultInUseForToolText(path, holder));
         return Exit::Refused;
     }
     const bool missing = !PathExists(path);

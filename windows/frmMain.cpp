@@ -104,6 +104,12 @@ void frmMain::Form_Initialize() {
         hide();
         return;
     }
+    // Another program logged in to this vault: a second one would save over
+    // its text.
+    if (const LockHolder holder = VaultLockHolder(m_forms.state().DataPath); holder.held) {
+        EndBecauseInUse(holder);
+        return;
+    }
     if (!RunLoginBranch()) {
         SetHourglass(this, false);
         SetScreenHourglass(false);
@@ -208,6 +214,13 @@ void frmMain::Start() {
             TakeKeyboard();
         return;
     }
+    // A program that logged in meanwhile has the vault; one that is writing
+    // a document from the command line gets a moment to finish.
+    if (const VaultLock::Result locked = m_lock.take(state.DataPath, 2000);
+        locked.outcome == VaultLock::Outcome::HeldElsewhere) {
+        EndBecauseInUse(locked.holder);
+        return;
+    }
     state.Password = typed;
     // Copies left by a save that was cut short (a crash, a kill) go away in
     // the background: a vault of many documents is not read through twice
@@ -260,6 +273,13 @@ void frmMain::HideNow() {
     raise();
     activateWindow();
     txt->setFocus();
+}
+
+void frmMain::EndBecauseInUse(const LockHolder &holder) {
+    if (m_forms.hasSplash())
+        m_forms.splash().close();
+    MsgBox(VaultInUseText(m_forms.state().DataPath, holder), Buttons::Ok, Icon::Critical);
+    EndProgram();
 }
 
 // Closes the other windows for the end of the program. The editor goes first

@@ -3,6 +3,7 @@
 #include "canvas.h"
 
 #include "core/stale_files.h"
+#include "core/vault_lock.h"
 
 #include <QWidget>
 
@@ -51,12 +52,14 @@ private:
     void ShowInFront(QWidget *window);
     bool CloseOthers();
     void TakeKeyboard();
+    void EndBecauseInUse(const LockHolder &holder);
 
     Forms &m_forms;
     Canvas m_canvas;
     QString m_caption;
     bool m_sloganWritten = false;
     StaleCopySweep m_sweep;
+    VaultLock m_lock; // held from the first login to the end of the run
 
     QPushButton *cmdEnter = nullptr;
     QPushButton *cmdCancel = nullptr;

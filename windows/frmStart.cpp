@@ -241,7 +241,7 @@ void frmStart::Create() {
     if (!WriteText(state.DataPath, name, QString()))
         return;
     state.DocPath = state.DataPath + name;
-    m_forms.editor().LoadDocument(name, QByteArray());
+    m_forms.editor().LoadDocument(name, QByteArray(), StampOf(state.DocPath));
     state.DocOpen = true;
     File1->refresh();
 }
@@ -260,6 +260,8 @@ void frmStart::Open() {
         return;
     }
     state.DocPath = state.DataPath + name;
+    // As it is read: a save asks before replacing what another program wrote.
+    const FileStamp onDisk = StampOf(state.DocPath);
     DecipherResult plain;
     if (!IsNeverSaved(state.DocPath)) {
         plain = DecipherText(state.DocPath, state.Password);
@@ -267,7 +269,7 @@ void frmStart::Open() {
             return;
     }
     // The editor reads the bytes as lines, as SplitLines does.
-    m_forms.editor().LoadDocument(name, plain.bytes);
+    m_forms.editor().LoadDocument(name, plain.bytes, onDisk);
     state.DocOpen = true;
 }
 

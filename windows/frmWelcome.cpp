@@ -5,6 +5,7 @@
 #include "core/privacy.h"
 #include "core/storage.h"
 #include "core/vault.h"
+#include "core/vault_lock.h"
 #include "formkit.h"
 #include "forms.h"
 #include "frmMain.h"
@@ -179,6 +180,10 @@ void frmWelcome::cmdReady_Click() {
     // directory included.
     if (const QString refused = NewVaultRefusal(path, password); !refused.isEmpty()) {
         ShowWriteFailure(refused);
+        return;
+    }
+    if (const LockHolder holder = VaultLockHolder(path); holder.held) {
+        MsgBox(VaultInUseText(path, holder), Buttons::Ok, Icon::Critical);
         return;
     }
 

@@ -4,6 +4,7 @@
 
 #include "core/codepage.h"
 #include "core/cryptmod.h"
+#include "support/lock_holder.h"
 
 #include <QDir>
 #include <QFile>
@@ -323,6 +324,52 @@ private slots:
                                     "хранилища.\n");
         QCOMPARE(ReadBytes("outside.txt"), QByteArray("someone's file"));
         QVERIFY(QFileInfo(vault.dataPath() + "link.vnk").isSymLink());
+    }
+
+    // While the program has the vault, reading works and writing is refused:
+    // the program's next save would replace what import wrote.
+    void onlyReadingWhileTheProgramHasTheVault() {
+        CliVault vault;
+        vault.copyFixture("mixed.vnk");
+        WriteBytes("in.txt", "text");
+        OtherProgramHoldingTheVault program(vault.dataPath());
+        QVERIFY(program.holds());
+        const QString inUse = QStringLiteral("Хранилище %1 открыто в программе Vornak (процесс "
+                                             "%2). Пока она работает, vornak-cli в него не пишет: "
+                                             "закройте программу и повторите команду.\n")
+                                  .arg(vault.dataPath())
+                                  .arg(program.pid());
+        const QByteArray before = ReadBytes(vault.dataPath() + "mixed.vnk");
+        for (const QStringList &arguments :
+             {QStringList{"import", "--force", "mixed", "in.txt"}, QStringList{"import", "new"}}) {
+            const CliRun refused = vault.run(arguments, "text");
+            QCOMPARE(refused.exitCode, 1);
+            QCOMPARE(refused.errText(), inUse);
+        }
+        QCOMPARE(ReadBytes(vault.dataPath() + "mixed.vnk"), before);
+        QVERIFY(!QFile::exists(vault.dataPath() + "new.vnk"));
+        QFile::remove("vornak.ini");
+        QFile::remove(vault.dataPath() + "general.ps");
+        QFile::remove(vault.dataPath() + "mixed.vnk");
+        const CliRun init = RunCli({"init", "data"}, "abcd\nabcd\n");
+        QCOMPARE(init.exitCode, 1);
+        QCOMPARE(init.errText(), QString(inUse).replace(vault.dataPath(), "data/"));
+        QVERIFY(!QFile::exists("vornak.ini"));
+    }
+
+    void readingWhileTheProgramHasTheVault() {
+        CliVault vault;
+        vault.copyFixture("mixed.vnk");
+        OtherProgramHoldingTheVault program(vault.dataPath());
+        QVERIFY(program.holds());
+        for (const QStringList &arguments :
+             {QStringList{"ls"}, QStringList{"check"}, QStringList{"show", "mixed"},
+              QStringList{"export", "mixed", "out.txt"}})
+            QCOMPARE(vault.run(arguments).exitCode, 0);
+        program.release();
+        WriteBytes("in.txt", "text");
+        QCOMPARE(vault.run({"import", "new", "in.txt"}).exitCode, 0);
+        QVERIFY(!QFile::exists(vault.dataPath() + ".vornak.lock"));
     }
 
     void importUtf8_data() {

@@ -225,6 +225,59 @@ private slots:
         QCOMPARE(s.storedText("a.vnk"), "первая\r\nвторая");
     }
 
+    // Another program (a second copy, a sync tool) wrote the document after
+    // it was opened: the save asks, and one answer keeps both texts.
+    void saveAfterTheDocumentChangedOnDisk_data() {
+        QTest::addColumn<int>("answer");
+        QTest::newRow("replace it") << int(Answer::Yes);
+        QTest::newRow("save under a new name") << int(Answer::No);
+        QTest::newRow("do not save") << int(Answer::Cancel);
+    }
+    void saveAfterTheDocumentChangedOnDisk() {
+        QFETCH(int, answer);
+        OpenDocument s;
+        s.store("a.vnk", "их текст"); // written behind the editor's back
+        Type(s.editor().Text1, "мой ");
+        s.dialogs.answer(Answer(answer));
+        if (Answer(answer) == Answer::No)
+            s.dialogs.answerInput("a (копия)");
+        QCOMPARE(s.editor().Save(), Answer(answer) != Answer::Cancel);
+        const QList<ShownBox> shown = s.dialogs.take();
+        QCOMPARE(shown[0].text,
+                 "Материал a.vnk изменен на диске после того, как вы его открыли или сохранили: "
+                 "его записала другая программа. Заменить его вашим текстом?\r\n\r\n«Да» - "
+                 "заменить, «Нет» - сохранить ваш текст под новым именем и оставить оба, «Отмена» "
+                 "- не сохранять.");
+        QCOMPARE(shown[0].buttons, Buttons::YesNoCancel);
+        const QString mine = "мой первая\r\nвторая\r\n";
+        switch (Answer(answer)) {
+        case Answer::Yes:
+            QCOMPARE(shown.size(), 1);
+            QCOMPARE(s.storedText("a.vnk"), mine);
+            break;
+        case Answer::No:
+            QCOMPARE(shown.size(), 2);
+            QCOMPARE(shown[1].kind, ShownBox::Input);
+            QCOMPARE(shown[1].defaultText, "a (копия)");
+            QCOMPARE(s.storedText("a.vnk"), "их текст");
+            QCOMPARE(s.storedText("a (копия).vnk"), mine);
+            QCOMPARE(s.state.DocPath, s.doc("a (копия).vnk"));
+            QCOMPARE(s.editor().windowTitle(), "Vornak: a (копия).vnk");
+            QCOMPARE(s.names(), (QStringList{"a (копия).vnk", "a.vnk"}));
+            break;
+        default:
+            QCOMPARE(shown.size(), 1);
+            QCOMPARE(s.storedText("a.vnk"), "их текст");
+            QVERIFY(s.editor().Change);
+            return;
+        }
+        QVERIFY(!s.editor().Change);
+        // Saved again, nothing has changed since: no question.
+        Type(s.editor().Text1, "ещё ");
+        QVERIFY(s.editor().Save());
+        QCOMPARE(s.dialogs.take().size(), 0);
+    }
+
     void anEmptyTextSavesAsZeroBytes() {
         OpenDocument s;
         s.editor().SetText(QString());

@@ -3,6 +3,7 @@
 #include "core/cryptmod.h"
 #include "core/vault.h"
 #include "platform/toolkit.h"
+#include "support/lock_holder.h"
 #include "windows/backdrop.h"
 #include "windows/canvas.h"
 #include "windows/frmEditor.h"
@@ -15,6 +16,8 @@
 #include <QFile>
 #include <QLabel>
 #include <QStyle>
+
+#include <csignal>
 
 using namespace vornak;
 using namespace vornak::test;
@@ -108,7 +111,7 @@ private slots:
         QVERIFY(QFile::exists(s.dir.dataPath() + ".notes.vnk.vornak-save-77-ErPAKI"));
         LogIn(s, kPassword);
         s.forms.main().WaitForHousekeeping();
-        QStringList expected = persons + QStringList{"general.ps"};
+        QStringList expected = persons + QStringList{"general.ps", ".vornak.lock"};
         expected.sort();
         QCOMPARE(QDir(s.dir.dataPath()).entryList(QDir::Files | QDir::Hidden, QDir::Name),
                  expected);
@@ -268,6 +271,60 @@ private slots:
         QCOMPARE(s.state.Password, QString());
         QVERIFY(s.forms.main().isEnabled());
         QCOMPARE(s.sound.played.size(), 0);
+    }
+
+    // One program at a time on a vault: when another has it, this one says
+    // so and ends, at its start or at its login.
+    void aSecondProgramOnTheVaultEnds_data() {
+        QTest::addColumn<bool>("atStart");
+        QTest::newRow("the other was logged in before this one started") << true;
+        QTest::newRow("the other logged in while this one waited") << false;
+    }
+    void aSecondProgramOnTheVaultEnds() {
+        QFETCH(bool, atStart);
+        Session s;
+        QCOMPARE(CreateVault(s.state, s.dir.dataPath(), kPassword).outcome,
+                 CreateVaultOutcome::Ok);
+        s.state = State();
+        std::unique_ptr<OtherProgramHoldingTheVault> other;
+        if (atStart)
+            other = std::make_unique<OtherProgramHoldingTheVault>(s.dir.dataPath());
+        s.forms.main().Form_Initialize();
+        if (!atStart) {
+            QCOMPARE(s.boxes.take().size(), 0);
+            other = std::make_unique<OtherProgramHoldingTheVault>(s.dir.dataPath());
+            LogIn(s, kPassword);
+        }
+        QVERIFY(other->holds());
+        const QList<ShownBox> shown = s.boxes.take();
+        QCOMPARE(shown.size(), 1);
+        QCOMPARE(shown[0].text,
+                 QStringLiteral("Хранилище %1 уже открыто в другой копии программы (процесс %2). "
+                                "С одним хранилищем может работать только одна программа, иначе "
+                                "сохраненный текст одной затрет текст другой. Закройте ту копию "
+                                "и запустите программу снова.")
+                     .arg(s.dir.dataPath())
+                     .arg(other->pid()));
+        QCOMPARE(shown[0].icon, Icon::Critical);
+        QCOMPARE(s.ending.requests, 1);
+        QCOMPARE(s.state.Password, QString());
+        QVERIFY(!s.forms.hasStart() || !s.forms.start().isVisible());
+    }
+
+    // The lock of a program that was killed is stale: the next one logs in.
+    void aLockLeftByACrashIsTakenOver() {
+        Session s;
+        StartAtLogin(s);
+        {
+            OtherProgramHoldingTheVault other(s.dir.dataPath());
+            QVERIFY(other.holds());
+            QVERIFY(::kill(pid_t(other.pid()), SIGKILL) == 0);
+        }
+        QVERIFY(QFile::exists(s.dir.dataPath() + ".vornak.lock"));
+        LogIn(s, kPassword);
+        QCOMPARE(s.state.Password, kPassword);
+        QVERIFY(s.forms.start().isVisible());
+        QCOMPARE(s.ending.requests, 0);
     }
 
     void cancelEndsTheProgram() {
