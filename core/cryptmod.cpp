@@ -449,9 +449,19 @@ DecipherResult DecipherText(const QString &source, const QString &password) {
                Buttons::Ok, Icon::Exclamation);
         return DecipherResult{};
     };
+    auto unreadable = [&source](const QString &reason) {
+        MsgBox(QStringLiteral("Ошибка при декодировании файла!") + CRLF2 +
+                   QStringLiteral("Не удалось прочитать файл %1: %2").arg(source, reason),
+               Buttons::Ok, Icon::Exclamation);
+        DecipherResult result;
+        result.unreadable = true;
+        return result;
+    };
     QFile file(source);
-    if (QFileInfo(source).isDir() || !file.open(QIODevice::ReadOnly))
-        return fail();
+    if (QFileInfo(source).isDir())
+        return unreadable(QStringLiteral("это каталог, а не файл."));
+    if (!file.open(QIODevice::ReadOnly))
+        return unreadable(DescribeFailure(file, QStringLiteral("файл не открывается.")));
     // Read and deciphered a piece at a time: the stored form, ten times the
     // text, is never held whole.
     StoredFormReader reader(ToCodePage(password), file.size());
@@ -460,7 +470,7 @@ DecipherResult DecipherText(const QString &source, const QString &password) {
     for (;;) {
         const qint64 n = file.read(buffer.data(), kPiece);
         if (n < 0)
-            return fail();
+            return unreadable(DescribeFailure(file, QStringLiteral("файл не читается.")));
         if (n == 0)
             break;
         if (!reader.feed(QByteArrayView(buffer.constData(), n)))

@@ -74,10 +74,13 @@ bool EncipherBytes(const QByteArray &plain, const QString &password, const QStri
 struct DecipherResult {
     bool ok = false;
     QByteArray bytes;
+    bool unreadable = false; // the file itself could not be read: not a matter of the password
 };
 
 // Reads and deciphers `source`. On failure shows "Ошибка при декодировании
-// файла!" and gives no bytes.
+// файла!" and gives no bytes: followed by the hint to check the password
+// when a line does not decipher, by the system's reason when the file
+// cannot be read.
 DecipherResult DecipherText(const QString &source, const QString &password);
 
 } // namespace vornak

@@ -12,9 +12,12 @@
 #include "storage.h"
 
 #include <QDirIterator>
+#include <QFile>
 #include <QFileInfo>
 
 #include <cerrno>
+#include <dirent.h>
+#include <sys/stat.h>
 
 namespace vornak {
 
@@ -81,6 +84,34 @@ bool NamesVault(const QString &path) {
 }
 
 } // namespace
+
+AccessFailure DataDirectoryAccess(const QString &dataPath) {
+    if (!EndsWithSeparator(dataPath))
+        return {};
+    const QByteArray local = QFile::encodeName(dataPath);
+    struct stat st;
+    if (::stat(local.constData(), &st) != 0) {
+        if (errno == ENOENT || errno == ENOTDIR)
+            return {};
+        const int error = errno;
+        return {error, QStringLiteral("Нет доступа к каталогу данных %1: %2")
+                           .arg(dataPath, SystemErrorText(error))};
+    }
+    DIR *opened = ::opendir(local.constData());
+    if (!opened) {
+        const int error = errno;
+        return {error, QStringLiteral("Нет доступа к каталогу данных %1: %2")
+                           .arg(dataPath, SystemErrorText(error))};
+    }
+    ::closedir(opened);
+    if (::stat((local + QFile::encodeName(kVerifierFile)).constData(), &st) != 0 &&
+        errno != ENOENT) {
+        const int error = errno;
+        return {error, QStringLiteral("Нет доступа к файлу %1%2: %3")
+                           .arg(dataPath, kVerifierFile, SystemErrorText(error))};
+    }
+    return {};
+}
 
 QString VaultNamedBy(const QString &settingsFile) {
     if (!QFileInfo(settingsFile).isFile())
@@ -166,6 +197,9 @@ PasswordCheck CheckPassword(State &state, const QString &password, const QString
         return PasswordCheck::SetupNeeded;
 
     const DecipherResult deciphered = DecipherText(path + kVerifierFile, password);
+    // A verifier that cannot be read says why; it says nothing of the password.
+    if (deciphered.unreadable)
+        return PasswordCheck::Refused;
     if (!deciphered.ok) {
         MsgBox(QStringLiteral(
                    "Ошибка при декодировании пароля. Убедитесь, что введенный пароль корректен!"),

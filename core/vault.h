@@ -36,6 +36,16 @@ struct CreateVaultResult {
 CreateVaultResult CreateVault(State &state, const QString &path, const QString &password,
                               const QString &settingsFile = kSettingsFile);
 
+// Why the data directory `dataPath` (or the path to it) cannot be read, when
+// it is there but the system refuses it; errorNumber 0 when nothing stands
+// in the way (a missing directory is no such failure). For a start-up that
+// would otherwise bring up the setup window without a word.
+struct AccessFailure {
+    int errorNumber = 0;
+    QString description;
+};
+AccessFailure DataDirectoryAccess(const QString &dataPath);
+
 // The data directory `settingsFile` names when a login would be offered
 // there (it holds a verifier), or "". Silent.
 QString VaultNamedBy(const QString &settingsFile);

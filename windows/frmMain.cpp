@@ -100,6 +100,12 @@ void frmMain::Form_Initialize() {
     ShowAndDraw(&m_forms.splash());
 
     if (StartupDecision(m_forms.state()) == StartupChoice::Setup) {
+        // A vault the system will not let us read is not a first start: say why.
+        if (const AccessFailure denied = DataDirectoryAccess(m_forms.state().DataPath);
+            denied.errorNumber != 0) {
+            m_forms.splash().close();
+            UnexpectedError(denied.errorNumber, denied.description);
+        }
         m_forms.welcome().show();
         hide();
         return;
