@@ -98,6 +98,11 @@ Exit RunImport(const Arguments &arguments) {
                 QStringLiteral("Это устройство, а не файл: %1").arg(arguments.positional[1])));
             return Exit::FileError;
         }
+        // Opening a pipe waits for its writer: the user must know what for.
+        if (::stat(local.constData(), &status) == 0 && S_ISFIFO(status.st_mode))
+            Report(QStringLiteral("%1 - именованный канал: текст будет прочитан из него, когда "
+                                  "в канал начнут писать.")
+                       .arg(arguments.positional[1]));
         input = ReadWholeFile(arguments.positional[1]);
         if (!input.ok) {
             Report(ReadFailureText(input.error));

@@ -9,6 +9,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QProcess>
 #include <QTest>
 
 #include <sys/stat.h>
@@ -278,6 +279,14 @@ private slots:
                                            "начинаться с точки: такой материал не был бы виден "
                                            "в списке.\n"));
         QVERIFY(!QFile::exists(vault.dataPath() + ".secret.vnk"));
+
+        // A line break in a name would break ls, one name a line.
+        const CliRun broken = vault.run({"import", "two\nlines", "in.txt"});
+        QCOMPARE(broken.exitCode, 1);
+        QCOMPARE(broken.errText(), QString("Ошибка при создании материала: имя не может содержать "
+                                           "управляющие символы (перевод строки, табуляцию и "
+                                           "подобные).\n"));
+        QCOMPARE(QDir(vault.dataPath()).entryList({"two*"}, QDir::Files), QStringList());
     }
 
     // export writes into a device or a pipe someone reads; it replaces
@@ -308,6 +317,31 @@ private slots:
                                              "или текст слишком большой.\n\n"),
                  unread.err.constData());
         QVERIFY(stat("pipe", &st) == 0 && S_ISFIFO(st.st_mode));
+    }
+
+    // A named pipe as the source says so before it waits for the writer.
+    void importFromANamedPipe() {
+        CliVault vault;
+        QVERIFY(mkfifo("pipe", 0600) == 0);
+        QProcess cli;
+        cli.start(VORNAK_CLI_BINARY, {"import", "doc", "pipe"});
+        cli.write(PasswordLine());
+        cli.closeWriteChannel();
+        QByteArray err;
+        for (int i = 0; i < 100 && !err.contains('\n'); ++i) {
+            cli.waitForReadyRead(100);
+            err += cli.readAllStandardError();
+        }
+        QCOMPARE(QString::fromUtf8(err), QString("pipe - именованный канал: текст будет прочитан "
+                                                 "из него, когда в канал начнут писать.\n"));
+        QCOMPARE(cli.state(), QProcess::Running); // waiting for the writer
+        QFile writer("pipe");
+        QVERIFY(writer.open(QIODevice::WriteOnly));
+        writer.write("из канала");
+        writer.close();
+        QVERIFY(cli.waitForFinished(10000));
+        QCOMPARE(cli.exitCode(), 0);
+        QCOMPARE(Plain(vault.dataPath() + "doc.vnk"), QByteArray("из канала"));
     }
 
     // import --force never writes through a link in the data directory.
