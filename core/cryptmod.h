@@ -45,6 +45,9 @@ class StoredFormReader {
 public:
     // `storedSizeHint`, when known, saves growing the result as it comes.
     explicit StoredFormReader(QByteArrayView key, qsizetype storedSizeHint = 0);
+    ~StoredFormReader(); // wipes its copy of the key
+    StoredFormReader(const StoredFormReader &) = delete;
+    StoredFormReader &operator=(const StoredFormReader &) = delete;
     // False once a line has failed; later pieces are then ignored.
     bool feed(QByteArrayView piece);
     // After the last piece: the plain bytes, or nothing when a line failed.

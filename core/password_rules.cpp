@@ -1,12 +1,14 @@
 #include "password_rules.h"
 
 #include "codepage.h"
+#include "secret.h"
 
 namespace vornak {
 
 QString PasswordCharacterRefusal(const QString &password) {
     QString lost;
-    ToCodePage(password, &lost);
+    QByteArray key = ToCodePage(password, &lost);
+    WipeBytes(key);
     if (lost.isEmpty())
         return QString();
     // The first character, a pair of surrogates whole.

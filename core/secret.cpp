@@ -1,6 +1,7 @@
 #include "secret.h"
 
 #include <cstring>
+#include <sys/prctl.h>
 #include <type_traits>
 
 namespace vornak {
@@ -29,6 +30,10 @@ template <typename Pointer> void WipeBuffer(Pointer &d, size_t unit) {
 void WipeString(QString &text) {
     WipeBuffer(text.data_ptr(), sizeof(char16_t));
     text = QString();
+}
+
+void MakeProcessUndumpable() {
+    ::prctl(PR_SET_DUMPABLE, 0, 0, 0, 0);
 }
 
 void WipeBytes(QByteArray &bytes) {

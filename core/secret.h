@@ -15,6 +15,10 @@ namespace vornak {
 void WipeString(QString &text);
 void WipeBytes(QByteArray &bytes);
 
+// Makes the process non-dumpable: no core image on a crash, and no other
+// process of the same user may read its memory.
+void MakeProcessUndumpable();
+
 // Key bytes that are wiped when they go out of scope.
 class KeyBytes {
 public:

@@ -2,6 +2,7 @@
 
 #include "backdrop.h"
 #include "core/messagebox.h"
+#include "core/secret.h"
 #include "core/stale_files.h"
 #include "core/storage.h"
 #include "core/vault.h"
@@ -12,6 +13,7 @@
 #include "frmStart.h"
 #include "frmWelcome.h"
 #include "maker.h"
+#include "platform/clipboard.h"
 #include "platform/sound.h"
 #include "platform/taskbar.h"
 #include "platform/toolkit.h"
@@ -22,6 +24,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScreen>
 
@@ -242,8 +245,16 @@ void frmMain::Start() {
         state.Frozen = false;
         ShowInFront(&m_forms.start());
         if (state.DocOpen) {
-            front = &m_forms.editor();
-            ShowInFront(front);
+            ShowInFront(&m_forms.editor());
+            // Typing goes on where it stopped: in the text, not on the
+            // button that froze it, which the next Space would press again.
+            if (m_editorWasActive) {
+                front = &m_forms.editor();
+                m_forms.editor().Text1->setFocus();
+            } else {
+                m_forms.editor().raise();
+                m_forms.start().raise();
+            }
         }
     } else {
         ShowInFront(&m_forms.start());
@@ -259,8 +270,16 @@ void frmMain::Start() {
 
 void frmMain::HideNow() {
     State &state = m_forms.state();
+    // The keyboard goes back where it was at the next login.
+    m_editorWasActive = m_forms.hasEditor() && m_forms.editor().isActiveWindow();
     state.Frozen = true;
-    state.Password.clear();
+    // Overwritten, not only let go: freed memory keeps what it held. The
+    // password box shares the same characters and forgets them with it.
+    QString typed = txt->text();
+    WipeString(typed);
+    WipeString(state.Password);
+    // Nothing copied from a document stays on the clipboard or the selection.
+    ForgetOwnClipboard();
     if (m_forms.hasStart())
         m_forms.start().hide();
     if (m_forms.hasEditor())

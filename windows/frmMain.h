@@ -60,6 +60,7 @@ private:
     bool m_sloganWritten = false;
     StaleCopySweep m_sweep;
     VaultLock m_lock; // held from the first login to the end of the run
+    bool m_editorWasActive = false; // at the last freeze
 
     QPushButton *cmdEnter = nullptr;
     QPushButton *cmdCancel = nullptr;

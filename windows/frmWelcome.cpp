@@ -3,6 +3,7 @@
 #include "core/messagebox.h"
 #include "core/password_rules.h"
 #include "core/privacy.h"
+#include "core/secret.h"
 #include "core/storage.h"
 #include "core/vault.h"
 #include "core/vault_lock.h"
@@ -200,10 +201,14 @@ void frmWelcome::cmdReady_Click() {
     const CreateVaultResult created = CreateVault(m_forms.state(), path, password);
     switch (created.outcome) {
     case CreateVaultOutcome::Ok:
-        // The window lives for the run: it keeps no password, and setting
-        // the text anew (unlike clear()) drops the undo history as well.
-        txtPassword->setText(QString());
-        txtConfirm->setText(QString());
+        // The window lives for the run: it keeps no password, not even in
+        // freed memory, and setting the text anew (unlike clear()) drops the
+        // undo history as well.
+        for (QLineEdit *box : {txtPassword, txtConfirm}) {
+            QString typed = box->text();
+            WipeString(typed);
+            box->setText(QString());
+        }
         hide();
         m_forms.main().Form_Initialize();
         break;

@@ -244,7 +244,10 @@ private slots:
             QTest::sendKeyEvent(QTest::Click, txt, Qt::Key_unknown, QString(ch), Qt::NoModifier);
         s.find<QPushButton>(s.forms.main(), "cmdEnter")->click();
         QCOMPARE(s.state.Password, kPassword);
+        // A copy sharing the box's characters sees what freed memory would hold.
+        const QString shared = txt->text();
         s.forms.main().HideNow();
+        QCOMPARE(shared, QString(kPassword.size(), QChar(0)));
         txt->setEchoMode(QLineEdit::Normal); // undo is offered in plain view only
         txt->undo();
         QCOMPARE(txt->text(), QString());

@@ -59,6 +59,7 @@ private slots:
         const QString password = QStringLiteral("Тайна Ёё 7");
         TypeInto(f.password, password);
         TypeInto(f.confirm, password);
+        const QString typed = f.password->text(), confirmed = f.confirm->text();
         f.path->setText(s.dir.path() + "/data"); // the separator is added
         s.boxes.answer(Answer::Yes);
         QTest::keyClick(f.path, Qt::Key_Return); // Готово is the default button
@@ -71,7 +72,10 @@ private slots:
         QVERIFY(verifier.ok);
         QCOMPARE(FromCodePage(verifier.bytes), PasswordCheckText);
         QCOMPARE(s.state.DataPath, dataPath);
-        // The hidden window lives on: its boxes keep no password, nor any undo step of one.
+        // The hidden window lives on: its boxes keep no password, not in the
+        // memory they let go of either, nor any undo step of one.
+        QCOMPARE(typed, QString(password.size(), QChar(0)));
+        QCOMPARE(confirmed, QString(password.size(), QChar(0)));
         for (QLineEdit *box : {f.password, f.confirm}) {
             QCOMPARE(box->text(), QString());
             box->setEchoMode(QLineEdit::Normal); // undo is offered in plain view only
