@@ -125,8 +125,26 @@ shoot 03-frozen
 [[ -z $(selection primary) ]] || { log "the selection still holds: $(selection primary)"; exit 1; }
 log "frozen: the clipboard and the selection are empty"
 
+step=refused-login
+# A wrong password first: once its box is answered the keyboard is back in
+# the password box, so the right one can be typed straight away.
+boxes=$(visible_named 'V O R N A K')
+focus "$main"
+type_ru 'неверный'
+keys Return
+wait_until 10 got_new_window 'V O R N A K' "$boxes"
+box=$(new_window 'V O R N A K' "$boxes")
+focus "$box"
+keys Return
+wait_until 10 is_hidden "$box"
+sleep 0.5
+keys ctrl+a
+type_ru "$password"
+keys Return
+wait_until 20 is_visible "$editor"
+log "after a refused login the keyboard was in the password box"
+
 step=focus-after-login
-log_in_again
 # Straight on typing, without giving any window the keyboard: it must land
 # in the editor's text, the Space first.
 sleep 0.5
