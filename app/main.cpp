@@ -1,6 +1,9 @@
 #include "first_window_exit.h"
 
+#include "core/secret.h"
+#include "core/stale_files.h"
 #include "core/state.h"
+#include "platform/clipboard.h"
 #include "platform/qt_dialogs.h"
 #include "platform/toolkit.h"
 #include "windows/forms.h"
@@ -10,6 +13,10 @@
 #include <QTimer>
 
 int main(int argc, char **argv) {
+    vornak::ProgramStartMsecs(); // before anything else: save copies older than this are stale
+    // The password is in this process's memory: no other process of the user
+    // may read it, and no crash leaves a core image of it.
+    vornak::MakeProcessUndumpable();
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Vornak"));
     QApplication::setApplicationVersion(QStringLiteral("2.3.2001"));
@@ -27,6 +34,8 @@ int main(int argc, char **argv) {
     vornak::Forms forms(state);
     QTimer::singleShot(0, &app, [&forms] { forms.main().Form_Initialize(); });
     const int code = app.exec();
+    // What the program put on the clipboard does not outlive it.
+    vornak::ForgetOwnClipboard();
     vornak::SetDialogService(nullptr);
     return code;
 }

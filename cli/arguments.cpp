@@ -14,7 +14,7 @@ const QList<CommandSpec> &Commands() {
          1,
          2},
         {QStringLiteral("check"), {}, 0, 0},
-        {QStringLiteral("init"), {QStringLiteral("--mkdir")}, 1, 1},
+        {QStringLiteral("init"), {QStringLiteral("--mkdir"), QStringLiteral("--force")}, 1, 1},
     };
     return commands;
 }

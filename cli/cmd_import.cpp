@@ -12,6 +12,7 @@
 #include "core/docname.h"
 #include "core/fileio.h"
 #include "core/messagebox.h"
+#include "core/vault_lock.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -97,6 +98,11 @@ Exit RunImport(const Arguments &arguments) {
                 QStringLiteral("Это устройство, а не файл: %1").arg(arguments.positional[1])));
             return Exit::FileError;
         }
+        // Opening a pipe waits for its writer: the user must know what for.
+        if (::stat(local.constData(), &status) == 0 && S_ISFIFO(status.st_mode))
+            Report(QStringLiteral("%1 - именованный канал: текст будет прочитан из него, когда "
+                                  "в канал начнут писать.")
+                       .arg(arguments.positional[1]));
         input = ReadWholeFile(arguments.positional[1]);
         if (!input.ok) {
             Report(ReadFailureText(input.error));
@@ -121,6 +127,14 @@ Exit RunImport(const Arguments &arguments) {
         if (!converted.ok)
             return Exit::Refused;
         input.bytes = std::move(converted.bytes);
+    }
+    // The program logged in to the vault would save over this text, or this
+    // over its own. Held for the write alone, so a login waits a moment at most.
+    VaultLock lock;
+    if (const VaultLock::Result locked = lock.take(vault.dataPath);
+        locked.outcome == VaultLock::Outcome::HeldElsewhere) {
+        Report(VaultInUseForToolText(vault.dataPath, locked.holder));
+        return Exit::Refused;
     }
     // As EncipherBytes writes it, in slices on every processor.
     const IoResult written = WriteFileAtomicallyInPieces(

@@ -7,8 +7,11 @@
 #include "vaultaccess.h"
 
 #include "core/messagebox.h"
+#include "core/password_rules.h"
+#include "core/privacy.h"
 #include "core/storage.h"
 #include "core/vault.h"
+#include "core/vault_lock.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -28,18 +31,17 @@ bool BlankAfterTrimming(const QString &password) {
     return true;
 }
 
-// One directory, its parent must exist; the system's reason on failure.
-QString MakeDirectory(const QString &path) {
-    if (::mkdir(QFile::encodeName(path).constData(), 0777) == 0)
-        return QString();
-    return QString::fromLocal8Bit(std::strerror(errno));
-}
-
 } // namespace
 
 Exit RunInit(const Arguments &arguments) {
-    const QString password = AskPassword(QStringLiteral("Пароль: ")).value_or(QString());
-    const QString confirmation = AskPassword(QStringLiteral("Подтверждение: ")).value_or(QString());
+    const TypedPassword typed = AskPassword(QStringLiteral("Пароль: "));
+    const TypedPassword typedAgain = AskPassword(QStringLiteral("Подтверждение: "));
+    if ((typed.given && !typed.decoded) || (typedAgain.given && !typedAgain.decoded)) {
+        Report(UndecodablePasswordText());
+        return Exit::Refused;
+    }
+    const QString &password = typed.text;
+    const QString &confirmation = typedAgain.text;
 
     if (BlankAfterTrimming(password)) {
         Report(QStringLiteral("Надо указать пароль."));
@@ -54,6 +56,10 @@ Exit RunInit(const Arguments &arguments) {
                               "всегда используйте достаточно длинный пароль."));
         return Exit::Refused;
     }
+    if (const QString refused = PasswordCharacterRefusal(password); !refused.isEmpty()) {
+        Report(refused);
+        return Exit::Refused;
+    }
     QString path = arguments.positional[0];
     if (path.size() <= 2) {
         Report(QStringLiteral("Требуется указать путь для хранения ваших данных."));
@@ -61,18 +67,7 @@ Exit RunInit(const Arguments &arguments) {
     }
     if (!EndsWithSeparator(path))
         path += Separator();
-    if (!PathExists(path)) {
-        if (!arguments.flags.contains(QStringLiteral("--mkdir"))) {
-            Report(QStringLiteral("Указанный путь отсутствует. Чтобы создать каталог, добавьте "
-                                  "--mkdir."));
-            return Exit::Refused;
-        }
-        const QString failure = MakeDirectory(path);
-        if (!failure.isEmpty()) {
-            Report(QStringLiteral("Ошибка при создании директории!") + CRLF2 + failure);
-            return Exit::FileError;
-        }
-    }
+    // Every rule passes before anything is made, the directory included.
     // A new verifier over an old one would leave every document of that vault
     // under a password nothing accepts any more.
     if (QFileInfo::exists(path + kVerifierFile)) {
@@ -80,6 +75,36 @@ Exit RunInit(const Arguments &arguments) {
                               "сделало бы его материалы нечитаемыми: выберите другой каталог.")
                    .arg(path, kVerifierFile));
         return Exit::Refused;
+    }
+    if (const QString refused = NewVaultRefusal(path, password); !refused.isEmpty()) {
+        Report(QStringLiteral("Ошибка при записи необходимых данных.") + CRLF2 + refused);
+        return Exit::FileError;
+    }
+    // The settings file would lead the program to the new vault and away
+    // from the one it names now.
+    if (const QString current = VaultNamedBy(arguments.settingsFile);
+        !current.isEmpty() && !arguments.flags.contains(QStringLiteral("--force"))) {
+        Report(QStringLiteral("Файл настроек %1 уже указывает на хранилище %2. Чтобы направить "
+                              "его на новое хранилище, добавьте --force.")
+                   .arg(arguments.settingsFile, current));
+        return Exit::Refused;
+    }
+    if (const LockHolder holder = VaultLockHolder(path); holder.held) {
+        Report(VaultInUseForToolText(path, holder));
+        return Exit::Refused;
+    }
+    const bool missing = !PathExists(path);
+    if (missing && !arguments.flags.contains(QStringLiteral("--mkdir"))) {
+        Report(QStringLiteral("Указанный путь отсутствует. Чтобы создать каталог, добавьте "
+                              "--mkdir."));
+        return Exit::Refused;
+    }
+    if (missing) {
+        const IoResult made = CreatePrivateDirectory(path);
+        if (!made.ok) {
+            Report(QStringLiteral("Ошибка при создании директории!") + CRLF2 + made.error);
+            return Exit::FileError;
+        }
     }
 
     State state;

@@ -110,8 +110,8 @@ Exit RunExport(const Arguments &arguments) {
     const Plain plain = ReadDocument(arguments, arguments.positional[0]);
     if (plain.status != Exit::Done)
         return plain.status;
-    const IoResult written =
-        WriteFileAtomicallyInPieces(arguments.positional[1], PiecesOf(plain.pieces));
+    const IoResult written = WriteFileAtomicallyInPieces(arguments.positional[1],
+                                                         PiecesOf(plain.pieces), WriteKind::Export);
     if (!written.ok) {
         Report(QStringLiteral(
                    "Ошибка при записи файла. Возможно, имя неверное или текст слишком большой.") +

@@ -5,6 +5,7 @@
 #include "cli/commands.h"
 #include "cli/console.h"
 #include "cli/help.h"
+#include "core/secret.h"
 
 #include <QStringList>
 
@@ -33,6 +34,7 @@ Exit Dispatch(const Arguments &arguments) {
 } // namespace
 
 int main(int argc, char **argv) {
+    MakeProcessUndumpable(); // the password passes through this process's memory
     QStringList words;
     for (int i = 1; i < argc; ++i)
         words << QString::fromLocal8Bit(argv[i]);

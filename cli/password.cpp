@@ -3,12 +3,15 @@
 #include "console.h"
 
 #include <QByteArray>
+#include <QStringDecoder>
 
 #include <algorithm>
 #include <cerrno>
 #include <csignal>
 #include <cstring>
+#include <clocale>
 #include <fcntl.h>
+#include <langinfo.h>
 #include <termios.h>
 #include <unistd.h>
 
@@ -44,37 +47,96 @@ ssize_t ReadChunk(qsizetype chunk) {
     return got;
 }
 
-// The terminal's settings while the echo is off, for the signal handler:
-// an interrupted prompt must not leave the user's terminal mute.
+// The terminal's settings while the echo is off, for the signal handlers:
+// an interrupted or stopped prompt must not leave the user's terminal mute,
+// nor show the password typed after it goes on.
 struct termios g_saved;
+struct termios g_quiet;
 volatile sig_atomic_t g_echoOff = 0;
+int g_promptFd = -1;
+const char *g_prompt = nullptr;
+size_t g_promptSize = 0;
+
+constexpr int kEndingSignals[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT};
+constexpr int kStoppingSignals[] = {SIGTSTP, SIGTTIN, SIGTTOU};
+
+// Writes to the terminal from a signal handler, even from the background.
+void SetTerminal(const struct termios &settings) {
+    sigset_t ttou, previous;
+    sigemptyset(&ttou);
+    sigaddset(&ttou, SIGTTOU);
+    sigprocmask(SIG_BLOCK, &ttou, &previous);
+    tcsetattr(STDIN_FILENO, TCSAFLUSH, &settings);
+    sigprocmask(SIG_SETMASK, &previous, nullptr);
+}
 
 void RestoreAndRaise(int signal) {
     if (g_echoOff)
-        tcsetattr(STDIN_FILENO, TCSAFLUSH, &g_saved);
+        SetTerminal(g_saved);
     std::signal(signal, SIG_DFL);
     std::raise(signal);
 }
 
+// Ctrl+Z: the echo comes back for the shell, the process stops as usual;
+// when it goes on (fg) the echo goes off again and the prompt is repeated.
+void RestoreAndStop(int signal) {
+    const int saved = errno;
+    if (g_echoOff)
+        SetTerminal(g_saved);
+    struct sigaction plain {};
+    plain.sa_handler = SIG_DFL;
+    sigemptyset(&plain.sa_mask);
+    struct sigaction ours {};
+    sigaction(signal, &plain, &ours);
+    sigset_t just;
+    sigemptyset(&just);
+    sigaddset(&just, signal);
+    sigprocmask(SIG_UNBLOCK, &just, nullptr);
+    raise(signal); // stops here until SIGCONT
+    sigaction(signal, &ours, nullptr);
+    if (g_echoOff) {
+        SetTerminal(g_quiet);
+        if (g_prompt && g_promptFd >= 0) {
+            ssize_t ignored = ::write(g_promptFd, "\n", 1);
+            ignored = ::write(g_promptFd, g_prompt, g_promptSize);
+            (void)ignored;
+        }
+    }
+    errno = saved;
+}
+
 class EchoOff {
 public:
-    EchoOff() {
+    EchoOff(int promptFd, const QByteArray &prompt) {
         if (tcgetattr(STDIN_FILENO, &g_saved) != 0)
             return;
-        for (int s : {SIGINT, SIGTERM, SIGHUP, SIGQUIT})
+        g_promptFd = promptFd;
+        g_prompt = prompt.constData();
+        g_promptSize = size_t(prompt.size());
+        for (int s : kEndingSignals)
             std::signal(s, RestoreAndRaise);
-        struct termios quiet = g_saved;
-        quiet.c_lflag &= ~tcflag_t(ECHO);
-        quiet.c_lflag |= ICANON;
-        g_echoOff = tcsetattr(STDIN_FILENO, TCSAFLUSH, &quiet) == 0;
+        struct sigaction stop {};
+        stop.sa_handler = RestoreAndStop;
+        sigemptyset(&stop.sa_mask);
+        stop.sa_flags = SA_RESTART;
+        for (int s : kStoppingSignals)
+            sigaction(s, &stop, nullptr);
+        g_quiet = g_saved;
+        g_quiet.c_lflag &= ~tcflag_t(ECHO);
+        g_quiet.c_lflag |= ICANON;
+        g_echoOff = tcsetattr(STDIN_FILENO, TCSAFLUSH, &g_quiet) == 0;
     }
     ~EchoOff() {
         // Whatever was typed after the password (a text to import) stays.
         if (g_echoOff)
             tcsetattr(STDIN_FILENO, TCSADRAIN, &g_saved);
         g_echoOff = 0;
-        for (int s : {SIGINT, SIGTERM, SIGHUP, SIGQUIT})
+        for (int s : kEndingSignals)
             std::signal(s, SIG_DFL);
+        for (int s : kStoppingSignals)
+            std::signal(s, SIG_DFL);
+        g_prompt = nullptr;
+        g_promptFd = -1;
     }
     EchoOff(const EchoOff &) = delete;
     EchoOff &operator=(const EchoOff &) = delete;
@@ -108,9 +170,39 @@ std::optional<QByteArray> TakeLine() {
     }
 }
 
+// The encoding of the user's locale, by the name the system gives it.
+QByteArray LocaleEncoding() {
+    static const QByteArray encoding = [] {
+        std::setlocale(LC_CTYPE, "");
+        QByteArray name = nl_langinfo(CODESET);
+        // The bare C locale says ASCII, where terminals type UTF-8.
+        if (name.isEmpty() || name == "ANSI_X3.4-1968" || name == "ASCII")
+            name = "UTF-8";
+        return name;
+    }();
+    return encoding;
+}
+
+std::optional<QString> Decode(const QByteArray &line) {
+    // Stateless: a sequence cut at the end of the line is an error too.
+    QStringDecoder decoder(LocaleEncoding().constData(), QStringConverter::Flag::Stateless);
+    if (!decoder.isValid())
+        decoder = QStringDecoder(QStringConverter::Utf8, QStringConverter::Flag::Stateless);
+    QString text = decoder.decode(line);
+    if (decoder.hasError())
+        return std::nullopt;
+    return text;
+}
+
 } // namespace
 
-std::optional<QString> AskPassword(const QString &prompt) {
+QString UndecodablePasswordText() {
+    return QStringLiteral("Пароль содержит байты, которых нет в кодировке терминала (%1). "
+                          "Наберите его в этой кодировке.")
+        .arg(QString::fromLatin1(LocaleEncoding()));
+}
+
+TypedPassword AskPassword(const QString &prompt) {
     std::optional<QByteArray> line;
     if (isatty(STDIN_FILENO)) {
         // The prompt goes to the terminal itself, so it shows even when
@@ -118,8 +210,9 @@ std::optional<QString> AskPassword(const QString &prompt) {
         const int terminal = ::open("/dev/tty", O_WRONLY | O_CLOEXEC);
         const int out = terminal >= 0 ? terminal : STDERR_FILENO;
         {
-            EchoOff quiet; // before the prompt: whoever sees it may type at once
-            WriteAll(out, prompt.toUtf8());
+            const QByteArray shown = prompt.toUtf8();
+            EchoOff quiet(out, shown); // before the prompt: whoever sees it may type at once
+            WriteAll(out, shown);
             line = TakeLine();
         }
         WriteAll(out, "\n", 1); // the Enter the terminal did not echo
@@ -129,12 +222,14 @@ std::optional<QString> AskPassword(const QString &prompt) {
         line = TakeLine();
     }
     if (!line)
-        return std::nullopt;
+        return {};
     if (line->endsWith('\r'))
         line->chop(1);
-    QString password = QString::fromUtf8(*line);
+    std::optional<QString> password = Decode(*line);
     Wipe(*line);
-    return password;
+    if (!password)
+        return {true, false, QString()};
+    return {true, true, std::move(*password)};
 }
 
 ReadResult ReadRestOfInput() {

@@ -14,8 +14,18 @@ namespace vornak::cli {
 // before it, are not part of it). The password never reaches a file, the
 // screen or the environment; its bytes are wiped from the buffers once read.
 
-// Nothing when standard input ends before a single byte or cannot be read.
-std::optional<QString> AskPassword(const QString &prompt);
+// The line is decoded by the terminal's locale (LC_CTYPE; the plain C locale
+// counts as UTF-8); bytes that are not valid there are refused, never
+// turned into "?".
+struct TypedPassword {
+    bool given = false;   // false when standard input ended before a byte or failed
+    bool decoded = false; // the bytes are valid in the locale's encoding
+    QString text;
+};
+TypedPassword AskPassword(const QString &prompt);
+
+// Why an undecodable password line is refused.
+QString UndecodablePasswordText();
 
 // Everything on standard input after the lines AskPassword took.
 ReadResult ReadRestOfInput();

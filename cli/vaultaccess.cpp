@@ -55,8 +55,16 @@ Vault LocateVault(const QString &settingsFile) {
 }
 
 Exit UnlockVault(Vault &vault) {
-    std::optional<QString> password = AskPassword(QStringLiteral("Пароль: "));
-    if (!password || password->isEmpty()) {
+    TypedPassword typed = AskPassword(QStringLiteral("Пароль: "));
+    if (typed.given && !typed.decoded) {
+        Report(UndecodablePasswordText());
+        vault.status = Exit::Refused;
+        return vault.status;
+    }
+    std::optional<QString> password;
+    if (!typed.text.isEmpty())
+        password = std::move(typed.text);
+    if (!password) {
         Report(QStringLiteral("Пароль не введен."));
         vault.status = Exit::Refused;
         return vault.status;

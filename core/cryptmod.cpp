@@ -3,6 +3,7 @@
 #include "codepage.h"
 #include "fileio.h"
 #include "messagebox.h"
+#include "secret.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -341,6 +342,10 @@ StoredFormReader::StoredFormReader(QByteArrayView key, qsizetype storedSizeHint)
         m_cursor.plain.resize(storedSizeHint / 5 + 2); // untouched pages cost nothing
 }
 
+StoredFormReader::~StoredFormReader() {
+    WipeBytes(m_cursor.key);
+}
+
 bool StoredFormReader::feed(QByteArrayView piece) {
     if (m_failed || piece.isEmpty())
         return !m_failed;
@@ -406,7 +411,10 @@ std::optional<QByteArray> DecipherStoredForm(QByteArrayView stored, QByteArrayVi
     StoredFormReader::Cursor cursor;
     cursor.key = key.toByteArray();
     cursor.plain.resize(stored.size() / 5 + 2);
-    if (!DecipherLines(stored.data(), stored.data() + stored.size(), true, cursor))
+    const bool deciphered =
+        DecipherLines(stored.data(), stored.data() + stored.size(), true, cursor);
+    WipeBytes(cursor.key);
+    if (!deciphered)
         return std::nullopt;
     cursor.plain.truncate(cursor.used);
     cursor.plain.squeeze();
@@ -414,7 +422,8 @@ std::optional<QByteArray> DecipherStoredForm(QByteArrayView stored, QByteArrayVi
 }
 
 bool EncipherBytes(const QByteArray &plain, const QString &password, const QString &target) {
-    const QByteArray key = ToCodePage(password);
+    const KeyBytes keyBytes(ToCodePage(password));
+    const QByteArray &key = keyBytes.bytes();
     auto fail = [](const QString &reason) {
         MsgBox(QStringLiteral("Ошибка при шифровании файла!") + CRLF2 + reason, Buttons::Ok,
                Icon::Critical);
@@ -449,18 +458,29 @@ DecipherResult DecipherText(const QString &source, const QString &password) {
                Buttons::Ok, Icon::Exclamation);
         return DecipherResult{};
     };
+    auto unreadable = [&source](const QString &reason) {
+        MsgBox(QStringLiteral("Ошибка при декодировании файла!") + CRLF2 +
+                   QStringLiteral("Не удалось прочитать файл %1: %2").arg(source, reason),
+               Buttons::Ok, Icon::Exclamation);
+        DecipherResult result;
+        result.unreadable = true;
+        return result;
+    };
     QFile file(source);
-    if (QFileInfo(source).isDir() || !file.open(QIODevice::ReadOnly))
-        return fail();
+    if (QFileInfo(source).isDir())
+        return unreadable(QStringLiteral("это каталог, а не файл."));
+    if (!file.open(QIODevice::ReadOnly))
+        return unreadable(DescribeFailure(file, QStringLiteral("файл не открывается.")));
     // Read and deciphered a piece at a time: the stored form, ten times the
     // text, is never held whole.
-    StoredFormReader reader(ToCodePage(password), file.size());
+    const KeyBytes key(ToCodePage(password));
+    StoredFormReader reader(key.bytes(), file.size());
     constexpr qsizetype kPiece = 1 << 20;
     QByteArray buffer(kPiece, Qt::Uninitialized);
     for (;;) {
         const qint64 n = file.read(buffer.data(), kPiece);
         if (n < 0)
-            return fail();
+            return unreadable(DescribeFailure(file, QStringLiteral("файл не читается.")));
         if (n == 0)
             break;
         if (!reader.feed(QByteArrayView(buffer.constData(), n)))

@@ -45,6 +45,9 @@ class StoredFormReader {
 public:
     // `storedSizeHint`, when known, saves growing the result as it comes.
     explicit StoredFormReader(QByteArrayView key, qsizetype storedSizeHint = 0);
+    ~StoredFormReader(); // wipes its copy of the key
+    StoredFormReader(const StoredFormReader &) = delete;
+    StoredFormReader &operator=(const StoredFormReader &) = delete;
     // False once a line has failed; later pieces are then ignored.
     bool feed(QByteArrayView piece);
     // After the last piece: the plain bytes, or nothing when a line failed.
@@ -74,10 +77,13 @@ bool EncipherBytes(const QByteArray &plain, const QString &password, const QStri
 struct DecipherResult {
     bool ok = false;
     QByteArray bytes;
+    bool unreadable = false; // the file itself could not be read: not a matter of the password
 };
 
 // Reads and deciphers `source`. On failure shows "Ошибка при декодировании
-// файла!" and gives no bytes.
+// файла!" and gives no bytes: followed by the hint to check the password
+// when a line does not decipher, by the system's reason when the file
+// cannot be read.
 DecipherResult DecipherText(const QString &source, const QString &password);
 
 } // namespace vornak

@@ -19,10 +19,21 @@ QString OutsideDirectory(const QString &name) {
     return QString();
 }
 
+bool HasControlCharacters(const QString &name) {
+    for (QChar c : name)
+        if (c.category() == QChar::Other_Control)
+            return true;
+    return false;
+}
+
 // Why `name` cannot be given to a document, or "" when it can.
 QString Refused(const QString &name) {
     if (name.contains(QLatin1Char('/')) || name.contains(QLatin1Char('\\')))
         return OutsideDirectory(name);
+    // A line break in a name breaks every list of names, one a line.
+    if (HasControlCharacters(name))
+        return QStringLiteral("имя не может содержать управляющие символы (перевод строки, "
+                              "табуляцию и подобные).");
     // The listing would take these for wildcards, and many file systems
     // refuse them in names.
     if (name.contains(QLatin1Char('*')) || name.contains(QLatin1Char('?')))

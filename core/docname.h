@@ -6,7 +6,8 @@ namespace vornak {
 
 // Document names as the user types them. A document lies in the data
 // directory (no "/" or "\", the separator where vaults also travel), has a
-// name before its ".vnk", and is not hidden from the list.
+// name before its ".vnk", is not hidden from the list, and holds no control
+// characters (a line break would split it in any list of names).
 
 struct DocumentName {
     bool ok = false;

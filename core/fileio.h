@@ -11,31 +11,58 @@ namespace vornak {
 
 struct IoResult {
     bool ok = false;
-    QString error; // the platform's description when !ok, never empty then
+    QString error; // the reason when !ok, never empty then
+};
+
+// What a write replaces, which decides how careful it is.
+enum class WriteKind {
+    // A document or the verifier inside the data directory. Only a regular
+    // file is ever replaced: a symbolic link there is refused by name (a
+    // write through it would land outside the vault), and so is a device, a
+    // pipe or a socket.
+    VaultFile,
+    // The settings file: a link is followed (a settings file kept elsewhere
+    // stays where it is), anything but a regular file is refused.
+    Settings,
+    // A path the user picked for an export. A link is followed; a character
+    // device or a named pipe is written directly, never replaced; a new file
+    // is private (0600) and a replaced one keeps its mode.
+    Export,
 };
 
 // Replaces the file at `path` with `bytes` as a whole: the bytes go to a new
-// file beside it, which is flushed to disk and renamed over the target. A
+// copy beside it, which is flushed to disk and renamed over the target. A
 // failure or a crash at any moment leaves the old file as it was, and a target
-// that did not exist is not left behind.
-IoResult WriteFileAtomically(const QString &path, const QByteArray &bytes);
+// that did not exist is not left behind. Vault files and the settings file
+// are readable by their owner alone (0600), whatever the umask.
+IoResult WriteFileAtomically(const QString &path, const QByteArray &bytes,
+                             WriteKind kind = WriteKind::VaultFile);
 
 // The same with the content made piece by piece, so a large one is never held
 // whole: `next` puts the next piece into `piece` (replacing what it held) and
 // gives false when there is no more.
 using PieceSource = std::function<bool(QByteArray &piece)>;
-IoResult WriteFileAtomicallyInPieces(const QString &path, const PieceSource &next);
+IoResult WriteFileAtomicallyInPieces(const QString &path, const PieceSource &next,
+                                     WriteKind kind = WriteKind::VaultFile);
+
+// Why a write of `kind` would refuse `path` as it stands now (a link inside
+// the vault, a device where a document belongs), or "" when it would go
+// ahead; for a question asked before the write.
+QString RefusedTarget(const QString &path, WriteKind kind);
 
 struct ReadResult {
     bool ok = false;
     QByteArray bytes;
-    QString error;
+    QString error; // the system's reason when !ok
 };
 
 ReadResult ReadWholeFile(const QString &path);
 
+// The system's description of an errno value, in the user's locale.
+QString SystemErrorText(int errorNumber);
+
 // The platform's description of the last failure of `file`, or `fallback`
-// when the platform has none to give.
+// when the file records none.
 QString DescribeFailure(const QFileDevice &file, const QString &fallback);
 
 } // namespace vornak

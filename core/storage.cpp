@@ -8,6 +8,7 @@
 #include <QFileInfo>
 
 #include <cerrno>
+#include <dirent.h>
 
 namespace vornak {
 namespace {
@@ -85,10 +86,14 @@ ListingResult ListEntries(const QString &path, bool admitDirectories) {
     const QFileInfo dirInfo(directory);
     if (!dirInfo.isDir())
         return result;
-    if (!dirInfo.isReadable()) {
+    // The system says whether the directory can be read, and why not.
+    if (DIR *opened = ::opendir(QFile::encodeName(directory).constData())) {
+        ::closedir(opened);
+    } else {
         result.failed = true;
-        result.errorNumber = EACCES;
-        result.error = QStringLiteral("Нет доступа к каталогу %1").arg(directory);
+        result.errorNumber = errno;
+        result.error = QStringLiteral("Нет доступа к каталогу %1: %2")
+                           .arg(directory, SystemErrorText(result.errorNumber));
         return result;
     }
     QDirIterator it(directory, QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot);
@@ -116,8 +121,8 @@ bool WriteText(const QString &dataPath, const QString &name, const QString &text
     return written.ok;
 }
 
-IoResult WriteRaw(const QString &path, const QString &text) {
-    return WriteFileAtomically(path, ToCodePage(text));
+IoResult WriteRaw(const QString &path, const QString &text, WriteKind kind) {
+    return WriteFileAtomically(path, ToCodePage(text), kind);
 }
 
 QString ReadText(const QString &path) {

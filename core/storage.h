@@ -34,8 +34,9 @@ bool PathExists(const QString &path);
 bool WriteText(const QString &dataPath, const QString &name, const QString &text);
 
 // Writes exactly the code-page bytes of `text` to `path`, replacing it as a
-// whole. Silent: the caller says what a failure means.
-IoResult WriteRaw(const QString &path, const QString &text);
+// whole: an exported text unless `kind` says otherwise. Silent: the caller
+// says what a failure means.
+IoResult WriteRaw(const QString &path, const QString &text, WriteKind kind = WriteKind::Export);
 
 // The largest file read as text: the editor must still hold it, several
 // times over while it is converted.

@@ -5,13 +5,19 @@
 #include "doclist.h"
 #include "fileio.h"
 #include "messagebox.h"
+#include "password_rules.h"
+#include "privacy.h"
+#include "secret.h"
 #include "settings.h"
 #include "storage.h"
 
+#include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
 
 #include <cerrno>
+#include <dirent.h>
+#include <sys/stat.h>
 
 namespace vornak {
 
@@ -22,19 +28,42 @@ const QString PasswordCheckText =
 
 namespace {
 
-// Whether `path` holds the documents of a vault whose verifier `password`
-// does not open. A new verifier there would lock those documents away: they
-// stay enciphered under the old password, and a login with the new one would
-// open them as garbage or not at all.
-bool HoldsAnotherVault(const QString &path, const QString &password) {
+// Whether the directory `path` holds at least one document; it stops at the
+// first, so a vault of many documents is not read through.
+bool HoldsDocuments(const QString &path) {
+    QDirIterator it(path, {QStringLiteral("*.vnk")}, QDir::Files | QDir::NoDotAndDotDot);
+    return it.hasNext();
+}
+
+// Why `path` must not get a new verifier for `password`, or "" when it may:
+// it holds documents whose verifier that password does not open, or that
+// have no readable verifier at all. A new verifier there would lock those
+// documents away: they stay enciphered under the old password, and a login
+// with the new one would open them as garbage, and its next save destroy them.
+QString AnotherVaultThere(const QString &path, const QString &password) {
+    if (!HoldsDocuments(path))
+        return QString();
     const QString verifier = path + kVerifierFile;
-    if (!QFileInfo(verifier).isFile() || ListFileNames(path, QStringLiteral("*.vnk")).isEmpty())
-        return false;
+    const QString keep = QStringLiteral("Новый пароль их не откроет: ");
+    if (!QFileInfo(verifier).exists() && !QFileInfo(verifier).isSymLink())
+        return QStringLiteral("В этой папке уже есть материалы, но нет файла %1, которым "
+                              "проверяется их пароль. ")
+                   .arg(kVerifierFile) +
+               keep + QStringLiteral("верните %1 на место или выберите другую папку.")
+                          .arg(kVerifierFile);
     const ReadResult read = ReadWholeFile(verifier);
     if (!read.ok)
-        return true;
-    const auto text = DecipherStoredForm(read.bytes, ToCodePage(password));
-    return !text || *text != ToCodePage(PasswordCheckText);
+        return QStringLiteral("В этой папке уже есть материалы, но их файл %1 не удается "
+                              "прочитать (%2). ")
+                   .arg(kVerifierFile, read.error) +
+               keep + QStringLiteral("откройте к нему доступ или выберите другую папку.");
+    QByteArray key = ToCodePage(password);
+    const auto text = DecipherStoredForm(read.bytes, key);
+    WipeBytes(key);
+    if (!text || *text != ToCodePage(PasswordCheckText))
+        return QStringLiteral("В этой папке уже есть материалы, защищённые другим паролем. "
+                              "Введите их пароль или выберите другую папку.");
+    return QString();
 }
 
 // A file as it was before an operation that may have to put it back.
@@ -55,7 +84,7 @@ void PutBack(const QString &path, const EarlierFile &earlier) {
     if (!earlier.existed)
         QFile::remove(path);
     else if (earlier.content.ok)
-        WriteFileAtomically(path, earlier.content.bytes);
+        WriteFileAtomically(path, earlier.content.bytes, WriteKind::Settings);
 }
 
 QString ReadDataPath(const QString &settingsFile) {
@@ -64,38 +93,83 @@ QString ReadDataPath(const QString &settingsFile) {
 
 } // namespace
 
+namespace {
+
+// Login when `path` names a data directory that holds general.ps; a listing
+// that fails counts as no usable vault.
+bool NamesVault(const QString &path) {
+    const ListingResult directory = ListEntries(path, true);
+    const ListingResult verifier = ListEntries(path + kVerifierFile, false);
+    return EndsWithSeparator(path) && directory.found && !directory.failed && verifier.found &&
+           !verifier.failed;
+}
+
+} // namespace
+
+AccessFailure DataDirectoryAccess(const QString &dataPath) {
+    if (!EndsWithSeparator(dataPath))
+        return {};
+    const QByteArray local = QFile::encodeName(dataPath);
+    struct stat st;
+    if (::stat(local.constData(), &st) != 0) {
+        if (errno == ENOENT || errno == ENOTDIR)
+            return {};
+        const int error = errno;
+        return {error, QStringLiteral("Нет доступа к каталогу данных %1: %2")
+                           .arg(dataPath, SystemErrorText(error))};
+    }
+    DIR *opened = ::opendir(local.constData());
+    if (!opened) {
+        const int error = errno;
+        return {error, QStringLiteral("Нет доступа к каталогу данных %1: %2")
+                           .arg(dataPath, SystemErrorText(error))};
+    }
+    ::closedir(opened);
+    if (::stat((local + QFile::encodeName(kVerifierFile)).constData(), &st) != 0 &&
+        errno != ENOENT) {
+        const int error = errno;
+        return {error, QStringLiteral("Нет доступа к файлу %1%2: %3")
+                           .arg(dataPath, kVerifierFile, SystemErrorText(error))};
+    }
+    return {};
+}
+
+QString VaultNamedBy(const QString &settingsFile) {
+    if (!QFileInfo(settingsFile).isFile())
+        return QString();
+    const QString path = ReadDataPath(settingsFile);
+    return NamesVault(path) ? path : QString();
+}
+
 StartupChoice StartupDecision(State &state) {
     if (!FileExists(kSettingsFile))
         return StartupChoice::Setup;
     state.DataPath = ReadDataPath(kSettingsFile);
-    const QString &path = state.DataPath;
-    // A listing that fails counts as no usable vault.
-    const ListingResult directory = ListEntries(path, true);
-    const ListingResult verifier = ListEntries(path + kVerifierFile, false);
-    if (EndsWithSeparator(path) && directory.found && !directory.failed && verifier.found &&
-        !verifier.failed)
-        return StartupChoice::Login;
-    return StartupChoice::Setup;
+    return NamesVault(state.DataPath) ? StartupChoice::Login : StartupChoice::Setup;
 }
 
-CreateVaultResult CreateVault(State &state, const QString &path, const QString &password,
-                              const QString &settingsFile) {
-    state.DataPath = path;
+QString NewVaultRefusal(const QString &path, const QString &password) {
     // The settings file holds code-page bytes: a path with a character outside
     // the code page would come back as another path and the vault be lost.
     QString unrepresentable;
     ToCodePage(path, &unrepresentable);
     if (!unrepresentable.isEmpty())
-        return {CreateVaultOutcome::WriteFailed,
-                QStringLiteral("В пути есть знаки, которых нет в кодировке Windows-1251: %1")
-                    .arg(unrepresentable)};
-    if (HoldsAnotherVault(path, password))
-        return {CreateVaultOutcome::WriteFailed,
-                QStringLiteral("В этой папке уже есть материалы, защищённые другим паролем. "
-                               "Введите их пароль или выберите другую папку.")};
+        return QStringLiteral("В пути есть знаки, которых нет в кодировке Windows-1251: %1")
+            .arg(unrepresentable);
+    if (const QString refused = PasswordCharacterRefusal(password); !refused.isEmpty())
+        return refused;
+    return AnotherVaultThere(path, password);
+}
+
+CreateVaultResult CreateVault(State &state, const QString &path, const QString &password,
+                              const QString &settingsFile) {
+    state.DataPath = path;
+    if (const QString refused = NewVaultRefusal(path, password); !refused.isEmpty())
+        return {CreateVaultOutcome::WriteFailed, refused};
     const EarlierFile earlierSettings = Remember(settingsFile);
-    const IoResult settings = WriteRaw(settingsFile, QStringLiteral("[general]") + CRLF +
-                                                         QStringLiteral("path=") + path + CRLF);
+    const IoResult settings = WriteRaw(
+        settingsFile, QStringLiteral("[general]") + CRLF + QStringLiteral("path=") + path + CRLF,
+        WriteKind::Settings);
     if (!settings.ok)
         return {CreateVaultOutcome::WriteFailed, settings.error};
     if (!EncipherBytes(ToCodePage(PasswordCheckText), password, path + kVerifierFile)) {
@@ -129,6 +203,12 @@ PasswordCheck CheckPassword(State &state, const QString &password, const QString
     state.DataPath = ReadDataPath(settingsFile);
     const QString &path = state.DataPath;
 
+    // Such a character would be keyed as "?": no password holding one matches.
+    if (const QString refused = PasswordCharacterRefusal(password); !refused.isEmpty()) {
+        MsgBox(refused, Buttons::Ok, Icon::Exclamation);
+        return PasswordCheck::Refused;
+    }
+
     if (!DataPathUsable(path)) {
         MsgBox(WrongPathText(settingsFile), Buttons::Ok, Icon::Critical);
         return PasswordCheck::SetupNeeded;
@@ -143,6 +223,9 @@ PasswordCheck CheckPassword(State &state, const QString &password, const QString
         return PasswordCheck::SetupNeeded;
 
     const DecipherResult deciphered = DecipherText(path + kVerifierFile, password);
+    // A verifier that cannot be read says why; it says nothing of the password.
+    if (deciphered.unreadable)
+        return PasswordCheck::Refused;
     if (!deciphered.ok) {
         MsgBox(QStringLiteral(
                    "Ошибка при декодировании пароля. Убедитесь, что введенный пароль корректен!"),
@@ -160,6 +243,8 @@ PasswordCheck CheckPassword(State &state, const QString &password, const QString
         MsgBox(QStringLiteral("Указан неверный пароль!"), Buttons::Ok, Icon::Information);
         return PasswordCheck::Refused;
     }
+    // A vault others can read gives them the password: it becomes private.
+    TightenVaultAccess(path);
     return PasswordCheck::Accepted;
 }
 

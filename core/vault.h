@@ -20,6 +20,11 @@ enum class StartupChoice { Login, Setup };
 // sets state.DataPath from the settings file.
 StartupChoice StartupDecision(State &state);
 
+// Why no vault may be made at `path` (ending with the separator) under
+// `password`, or "" when one may: checked in full before anything is made,
+// the directory included.
+QString NewVaultRefusal(const QString &path, const QString &password);
+
 enum class CreateVaultOutcome { Ok, CipherFailed, WriteFailed };
 struct CreateVaultResult {
     CreateVaultOutcome outcome = CreateVaultOutcome::Ok;
@@ -31,6 +36,20 @@ struct CreateVaultResult {
 // file is kSettingsFile; vornak-cli may be given another.
 CreateVaultResult CreateVault(State &state, const QString &path, const QString &password,
                               const QString &settingsFile = kSettingsFile);
+
+// Why the data directory `dataPath` (or the path to it) cannot be read, when
+// it is there but the system refuses it; errorNumber 0 when nothing stands
+// in the way (a missing directory is no such failure). For a start-up that
+// would otherwise bring up the setup window without a word.
+struct AccessFailure {
+    int errorNumber = 0;
+    QString description;
+};
+AccessFailure DataDirectoryAccess(const QString &dataPath);
+
+// The data directory `settingsFile` names when a login would be offered
+// there (it holds a verifier), or "". Silent.
+QString VaultNamedBy(const QString &settingsFile);
 
 // Whether `path`, as a settings file gives it, can be a data directory: it
 // ends with the separator, is not too short to be one, and holds entries. A

@@ -71,9 +71,14 @@ void KeepLinesWhole(QMessageBox &box, const QString &text) {
     int widest = 0;
     for (const QString &line : text.split(QLatin1Char('\n')))
         widest = qMax(widest, label->fontMetrics().horizontalAdvance(line));
+    // QMessageBox itself grows no wider than its screen less 480 pixels, at
+    // most 1000, with room for the icon: a wider label would be cut off at
+    // the box's edge, so a longer line is left for the box to wrap.
     const QScreen *screen = QGuiApplication::primaryScreen();
-    const int limit = screen ? screen->availableGeometry().width() * 3 / 4 : 800;
-    label->setMinimumWidth(qMin(widest + 2, limit));
+    const int boxLimit = qMin(screen ? screen->availableGeometry().width() - 480 : 800, 1000);
+    const int limit = boxLimit - 120;
+    if (widest + 2 <= limit)
+        label->setMinimumWidth(widest + 2);
 }
 
 } // namespace

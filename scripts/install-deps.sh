@@ -24,6 +24,7 @@ test=(
   espeak-ng sox pulseaudio pulseaudio-utils strace desktop-file-utils appstream man-db
   libgtest-dev libbenchmark-dev clang libclang-rt-14-dev
   hyperfine gnupg openssl
+  exfatprogs exfat-fuse xclip locales
 )
 package=(
   dpkg-dev file lintian appstream desktop-file-utils man-db

@@ -29,5 +29,5 @@ ASAN_OPTIONS=detect_leaks=0 UBSAN_OPTIONS=print_stacktrace=1 \
 # safety, full disk, a CUPS PDF printer, PulseAudio, the program under Xvfb)
 # ran with the normal build above; its figures, for the record.
 echo "== desktop figures"
-LC_ALL=C.UTF-8 grep -h "QINFO" build/Testing/Temporary/LastTest.log |
-  sed -E 's/^.*QINFO +: [A-Za-z_:]+\([^)]*\) //' || true
+LC_ALL=C.UTF-8 grep -h -e "QINFO" -e "figure:" build/Testing/Temporary/LastTest.log |
+  sed -E -e 's/^.*QINFO +: [A-Za-z_:]+\([^)]*\) //' -e 's/^e2e-[a-z]+: figure: //' || true

@@ -4,9 +4,14 @@
 #include "formkit.h"
 #include "forms.h"
 #include "frmMain.h"
+#include "frmStart.h"
+
+#include "platform/file_list.h"
 
 #include "core/codepage.h"
 #include "core/cryptmod.h"
+#include "core/docname.h"
+#include "core/fileio.h"
 #include "core/messagebox.h"
 #include "core/state.h"
 #include "core/storage.h"
@@ -16,6 +21,7 @@
 
 #include <QCloseEvent>
 #include <QDateTime>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLocale>
@@ -200,7 +206,9 @@ void frmEditor::Form_Load() {
     setGeometry(inner.adjusted(0, -menuHeight, 0, 0));
 }
 
-void frmEditor::LoadDocument(const QString &name, const QByteArray &plain) {
+void frmEditor::LoadDocument(const QString &name, const QByteArray &plain,
+                             const FileStamp &onDisk) {
+    m_onDisk = onDisk;
     Form_Load();
     setWindowTitle(windowTitle() + name);
     FillTextBox(Text1, BytesToWidgetText(plain));
@@ -268,18 +276,73 @@ bool frmEditor::ConfirmRepresentable(const QString &text) {
                   Buttons::YesNo, Icon::Exclamation, kEditorTitle) == Answer::Yes;
 }
 
+QString frmEditor::SaveTarget() {
+    const QString &path = m_forms.state().DocPath;
+    const FileStamp now = StampOf(path);
+    // A missing document is written anew; a link is refused by the save.
+    if (!now.exists || now == m_onDisk || !RefusedTarget(path, WriteKind::VaultFile).isEmpty())
+        return path;
+    const Answer answer = MsgBox(
+        QStringLiteral("Материал %1 изменен на диске после того, как вы его открыли или "
+                       "сохранили: его записала другая программа. Заменить его вашим текстом?")
+                .arg(QFileInfo(path).fileName()) +
+            CRLF2 +
+            QStringLiteral("«Да» - заменить, «Нет» - сохранить ваш текст под новым именем и "
+                           "оставить оба, «Отмена» - не сохранять."),
+        Buttons::YesNoCancel, Icon::Exclamation, kEditorTitle);
+    if (answer == Answer::Yes)
+        return path;
+    if (answer == Answer::No)
+        return AskNewName();
+    return QString();
+}
+
+QString frmEditor::AskNewName() {
+    State &state = m_forms.state();
+    QString base = QFileInfo(state.DocPath).fileName();
+    base.chop(4); // ".vnk"
+    const QString typed = InputBox(QStringLiteral("Введите имя, под которым сохранить ваш текст "
+                                                  "(без расширения):"),
+                                   kEditorTitle, base + QStringLiteral(" (копия)"));
+    if (typed.isEmpty())
+        return QString();
+    const DocumentName name = CreatedDocumentName(typed);
+    QString refused = name.why;
+    if (refused.isEmpty() && ListEntries(state.DataPath + name.fileName, false).found)
+        refused = QStringLiteral("материал с именем %1 уже существует. Выберите другое имя.")
+                      .arg(name.fileName);
+    if (refused.isEmpty())
+        refused = RefusedTarget(state.DataPath + name.fileName, WriteKind::VaultFile);
+    if (!refused.isEmpty()) {
+        MsgBox(QStringLiteral("Ошибка при создании материала: ") + refused);
+        return QString();
+    }
+    return state.DataPath + name.fileName;
+}
+
 bool frmEditor::Save() {
     State &state = m_forms.state();
     const QString text = Text();
     if (!ConfirmRepresentable(text))
         return false;
+    const QString target = SaveTarget();
+    if (target.isEmpty())
+        return false;
     SetHourglass(this, true);
-    const bool saved = EncipherBytes(ToCodePage(text), state.Password, state.DocPath);
+    const bool saved = EncipherBytes(ToCodePage(text), state.Password, target);
     SetHourglass(this, false);
     if (!saved) {
         MsgBox(QStringLiteral("Ошибка при сохранении файла!"), Buttons::Ok, Icon::Critical);
         return false;
     }
+    if (target != state.DocPath) {
+        // Saved beside the changed document: the editor goes on with its own.
+        state.DocPath = target;
+        setWindowTitle(QStringLiteral("Vornak: ") + QFileInfo(target).fileName());
+        if (m_forms.hasStart())
+            m_forms.start().File1->refresh();
+    }
+    m_onDisk = StampOf(target);
     MarkUnchanged();
     return true;
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/file_stamp.h"
+
 #include <QMainWindow>
 
 #include <array>
@@ -27,8 +29,10 @@ public:
 
     // Shows the window as freshly loaded (first size and place, font size 10,
     // no font item checked) holding the plain code-page bytes `plain` read as
-    // lines, its caption naming `name`, and marked unchanged.
-    void LoadDocument(const QString &name, const QByteArray &plain);
+    // lines, its caption naming `name`, and marked unchanged. `onDisk` is the
+    // document file as it was read; a save asks before it replaces a file
+    // that has changed since.
+    void LoadDocument(const QString &name, const QByteArray &plain, const FileStamp &onDisk);
 
     // The text as the program keeps it, lines separated by CR LF.
     QString Text() const;
@@ -63,6 +67,13 @@ private:
     // Asks before characters the code page cannot hold become "?"; false
     // when the user says No.
     bool ConfirmRepresentable(const QString &text);
+    // Where the save goes when the file changed on disk since it was read or
+    // last saved: the document itself, a new document the user names (both
+    // kept), or "" for no save at all.
+    QString SaveTarget();
+    QString AskNewName();
+
+    FileStamp m_onDisk;
 
     Forms &m_forms;
 };

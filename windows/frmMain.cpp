@@ -2,6 +2,7 @@
 
 #include "backdrop.h"
 #include "core/messagebox.h"
+#include "core/secret.h"
 #include "core/stale_files.h"
 #include "core/storage.h"
 #include "core/vault.h"
@@ -12,6 +13,7 @@
 #include "frmStart.h"
 #include "frmWelcome.h"
 #include "maker.h"
+#include "platform/clipboard.h"
 #include "platform/sound.h"
 #include "platform/taskbar.h"
 #include "platform/toolkit.h"
@@ -22,6 +24,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScreen>
 
@@ -100,8 +103,20 @@ void frmMain::Form_Initialize() {
     ShowAndDraw(&m_forms.splash());
 
     if (StartupDecision(m_forms.state()) == StartupChoice::Setup) {
+        // A vault the system will not let us read is not a first start: say why.
+        if (const AccessFailure denied = DataDirectoryAccess(m_forms.state().DataPath);
+            denied.errorNumber != 0) {
+            m_forms.splash().close();
+            UnexpectedError(denied.errorNumber, denied.description);
+        }
         m_forms.welcome().show();
         hide();
+        return;
+    }
+    // Another program logged in to this vault: a second one would save over
+    // its text.
+    if (const LockHolder holder = VaultLockHolder(m_forms.state().DataPath); holder.held) {
+        EndBecauseInUse(holder);
         return;
     }
     if (!RunLoginBranch()) {
@@ -115,10 +130,6 @@ void frmMain::Form_Initialize() {
 
 bool frmMain::RunLoginBranch() {
     SetScreenHourglass(true);
-    // Copies left by a save that was cut short (a crash, a kill) go away
-    // before anything lists the vault.
-    RemoveStaleSaveCopies(m_forms.state().DataPath);
-    RemoveStaleSaveCopies(QStringLiteral("."));
     m_forms.start(); // loaded now, shown at login
     SetHourglass(this, true);
     setVisible(false);
@@ -212,7 +223,18 @@ void frmMain::Start() {
             TakeKeyboard();
         return;
     }
+    // A program that logged in meanwhile has the vault; one that is writing
+    // a document from the command line gets a moment to finish.
+    if (const VaultLock::Result locked = m_lock.take(state.DataPath, 2000);
+        locked.outcome == VaultLock::Outcome::HeldElsewhere) {
+        EndBecauseInUse(locked.holder);
+        return;
+    }
     state.Password = typed;
+    // Copies left by a save that was cut short (a crash, a kill) go away in
+    // the background: a vault of many documents is not read through twice
+    // before the list shows.
+    m_sweep.start({state.DataPath, QDir::currentPath()});
 
     if (!state.Frozen)
         PlayWave(state.DataPath + kSoundFile);
@@ -223,8 +245,16 @@ void frmMain::Start() {
         state.Frozen = false;
         ShowInFront(&m_forms.start());
         if (state.DocOpen) {
-            front = &m_forms.editor();
-            ShowInFront(front);
+            ShowInFront(&m_forms.editor());
+            // Typing goes on where it stopped: in the text, not on the
+            // button that froze it, which the next Space would press again.
+            if (m_editorWasActive) {
+                front = &m_forms.editor();
+                m_forms.editor().Text1->setFocus();
+            } else {
+                m_forms.editor().raise();
+                m_forms.start().raise();
+            }
         }
     } else {
         ShowInFront(&m_forms.start());
@@ -240,8 +270,16 @@ void frmMain::Start() {
 
 void frmMain::HideNow() {
     State &state = m_forms.state();
+    // The keyboard goes back where it was at the next login.
+    m_editorWasActive = m_forms.hasEditor() && m_forms.editor().isActiveWindow();
     state.Frozen = true;
-    state.Password.clear();
+    // Overwritten, not only let go: freed memory keeps what it held. The
+    // password box shares the same characters and forgets them with it.
+    QString typed = txt->text();
+    WipeString(typed);
+    WipeString(state.Password);
+    // Nothing copied from a document stays on the clipboard or the selection.
+    ForgetOwnClipboard();
     if (m_forms.hasStart())
         m_forms.start().hide();
     if (m_forms.hasEditor())
@@ -260,6 +298,13 @@ void frmMain::HideNow() {
     raise();
     activateWindow();
     txt->setFocus();
+}
+
+void frmMain::EndBecauseInUse(const LockHolder &holder) {
+    if (m_forms.hasSplash())
+        m_forms.splash().close();
+    MsgBox(VaultInUseText(m_forms.state().DataPath, holder), Buttons::Ok, Icon::Critical);
+    EndProgram();
 }
 
 // Closes the other windows for the end of the program. The editor goes first

@@ -2,6 +2,9 @@
 
 #include "canvas.h"
 
+#include "core/stale_files.h"
+#include "core/vault_lock.h"
+
 #include <QWidget>
 
 class QLabel;
@@ -29,6 +32,8 @@ public:
 
     // The persistent drawing shown as the window's background.
     const Canvas &canvas() const { return m_canvas; }
+    // Until the clean-up that the first login starts has ended.
+    void WaitForHousekeeping() { m_sweep.wait(); }
 
 protected:
     void showEvent(QShowEvent *event) override;
@@ -47,11 +52,15 @@ private:
     void ShowInFront(QWidget *window);
     bool CloseOthers();
     void TakeKeyboard();
+    void EndBecauseInUse(const LockHolder &holder);
 
     Forms &m_forms;
     Canvas m_canvas;
     QString m_caption;
     bool m_sloganWritten = false;
+    StaleCopySweep m_sweep;
+    VaultLock m_lock; // held from the first login to the end of the run
+    bool m_editorWasActive = false; // at the last freeze
 
     QPushButton *cmdEnter = nullptr;
     QPushButton *cmdCancel = nullptr;

@@ -225,6 +225,10 @@ void frmStart::Create() {
     if (!created.ok)
         return fail(created.why);
     name = created.fileName;
+    // A link or a device of that name is never written through or replaced.
+    if (const QString refused = RefusedTarget(state.DataPath + name, WriteKind::VaultFile);
+        !refused.isEmpty())
+        return fail(refused);
     const ListingResult existing = ListEntries(state.DataPath + name, false);
     if (existing.failed)
         return fail(existing.error);
@@ -237,7 +241,7 @@ void frmStart::Create() {
     if (!WriteText(state.DataPath, name, QString()))
         return;
     state.DocPath = state.DataPath + name;
-    m_forms.editor().LoadDocument(name, QByteArray());
+    m_forms.editor().LoadDocument(name, QByteArray(), StampOf(state.DocPath));
     state.DocOpen = true;
     File1->refresh();
 }
@@ -256,6 +260,8 @@ void frmStart::Open() {
         return;
     }
     state.DocPath = state.DataPath + name;
+    // As it is read: a save asks before replacing what another program wrote.
+    const FileStamp onDisk = StampOf(state.DocPath);
     DecipherResult plain;
     if (!IsNeverSaved(state.DocPath)) {
         plain = DecipherText(state.DocPath, state.Password);
@@ -263,7 +269,7 @@ void frmStart::Open() {
             return;
     }
     // The editor reads the bytes as lines, as SplitLines does.
-    m_forms.editor().LoadDocument(name, plain.bytes);
+    m_forms.editor().LoadDocument(name, plain.bytes, onDisk);
     state.DocOpen = true;
 }
 

@@ -1,8 +1,12 @@
 #include "frmWelcome.h"
 
 #include "core/messagebox.h"
+#include "core/password_rules.h"
+#include "core/privacy.h"
+#include "core/secret.h"
 #include "core/storage.h"
 #include "core/vault.h"
+#include "core/vault_lock.h"
 #include "formkit.h"
 #include "forms.h"
 #include "frmMain.h"
@@ -164,6 +168,10 @@ void frmWelcome::cmdReady_Click() {
                Buttons::Ok, Icon::Exclamation);
         return;
     }
+    if (const QString refused = PasswordCharacterRefusal(password); !refused.isEmpty()) {
+        MsgBox(refused, Buttons::Ok, Icon::Exclamation);
+        return;
+    }
     if (txtPath->text().size() <= 2) {
         MsgBox(QStringLiteral("Требуется указать путь для хранения ваших данных."), Buttons::Ok,
                Icon::Information);
@@ -172,6 +180,16 @@ void frmWelcome::cmdReady_Click() {
     if (!EndsWithSeparator(txtPath->text()))
         txtPath->setText(txtPath->text() + Separator());
     const QString path = txtPath->text();
+    // Every rule for the new vault passes before anything is made, the
+    // directory included.
+    if (const QString refused = NewVaultRefusal(path, password); !refused.isEmpty()) {
+        ShowWriteFailure(refused);
+        return;
+    }
+    if (const LockHolder holder = VaultLockHolder(path); holder.held) {
+        MsgBox(VaultInUseText(path, holder), Buttons::Ok, Icon::Critical);
+        return;
+    }
 
     // A path whose test cannot even be made counts as missing: creating it
     // then says what is wrong with it.
@@ -191,10 +209,14 @@ void frmWelcome::cmdReady_Click() {
     const CreateVaultResult created = CreateVault(m_forms.state(), path, password);
     switch (created.outcome) {
     case CreateVaultOutcome::Ok:
-        // The window lives for the run: it keeps no password, and setting
-        // the text anew (unlike clear()) drops the undo history as well.
-        txtPassword->setText(QString());
-        txtConfirm->setText(QString());
+        // The window lives for the run: it keeps no password, not even in
+        // freed memory, and setting the text anew (unlike clear()) drops the
+        // undo history as well.
+        for (QLineEdit *box : {txtPassword, txtConfirm}) {
+            QString typed = box->text();
+            WipeString(typed);
+            box->setText(QString());
+        }
         hide();
         m_forms.main().Form_Initialize();
         break;
@@ -202,16 +224,19 @@ void frmWelcome::cmdReady_Click() {
         MsgBox(QStringLiteral("Не удалось сохранить конфигурацию!"), Buttons::Ok, Icon::None);
         break;
     case CreateVaultOutcome::WriteFailed:
-        MsgBox(QStringLiteral("Ошибка при записи необходимых данных.") + CRLF2 +
-                   created.description,
-               Buttons::Ok, Icon::Critical);
+        ShowWriteFailure(created.description);
         break;
     }
 }
 
+void frmWelcome::ShowWriteFailure(const QString &description) {
+    MsgBox(QStringLiteral("Ошибка при записи необходимых данных.") + CRLF2 + description,
+           Buttons::Ok, Icon::Critical);
+}
+
 // Creates the one directory `path`; its parent must already be there.
 bool frmWelcome::MakeDataDirectory(const QString &path) {
-    if (!path.contains(QChar(0)) && (QDir().mkdir(path) || QFileInfo(path).isDir()))
+    if (CreatePrivateDirectory(path).ok || QFileInfo(path).isDir())
         return true;
     ShowNoDirectory(WhyNoDirectory(path));
     return false;

@@ -4,11 +4,16 @@
 
 #include "core/codepage.h"
 #include "core/cryptmod.h"
+#include "support/lock_holder.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QProcess>
 #include <QTest>
+
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
 
 using namespace vornak;
 using namespace vornak::test;
@@ -274,6 +279,131 @@ private slots:
                                            "начинаться с точки: такой материал не был бы виден "
                                            "в списке.\n"));
         QVERIFY(!QFile::exists(vault.dataPath() + ".secret.vnk"));
+
+        // A line break in a name would break ls, one name a line.
+        const CliRun broken = vault.run({"import", "two\nlines", "in.txt"});
+        QCOMPARE(broken.exitCode, 1);
+        QCOMPARE(broken.errText(), QString("Ошибка при создании материала: имя не может содержать "
+                                           "управляющие символы (перевод строки, табуляцию и "
+                                           "подобные).\n"));
+        QCOMPARE(QDir(vault.dataPath()).entryList({"two*"}, QDir::Files), QStringList());
+    }
+
+    // export writes into a device or a pipe someone reads; it replaces
+    // neither by a file of plain text, and a new file is private.
+    void exportToSpecialFiles() {
+        CliVault vault;
+        vault.copyFixture("mixed.vnk");
+        const mode_t previous = umask(022);
+        const CliRun plain = vault.run({"export", "mixed", "new.txt"});
+        umask(previous);
+        QCOMPARE(plain.exitCode, 0);
+        QCOMPARE(QFileInfo("new.txt").permissions(),
+                 QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadUser |
+                     QFileDevice::WriteUser);
+
+        QString device = vault.file("null");
+        if (mknod(QFile::encodeName(device).constData(), S_IFCHR | 0666, makedev(1, 3)) != 0)
+            device = QStringLiteral("/dev/null"); // not root: the system's own
+        const CliRun intoDevice = vault.run({"export", "mixed", device});
+        QCOMPARE(intoDevice.exitCode, 0);
+        struct stat st;
+        QVERIFY(stat(QFile::encodeName(device).constData(), &st) == 0 && S_ISCHR(st.st_mode));
+
+        QVERIFY(mkfifo("pipe", 0600) == 0);
+        const CliRun unread = vault.run({"export", "mixed", "pipe"});
+        QCOMPARE(unread.exitCode, 3);
+        QVERIFY2(unread.errText().startsWith("Ошибка при записи файла. Возможно, имя неверное "
+                                             "или текст слишком большой.\n\n"),
+                 unread.err.constData());
+        QVERIFY(stat("pipe", &st) == 0 && S_ISFIFO(st.st_mode));
+    }
+
+    // A named pipe as the source says so before it waits for the writer.
+    void importFromANamedPipe() {
+        CliVault vault;
+        QVERIFY(mkfifo("pipe", 0600) == 0);
+        QProcess cli;
+        cli.start(VORNAK_CLI_BINARY, {"import", "doc", "pipe"});
+        cli.write(PasswordLine());
+        cli.closeWriteChannel();
+        QByteArray err;
+        for (int i = 0; i < 100 && !err.contains('\n'); ++i) {
+            cli.waitForReadyRead(100);
+            err += cli.readAllStandardError();
+        }
+        QCOMPARE(QString::fromUtf8(err), QString("pipe - именованный канал: текст будет прочитан "
+                                                 "из него, когда в канал начнут писать.\n"));
+        QCOMPARE(cli.state(), QProcess::Running); // waiting for the writer
+        QFile writer("pipe");
+        QVERIFY(writer.open(QIODevice::WriteOnly));
+        writer.write("из канала");
+        writer.close();
+        QVERIFY(cli.waitForFinished(10000));
+        QCOMPARE(cli.exitCode(), 0);
+        QCOMPARE(Plain(vault.dataPath() + "doc.vnk"), QByteArray("из канала"));
+    }
+
+    // import --force never writes through a link in the data directory.
+    void importThroughALinkIsRefused() {
+        CliVault vault;
+        WriteBytes("outside.txt", "someone's file");
+        WriteBytes("in.txt", "text");
+        QVERIFY(QFile::link(vault.file("outside.txt"), vault.dataPath() + "link.vnk"));
+        const CliRun run = vault.run({"import", "--force", "link", "in.txt"});
+        QCOMPARE(run.exitCode, 3);
+        QCOMPARE(run.errText(), "Ошибка при шифровании файла!\n\n«" + vault.dataPath() +
+                                    "link.vnk» - символическая ссылка. Запись через ссылку в "
+                                    "каталоге данных запрещена: она могла бы изменить файл вне "
+                                    "хранилища.\n");
+        QCOMPARE(ReadBytes("outside.txt"), QByteArray("someone's file"));
+        QVERIFY(QFileInfo(vault.dataPath() + "link.vnk").isSymLink());
+    }
+
+    // While the program has the vault, reading works and writing is refused:
+    // the program's next save would replace what import wrote.
+    void onlyReadingWhileTheProgramHasTheVault() {
+        CliVault vault;
+        vault.copyFixture("mixed.vnk");
+        WriteBytes("in.txt", "text");
+        OtherProgramHoldingTheVault program(vault.dataPath());
+        QVERIFY(program.holds());
+        const QString inUse = QStringLiteral("Хранилище %1 открыто в программе Vornak (процесс "
+                                             "%2). Пока она работает, vornak-cli в него не пишет: "
+                                             "закройте программу и повторите команду.\n")
+                                  .arg(vault.dataPath())
+                                  .arg(program.pid());
+        const QByteArray before = ReadBytes(vault.dataPath() + "mixed.vnk");
+        for (const QStringList &arguments :
+             {QStringList{"import", "--force", "mixed", "in.txt"}, QStringList{"import", "new"}}) {
+            const CliRun refused = vault.run(arguments, "text");
+            QCOMPARE(refused.exitCode, 1);
+            QCOMPARE(refused.errText(), inUse);
+        }
+        QCOMPARE(ReadBytes(vault.dataPath() + "mixed.vnk"), before);
+        QVERIFY(!QFile::exists(vault.dataPath() + "new.vnk"));
+        QFile::remove("vornak.ini");
+        QFile::remove(vault.dataPath() + "general.ps");
+        QFile::remove(vault.dataPath() + "mixed.vnk");
+        const CliRun init = RunCli({"init", "data"}, "abcd\nabcd\n");
+        QCOMPARE(init.exitCode, 1);
+        QCOMPARE(init.errText(), QString(inUse).replace(vault.dataPath(), "data/"));
+        QVERIFY(!QFile::exists("vornak.ini"));
+    }
+
+    void readingWhileTheProgramHasTheVault() {
+        CliVault vault;
+        vault.copyFixture("mixed.vnk");
+        OtherProgramHoldingTheVault program(vault.dataPath());
+        QVERIFY(program.holds());
+        for (const QStringList &arguments :
+             {QStringList{"ls"}, QStringList{"check"}, QStringList{"show", "mixed"},
+              QStringList{"export", "mixed", "out.txt"}})
+            QCOMPARE(vault.run(arguments).exitCode, 0);
+        program.release();
+        WriteBytes("in.txt", "text");
+        QCOMPARE(vault.run({"import", "new", "in.txt"}).exitCode, 0);
+        QVERIFY(!QFile::exists(vault.dataPath() + ".vornak.lock"));
     }
 
     void importUtf8_data() {

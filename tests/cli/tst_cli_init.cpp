@@ -11,6 +11,8 @@
 #include <QFile>
 #include <QTest>
 
+#include <sys/stat.h>
+
 using namespace vornak;
 using namespace vornak::test;
 
@@ -45,6 +47,13 @@ private slots:
             << QByteArray("Пароль 1\n") << create << 1 << mismatch;
         QTest::newRow("mismatch before short") << TwoLines("abc", "abd") << create << 1 << mismatch;
         QTest::newRow("three characters") << TwoLines("абв", "абв") << create << 1 << tooShort;
+        QTest::newRow("character outside the code page")
+            << TwoLines("中文字ab", "中文字ab") << create << 1
+            << "Пароль содержит символ «中», который нельзя использовать.\n";
+        QTest::newRow("not UTF-8")
+            << QByteArray("\xff\xfe\xfd\xfc\n\xff\xfe\xfd\xfc\n") << create << 1
+            << "Пароль содержит байты, которых нет в кодировке терминала (UTF-8). Наберите его "
+               "в этой кодировке.\n";
         QTest::newRow("short before path")
             << TwoLines("abc", "abc") << QStringList{"init", "ab"} << 1 << tooShort;
         QTest::newRow("path of two characters")
@@ -83,6 +92,7 @@ private slots:
         QFETCH(QStringList, arguments);
         QFETCH(QString, path);
         TempWorkDir dir;
+        umask(022);
         const QString password = " Тайна с пробелами ";
         const CliRun run = RunCli(arguments, TwoLines(password, password), {password});
         QCOMPARE(run.exitCode, 0);
@@ -90,6 +100,15 @@ private slots:
         QCOMPARE(QString::fromUtf8(run.out),
                  "Хранилище создано: " + path + " (настройки: vornak.ini)\n");
         QCOMPARE(ReadBytes("vornak.ini"), ToCodePage("[general]\r\npath=" + path + "\r\n"));
+
+        // For the owner's eyes only, whatever the umask (the tests run under 022).
+        const auto privateFile = QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+                                 QFileDevice::ReadUser | QFileDevice::WriteUser;
+        QCOMPARE(QFileInfo("vornak.ini").permissions(), privateFile);
+        QCOMPARE(QFileInfo(path + "general.ps").permissions(), privateFile);
+        if (arguments.contains("--mkdir"))
+            QCOMPARE(QFileInfo(path).permissions(),
+                     privateFile | QFileDevice::ExeOwner | QFileDevice::ExeUser);
 
         State state;
         QCOMPARE(StartupDecision(state), StartupChoice::Login);
@@ -131,6 +150,29 @@ private slots:
         QCOMPARE(run.errText(), QString("Ошибка при записи необходимых данных.\n\nВ пути есть "
                                         "знаки, которых нет в кодировке Windows-1251: ✓\n"));
         QVERIFY(!QFile::exists("vornak.ini"));
+        QVERIFY(!QFileInfo::exists("data/хранилище✓")); // checked before it is made
+    }
+
+    // init leaves a settings file that leads to a vault alone, unless told.
+    void existingSettingsFileIsNotRepointed() {
+        CliVault vault;
+        const QByteArray settings = ReadBytes("vornak.ini");
+        const CliRun refused = RunCli({"init", "second", "--mkdir"}, TwoLines("abcd", "abcd"));
+        QCOMPARE(refused.exitCode, 1);
+        QCOMPARE(refused.errText(), "Файл настроек vornak.ini уже указывает на хранилище " +
+                                        vault.dataPath() +
+                                        ". Чтобы направить его на новое хранилище, добавьте "
+                                        "--force.\n");
+        QCOMPARE(ReadBytes("vornak.ini"), settings);
+        QVERIFY(!QFileInfo::exists("second"));
+
+        const CliRun forced =
+            RunCli({"init", "second", "--mkdir", "--force"}, TwoLines("abcd", "abcd"));
+        QCOMPARE(forced.exitCode, 0);
+        QCOMPARE(ReadBytes("vornak.ini"), QByteArray("[general]\r\npath=second/\r\n"));
+        // A settings file that leads nowhere is written over without a word.
+        QVERIFY(QDir().rmdir("second") || QDir("second").removeRecursively());
+        QCOMPARE(RunCli({"init", "third", "--mkdir"}, TwoLines("abcd", "abcd")).exitCode, 0);
     }
 
     void unwritableSettingsFile() {

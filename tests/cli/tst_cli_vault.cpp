@@ -8,10 +8,15 @@
 
 #include <QDir>
 #include <QFile>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QStringEncoder>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include <poll.h>
 #include <pty.h>
+#include <csignal>
 #include <sys/wait.h>
 #include <termios.h>
 #include <unistd.h>
@@ -130,6 +135,17 @@ private slots:
                                      << 1 << kWrongPassword;
         QTest::newRow("decode fails") << QByteArray("\x01\x01\n") << 1 << kDecodePassword;
         QTest::newRow("no input") << QByteArray() << 1 << "Пароль не введен.\n";
+        // Characters the key cannot hold would all become "?".
+        QTest::newRow("outside the code page")
+            << QString("日本語ab\n").toUtf8() << 1
+            << "Пароль содержит символ «日», который нельзя использовать.\n";
+        QTest::newRow("outside the plane")
+            << QString("😀😀😀ab\n").toUtf8() << 1
+            << "Пароль содержит символ «😀», который нельзя использовать.\n";
+        const QString undecodable = "Пароль содержит байты, которых нет в кодировке терминала "
+                                    "(UTF-8). Наберите его в этой кодировке.\n";
+        QTest::newRow("not UTF-8") << QByteArray("\xff\xfe\xfd\xfc\xfb\xfa\n") << 1 << undecodable;
+        QTest::newRow("cut UTF-8") << QByteArray("ab\xd0\n") << 1 << undecodable;
         QTest::newRow("empty line") << QByteArray("\n") << 1 << "Пароль не введен.\n";
     }
     void passwordLine() {
@@ -140,6 +156,37 @@ private slots:
         const CliRun run = RunCli({"check"}, input, {FixturePassword()});
         QCOMPARE(run.exitCode, exitCode);
         QCOMPARE(run.errText(), message);
+    }
+
+    // The password line is read in the terminal's encoding: a KOI8-R locale
+    // types Cyrillic as single bytes.
+    void passwordInTheTerminalsEncoding() {
+        CliVault vault;
+        QTemporaryDir locales;
+        const QString localedef = QStandardPaths::findExecutable("localedef");
+        if (localedef.isEmpty() || !QFileInfo::exists("/usr/share/i18n/locales/ru_RU"))
+            QSKIP("cannot make a KOI8-R locale here (localedef, package locales)");
+        QProcess make;
+        make.start(localedef, {"-i", "ru_RU", "-f", "KOI8-R", locales.filePath("ru_RU.KOI8-R")});
+        QVERIFY(make.waitForFinished(60000));
+        QVERIFY(QFileInfo::exists(locales.filePath("ru_RU.KOI8-R")));
+        auto check = [&](const QByteArray &line) {
+            QProcess cli;
+            QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+            environment.insert("LOCPATH", locales.path());
+            environment.insert("LC_ALL", "ru_RU.KOI8-R");
+            cli.setProcessEnvironment(environment);
+            cli.start(VORNAK_CLI_BINARY, {"check"});
+            cli.write(line + "\n");
+            cli.closeWriteChannel();
+            cli.waitForFinished(60000);
+            return cli.exitCode();
+        };
+        QStringEncoder koi8("KOI8-R");
+        const QByteArray typed = koi8.encode(FixturePassword());
+        QVERIFY(!koi8.hasError());
+        QCOMPARE(check(typed), 0);
+        QCOMPARE(check(FixturePassword().toUtf8()), 1); // other bytes, another password
     }
 
     // Every command that opens the vault refuses a wrong password the same
@@ -267,6 +314,80 @@ private slots:
         QVERIFY(WIFEXITED(status));
         QCOMPARE(WEXITSTATUS(status), 0);
         QVERIFY(!seen.contains(FixturePassword().toUtf8()));
+    }
+
+    // Ctrl+Z at the prompt and "fg" later, as in a shell with job control:
+    // while stopped the terminal echoes again, and when it goes on the echo
+    // is off before the password is typed.
+    void stoppedAndContinuedAtThePrompt() {
+        CliVault vault;
+        int stopped[2], resume[2];
+        QVERIFY(pipe(stopped) == 0 && pipe(resume) == 0);
+        int master = -1;
+        const QByteArray binary = VORNAK_CLI_BINARY;
+        const pid_t shell = forkpty(&master, nullptr, nullptr, nullptr);
+        QVERIFY(shell >= 0);
+        if (shell == 0) {
+            // A shell's part: the command in a process group of its own in the
+            // foreground, so that Ctrl+Z stops it.
+            signal(SIGTTOU, SIG_IGN);
+            const pid_t command = fork();
+            if (command == 0) {
+                setpgid(0, 0);
+                tcsetpgrp(STDIN_FILENO, getpid());
+                signal(SIGTTOU, SIG_DFL);
+                execl(binary.constData(), binary.constData(), "check", static_cast<char *>(nullptr));
+                _exit(127);
+            }
+            setpgid(command, command);
+            int status = 0;
+            waitpid(command, &status, WUNTRACED);
+            if (!WIFSTOPPED(status))
+                _exit(100);
+            tcsetpgrp(STDIN_FILENO, getpgrp());
+            ssize_t ignored = write(stopped[1], "s", 1);
+            char c;
+            ignored = read(resume[0], &c, 1); // "fg"
+            (void)ignored;
+            tcsetpgrp(STDIN_FILENO, command);
+            kill(-command, SIGCONT);
+            waitpid(command, &status, 0);
+            _exit(WIFEXITED(status) ? WEXITSTATUS(status) : 101);
+        }
+        close(stopped[1]);
+        close(resume[0]);
+        QByteArray seen;
+        const QByteArray prompt = QStringLiteral("Пароль: ").toUtf8();
+        ReadUntil(master, prompt, seen);
+        QVERIFY2(seen.contains(prompt), seen.constData());
+        termios settings{};
+        QCOMPARE(tcgetattr(master, &settings), 0);
+        QVERIFY(!(settings.c_lflag & ECHO));
+
+        QCOMPARE(write(master, "\x1a", 1), ssize_t(1)); // Ctrl+Z
+        pollfd p{stopped[0], POLLIN, 0};
+        QVERIFY2(poll(&p, 1, 10000) == 1, "the command did not stop");
+        QCOMPARE(tcgetattr(master, &settings), 0);
+        QVERIFY2(settings.c_lflag & ECHO, "the echo stays off while the command is stopped");
+
+        seen.clear();
+        QCOMPARE(write(resume[1], "c", 1), ssize_t(1)); // fg
+        ReadUntil(master, prompt, seen);
+        QVERIFY2(seen.contains(prompt), seen.constData()); // asked again
+        QCOMPARE(tcgetattr(master, &settings), 0);
+        QVERIFY(!(settings.c_lflag & ECHO));
+        const QByteArray line = PasswordLine();
+        QCOMPARE(write(master, line.constData(), line.size()), ssize_t(line.size()));
+        ReadUntil(master, QStringLiteral("Пароль верен.").toUtf8(), seen);
+        QVERIFY2(seen.contains(QStringLiteral("Пароль верен.").toUtf8()), seen.constData());
+        QVERIFY(!seen.contains(FixturePassword().toUtf8()));
+        int status = 0;
+        QCOMPARE(waitpid(shell, &status, 0), shell);
+        close(master);
+        close(stopped[0]);
+        close(resume[1]);
+        QVERIFY(WIFEXITED(status));
+        QCOMPARE(WEXITSTATUS(status), 0);
     }
 };
 

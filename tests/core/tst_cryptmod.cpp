@@ -266,10 +266,18 @@ private slots:
         }
     }
 
+    // A file that cannot be read says why, not that the password may be wrong.
     void decipherTextOfAMissingFileReports() {
         TempWorkDir dir;
         ScriptedDialogs boxes;
-        QVERIFY(!DecipherText(dir.file("missing.vnk"), "key").ok);
+        const DecipherResult result = DecipherText(dir.file("missing.vnk"), "key");
+        QVERIFY(!result.ok);
+        QVERIFY(result.unreadable);
+        QCOMPARE(boxes.takeTexts(),
+                 QStringList{"Ошибка при декодировании файла!\r\n\r\nНе удалось прочитать файл " +
+                             dir.file("missing.vnk") + ": No such file or directory"});
+        WriteBytes(dir.file("damaged.vnk"), "12\r\n");
+        QVERIFY(!DecipherText(dir.file("damaged.vnk"), "key").unreadable);
         QCOMPARE(boxes.takeTexts(), QStringList{kDecodeMessage});
     }
 };

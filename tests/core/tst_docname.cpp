@@ -42,6 +42,14 @@ private slots:
         row("star", "o*", "", "", "o*.vnk", "«*»");
         row("question mark", "a?b.vnk", "", "", "a?b.vnk", "«*»");
         row("hidden star", ".*", "", "", ".*.vnk", "«*»");
+        // An existing document of such a name can still be read.
+        row("line break", "a\nb", "", "", "a\nb.vnk", "управляющие");
+        row("carriage return", "a\r", "", "", "a\r.vnk", "управляющие");
+        row("tab", "\tx", "", "", "\tx.vnk", "управляющие");
+        row("delete", QString("a") + QChar(0x7F), "", "", QString("a") + QChar(0x7F) + ".vnk",
+            "управляющие");
+        row("C1 control", QString("a") + QChar(0x98), "", "", QString("a") + QChar(0x98) + ".vnk",
+            "управляющие");
     }
     void names() {
         QFETCH(QString, given);

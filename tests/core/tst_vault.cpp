@@ -57,16 +57,25 @@ private slots:
     // file lost, or the program started from another directory).
     void createVaultOverAnEarlierVault_data() {
         QTest::addColumn<bool>("documents");
+        QTest::addColumn<QString>("verifier"); // "kept", "missing" or "unreadable"
         QTest::addColumn<QString>("password");
-        QTest::addColumn<bool>("created");
-        QTest::newRow("same password") << true << "old secret" << true;
-        QTest::newRow("other password, documents there") << true << "new secret" << false;
-        QTest::newRow("other password, no documents") << false << "new secret" << true;
+        QTest::addColumn<QString>("refusal"); // a part of the description, "" when created
+        QTest::newRow("same password") << true << "kept" << "old secret" << "";
+        QTest::newRow("other password, documents there")
+            << true << "kept" << "new secret" << "другим паролем";
+        QTest::newRow("other password, no documents") << false << "kept" << "new secret" << "";
+        // Documents without their verifier: a new one would open them as garbage.
+        QTest::newRow("documents, verifier missing")
+            << true << "missing" << "new secret" << "нет файла general.ps";
+        QTest::newRow("documents, verifier unreadable")
+            << true << "unreadable" << "old secret" << "не удается прочитать";
+        QTest::newRow("no documents, verifier missing") << false << "missing" << "new secret" << "";
     }
     void createVaultOverAnEarlierVault() {
         QFETCH(bool, documents);
+        QFETCH(QString, verifier);
         QFETCH(QString, password);
-        QFETCH(bool, created);
+        QFETCH(QString, refusal);
         TempWorkDir dir;
         ScriptedDialogs boxes;
         State state;
@@ -74,16 +83,25 @@ private slots:
         QFile::remove("vornak.ini");
         if (documents)
             QVERIFY(EncipherBytes("note", "old secret", dir.dataPath() + "note.vnk"));
+        if (verifier != "kept")
+            QVERIFY(QFile::remove(dir.dataPath() + "general.ps"));
+        if (verifier == "unreadable") // what cannot be read, even by root
+            QVERIFY(QDir().mkdir(dir.dataPath() + "general.ps"));
+        const QStringList before = QDir(dir.dataPath()).entryList(QDir::AllEntries);
         const QByteArray oldVerifier = ReadBytes(dir.dataPath() + "general.ps");
 
+        const QString refusedFirst = NewVaultRefusal(dir.dataPath(), password);
         const auto result = CreateVault(state, dir.dataPath(), password);
+        const bool created = refusal.isEmpty();
         QCOMPARE(result.outcome == CreateVaultOutcome::Ok, created);
         QCOMPARE(QFile::exists("vornak.ini"), created);
+        QCOMPARE(refusedFirst, created ? QString() : result.description);
         if (created) {
             QCOMPARE(CheckPassword(state, password), PasswordCheck::Accepted);
         } else {
             QCOMPARE(result.outcome, CreateVaultOutcome::WriteFailed);
-            QVERIFY(result.description.contains(QStringLiteral("другим паролем")));
+            QVERIFY2(result.description.contains(refusal), qPrintable(result.description));
+            QCOMPARE(QDir(dir.dataPath()).entryList(QDir::AllEntries), before);
             QCOMPARE(ReadBytes(dir.dataPath() + "general.ps"), oldVerifier);
         }
     }
@@ -160,20 +178,20 @@ private slots:
             << QStringList{kWrongPassword};
         QTest::newRow("pushed out of range") << "%1" << vault << "\t" << int(PasswordCheck::Refused)
                                              << QStringList{kDecodeFile, kDecodePassword};
-        QTest::newRow("path without separator")
-            << "%1!" << vault << "secret" << int(PasswordCheck::SetupNeeded)
-            << QStringList{kWrongPath};
-        QTest::newRow("path too short")
-            << "//" << vault << "secret" << int(PasswordCheck::SetupNeeded)
-            << QStringList{kWrongPath};
-        QTest::newRow("no verifier") << "%1" << QByteArray("-") << "secret"
-                                     << int(PasswordCheck::SetupNeeded) << QStringList{};
-        QTest::newRow("malformed path")
-            << (QStringLiteral("%1a") + QChar(0) + "b/") << vault << "secret"
-            << int(PasswordCheck::SetupNeeded) << QStringList{"unexpected", kWrongPath};
-        QTest::newRow("zero-byte verifier")
-            << "%1" << QByteArray() << "secret" << int(PasswordCheck::Refused)
-            << QStringList{"unexpected", kWrongPassword};
+        QTest::newRow("path without separator") << "%1!" << vault << "secret" << int(PasswordCheck::SetupNeeded)
+                                                << QStringList{kWrongPath};
+        QTest::newRow("path too short") << "//" << vault << "secret" << int(PasswordCheck::SetupNeeded)
+                                        << QStringList{kWrongPath};
+        QTest::newRow("no verifier") << "%1" << QByteArray("-") << "secret" << int(PasswordCheck::SetupNeeded)
+                                     << QStringList{};
+        QTest::newRow("malformed path") << (QStringLiteral("%1a") + QChar(0) + "b/") << vault << "secret"
+                                        << int(PasswordCheck::SetupNeeded)
+                                        << QStringList{"unexpected", kWrongPath};
+        QTest::newRow("outside the code page")
+            << "%1" << vault << "日本語ab" << int(PasswordCheck::Refused)
+            << QStringList{"Пароль содержит символ «日», который нельзя использовать."};
+        QTest::newRow("zero-byte verifier") << "%1" << QByteArray() << "secret" << int(PasswordCheck::Refused)
+                                            << QStringList{"unexpected", kWrongPassword};
     }
     void checkPassword() {
         QFETCH(QString, setting);
@@ -210,9 +228,10 @@ private slots:
                 continue;
             }
             QCOMPARE(shown[i].text, messages[i]);
-            const Icon icon = messages[i] == kWrongPath    ? Icon::Critical
-                              : messages[i] == kDecodeFile ? Icon::Exclamation
-                                                           : Icon::Information;
+            const Icon icon = messages[i] == kWrongPath                ? Icon::Critical
+                              : messages[i] == kDecodeFile               ? Icon::Exclamation
+                              : messages[i].startsWith("Пароль содержит") ? Icon::Exclamation
+                                                                          : Icon::Information;
             QCOMPARE(shown[i].icon, icon);
         }
     }

@@ -29,6 +29,7 @@ void Say(const QByteArray &line) {
 } // namespace
 
 int main(int argc, char **argv) {
+    vornak::ProgramStartMsecs();
     QCoreApplication app(argc, argv);
     const QStringList args = app.arguments();
     if (args.size() < 2)

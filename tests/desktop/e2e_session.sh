@@ -29,136 +29,13 @@ line2='Вторая строка: Ёлка, ёж - 2026'
 
 step=start
 app_pid=
-log() { echo "e2e: $*" >&2; }
+source "$(dirname "$0")/e2e_lib.sh"
 
-windows_report() {
-    for w in $(xdotool search --onlyvisible --name '.' 2>/dev/null); do
-        echo "  window $w '$(xdotool getwindowname "$w")' $(xdotool getwindowgeometry "$w" | tr -s '\n ' ' ')"
-    done
-}
-shoot() { import -window root "$shots/$1.png" 2>/dev/null || true; }
-
-finish() {
-    local rc=$?
-    set +e
-    if ((rc != 0)); then
-        log "FAILED at step: $step"
-        shoot "failure-$step"
-        log "screenshot: $shots/failure-$step.png; focus on $(xdotool getwindowfocus); windows:"
-        windows_report >&2
-        log "program output:"
-        cat "$scratch/vornak.log" >&2
-    fi
-    if [[ -n $app_pid ]] && kill -0 "$app_pid" 2>/dev/null; then
-        kill "$app_pid"
-        wait "$app_pid" 2>/dev/null
-    fi
-    if ((rc == 0)); then
-        [[ $shots == "$scratch"/* ]] || rm -rf "$scratch"
-    else
-        log "kept $scratch"
-    fi
-    exit "$rc"
-}
-trap finish EXIT
-trap 'exit 130' INT TERM
-
-# Polls CONDITION (a command) every 0.1 s for up to SECONDS.
-wait_until() {
-    local seconds=$1
-    shift
-    local tries=$((seconds * 10))
-    while ((tries-- > 0)); do
-        if "$@"; then return 0; fi
-        if [[ -n $app_pid && $1 != app_ended ]] && ! kill -0 "$app_pid" 2>/dev/null; then
-            log "vornak ended while waiting for: $*"
-            return 1
-        fi
-        sleep 0.1
-    done
-    log "timed out after ${seconds}s waiting for: $*"
-    return 1
-}
-
-screen_size=$(xdpyinfo | awk '/dimensions:/ {print $2}')
-# Space-separated ids of the visible windows named exactly NAME.
-visible_named() { { xdotool search --onlyvisible --name "^$1\$" 2>/dev/null || true; } | paste -sd ' '; }
-is_full_screen() {
-    local g
-    g=$(xdotool getwindowgeometry "$1" | awk '/Geometry:/ {print $2}')
-    [[ $g == "$screen_size" ]]
-}
-# The backdrop and the list both carry the caption "Vornak"; the backdrop
-# covers the screen.
-backdrop() { for w in $(visible_named Vornak); do is_full_screen "$w" && echo "$w"; done; }
-# A visible window named NAME that was not among BEFORE (the ids before the
-# action that opens it): a box, a menu, a window shown for the first time.
-new_window() {
-    local name=$1 before=$2 w
-    for w in $(visible_named "$name"); do
-        [[ " $before " == *" $w "* ]] || { echo "$w"; return 0; }
-    done
-    return 1
-}
-got_new_window() { new_window "$@" >/dev/null; }
-# Any visible window at all, named or not (a menu's popup).
-all_visible() { { xdotool search --onlyvisible --name '' 2>/dev/null || true; } | paste -sd ' '; }
-got_new_popup() {
-    local w
-    for w in $(all_visible); do [[ " $1 " == *" $w "* ]] || return 0; done
-    return 1
-}
-is_visible() { xdotool search --onlyvisible --name '.' 2>/dev/null | grep -qx "$1"; }
-is_hidden() { ! is_visible "$1"; }
-file_exists() { [[ -s $1 ]]; }
-app_ended() { ! kill -0 "$app_pid" 2>/dev/null; }
 stored_text() { printf '%s\n' "$password" | (cd "$work" && "$cli" show "$doc") 2>/dev/null; }
 document_holds() { [[ $(stored_text) == "$1" ]]; }
-# The stacking order, bottom to top: a window manager lists its clients so
-# (it keeps them inside frames of its own); without one, the root's children
-# are the windows, which xwininfo lists from the top.
-stacking_order() {
-    local listed
-    listed=$(xprop -root _NET_CLIENT_LIST_STACKING 2>/dev/null | grep -o '0x[0-9a-f]*' || true)
-    [[ -n $listed ]] || listed=$(xwininfo -root -children | awk '/^ +0x/ {print $1}' | tac)
-    local id
-    for id in $listed; do printf '%d\n' "$id"; done
-}
-# Whether window A stands above window B.
-above() {
-    local order a b
-    order=$(stacking_order)
-    a=$(grep -nx "$1" <<<"$order" | cut -d: -f1)
-    b=$(grep -nx "$2" <<<"$order" | cut -d: -f1)
-    [[ -n $a && -n $b ]] && ((a > b))
-}
-
-# Gives W the keyboard and waits until it keeps it: a window just shown or
-# activated may still hand the focus on (the backdrop passes it to the list),
-# and keys sent meanwhile go to a window that a box blocks.
-focus() {
-    local tries=20
-    while ((tries-- > 0)); do
-        xdotool windowfocus --sync "$1"
-        sleep 0.2
-        [[ $(xdotool getwindowfocus) == "$1" ]] && return 0
-    done
-    log "window $1 does not keep the focus"
-    return 1
-}
-# Every character typed is on the keyboard: xdotool types a character it
-# finds on none of the layouts by remapping a spare key as it goes, and the
-# program then loses or changes letters now and then. With a Russian layout
-# beside the US one, it presses each key in the group that has it. The
-# layouts are set once the window manager runs: set before, it loses the
-# keys of the second group.
-type_text() { xdotool type --delay 25 -- "$1"; [[ -z ${VORNAK_E2E_TRACE:-} ]] || shoot "typed-$step-$RANDOM"; }
-keys() { xdotool key "$@"; }
 
 step=keyboard
-setxkbmap -layout us,ru
-[[ $(setxkbmap -query | awk '/^layout:/ {print $2}') == us,ru ]] ||
-    { log "the keyboard layouts did not take: $(setxkbmap -query | tr '\n' ' ')"; exit 1; }
+use_both_layouts
 
 step=start
 cd "$work"

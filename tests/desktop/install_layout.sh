@@ -71,8 +71,9 @@ for page in "$prefix"/share/man/man1/*.1.gz; do
 done
 
 if [[ $with_cli == 1 ]]; then
-    # The commands of the help: the first word of each line under "Команды:".
-    commands=$("$prefix/bin/vornak-cli" --help | awk '/^Команды:/ {on=1; next} on && /^$/ {exit} on {print $1}')
+    # The commands of the help: the first word of each line under "Команды:"
+    # (a line indented further goes on with the one above).
+    commands=$("$prefix/bin/vornak-cli" --help | awk '/^Команды:/ {on=1; next} on && /^$/ {exit} on && /^  [^ ]/ {print $1}')
     [[ -n $commands ]] || { echo "vornak-cli --help lists no commands"; exit 1; }
     section=$(zcat "$prefix/share/man/man1/vornak-cli.1.gz" | awk '/^\.SH COMMANDS/ {on=1; next} /^\.SH/ {on=0} on')
     for command in $commands; do

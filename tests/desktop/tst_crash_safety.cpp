@@ -1,7 +1,9 @@
 // Kills a process in the middle of saving a large document, again and again,
 // and checks what a user would find afterwards: the document whole, either as
 // it was or as it was being saved, and no stray copy once the program starts
-// again.
+// again. Once on the local file system, once on exFAT (mounted through a loop
+// device), which has no unnamed files: there the copy has its name for the
+// whole save.
 
 #include "core/codepage.h"
 #include "core/cryptmod.h"
@@ -20,6 +22,7 @@
 #include <QThread>
 
 #include <csignal>
+#include <sys/mount.h>
 #include <unistd.h>
 
 using namespace vornak;
@@ -46,15 +49,81 @@ int OpenFilesIn(qint64 pid, const QString &dir) {
     return count;
 }
 
+// A command's exit status, its output to stderr of the test.
+int Run(const QString &program, const QStringList &arguments, QByteArray *out = nullptr) {
+    QProcess process;
+    process.setProcessChannelMode(out ? QProcess::SeparateChannels : QProcess::ForwardedChannels);
+    process.start(program, arguments);
+    if (!process.waitForFinished(60000))
+        return -1;
+    if (out)
+        *out = process.readAllStandardOutput();
+    return process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
+}
+
+// An exFAT file system in an image file, mounted through a loop device with
+// the FUSE driver, for as long as the object lives. Needs root.
+class ExfatMount {
+public:
+    explicit ExfatMount(const QString &scratch) : m_image(scratch + "/exfat.img") {
+        m_at = scratch + "/exfat";
+        const QString mkfs = QStandardPaths::findExecutable("mkfs.exfat", {"/usr/sbin", "/sbin"});
+        const QString fuse =
+            QStandardPaths::findExecutable("mount.exfat-fuse", {"/usr/sbin", "/sbin"});
+        if (mkfs.isEmpty() || fuse.isEmpty()) {
+            m_why = "mkfs.exfat or mount.exfat-fuse is not installed (exfatprogs, exfat-fuse)";
+            return;
+        }
+        if (geteuid() != 0) {
+            m_why = "mounting a file system needs root";
+            return;
+        }
+        QFile image(m_image);
+        if (!image.open(QIODevice::WriteOnly) || !image.resize(qint64(192) << 20)) {
+            m_why = "cannot make the image file";
+            return;
+        }
+        image.close();
+        QByteArray device;
+        if (Run(mkfs, {m_image}, &device) != 0 ||
+            Run("losetup", {"-f", "--show", m_image}, &device) != 0) {
+            m_why = "cannot make the file system or attach a loop device";
+            return;
+        }
+        m_device = QString::fromUtf8(device.trimmed());
+        QDir().mkpath(m_at);
+        if (Run(fuse, {m_device, m_at}) != 0) {
+            m_why = "cannot mount exFAT through FUSE here";
+            return;
+        }
+        m_mounted = true;
+    }
+    ~ExfatMount() {
+        if (m_mounted)
+            ::umount(qPrintable(m_at));
+        if (!m_device.isEmpty())
+            Run("losetup", {"-d", m_device});
+        QFile::remove(m_image);
+    }
+    bool mounted() const { return m_mounted; }
+    QString why() const { return m_why; }
+    QString path() const { return m_at; }
+
+private:
+    QString m_image, m_at, m_device, m_why;
+    bool m_mounted = false;
+};
+
 } // namespace
 
 class CrashSafetyTest : public QObject {
     Q_OBJECT
 
-    QTemporaryDir m_dir;
+    QTemporaryDir m_scratch;
+    QString m_dir; // where the document lies, ending with "/"
     QByteArray m_old, m_new;
 
-    QString dir() const { return m_dir.path() + QLatin1Char('/'); }
+    QString dir() const { return m_dir; }
     QString document() const { return dir() + kCrashDocument; }
 
     Holds documentHolds(const QString &path) const {
@@ -76,7 +145,11 @@ class CrashSafetyTest : public QObject {
         return names;
     }
 
-    void saveOld() {
+    void useDirectory(const QString &path) {
+        m_dir = path + QLatin1Char('/');
+        QFile::remove(document());
+        for (const QString &name : leftovers())
+            QFile::remove(dir() + name);
         ScriptedDialogs dialogs;
         QVERIFY(EncipherBytes(m_old, kCrashPassword, document()));
     }
@@ -107,23 +180,8 @@ class CrashSafetyTest : public QObject {
         return removed;
     }
 
-private slots:
-    void initTestCase() {
-        QVERIFY(m_dir.isValid());
-        m_old = OldCrashText();
-        m_new = NewCrashText();
-        QVERIFY(m_old.size() > (2 << 20) - 100 && m_new.size() > m_old.size());
-    }
-
-    void init() {
-        QFile::remove(document());
-        for (const QString &name : leftovers())
-            QFile::remove(dir() + name);
-        saveOld();
-    }
-
-    void randomKills() {
-        const int trials = EnvInt("VORNAK_CRASH_TRIALS", 60);
+    // Kills the saver `trials` times at random moments of its saves.
+    void killRepeatedly(const QString &where, int trials) {
         const quint32 seed =
             quint32(EnvInt("VORNAK_CRASH_SEED", int(QRandomGenerator::global()->bounded(1 << 30))));
         QRandomGenerator random(seed);
@@ -136,7 +194,7 @@ private slots:
             QElapsedTimer clock;
             clock.start();
             int saved = 0;
-            while (saved < 4 && clock.elapsed() < 60000) {
+            while (saved < 4 && clock.elapsed() < 120000) {
                 saver.waitForReadyRead(100);
                 while (saver.canReadLine())
                     saved += saver.readLine().startsWith("saved ") ? 1 : 0;
@@ -147,6 +205,9 @@ private slots:
             saver.waitForFinished();
         }
         QVERIFY(documentHolds(document()) != Holds::Other);
+        const int beforeTrials = int(leftovers().size());
+        QCOMPARE(nextStart(), beforeTrials);
+        QVERIFY2(leftovers().isEmpty(), qPrintable(leftovers().join(' ')));
 
         int old = 0, fresh = 0, midWrite = 0, copiesLeft = 0, copiesRemoved = 0;
         for (int trial = 0; trial < trials; ++trial) {
@@ -154,7 +215,13 @@ private slots:
             const int removed = startSaver(saver);
             QVERIFY2(removed >= 0, "the saver did not start");
             copiesRemoved += removed;
-            QVERIFY2(leftovers().isEmpty(), qPrintable(leftovers().join(' ')));
+            // Nothing is left from earlier runs; where copies have names the
+            // saver's own may be there already.
+            QStringList earlier = leftovers();
+            earlier.removeIf([&](const QString &name) {
+                return SaveCopyWriter(name) == std::optional<qint64>(saver.processId());
+            });
+            QVERIFY2(earlier.isEmpty(), qPrintable(earlier.join(' ')));
 
             QThread::usleep(random.bounded(quint64(saveMs * 2500)));
             midWrite += OpenFilesIn(saver.processId(), dir()) > 0 ? 1 : 0;
@@ -176,35 +243,59 @@ private slots:
                                    .arg(seed)));
             }
             for (const QString &left : leftovers()) {
-                // Six random lower-case letters (one time in 64) look like a
-                // name a person gave, and the start leaves those alone.
-                if (IsStaleSaveCopy(left))
-                    ++copiesLeft;
-                else
-                    QFile::remove(dir() + left);
+                // Whatever a kill leaves is a copy the program knows as its own.
+                QVERIFY2(IsStaleSaveCopy(left), qPrintable(left));
+                ++copiesLeft;
             }
         }
         copiesRemoved += nextStart();
         QVERIFY2(leftovers().isEmpty(), qPrintable(leftovers().join(' ')));
         QCOMPARE(copiesRemoved, copiesLeft);
 
-        qInfo("crash trials: %d (seed %u; texts of %.1f and %.1f MB, a save takes about %lld ms); "
-              "killed while writing a copy: %d; document afterwards: old text %d, new text %d, "
-              "anything else 0; named copies left by a kill: %d, all removed at the next start",
-              trials, seed, double(m_old.size()) / (1 << 20), double(m_new.size()) / (1 << 20),
-              saveMs, midWrite, old, fresh, copiesLeft);
+        qInfo("crash trials on %s: %d kills (seed %u; texts of %.1f and %.1f MB, a save takes "
+              "about %lld ms); killed while writing a copy: %d; document afterwards: old text %d, "
+              "new text %d, anything else 0; copies left by a kill: %d, every one recognised and "
+              "removed at the next start",
+              qPrintable(where), trials, seed, double(m_old.size()) / (1 << 20),
+              double(m_new.size()) / (1 << 20), saveMs, midWrite, old, fresh, copiesLeft);
+    }
+
+private slots:
+    void initTestCase() {
+        QVERIFY(m_scratch.isValid());
+        m_old = OldCrashText();
+        m_new = NewCrashText();
+        QVERIFY(m_old.size() > (2 << 20) - 100 && m_new.size() > m_old.size());
+    }
+
+    void randomKills() {
+        QVERIFY(QDir().mkpath(m_scratch.path() + "/local"));
+        useDirectory(m_scratch.path() + "/local");
+        killRepeatedly(QStringLiteral("the local file system"), EnvInt("VORNAK_CRASH_TRIALS", 60));
+    }
+
+    // Without unnamed files every kill during the write leaves a copy: each
+    // must be one the next start knows and removes.
+    void randomKillsWithoutUnnamedFiles() {
+        ExfatMount exfat(m_scratch.path());
+        if (!exfat.mounted())
+            QSKIP(qPrintable(exfat.why()));
+        useDirectory(exfat.path());
+        killRepeatedly(QStringLiteral("exFAT, no unnamed files"),
+                       EnvInt("VORNAK_CRASH_TRIALS_EXFAT", 40));
     }
 
     // The one moment a kill leaves a named copy even where the copy is written
-    // without a name: after it is given its temporary name, before the
-    // rename. strace stops the process exactly there.
+    // without a name: after it is given its name, before the rename. strace
+    // stops the process exactly there.
     void killAtRename() {
         const QString strace = QStandardPaths::findExecutable(QStringLiteral("strace"));
         if (strace.isEmpty())
             QSKIP("strace is not installed: cannot stop a save at its rename");
-        int recognized = 0, attempts = 0;
-        for (int attempt = 0; attempt < 8 && recognized < 2; ++attempt) {
-            ++attempts;
+        QVERIFY(QDir().mkpath(m_scratch.path() + "/local"));
+        useDirectory(m_scratch.path() + "/local");
+        const int attempts = 3;
+        for (int attempt = 0; attempt < attempts; ++attempt) {
             QProcess traced;
             traced.setProcessChannelMode(QProcess::ForwardedErrorChannel);
             traced.start(strace, {"-f", "-o", "/dev/null", "-e", "trace=/^rename", "-e",
@@ -216,26 +307,19 @@ private slots:
             QCOMPARE(documentHolds(document()), Holds::Old);
             const QStringList left = leftovers();
             QCOMPARE(left.size(), 1);
-            // The copy is whole: it is the new text under a temporary name.
+            // The copy is whole: it is the new text under the copy's name.
             QCOMPARE(documentHolds(dir() + left[0]), Holds::New);
-            QVERIFY2(left[0].startsWith(kCrashDocument + '.'), qPrintable(left[0]));
-            if (!IsStaleSaveCopy(left[0])) {
-                // Six random lower-case letters (one time in 64) look like a
-                // name a person gave; the start leaves those alone.
-                QCOMPARE(nextStart(), 0);
-                QFile::remove(dir() + left[0]);
-                continue;
-            }
-            ++recognized;
+            QVERIFY2(left[0].startsWith('.' + kCrashDocument + ".vornak-save-"),
+                     qPrintable(left[0]));
+            QVERIFY(IsStaleSaveCopy(left[0]));
             QCOMPARE(nextStart(), 1);
             QVERIFY(leftovers().isEmpty());
             QCOMPARE(documentHolds(document()), Holds::Old);
         }
-        QVERIFY(recognized >= 1);
         qInfo("killed at the rename: %d times, each left one named copy holding the whole new "
-              "text beside the untouched old document; %d recognised and removed at the next "
+              "text beside the untouched old document; each recognised and removed at the next "
               "start",
-              attempts, recognized);
+              attempts);
     }
 };
 

@@ -5,9 +5,11 @@
 #include "core/codepage.h"
 #include "core/cryptmod.h"
 #include "core/fileio.h"
+#include "platform/toolkit.h"
 #include "support/scripted_dialogs.h"
 #include "windows/document_session.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QTemporaryDir>
 #include <QTest>
@@ -79,6 +81,10 @@ class FullDiskTest : public QObject {
     Q_OBJECT
 
 private slots:
+    // The program runs with Qt's Russian texts: the reason must still be the
+    // system's, never a translated "Unknown error".
+    void initTestCase() { InstallRussianTranslations(*qApp); }
+
     void saveThatDoesNotFit_data() {
         QTest::addColumn<bool>("smallFileSystem");
         QTest::addColumn<bool>("documentExists");
@@ -127,6 +133,8 @@ private slots:
         QVERIFY2(!reason.trimmed().isEmpty(), "the message gives no reason");
         // The system's own reason, not only which file could not be written.
         QVERIFY2(!reason.startsWith(QStringLiteral("Не удалось")), qPrintable(reason));
+        QVERIFY2(reason.endsWith(SystemErrorText(smallFileSystem ? ENOSPC : EFBIG)),
+                 qPrintable(reason));
         qInfo("%s: the reason shown: %s", QTest::currentDataTag(), qPrintable(reason));
 
         // The old file whole, and nothing else left in the directory.

@@ -176,8 +176,9 @@ private slots:
                                                  << "пусто";
             QTest::newRow(a + " hidden") << action << ".скрытый"
                                          << "точки";
-            QTest::newRow(a + " wildcard") << action << "o*"
-                                           << "«*»";
+            QTest::newRow(a + " wildcard") << action << "o*" << "«*»";
+            QTest::newRow(a + " line break") << action << "два\nслова" << "управляющие";
+            QTest::newRow(a + " tab") << action << "a\tb" << "управляющие";
         }
         QTest::newRow("rename capital extension only") << "mnuItemRename"
                                                        << ".VNK"
@@ -245,6 +246,34 @@ private slots:
             QVERIFY(!s.state.DocOpen);
             QVERIFY(!s.editor().isVisible());
         }
+    }
+
+    // A link in the data directory, to a file or to nowhere, is never
+    // written through: Create names it and writes nothing.
+    void createOverALinkIsRefused_data() {
+        QTest::addColumn<bool>("dangling");
+        QTest::newRow("link to a file outside") << false;
+        QTest::newRow("link to nowhere") << true;
+    }
+    void createOverALinkIsRefused() {
+        QFETCH(bool, dangling);
+        DocumentSession s;
+        const QString outside = s.dir.file("outside.txt");
+        if (!dangling)
+            WriteBytes(outside, "someone's file");
+        QVERIFY(QFile::link(outside, s.doc("план.vnk")));
+        s.dialogs.answerInput("план");
+        Trigger(&s.start(), "mnuItemCreate");
+        const QList<ShownBox> shown = s.dialogs.take();
+        QCOMPARE(shown.size(), 2);
+        QVERIFY2(shown[1].text.startsWith("Ошибка при создании материала: «" + s.doc("план.vnk") +
+                                          "» - символическая ссылка."),
+                 qPrintable(shown[1].text));
+        QCOMPARE(QFile::exists(outside), !dangling);
+        if (!dangling)
+            QCOMPARE(ReadBytes(outside), QByteArray("someone's file"));
+        QVERIFY(QFileInfo(s.doc("план.vnk")).isSymLink());
+        QVERIFY(!s.state.DocOpen);
     }
 
     void createOrOpenWhileADocumentIsOpen_data() {

@@ -8,6 +8,9 @@
 #include <QPushButton>
 #include <QRegularExpression>
 
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
+
 using namespace vornak;
 using namespace vornak::test;
 
@@ -222,6 +225,59 @@ private slots:
         QCOMPARE(s.storedText("a.vnk"), "первая\r\nвторая");
     }
 
+    // Another program (a second copy, a sync tool) wrote the document after
+    // it was opened: the save asks, and one answer keeps both texts.
+    void saveAfterTheDocumentChangedOnDisk_data() {
+        QTest::addColumn<int>("answer");
+        QTest::newRow("replace it") << int(Answer::Yes);
+        QTest::newRow("save under a new name") << int(Answer::No);
+        QTest::newRow("do not save") << int(Answer::Cancel);
+    }
+    void saveAfterTheDocumentChangedOnDisk() {
+        QFETCH(int, answer);
+        OpenDocument s;
+        s.store("a.vnk", "их текст"); // written behind the editor's back
+        Type(s.editor().Text1, "мой ");
+        s.dialogs.answer(Answer(answer));
+        if (Answer(answer) == Answer::No)
+            s.dialogs.answerInput("a (копия)");
+        QCOMPARE(s.editor().Save(), Answer(answer) != Answer::Cancel);
+        const QList<ShownBox> shown = s.dialogs.take();
+        QCOMPARE(shown[0].text,
+                 "Материал a.vnk изменен на диске после того, как вы его открыли или сохранили: "
+                 "его записала другая программа. Заменить его вашим текстом?\r\n\r\n«Да» - "
+                 "заменить, «Нет» - сохранить ваш текст под новым именем и оставить оба, «Отмена» "
+                 "- не сохранять.");
+        QCOMPARE(shown[0].buttons, Buttons::YesNoCancel);
+        const QString mine = "мой первая\r\nвторая\r\n";
+        switch (Answer(answer)) {
+        case Answer::Yes:
+            QCOMPARE(shown.size(), 1);
+            QCOMPARE(s.storedText("a.vnk"), mine);
+            break;
+        case Answer::No:
+            QCOMPARE(shown.size(), 2);
+            QCOMPARE(shown[1].kind, ShownBox::Input);
+            QCOMPARE(shown[1].defaultText, "a (копия)");
+            QCOMPARE(s.storedText("a.vnk"), "их текст");
+            QCOMPARE(s.storedText("a (копия).vnk"), mine);
+            QCOMPARE(s.state.DocPath, s.doc("a (копия).vnk"));
+            QCOMPARE(s.editor().windowTitle(), "Vornak: a (копия).vnk");
+            QCOMPARE(s.names(), (QStringList{"a (копия).vnk", "a.vnk"}));
+            break;
+        default:
+            QCOMPARE(shown.size(), 1);
+            QCOMPARE(s.storedText("a.vnk"), "их текст");
+            QVERIFY(s.editor().Change);
+            return;
+        }
+        QVERIFY(!s.editor().Change);
+        // Saved again, nothing has changed since: no question.
+        Type(s.editor().Text1, "ещё ");
+        QVERIFY(s.editor().Save());
+        QCOMPARE(s.dialogs.take().size(), 0);
+    }
+
     void anEmptyTextSavesAsZeroBytes() {
         OpenDocument s;
         s.editor().SetText(QString());
@@ -352,6 +408,48 @@ private slots:
         Trigger(&s.editor(), "mnuItemExport");
         s.dialogs.take();
         QCOMPARE(ReadBytes(path), QByteArray("??"));
+    }
+
+    // A device node or a named pipe chosen for the export is written into,
+    // never replaced by a file holding the plain text.
+    void exportToADeviceOrAPipe() {
+        OpenDocument s(QStringLiteral("тайный текст"));
+        QString device = s.dir.file("null");
+        if (mknod(QFile::encodeName(device).constData(), S_IFCHR | 0666, makedev(1, 3)) != 0)
+            device = QStringLiteral("/dev/null"); // not root: the system's own
+        const QString fifo = s.dir.file("pipe");
+        QVERIFY(mkfifo(QFile::encodeName(fifo).constData(), 0600) == 0);
+
+        s.files.choose(device);
+        Trigger(&s.editor(), "mnuItemExport");
+        QCOMPARE(s.dialogs.take().size(), 0);
+        s.files.choose(fifo); // nobody reads it: refused at once
+        Trigger(&s.editor(), "mnuItemExport");
+        QCOMPARE(s.dialogs.takeTexts(),
+                 QStringList{"Ошибка при записи файла. Возможно, имя неверное или текст слишком "
+                             "большой."});
+        struct stat st;
+        QVERIFY(stat(QFile::encodeName(device).constData(), &st) == 0 && S_ISCHR(st.st_mode));
+        QVERIFY(stat(QFile::encodeName(fifo).constData(), &st) == 0 && S_ISFIFO(st.st_mode));
+    }
+
+    // A link in the data directory where the document was is not written
+    // through: the save names it and the file outside stays as it was.
+    void saveOverALinkIsRefused() {
+        OpenDocument s;
+        WriteBytes(s.dir.file("outside.txt"), "someone's file");
+        QVERIFY(QFile::remove(s.doc("a.vnk")));
+        QVERIFY(QFile::link(s.dir.file("outside.txt"), s.doc("a.vnk")));
+        Type(s.editor().Text1, "новое ");
+        QVERIFY(!s.editor().Save());
+        const QStringList texts = s.dialogs.takeTexts();
+        QCOMPARE(texts.size(), 2);
+        QVERIFY2(texts[0].startsWith("Ошибка при шифровании файла!\r\n\r\n«" + s.doc("a.vnk") +
+                                     "» - символическая ссылка."),
+                 qPrintable(texts[0]));
+        QCOMPARE(texts[1], "Ошибка при сохранении файла!");
+        QCOMPARE(ReadBytes(s.dir.file("outside.txt")), QByteArray("someone's file"));
+        QVERIFY(s.editor().Change);
     }
 
     void importAppendsTheFile_data() {

@@ -3,6 +3,7 @@
 #include "core/cryptmod.h"
 #include "core/vault.h"
 #include "platform/toolkit.h"
+#include "support/lock_holder.h"
 #include "windows/backdrop.h"
 #include "windows/canvas.h"
 #include "windows/frmEditor.h"
@@ -15,6 +16,8 @@
 #include <QFile>
 #include <QLabel>
 #include <QStyle>
+
+#include <csignal>
 
 using namespace vornak;
 using namespace vornak::test;
@@ -93,15 +96,32 @@ private slots:
                  QStringLiteral("© 2026, разработчики Vornak"));
     }
 
-    void startUpRemovesCopiesLeftByAnInterruptedSave() {
+    // Copies a cut-short save left go after the login, in the data directory
+    // and beside the settings file; files a person named stay, whatever their
+    // names look like.
+    void loginRemovesCopiesLeftByAnInterruptedSave() {
         Session s;
-        WriteBytes(s.dir.dataPath() + "notes.vnk", "kept");
-        WriteBytes(s.dir.dataPath() + "notes.vnk.ErPAKI", "half");
-        WriteBytes("vornak.ini.QwErTy", "half");
-        StartAtLogin(s);
-        QCOMPARE(QDir(s.dir.dataPath()).entryList(QDir::Files | QDir::Hidden),
-                 (QStringList{"general.ps", "notes.vnk"}));
-        QVERIFY(!QFile::exists("vornak.ini.QwErTy"));
+        QCOMPARE(CreateVault(s.state, s.dir.dataPath(), kPassword).outcome,
+                 CreateVaultOutcome::Ok);
+        const QStringList persons{"notes.vnk", "diary.vnk.Backup", "diary.vnk.OldOne",
+                                  "general.ps.Before"};
+        for (const QString &name : persons)
+            WriteBytes(s.dir.dataPath() + name, "kept");
+        WriteBytes(s.dir.dataPath() + ".notes.vnk.vornak-save-77-ErPAKI", "half");
+        WriteBytes("vornak.ini.Backup", "kept");
+        WriteBytes(".vornak.ini.vornak-save-77-QwErTy", "half");
+        s.state = State();
+        s.forms.main().Form_Initialize();
+        // Nothing goes before the password is typed.
+        QVERIFY(QFile::exists(s.dir.dataPath() + ".notes.vnk.vornak-save-77-ErPAKI"));
+        LogIn(s, kPassword);
+        s.forms.main().WaitForHousekeeping();
+        QStringList expected = persons + QStringList{"general.ps", ".vornak.lock"};
+        expected.sort();
+        QCOMPARE(QDir(s.dir.dataPath()).entryList(QDir::Files | QDir::Hidden, QDir::Name),
+                 expected);
+        QVERIFY(!QFile::exists(".vornak.ini.vornak-save-77-QwErTy"));
+        QVERIFY(QFile::exists("vornak.ini.Backup"));
     }
 
     void passwordBoxShowsStarsAndComesFirst() {
@@ -124,6 +144,9 @@ private slots:
             << kPassword.toUpper() << QStringList{kWrongPassword} << false;
         QTest::newRow("pushes a line out of range")
             << QStringLiteral("\t") << QStringList{kDecodeFile, kDecodePassword} << false;
+        QTest::newRow("outside the code page")
+            << QStringLiteral("😀😀😀ab")
+            << QStringList{"Пароль содержит символ «😀», который нельзя использовать."} << false;
         QTest::newRow("right") << kPassword << QStringList{} << true;
     }
     void login() {
@@ -226,7 +249,10 @@ private slots:
             QTest::sendKeyEvent(QTest::Click, txt, Qt::Key_unknown, QString(ch), Qt::NoModifier);
         s.find<QPushButton>(s.forms.main(), "cmdEnter")->click();
         QCOMPARE(s.state.Password, kPassword);
+        // A copy sharing the box's characters sees what freed memory would hold.
+        const QString shared = txt->text();
         s.forms.main().HideNow();
+        QCOMPARE(shared, QString(kPassword.size(), QChar(0)));
         txt->setEchoMode(QLineEdit::Normal); // undo is offered in plain view only
         txt->undo();
         QCOMPARE(txt->text(), QString());
@@ -253,6 +279,60 @@ private slots:
         QCOMPARE(s.state.Password, QString());
         QVERIFY(s.forms.main().isEnabled());
         QCOMPARE(s.sound.played.size(), 0);
+    }
+
+    // One program at a time on a vault: when another has it, this one says
+    // so and ends, at its start or at its login.
+    void aSecondProgramOnTheVaultEnds_data() {
+        QTest::addColumn<bool>("atStart");
+        QTest::newRow("the other was logged in before this one started") << true;
+        QTest::newRow("the other logged in while this one waited") << false;
+    }
+    void aSecondProgramOnTheVaultEnds() {
+        QFETCH(bool, atStart);
+        Session s;
+        QCOMPARE(CreateVault(s.state, s.dir.dataPath(), kPassword).outcome,
+                 CreateVaultOutcome::Ok);
+        s.state = State();
+        std::unique_ptr<OtherProgramHoldingTheVault> other;
+        if (atStart)
+            other = std::make_unique<OtherProgramHoldingTheVault>(s.dir.dataPath());
+        s.forms.main().Form_Initialize();
+        if (!atStart) {
+            QCOMPARE(s.boxes.take().size(), 0);
+            other = std::make_unique<OtherProgramHoldingTheVault>(s.dir.dataPath());
+            LogIn(s, kPassword);
+        }
+        QVERIFY(other->holds());
+        const QList<ShownBox> shown = s.boxes.take();
+        QCOMPARE(shown.size(), 1);
+        QCOMPARE(shown[0].text,
+                 QStringLiteral("Хранилище %1 уже открыто в другой копии программы (процесс %2). "
+                                "С одним хранилищем может работать только одна программа, иначе "
+                                "сохраненный текст одной затрет текст другой. Закройте ту копию "
+                                "и запустите программу снова.")
+                     .arg(s.dir.dataPath())
+                     .arg(other->pid()));
+        QCOMPARE(shown[0].icon, Icon::Critical);
+        QCOMPARE(s.ending.requests, 1);
+        QCOMPARE(s.state.Password, QString());
+        QVERIFY(!s.forms.hasStart() || !s.forms.start().isVisible());
+    }
+
+    // The lock of a program that was killed is stale: the next one logs in.
+    void aLockLeftByACrashIsTakenOver() {
+        Session s;
+        StartAtLogin(s);
+        {
+            OtherProgramHoldingTheVault other(s.dir.dataPath());
+            QVERIFY(other.holds());
+            QVERIFY(::kill(pid_t(other.pid()), SIGKILL) == 0);
+        }
+        QVERIFY(QFile::exists(s.dir.dataPath() + ".vornak.lock"));
+        LogIn(s, kPassword);
+        QCOMPARE(s.state.Password, kPassword);
+        QVERIFY(s.forms.start().isVisible());
+        QCOMPARE(s.ending.requests, 0);
     }
 
     void cancelEndsTheProgram() {

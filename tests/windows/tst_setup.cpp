@@ -62,6 +62,7 @@ private slots:
         const QString password = QStringLiteral("Тайна Ёё 7");
         TypeInto(f.password, password);
         TypeInto(f.confirm, password);
+        const QString typed = f.password->text(), confirmed = f.confirm->text();
         f.path->setText(s.dir.path() + "/data"); // the separator is added
         s.boxes.answer(Answer::Yes);
         QTest::keyClick(f.path, Qt::Key_Return); // Готово is the default button
@@ -74,7 +75,10 @@ private slots:
         QVERIFY(verifier.ok);
         QCOMPARE(FromCodePage(verifier.bytes), PasswordCheckText);
         QCOMPARE(s.state.DataPath, dataPath);
-        // The hidden window lives on: its boxes keep no password, nor any undo step of one.
+        // The hidden window lives on: its boxes keep no password, not in the
+        // memory they let go of either, nor any undo step of one.
+        QCOMPARE(typed, QString(password.size(), QChar(0)));
+        QCOMPARE(confirmed, QString(password.size(), QChar(0)));
         for (QLineEdit *box : {f.password, f.confirm}) {
             QCOMPARE(box->text(), QString());
             box->setEchoMode(QLineEdit::Normal); // undo is offered in plain view only
@@ -113,6 +117,10 @@ private slots:
             << "abc" << path
             << "Вы ввели слишком короткий пароль. Для повышения безопасности всегда используйте "
                "достаточно длинный пароль."
+            << int(Icon::Exclamation);
+        QTest::newRow("character outside the code page")
+            << "日本語ab"
+            << "日本語ab" << path << "Пароль содержит символ «日», который нельзя использовать."
             << int(Icon::Exclamation);
         QTest::newRow("path of two characters")
             << "abcd"
@@ -244,6 +252,46 @@ private slots:
         QCOMPARE(s.ending.requests, 0);
     }
 
+    // Documents without their verifier are an old vault: a new password
+    // there would open them as garbage and its next save destroy them.
+    void documentsWithoutTheirVerifierAreKept() {
+        Session s;
+        QCOMPARE(CreateVault(s.state, s.dir.dataPath(), "old secret").outcome,
+                 CreateVaultOutcome::Ok);
+        QVERIFY(EncipherBytes("note", "old secret", s.dir.dataPath() + "note.vnk"));
+        QVERIFY(QFile::remove(s.dir.dataPath() + "general.ps"));
+        QVERIFY(QFile::remove("vornak.ini"));
+        const QByteArray note = ReadBytes(s.dir.dataPath() + "note.vnk");
+        const Fields f = StartAtSetup(s);
+        Fill(f, "new secret", "new secret", s.dir.dataPath());
+        f.ready->click();
+        const QList<ShownBox> shown = s.boxes.take();
+        QCOMPARE(shown.size(), 1);
+        QCOMPARE(shown[0].text,
+                 "Ошибка при записи необходимых данных.\r\n\r\nВ этой папке уже есть материалы, "
+                 "но нет файла general.ps, которым проверяется их пароль. Новый пароль их не "
+                 "откроет: верните general.ps на место или выберите другую папку.");
+        QCOMPARE(shown[0].icon, Icon::Critical);
+        QVERIFY(!QFile::exists("vornak.ini"));
+        QVERIFY(!QFile::exists(s.dir.dataPath() + "general.ps"));
+        QCOMPARE(ReadBytes(s.dir.dataPath() + "note.vnk"), note);
+        QCOMPARE(VisibleWindows(), QStringList{"frmWelcome"});
+    }
+
+    // A path the settings file cannot hold is refused before the question
+    // about creating it, so no directory is made for nothing.
+    void nothingIsMadeBeforeEveryCheckPasses() {
+        Session s;
+        const Fields f = StartAtSetup(s);
+        Fill(f, "secret", "secret", s.dir.path() + "/хранилище✓");
+        f.ready->click();
+        const QStringList texts = s.boxes.takeTexts();
+        QCOMPARE(texts, QStringList{"Ошибка при записи необходимых данных.\r\n\r\nВ пути есть "
+                                    "знаки, которых нет в кодировке Windows-1251: ✓"});
+        QVERIFY(!QFileInfo::exists(s.dir.path() + "/хранилище✓"));
+        QVERIFY(!QFile::exists("vornak.ini"));
+    }
+
     void cancelOrCloseEndsTheProgram_data() {
         QTest::addColumn<QString>("how");
         QTest::newRow("Отмена") << "cancel";
@@ -291,7 +339,7 @@ private slots:
         Session s;
         QCOMPARE(CreateVault(s.state, s.dir.dataPath(), "old secret").outcome,
                  CreateVaultOutcome::Ok);
-        WriteBytes(s.dir.dataPath() + "note.vnk", "1");
+        WriteBytes(s.dir.dataPath() + "vornak.wav", "1"); // the directory holds no documents
         s.forms.main().Form_Initialize();
         QVERIFY(QFile::remove(s.dir.dataPath() + "general.ps"));
         s.find<QLineEdit>(s.forms.main(), "txt")->setText("old secret");

@@ -1,0 +1,18 @@
+#pragma once
+
+#include <QString>
+
+namespace vornak {
+
+// What a file is on disk at one moment, to tell later whether anything
+// (another program, a sync tool) has written or replaced it since.
+struct FileStamp {
+    bool exists = false;
+    qint64 device = 0, inode = 0, size = 0, modifiedNs = 0;
+    bool operator==(const FileStamp &) const = default;
+};
+
+// The file at `path` itself: a link there is stamped as a link.
+FileStamp StampOf(const QString &path);
+
+} // namespace vornak

@@ -1,0 +1,20 @@
+#include "password_rules.h"
+
+#include "codepage.h"
+#include "secret.h"
+
+namespace vornak {
+
+QString PasswordCharacterRefusal(const QString &password) {
+    QString lost;
+    QByteArray key = ToCodePage(password, &lost);
+    WipeBytes(key);
+    if (lost.isEmpty())
+        return QString();
+    // The first character, a pair of surrogates whole.
+    const qsizetype length = lost.size() > 1 && lost[0].isHighSurrogate() ? 2 : 1;
+    return QStringLiteral("Пароль содержит символ «%1», который нельзя использовать.")
+        .arg(lost.left(length));
+}
+
+} // namespace vornak

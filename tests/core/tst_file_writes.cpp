@@ -1,0 +1,207 @@
+// What the program's writes leave on disk: files for their owner's eyes only
+// whatever the umask, and nothing but a regular file ever replaced.
+
+#include "core/codepage.h"
+#include "core/cryptmod.h"
+#include "core/fileio.h"
+#include "core/privacy.h"
+#include "core/storage.h"
+#include "core/vault.h"
+#include "support/scripted_dialogs.h"
+#include "support/temp_workdir.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTest>
+
+#include <fcntl.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <sys/un.h>
+#include <unistd.h>
+
+using namespace vornak;
+using namespace vornak::test;
+
+namespace {
+
+mode_t ModeOf(const QString &path) {
+    struct stat st;
+    if (lstat(QFile::encodeName(path).constData(), &st) != 0)
+        return mode_t(-1);
+    return st.st_mode & 07777;
+}
+
+QString Octal(mode_t mode) {
+    return QString::number(mode, 8);
+}
+
+// The usual umask for one test, then the one before.
+class Umask {
+public:
+    explicit Umask(mode_t mask) : m_previous(umask(mask)) {}
+    ~Umask() { umask(m_previous); }
+
+private:
+    mode_t m_previous;
+};
+
+bool IsCharacterDevice(const QString &path) {
+    struct stat st;
+    return stat(QFile::encodeName(path).constData(), &st) == 0 && S_ISCHR(st.st_mode);
+}
+
+} // namespace
+
+class FileWritesTest : public QObject {
+    Q_OBJECT
+private slots:
+    void vaultFilesArePrivate() {
+        Umask usual(022);
+        TempWorkDir dir;
+        ScriptedDialogs boxes;
+        QVERIFY(CreatePrivateDirectory(dir.file("vault")).ok);
+        QCOMPARE(Octal(ModeOf(dir.file("vault"))), QStringLiteral("700"));
+        State state;
+        const QString data = dir.file("vault/");
+        QCOMPARE(CreateVault(state, data, "Тайна 1").outcome, CreateVaultOutcome::Ok);
+        QCOMPARE(Octal(ModeOf("vornak.ini")), QStringLiteral("600"));
+        QCOMPARE(Octal(ModeOf(data + "general.ps")), QStringLiteral("600"));
+        QVERIFY(WriteText(data, "new.vnk", QString()));
+        QCOMPARE(Octal(ModeOf(data + "new.vnk")), QStringLiteral("600"));
+        // A document of an older version, readable by all, is private after its next save.
+        WriteBytes(data + "old.vnk", "1100100\r\n");
+        QVERIFY(chmod(QFile::encodeName(data + "old.vnk").constData(), 0644) == 0);
+        QVERIFY(EncipherBytes("text", "Тайна 1", data + "old.vnk"));
+        QCOMPARE(Octal(ModeOf(data + "old.vnk")), QStringLiteral("600"));
+        QVERIFY(boxes.take().isEmpty());
+    }
+
+    void exportsAreNewPrivateOrKeepTheirMode() {
+        Umask usual(022);
+        TempWorkDir dir;
+        QVERIFY(WriteRaw(dir.file("new.txt"), "plain").ok);
+        QCOMPARE(Octal(ModeOf(dir.file("new.txt"))), QStringLiteral("600"));
+        WriteBytes(dir.file("shared.txt"), "older and longer");
+        QVERIFY(chmod(QFile::encodeName(dir.file("shared.txt")).constData(), 0664) == 0);
+        QVERIFY(WriteRaw(dir.file("shared.txt"), "plain").ok);
+        QCOMPARE(Octal(ModeOf(dir.file("shared.txt"))), QStringLiteral("664"));
+        QCOMPARE(ReadBytes(dir.file("shared.txt")), QByteArray("plain"));
+    }
+
+    // At login a vault that others can read becomes private; what is not the
+    // user's own is left alone.
+    void loginTightensTheVault() {
+        Umask usual(022);
+        TempWorkDir dir;
+        ScriptedDialogs boxes;
+        State state;
+        QCOMPARE(CreateVault(state, dir.dataPath(), "Тайна 1").outcome, CreateVaultOutcome::Ok);
+        const QByteArray data = QFile::encodeName(dir.dataPath());
+        QVERIFY(chmod(data.constData(), 0755) == 0);
+        QVERIFY(chmod((data + "general.ps").constData(), 0644) == 0);
+        WriteBytes(dir.dataPath() + "note.vnk", "x");
+        QVERIFY(chmod((data + "note.vnk").constData(), 0644) == 0);
+
+        QCOMPARE(CheckPassword(state, "Тайна 2"), PasswordCheck::Refused); // no login: untouched
+        QCOMPARE(boxes.take().size(), 1);
+        QCOMPARE(Octal(ModeOf(dir.dataPath())), QStringLiteral("755"));
+        QCOMPARE(CheckPassword(state, "Тайна 1"), PasswordCheck::Accepted);
+        QCOMPARE(Octal(ModeOf(dir.dataPath())), QStringLiteral("700"));
+        QCOMPARE(Octal(ModeOf(dir.dataPath() + "general.ps")), QStringLiteral("600"));
+        // Documents become private at their next save.
+        QCOMPARE(Octal(ModeOf(dir.dataPath() + "note.vnk")), QStringLiteral("644"));
+
+        if (geteuid() == 0) {
+            QVERIFY(chmod(data.constData(), 0755) == 0);
+            QVERIFY(chown(data.constData(), 65534, 65534) == 0); // another user's folder
+            QCOMPARE(CheckPassword(state, "Тайна 1"), PasswordCheck::Accepted);
+            QCOMPARE(Octal(ModeOf(dir.dataPath())), QStringLiteral("755"));
+        }
+    }
+
+    // Devices, pipes and sockets: a vault file never replaces one; an export
+    // the user chose writes into a device or a pipe someone reads, and
+    // replaces none of them.
+    void specialFilesAreNeverReplaced() {
+        TempWorkDir dir;
+        const QString fifo = dir.file("pipe");
+        QVERIFY(mkfifo(QFile::encodeName(fifo).constData(), 0600) == 0);
+        QString device = dir.file("null");
+        if (mknod(QFile::encodeName(device).constData(), S_IFCHR | 0666, makedev(1, 3)) != 0)
+            device = QStringLiteral("/dev/null"); // not root: the system's own
+        const QString socketPath = dir.file("socket");
+        const int listening = socket(AF_UNIX, SOCK_STREAM, 0);
+        sockaddr_un address{};
+        address.sun_family = AF_UNIX;
+        qstrncpy(address.sun_path, QFile::encodeName(socketPath).constData(),
+                 sizeof address.sun_path);
+        QVERIFY(bind(listening, reinterpret_cast<sockaddr *>(&address), sizeof address) == 0);
+
+        for (const QString &special : {fifo, device, socketPath}) {
+            for (WriteKind kind : {WriteKind::VaultFile, WriteKind::Settings}) {
+                const IoResult written = WriteFileAtomically(special, "secret", kind);
+                QVERIFY2(!written.ok, qPrintable(special));
+                QVERIFY2(written.error.contains(special), qPrintable(written.error));
+            }
+        }
+        // Into the device, as the user asked.
+        QVERIFY(WriteRaw(device, "plain text").ok);
+        QVERIFY(IsCharacterDevice(device));
+        // A pipe nobody reads is refused at once instead of blocking.
+        const IoResult unread = WriteRaw(fifo, "plain text");
+        QVERIFY(!unread.ok);
+        QVERIFY2(unread.error.contains(fifo), qPrintable(unread.error));
+        // A pipe someone reads gets the text.
+        const int reader = open(QFile::encodeName(fifo).constData(), O_RDONLY | O_NONBLOCK);
+        QVERIFY(reader >= 0);
+        QVERIFY(WriteRaw(fifo, "plain text").ok);
+        char got[32] = {};
+        QCOMPARE(read(reader, got, sizeof got), ssize_t(10));
+        QCOMPARE(QByteArray(got), QByteArray("plain text"));
+        close(reader);
+        // A socket cannot be written as a file.
+        QVERIFY(!WriteRaw(socketPath, "plain text").ok);
+        close(listening);
+        for (const QString &special : {fifo, socketPath}) {
+            struct stat st;
+            QVERIFY(lstat(QFile::encodeName(special).constData(), &st) == 0);
+            QVERIFY2(!S_ISREG(st.st_mode), qPrintable(special));
+        }
+        QVERIFY(IsCharacterDevice(device));
+        QCOMPARE(QDir(dir.path()).entryList(QDir::Hidden | QDir::Files | QDir::NoDotAndDotDot),
+                 QStringList());
+    }
+
+    // A link in the data directory is never written through; an export
+    // follows links as usual.
+    void linksInTheVaultAreRefusedByName() {
+        TempWorkDir dir;
+        ScriptedDialogs boxes;
+        WriteBytes(dir.file("outside.txt"), "outside");
+        const QString link = dir.dataPath() + "link.vnk";
+        const QString dangling = dir.dataPath() + "dangling.vnk";
+        QVERIFY(QFile::link(dir.file("outside.txt"), link));
+        QVERIFY(QFile::link(dir.file("nowhere.txt"), dangling));
+        for (const QString &target : {link, dangling}) {
+            const QString why = RefusedTarget(target, WriteKind::VaultFile);
+            QVERIFY2(why.contains(target) && why.contains(QStringLiteral("ссылка")),
+                     qPrintable(why));
+            QVERIFY(!EncipherBytes("secret", "key1", target));
+            QCOMPARE(boxes.takeTexts(), QStringList{"Ошибка при шифровании файла!\r\n\r\n" + why});
+            QVERIFY(QFileInfo(target).isSymLink());
+        }
+        QCOMPARE(ReadBytes(dir.file("outside.txt")), QByteArray("outside"));
+        QVERIFY(!QFile::exists(dir.file("nowhere.txt")));
+
+        // An export through a link writes the file it points to, the link stays.
+        QVERIFY(QFile::link(dir.file("outside.txt"), dir.file("export-link.txt")));
+        QVERIFY(WriteRaw(dir.file("export-link.txt"), "exported").ok);
+        QVERIFY(QFileInfo(dir.file("export-link.txt")).isSymLink());
+        QCOMPARE(ReadBytes(dir.file("outside.txt")), QByteArray("exported"));
+    }
+};
+
+QTEST_GUILESS_MAIN(FileWritesTest)
+#include "tst_file_writes.moc"

@@ -1,0 +1,25 @@
+// A second program on a vault, for tests: takes the lock of the data
+// directory given, says "held" (or "busy" when another has it), and keeps it
+// until its standard input ends.
+
+#include "core/vault_lock.h"
+
+#include <QCoreApplication>
+
+#include <cstdio>
+#include <unistd.h>
+
+int main(int argc, char **argv) {
+    QCoreApplication app(argc, argv);
+    if (argc < 2)
+        return 2;
+    vornak::VaultLock lock;
+    const bool held =
+        lock.take(QString::fromLocal8Bit(argv[1])).outcome == vornak::VaultLock::Outcome::Taken;
+    std::puts(held ? "held" : "busy");
+    std::fflush(stdout);
+    char c;
+    while (::read(STDIN_FILENO, &c, 1) > 0) {
+    }
+    return held ? 0 : 1;
+}

@@ -1,0 +1,23 @@
+#pragma once
+
+#include <QProcess>
+#include <QString>
+
+namespace vornak::test {
+
+// Another process holding the lock of a data directory for as long as the
+// object lives (the helper hold_vault_lock).
+class OtherProgramHoldingTheVault {
+public:
+    explicit OtherProgramHoldingTheVault(const QString &dataPath);
+    ~OtherProgramHoldingTheVault();
+    bool holds() const { return m_holds; }
+    qint64 pid() const { return m_process.processId(); }
+    void release();
+
+private:
+    QProcess m_process;
+    bool m_holds = false;
+};
+
+} // namespace vornak::test
