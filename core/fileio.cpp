@@ -13,31 +13,62 @@ QString DescribeFailure(const QFileDevice &file, const QString &fallback) {
     return platform;
 }
 
+AtomicFileWriter::AtomicFileWriter() = default;
+
+// QSaveFile discards a file it did not commit.
+AtomicFileWriter::~AtomicFileWriter() = default;
+
+IoResult AtomicFileWriter::open(const QString &path) {
+    m_path = path;
+    m_error.clear();
+    if (QFileInfo(path).isDir()) {
+        m_error = QStringLiteral("Это каталог, а не файл: %1").arg(path);
+        return {false, m_error};
+    }
+    m_file = std::make_unique<QSaveFile>(path);
+    if (!m_file->open(QIODevice::WriteOnly)) {
+        m_error = DescribeFailure(*m_file, QStringLiteral("Не удалось создать файл %1").arg(path));
+        return {false, m_error};
+    }
+    return {true, QString()};
+}
+
+bool AtomicFileWriter::write(QByteArrayView bytes) {
+    if (!m_error.isEmpty() || !m_file)
+        return false;
+    const qint64 written = m_file->write(bytes.data(), bytes.size());
+    if (written == bytes.size())
+        return true;
+    // A short write (a full disk, a file size limit) sets no error; writing
+    // the rest once more fails with the system's reason.
+    if (written >= 0 && m_file->error() == QFileDevice::NoError)
+        m_file->write(bytes.data() + written, bytes.size() - written);
+    m_error = DescribeFailure(*m_file, QStringLiteral("Не удалось записать файл %1").arg(m_path));
+    m_file->cancelWriting();
+    return false;
+}
+
+IoResult AtomicFileWriter::commit() {
+    if (!m_error.isEmpty() || !m_file)
+        return {false, m_error};
+    if (!m_file->commit()) {
+        m_error =
+            DescribeFailure(*m_file, QStringLiteral("Не удалось сохранить файл %1").arg(m_path));
+        return {false, m_error};
+    }
+    return {true, QString()};
+}
+
 IoResult WriteFileAtomicallyInPieces(const QString &path, const PieceSource &next) {
-    if (QFileInfo(path).isDir())
-        return {false, QStringLiteral("Это каталог, а не файл: %1").arg(path)};
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return {false,
-                DescribeFailure(file, QStringLiteral("Не удалось создать файл %1").arg(path))};
+    AtomicFileWriter writer;
+    if (const IoResult opened = writer.open(path); !opened.ok)
+        return opened;
     QByteArray piece;
     while (next(piece)) {
-        const qint64 written = file.write(piece);
-        if (written != piece.size()) {
-            // A short write (a full disk, a file size limit) sets no error;
-            // writing the rest once more fails with the system's reason.
-            if (written >= 0 && file.error() == QFileDevice::NoError)
-                file.write(piece.constData() + written, piece.size() - written);
-            const QString error =
-                DescribeFailure(file, QStringLiteral("Не удалось записать файл %1").arg(path));
-            file.cancelWriting();
-            return {false, error};
-        }
+        if (!writer.write(piece))
+            return {false, writer.error()};
     }
-    if (!file.commit())
-        return {false,
-                DescribeFailure(file, QStringLiteral("Не удалось сохранить файл %1").arg(path))};
-    return {true, QString()};
+    return writer.commit();
 }
 
 IoResult WriteFileAtomically(const QString &path, const QByteArray &bytes) {

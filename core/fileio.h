@@ -4,8 +4,10 @@
 #include <QString>
 
 #include <functional>
+#include <memory>
 
 class QFileDevice;
+class QSaveFile;
 
 namespace vornak {
 
@@ -25,6 +27,28 @@ IoResult WriteFileAtomically(const QString &path, const QByteArray &bytes);
 // gives false when there is no more.
 using PieceSource = std::function<bool(QByteArray &piece)>;
 IoResult WriteFileAtomicallyInPieces(const QString &path, const PieceSource &next);
+
+// The same for content that comes in pieces as it is made: open(), write()
+// each piece, commit(). Until commit() succeeds the old file stays as it was;
+// a writer destroyed before that leaves no trace.
+class AtomicFileWriter {
+public:
+    AtomicFileWriter();
+    ~AtomicFileWriter();
+    AtomicFileWriter(const AtomicFileWriter &) = delete;
+    AtomicFileWriter &operator=(const AtomicFileWriter &) = delete;
+
+    IoResult open(const QString &path);
+    // False once a write has failed; error() then says why.
+    bool write(QByteArrayView bytes);
+    IoResult commit();
+    QString error() const { return m_error; }
+
+private:
+    std::unique_ptr<QSaveFile> m_file;
+    QString m_path;
+    QString m_error;
+};
 
 struct ReadResult {
     bool ok = false;
