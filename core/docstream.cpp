@@ -50,7 +50,7 @@ public:
             return true;
         if (!m_transform)
             return m_sink(plain);
-        m_out.clear();
+        m_out.resize(0); // keeps its room, as clear() would not
         m_transform(plain, m_out);
         return m_out.isEmpty() || m_sink(m_out);
     }
@@ -80,13 +80,13 @@ StreamResult DecipherInOrder(QFile &file, QByteArrayView key, const PieceSink &s
                     file, QStringLiteral("Не удалось прочитать файл %1").arg(file.fileName())));
         if (n == 0)
             break;
-        plain.clear();
+        plain.resize(0);
         if (!decoder.feed(QByteArrayView(buffer.constData(), n), plain))
             return Fail(StreamResult::Outcome::BadLine);
         if (!handOn(plain))
             return Fail(StreamResult::Outcome::Stopped);
     }
-    plain.clear();
+    plain.resize(0);
     if (!decoder.finish(plain))
         return Fail(StreamResult::Outcome::BadLine);
     if (!handOn(plain))
@@ -221,7 +221,7 @@ private:
         const qint64 offset = std::max<qint64>(0, piece * kStoredPiece - 1);
         const qint64 nextStart = std::min<qint64>(m_size, (piece + 1) * kStoredPiece);
         qint64 end = std::min<qint64>(m_size, nextStart + 64);
-        stored.clear();
+        stored.resize(0);
         if (!read(offset, end, stored))
             return false;
         const std::optional<qint64> from = lineStart(stored, offset, piece * kStoredPiece);
@@ -248,7 +248,7 @@ private:
         if (linesBefore < 0)
             return false;
 
-        plain.clear();
+        plain.resize(0);
         StoredFormDecoder decoder(m_key, linesBefore);
         if (!decoder.feed(lines, plain) || !decoder.finish(plain)) {
             fail(Fail(StreamResult::Outcome::BadLine));
@@ -343,7 +343,7 @@ StreamResult EncipherToFile(const QString &target, QByteArrayView key, const Tex
         // Pieces of at most a megabyte, so the stored form (ten times the
         // text) is held a piece at a time.
         for (qsizetype at = 0; at < plain.size(); at += kPlainPiece) {
-            stored.clear();
+            stored.resize(0);
             encoder.append(plain.sliced(at, std::min(kPlainPiece, plain.size() - at)), stored);
             if (!writer.write(stored))
                 return Fail(StreamResult::Outcome::WriteFailed, writer.error());

@@ -1,5 +1,6 @@
 #include "storedform.h"
 
+#include "cpu.h"
 #include "linewindows.h"
 
 #include <algorithm>
@@ -154,17 +155,6 @@ const char *ReadWindowsPortable(const char *line, const char *end, const WindowK
     return ReadWindows<PortableMasks>(line, end, key, position, out);
 }
 
-#if defined(__x86_64__) || defined(_M_X64)
-bool HasAvx2() {
-#if defined(__GNUC__)
-    static const bool has = __builtin_cpu_supports("avx2") && __builtin_cpu_supports("bmi2");
-    return has;
-#else
-    return false;
-#endif
-}
-#endif
-
 // The window readers see the key as 16 bit patterns a line: the key bits for
 // lines of 7, 8 and 9 digits and, for every other length, one that makes the
 // line fail the quick reading (so it is read digit by digit instead).
@@ -205,7 +195,7 @@ std::optional<quint8> DecipherStoredLine(QByteArrayView line, quint8 key) {
 
 LineReader FastestLineReader() {
 #if defined(__x86_64__) || defined(_M_X64)
-    return HasAvx2() ? LineReader::Avx2 : LineReader::Sse2;
+    return ProcessorHasAvx2() ? LineReader::Avx2 : LineReader::Sse2;
 #else
     return LineReader::Portable;
 #endif
@@ -215,7 +205,7 @@ QList<LineReader> AvailableLineReaders() {
     QList<LineReader> kinds{LineReader::Plain, LineReader::Portable};
 #if defined(__x86_64__) || defined(_M_X64)
     kinds << LineReader::Sse2;
-    if (HasAvx2())
+    if (ProcessorHasAvx2())
         kinds << LineReader::Avx2;
 #endif
     return kinds;
@@ -385,7 +375,7 @@ bool StoredFormDecoder::fail() {
 
 qsizetype CountStoredLines(QByteArrayView stored) {
 #if defined(__x86_64__) || defined(_M_X64)
-    if (HasAvx2())
+    if (ProcessorHasAvx2())
         return CountCarriageReturnsAvx2(stored.data(), stored.size());
     return CountCarriageReturnsSse2(stored.data(), stored.size());
 #else
