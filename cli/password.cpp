@@ -5,6 +5,7 @@
 #include <QByteArray>
 
 #include <algorithm>
+#include <utility>
 #include <cerrno>
 #include <csignal>
 #include <cstring>
@@ -148,6 +149,10 @@ ReadResult ReadRestOfInput() {
     QByteArray bytes = std::move(Pending());
     Pending() = QByteArray();
     return {true, std::move(bytes), QString()};
+}
+
+QByteArray TakeReadAhead() {
+    return std::exchange(Pending(), QByteArray());
 }
 
 } // namespace vornak::cli

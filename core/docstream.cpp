@@ -120,14 +120,14 @@ public:
         StreamResult result;
         for (qsizetype piece = 0; piece < m_pieces; ++piece) {
             std::unique_lock lock(m_mutex);
-            m_changed.wait(lock, [&] { return m_results[piece].done || m_failed; });
+            m_resultDone.wait(lock, [&] { return m_results[piece].done || m_failed; });
             if (m_failed)
                 break;
             QByteArray bytes = std::move(m_results[piece].bytes);
             m_results[piece].bytes = QByteArray();
             m_emitted = piece + 1;
             lock.unlock();
-            m_changed.notify_all();
+            m_roomAhead.notify_one();
             if (!bytes.isEmpty() && !sink(bytes)) {
                 fail(Fail(StreamResult::Outcome::Stopped));
                 break;
@@ -155,14 +155,19 @@ private:
                 m_failure = failure;
             }
         }
-        m_changed.notify_all();
+        m_resultDone.notify_all();
+        m_roomAhead.notify_all();
+        m_countKnown.notify_all();
     }
 
     std::optional<qsizetype> claim() {
         std::unique_lock lock(m_mutex);
-        m_changed.wait(lock, [&] { return m_failed || m_next < m_emitted + window(); });
+        m_roomAhead.wait(
+            lock, [&] { return m_failed || m_next >= m_pieces || m_next < m_emitted + window(); });
         if (m_failed || m_next >= m_pieces)
             return std::nullopt;
+        if (m_next + 1 == m_pieces)
+            m_roomAhead.notify_all(); // no piece left: nobody need wait for room
         return m_next++;
     }
 
@@ -264,7 +269,7 @@ private:
             m_results[piece].bytes = std::move(result);
             m_results[piece].done = true;
         }
-        m_changed.notify_all();
+        m_resultDone.notify_one();
         return true;
     }
 
@@ -273,12 +278,14 @@ private:
     qsizetype publishCount(qsizetype piece, qsizetype count) {
         std::unique_lock lock(m_mutex);
         m_counts[piece] = count;
+        const qsizetype knownBefore = m_known;
         while (m_known < m_pieces && m_counts[m_known] >= 0) {
             m_linesBefore[m_known + 1] = m_linesBefore[m_known] + m_counts[m_known];
             ++m_known;
         }
-        m_changed.notify_all();
-        m_changed.wait(lock, [&] { return m_failed || m_known >= piece; });
+        if (m_known > knownBefore)
+            m_countKnown.notify_all();
+        m_countKnown.wait(lock, [&] { return m_failed || m_known >= piece; });
         return m_failed ? -1 : m_linesBefore[piece];
     }
 
@@ -290,7 +297,10 @@ private:
     const qsizetype m_pieces;
 
     std::mutex m_mutex;
-    std::condition_variable m_changed;
+    // Each waits for one thing, so a change wakes only who waits for it.
+    std::condition_variable m_resultDone; // the hand-on, for the next result
+    std::condition_variable m_roomAhead;  // workers, for a piece they may claim
+    std::condition_variable m_countKnown; // workers, for the lines before a piece
     std::vector<Result> m_results;
     std::vector<qsizetype> m_counts;      // lines of each piece, -1 until known
     std::vector<qsizetype> m_linesBefore; // known for pieces up to m_known
