@@ -3,6 +3,7 @@
 #include "vault.h"
 
 #include <QDir>
+#include <QDirIterator>
 #include <QFileInfo>
 
 namespace vornak {
@@ -37,13 +38,22 @@ bool IsStaleSaveCopy(const QString &fileName) {
 }
 
 int RemoveStaleSaveCopies(const QString &directory) {
-    const QDir dir(directory);
+    // The name is tested first: a folder of many documents holds few or no
+    // copies, so only those few are looked at on disk, and nothing is sorted.
     int removed = 0;
-    const QFileInfoList entries = dir.entryInfoList(QDir::Files | QDir::NoDotAndDotDot);
-    for (const QFileInfo &entry : entries) {
-        if (entry.isSymLink() || !entry.isFile() || !IsStaleSaveCopy(entry.fileName()))
+    const QString base = directory.isEmpty() || directory.endsWith(QLatin1Char('/'))
+                             ? directory
+                             : directory + QLatin1Char('/');
+    QDirIterator it(directory.isEmpty() ? QStringLiteral(".") : directory,
+                    QDir::Files | QDir::NoDotAndDotDot);
+    while (it.hasNext()) {
+        const QString name = it.nextFileInfo().fileName();
+        if (!IsStaleSaveCopy(name))
             continue;
-        if (QFile::remove(entry.absoluteFilePath()))
+        const QFileInfo entry(base + name);
+        if (entry.isSymLink() || !entry.isFile())
+            continue;
+        if (QFile::remove(entry.filePath()))
             ++removed;
     }
     return removed;

@@ -24,6 +24,7 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QScreen>
+#include <QTimer>
 
 namespace vornak {
 namespace {
@@ -116,9 +117,9 @@ void frmMain::Form_Initialize() {
 bool frmMain::RunLoginBranch() {
     SetScreenHourglass(true);
     // Copies left by a save that was cut short (a crash, a kill) go away
-    // before anything lists the vault.
-    RemoveStaleSaveCopies(m_forms.state().DataPath);
-    RemoveStaleSaveCopies(QStringLiteral("."));
+    // once the login screen is up (a folder of many documents takes a while
+    // to look through), and in any case before anything lists the vault.
+    m_staleCopiesRemoved = false;
     m_forms.start(); // loaded now, shown at login
     SetHourglass(this, true);
     setVisible(false);
@@ -142,6 +143,7 @@ bool frmMain::RunLoginBranch() {
         txt->setFocus();
     SetHourglass(this, false);
     SetScreenHourglass(false);
+    QTimer::singleShot(0, this, &frmMain::RemoveStaleCopies);
     return true;
 }
 
@@ -235,7 +237,16 @@ void frmMain::Start() {
     QString directory = state.DataPath;
     if (EndsWithSeparator(directory) && !QDir(directory).isRoot())
         directory.chop(1);
+    RemoveStaleCopies();
     m_forms.start().SetListDirectory(directory);
+}
+
+void frmMain::RemoveStaleCopies() {
+    if (m_staleCopiesRemoved)
+        return;
+    m_staleCopiesRemoved = true;
+    RemoveStaleSaveCopies(m_forms.state().DataPath);
+    RemoveStaleSaveCopies(QStringLiteral("."));
 }
 
 void frmMain::HideNow() {

@@ -47,11 +47,13 @@ private:
     void ShowInFront(QWidget *window);
     bool CloseOthers();
     void TakeKeyboard();
+    void RemoveStaleCopies();
 
     Forms &m_forms;
     Canvas m_canvas;
     QString m_caption;
     bool m_sloganWritten = false;
+    bool m_staleCopiesRemoved = false;
 
     QPushButton *cmdEnter = nullptr;
     QPushButton *cmdCancel = nullptr;

@@ -88,12 +88,27 @@ private slots:
                  QStringLiteral("Версия 2.3"));
     }
 
+    // Looked for once the login screen is up, not before it shows, and in
+    // any case before the list is filled.
+    void startUpRemovesCopiesLeftByAnInterruptedSave_data() {
+        QTest::addColumn<bool>("loginAtOnce");
+        QTest::newRow("after the screen is up") << false;
+        QTest::newRow("password typed before") << true;
+    }
     void startUpRemovesCopiesLeftByAnInterruptedSave() {
+        QFETCH(bool, loginAtOnce);
         Session s;
         WriteBytes(s.dir.dataPath() + "notes.vnk", "kept");
         WriteBytes(s.dir.dataPath() + "notes.vnk.ErPAKI", "half");
         WriteBytes("vornak.ini.QwErTy", "half");
         StartAtLogin(s);
+        if (loginAtOnce) {
+            LogIn(s, kPassword);
+            QVERIFY(s.forms.start().isVisible());
+        } else {
+            QVERIFY(QFile::exists(s.dir.dataPath() + "notes.vnk.ErPAKI"));
+            QCoreApplication::processEvents();
+        }
         QCOMPARE(QDir(s.dir.dataPath()).entryList(QDir::Files | QDir::Hidden),
                  (QStringList{"general.ps", "notes.vnk"}));
         QVERIFY(!QFile::exists("vornak.ini.QwErTy"));
