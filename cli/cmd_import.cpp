@@ -2,21 +2,20 @@
 
 #include "commands.h"
 
-#include "bigfiles.h"
 #include "console.h"
 #include "password.h"
-#include "slices.h"
+#include "textinput.h"
 #include "vaultaccess.h"
 
 #include "core/codepage.h"
 #include "core/docname.h"
+#include "core/docstream.h"
 #include "core/fileio.h"
 #include "core/messagebox.h"
 #include "core/vault_lock.h"
 
 #include <QFile>
 #include <QFileInfo>
-#include <QStringDecoder>
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -34,33 +33,74 @@ QString FirstTen(const QString &characters) {
            QStringLiteral("…");
 }
 
-struct Converted {
-    bool ok = false;
-    QByteArray bytes;
-};
+// The text as the document holds it: the input's bytes, or with --utf8 its
+// characters in the code page. Characters the code page cannot hold (bytes
+// that are not UTF-8 among them) refuse the text unless they may become "?";
+// the whole input is read all the same, so the message names the first
+// reason as it would for the whole text.
+class ImportSource {
+public:
+    ImportSource(TextInput &input, bool utf8, bool replace)
+        : m_input(input), m_utf8(utf8), m_replace(replace) {}
 
-// UTF-8 to the code page. Characters it cannot hold (bytes that are not
-// UTF-8 among them) refuse the text unless they may become "?".
-Converted FromUtf8(const QByteArray &utf8, bool replace) {
-    QStringDecoder decoder(QStringConverter::Utf8); // skips a leading byte order mark
-    const QString text = decoder.decode(utf8);
-    QString unrepresentable;
-    QByteArray bytes = ToCodePage(text, &unrepresentable);
-    if (replace)
-        return {true, std::move(bytes)};
-    if (decoder.hasError()) {
-        Report(QStringLiteral("Текст не в кодировке UTF-8. Чтобы заменить недопустимые байты "
-                              "знаком «?», добавьте --replace."));
-        return {false, {}};
+    // Whether the source failed because the text was refused (it said why).
+    bool refusedText() const { return m_refusedText; }
+
+    SourceStatus operator()(QByteArrayView &piece) {
+        if (m_ended)
+            return SourceStatus::End;
+        QByteArrayView raw;
+        if (!m_input.next(raw)) {
+            if (!m_input.error().isEmpty()) {
+                Report(ReadFailureText(m_input.error()));
+                return SourceStatus::Failed;
+            }
+            m_ended = true;
+            if (!m_utf8)
+                return SourceStatus::End;
+            m_converted.resize(0);
+            m_converter.finish(m_converted);
+            if (refused())
+                return refuse();
+            piece = m_converted;
+            return SourceStatus::Piece;
+        }
+        if (!m_utf8) {
+            piece = raw;
+            return SourceStatus::Piece;
+        }
+        m_converted.resize(0);
+        m_converter.append(raw, m_converted);
+        // A text already refused is only read on, not enciphered.
+        piece = refused() ? QByteArrayView() : QByteArrayView(m_converted);
+        return SourceStatus::Piece;
     }
-    if (!unrepresentable.isEmpty()) {
-        Report(QStringLiteral("В тексте есть символы, которые нельзя сохранить: ") +
-               FirstTen(unrepresentable) +
-               QStringLiteral(". Чтобы заменить их знаком «?», добавьте --replace."));
-        return {false, {}};
+
+private:
+    bool refused() const {
+        return !m_replace &&
+               (m_converter.invalidUtf8() || !m_converter.unrepresentable().isEmpty());
     }
-    return {true, std::move(bytes)};
-}
+    SourceStatus refuse() {
+        if (m_converter.invalidUtf8())
+            Report(QStringLiteral("Текст не в кодировке UTF-8. Чтобы заменить недопустимые байты "
+                                  "знаком «?», добавьте --replace."));
+        else
+            Report(QStringLiteral("В тексте есть символы, которые нельзя сохранить: ") +
+                   FirstTen(m_converter.unrepresentable()) +
+                   QStringLiteral(". Чтобы заменить их знаком «?», добавьте --replace."));
+        m_refusedText = true;
+        return SourceStatus::Failed;
+    }
+
+    TextInput &m_input;
+    const bool m_utf8;
+    const bool m_replace;
+    Utf8ToCodePage m_converter;
+    QByteArray m_converted;
+    bool m_ended = false;
+    bool m_refusedText = false;
+};
 
 } // namespace
 
@@ -85,11 +125,11 @@ Exit RunImport(const Arguments &arguments) {
         return Exit::Refused;
     }
 
-    ReadResult input;
+    TextInput input;
     const bool fromFile = arguments.positional.size() > 1;
     if (fromFile) {
-        // A device such as /dev/zero never ends: reading it would take all
-        // memory. A named pipe ends with its writer and is read as usual.
+        // A device such as /dev/zero never ends: reading it would fill the
+        // disk. A named pipe ends with its writer and is read as usual.
         struct stat status;
         const QByteArray local = QFile::encodeName(arguments.positional[1]);
         if (::stat(local.constData(), &status) == 0 &&
@@ -103,9 +143,11 @@ Exit RunImport(const Arguments &arguments) {
             Report(QStringLiteral("%1 - именованный канал: текст будет прочитан из него, когда "
                                   "в канал начнут писать.")
                        .arg(arguments.positional[1]));
-        input = ReadWholeFile(arguments.positional[1]);
-        if (!input.ok) {
-            Report(ReadFailureText(input.error));
+        QString error;
+        if (QFileInfo(arguments.positional[1]).isDir())
+            error = QStringLiteral("Это каталог, а не файл: %1").arg(arguments.positional[1]);
+        if (!error.isEmpty() || !input.openFile(arguments.positional[1], error)) {
+            Report(ReadFailureText(error));
             return Exit::FileError;
         }
     }
@@ -114,20 +156,13 @@ Exit RunImport(const Arguments &arguments) {
     if (!fromFile) {
         if (isatty(STDIN_FILENO))
             Report(QStringLiteral("Введите текст; в конце - Ctrl+D в начале строки."));
-        input = ReadRestOfInput();
-        if (!input.ok) {
-            Report(ReadFailureText(input.error));
+        QString error;
+        if (!input.openStandardInput(TakeReadAhead(), error)) {
+            Report(ReadFailureText(error));
             return Exit::FileError;
         }
     }
 
-    if (arguments.flags.contains(QStringLiteral("--utf8"))) {
-        Converted converted =
-            FromUtf8(input.bytes, arguments.flags.contains(QStringLiteral("--replace")));
-        if (!converted.ok)
-            return Exit::Refused;
-        input.bytes = std::move(converted.bytes);
-    }
     // The program logged in to the vault would save over this text, or this
     // over its own. Held for the write alone, so a login waits a moment at most.
     VaultLock lock;
@@ -136,10 +171,14 @@ Exit RunImport(const Arguments &arguments) {
         Report(VaultInUseForToolText(vault.dataPath, locked.holder));
         return Exit::Refused;
     }
-    // As EncipherBytes writes it, in slices on every processor.
-    const IoResult written = WriteFileAtomicallyInPieces(
-        target, PiecesOf(EncipherInSlices(input.bytes, ToCodePage(vault.password))));
-    if (!written.ok) {
+    // As EncipherBytes writes it, a piece at a time.
+    ImportSource source(input, arguments.flags.contains(QStringLiteral("--utf8")),
+                        arguments.flags.contains(QStringLiteral("--replace")));
+    const StreamResult written =
+        EncipherToFile(target, ToCodePage(vault.password), std::ref(source));
+    if (written.outcome == StreamResult::Outcome::ReadFailed)
+        return source.refusedText() ? Exit::Refused : Exit::FileError;
+    if (!written.ok()) {
         Report(QStringLiteral("Ошибка при шифровании файла!") + CRLF2 + written.error);
         return Exit::FileError;
     }

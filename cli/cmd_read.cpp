@@ -2,14 +2,13 @@
 
 #include "commands.h"
 
-#include "bigfiles.h"
 #include "console.h"
-#include "slices.h"
 #include "vaultaccess.h"
 
 #include "core/codepage.h"
 #include "core/doclist.h"
 #include "core/docname.h"
+#include "core/docstream.h"
 #include "core/fileio.h"
 #include "core/messagebox.h"
 
@@ -22,60 +21,75 @@
 namespace vornak::cli {
 namespace {
 
-struct Plain {
+// The document `given` names, the password asked once the name and the file
+// have passed.
+struct Document {
     Exit status = Exit::Done;
-    QList<QByteArray> pieces; // the text in order, deciphered in slices
+    QString path;
+    QByteArray key;
+    bool neverSaved = false; // one empty line: an empty text
 };
 
-QByteArray ToTerminal(const QByteArray &plain) {
-    return FromCodePage(plain).toUtf8();
-}
-
-// The plain text of the document `given` names, the password asked once the
-// name and the file have passed; each piece through `convert` when given.
-Plain ReadDocument(const Arguments &arguments, const QString &given,
-                   SliceConversion convert = nullptr) {
+Document FindDocument(const Arguments &arguments, const QString &given) {
+    Document document;
     const DocumentName name = ExistingDocumentName(given);
     if (!name.ok) {
         Report(QStringLiteral("Недопустимое имя материала «%1»: %2").arg(given, name.why));
-        return {Exit::Refused, {}};
+        document.status = Exit::Refused;
+        return document;
     }
     Vault vault = LocateVault(arguments.settingsFile);
-    if (vault.status != Exit::Done)
-        return {vault.status, {}};
-    const QString path = vault.dataPath + name.fileName;
-    if (!QFileInfo(path).isFile()) {
+    if (vault.status != Exit::Done) {
+        document.status = vault.status;
+        return document;
+    }
+    document.path = vault.dataPath + name.fileName;
+    const QFileInfo info(document.path);
+    if (!info.isFile()) {
         Report(QStringLiteral("Материал %1 не найден.").arg(name.fileName));
-        return {Exit::FileError, {}};
+        document.status = Exit::FileError;
+        return document;
     }
-    if (UnlockVault(vault) != Exit::Done)
-        return {vault.status, {}};
-
-    MappedFile stored;
-    const IoResult opened = stored.open(path);
-    if (!opened.ok) {
-        Report(ReadFailureText(opened.error));
-        return {Exit::FileError, {}};
+    if (UnlockVault(vault) != Exit::Done) {
+        document.status = vault.status;
+        return document;
     }
-    // A document created and never saved holds one empty line: an empty text.
-    if (stored.bytes() == QByteArrayView("\r\n"))
-        return {Exit::Done, {}};
-    std::optional<QList<QByteArray>> plain =
-        DecipherInSlices(stored.bytes(), ToCodePage(vault.password), convert);
-    if (!plain) {
-        Report(kDecodeFileText);
-        return {Exit::FileError, {}};
+    document.key = ToCodePage(vault.password);
+    if (info.size() == 2) {
+        const ReadResult read = ReadWholeFile(document.path);
+        document.neverSaved = read.ok && read.bytes == QByteArrayView("\r\n");
     }
-    return {Exit::Done, std::move(*plain)};
+    return document;
 }
 
-Exit WriteToStandardOutput(const QList<QByteArray> &pieces) {
-    for (const QByteArray &piece : pieces) {
-        if (!WriteAll(STDOUT_FILENO, piece)) {
-            Report(QStringLiteral("Ошибка при записи на стандартный вывод: ") +
-                   QString::fromLocal8Bit(std::strerror(errno)));
-            return Exit::FileError;
-        }
+// Deciphers the document onto `sink`; a failure of the sink is the caller's
+// to report.
+Exit Decipher(const Document &document, const PieceSink &sink,
+              const PieceTransform &transform = nullptr) {
+    if (document.neverSaved)
+        return Exit::Done;
+    DecipherOptions options;
+    options.transform = transform;
+    const StreamResult result = DecipherFile(document.path, document.key, sink, options);
+    switch (result.outcome) {
+    case StreamResult::Outcome::Done:
+    case StreamResult::Outcome::Stopped:
+        return Exit::Done;
+    case StreamResult::Outcome::BadLine:
+        Report(kDecodeFileText);
+        return Exit::FileError;
+    case StreamResult::Outcome::ReadFailed:
+    case StreamResult::Outcome::WriteFailed:
+        Report(ReadFailureText(result.error));
+        return Exit::FileError;
+    }
+    return Exit::FileError;
+}
+
+Exit WriteToStandardOutput(const QByteArray &bytes) {
+    if (!WriteAll(STDOUT_FILENO, bytes)) {
+        Report(StandardOutput::failureText());
+        return Exit::FileError;
     }
     return Exit::Done;
 }
@@ -94,28 +108,53 @@ Exit RunLs(const Arguments &arguments) {
     QByteArray out;
     for (const QString &name : list.names)
         out += name.toUtf8() + '\n';
-    return WriteToStandardOutput({out});
+    return WriteToStandardOutput(out);
 }
 
 Exit RunShow(const Arguments &arguments) {
     const bool raw = arguments.flags.contains(QStringLiteral("--raw"));
-    const Plain plain =
-        ReadDocument(arguments, arguments.positional[0], raw ? nullptr : ToTerminal);
-    if (plain.status != Exit::Done)
-        return plain.status;
-    return WriteToStandardOutput(plain.pieces);
+    const Document document = FindDocument(arguments, arguments.positional[0]);
+    if (document.status != Exit::Done)
+        return document.status;
+    StandardOutput out;
+    bool refused = false;
+    const Exit status = Decipher(
+        document,
+        [&](QByteArrayView piece) {
+            refused = !out.write(piece);
+            return !refused;
+        },
+        raw ? PieceTransform() : PieceTransform(AppendUtf8));
+    if (status == Exit::Done && (refused || !out.finish())) {
+        Report(StandardOutput::failureText());
+        return Exit::FileError;
+    }
+    return status;
 }
 
 Exit RunExport(const Arguments &arguments) {
-    const Plain plain = ReadDocument(arguments, arguments.positional[0]);
-    if (plain.status != Exit::Done)
-        return plain.status;
-    const IoResult written = WriteFileAtomicallyInPieces(arguments.positional[1],
-                                                         PiecesOf(plain.pieces), WriteKind::Export);
-    if (!written.ok) {
+    const Document document = FindDocument(arguments, arguments.positional[0]);
+    if (document.status != Exit::Done)
+        return document.status;
+    // Opened with the first piece, so a document that fails at once is
+    // reported as such whatever the target.
+    AtomicFileWriter writer;
+    bool opened = false;
+    auto open = [&] {
+        opened = true;
+        return writer.open(arguments.positional[1], WriteKind::Export).ok;
+    };
+    bool refused = false;
+    const Exit status = Decipher(document, [&](QByteArrayView piece) {
+        refused = !(opened || open()) || !writer.write(piece);
+        return !refused;
+    });
+    if (status != Exit::Done)
+        return status;
+    if (refused || !(opened || open()) || !writer.commit().ok) {
         Report(QStringLiteral(
                    "Ошибка при записи файла. Возможно, имя неверное или текст слишком большой.") +
-               CRLF2 + written.error);
+               CRLF2 + writer.error());
         return Exit::FileError;
     }
     return Exit::Done;
@@ -125,7 +164,7 @@ Exit RunCheck(const Arguments &arguments) {
     const Vault vault = OpenVault(arguments.settingsFile);
     if (vault.status != Exit::Done)
         return vault.status;
-    return WriteToStandardOutput({QStringLiteral("Пароль верен.\n").toUtf8()});
+    return WriteToStandardOutput(QStringLiteral("Пароль верен.\n").toUtf8());
 }
 
 } // namespace vornak::cli

@@ -1,6 +1,7 @@
 #include "console.h"
 
 #include <cerrno>
+#include <cstring>
 #include <unistd.h>
 
 namespace vornak::cli {
@@ -36,6 +37,36 @@ bool WriteAll(int fd, const char *data, qsizetype size) {
         size -= written;
     }
     return true;
+}
+
+namespace {
+
+// What a short text may take while it is held.
+constexpr qsizetype kHeldOutput = 4 * 1024 * 1024;
+
+} // namespace
+
+bool StandardOutput::write(QByteArrayView bytes) {
+    if (m_streaming)
+        return WriteAll(STDOUT_FILENO, bytes.data(), bytes.size());
+    m_held.append(bytes);
+    if (m_held.size() < kHeldOutput)
+        return true;
+    m_streaming = true;
+    const bool written = WriteAll(STDOUT_FILENO, m_held);
+    m_held = QByteArray();
+    return written;
+}
+
+bool StandardOutput::finish() {
+    const bool written = WriteAll(STDOUT_FILENO, m_held);
+    m_held = QByteArray();
+    return written;
+}
+
+QString StandardOutput::failureText() {
+    return QStringLiteral("Ошибка при записи на стандартный вывод: ") +
+           QString::fromLocal8Bit(std::strerror(errno));
 }
 
 } // namespace vornak::cli

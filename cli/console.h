@@ -3,6 +3,7 @@
 #include "core/messagebox.h"
 
 #include <QByteArray>
+#include <QByteArrayView>
 #include <QString>
 
 namespace vornak::cli {
@@ -27,5 +28,22 @@ bool WriteAll(int fd, const char *data, qsizetype size);
 inline bool WriteAll(int fd, const QByteArray &bytes) {
     return WriteAll(fd, bytes.constData(), bytes.size());
 }
+
+// Standard output for a text that comes in pieces: the first megabytes are
+// held, so a text that fails before their end prints nothing at all; past
+// them the pieces go out as they come, so memory stays bounded.
+class StandardOutput {
+public:
+    // False when standard output refused the bytes (errno says why).
+    bool write(QByteArrayView bytes);
+    // Writes what is still held; false as above.
+    bool finish();
+    // The message for a refusal, with the system's reason.
+    static QString failureText();
+
+private:
+    QByteArray m_held;
+    bool m_streaming = false;
+};
 
 } // namespace vornak::cli

@@ -6,6 +6,7 @@
 #include <QStringDecoder>
 
 #include <algorithm>
+#include <utility>
 #include <cerrno>
 #include <csignal>
 #include <cstring>
@@ -243,6 +244,10 @@ ReadResult ReadRestOfInput() {
     QByteArray bytes = std::move(Pending());
     Pending() = QByteArray();
     return {true, std::move(bytes), QString()};
+}
+
+QByteArray TakeReadAhead() {
+    return std::exchange(Pending(), QByteArray());
 }
 
 } // namespace vornak::cli

@@ -30,4 +30,8 @@ QString UndecodablePasswordText();
 // Everything on standard input after the lines AskPassword took.
 ReadResult ReadRestOfInput();
 
+// The bytes AskPassword read past its lines, taken out (the rest of standard
+// input is still to be read).
+QByteArray TakeReadAhead();
+
 } // namespace vornak::cli

@@ -1,8 +1,13 @@
 #include "codepage.h"
 
+#include "codepage_x86.h"
+#include "cpu.h"
+
 #include <QSet>
 
+#include <algorithm>
 #include <array>
+#include <cstring>
 
 namespace vornak {
 namespace {
@@ -48,7 +53,9 @@ const ReverseTable &Reverse() {
 
 } // namespace
 
-QChar FromCodePageByte(unsigned char byte) { return QChar(ByteToUnicode(byte)); }
+QChar FromCodePageByte(unsigned char byte) {
+    return QChar(ByteToUnicode(byte));
+}
 
 QString FromCodePage(const QByteArray &bytes) {
     QString text(bytes.size(), Qt::Uninitialized);
@@ -58,19 +65,23 @@ QString FromCodePage(const QByteArray &bytes) {
     return text;
 }
 
-QByteArray ToCodePage(const QString &text, QString *unrepresentable) {
+namespace {
+
+// Encodes `text` onto `out`; characters the code page lacks become "?" and,
+// when `unrepresentable` is given, are added to it once each.
+void Encode(QStringView text, QByteArray &out, QSet<char32_t> &seen, QString *unrepresentable) {
     const auto &table = Reverse().byteOf;
-    QByteArray bytes(text.size(), Qt::Uninitialized);
-    char *out = bytes.data();
+    const qsizetype before = out.size();
+    out.resize(before + text.size());
+    char *o = out.data() + before;
     qsizetype n = 0;
-    const QChar *in = text.constData();
+    const QChar *in = text.data();
     const qsizetype size = text.size();
-    QSet<char32_t> seen;
     for (qsizetype i = 0; i < size; ++i) {
         const char16_t unit = in[i].unicode();
         const short b = table[unit];
         if (b >= 0) {
-            out[n++] = static_cast<char>(b);
+            o[n++] = static_cast<char>(b);
             continue;
         }
         QString bad(in[i]);
@@ -79,14 +90,125 @@ QByteArray ToCodePage(const QString &text, QString *unrepresentable) {
             codePoint = QChar::surrogateToUcs4(in[i], in[i + 1]);
             bad += in[++i];
         }
-        out[n++] = '?';
+        o[n++] = '?';
         if (unrepresentable && !seen.contains(codePoint)) {
             seen.insert(codePoint);
             *unrepresentable += bad;
         }
     }
-    bytes.truncate(n);
+    out.truncate(before + n);
+}
+
+// The UTF-8 form of each byte: up to three bytes, and their number in the
+// top byte.
+struct Utf8Table {
+    std::array<quint32, 256> forms;
+    Utf8Table() {
+        for (int b = 0; b < 256; ++b) {
+            const char16_t c = ByteToUnicode(static_cast<unsigned char>(b));
+            if (c < 0x80)
+                forms[b] = c | 1u << 24;
+            else if (c < 0x800)
+                forms[b] = (0xC0u | c >> 6) | (0x80u | (c & 0x3F)) << 8 | 2u << 24;
+            else
+                forms[b] = (0xE0u | c >> 12) | (0x80u | ((c >> 6) & 0x3F)) << 8 |
+                           (0x80u | (c & 0x3F)) << 16 | 3u << 24;
+        }
+    }
+};
+
+const Utf8Table &Utf8Forms() {
+    static const Utf8Table table;
+    return table;
+}
+
+} // namespace
+
+QByteArray ToCodePage(const QString &text, QString *unrepresentable) {
+    QByteArray bytes;
+    QSet<char32_t> seen;
+    Encode(text, bytes, seen, unrepresentable);
     return bytes;
+}
+
+qsizetype AppendUtf8Bytes(const unsigned char *in, qsizetype size, char *out) {
+    const auto &forms = Utf8Forms().forms;
+    char *o = out;
+    qsizetype i = 0;
+    // Eight ASCII bytes at a time where they come in runs.
+    while (i + 8 <= size) {
+        quint64 word;
+        std::memcpy(&word, in + i, 8);
+        if (word & 0x8080808080808080ULL)
+            break;
+        std::memcpy(o, &word, 8);
+        o += 8;
+        i += 8;
+    }
+    for (; i < size; ++i) {
+        const quint32 form = forms[in[i]];
+        std::memcpy(o, &form, 4); // the fourth byte is overwritten by the next
+        o += form >> 24;
+    }
+    return o - out;
+}
+
+void AppendUtf8ByTable(QByteArrayView bytes, QByteArray &utf8) {
+    const qsizetype before = utf8.size();
+    utf8.resize(before + 3 * bytes.size() + 1);
+    const auto *in = reinterpret_cast<const unsigned char *>(bytes.data());
+    char *out = utf8.data() + before;
+    qsizetype n = 0;
+    // A block at a time, so the ASCII runs are looked for all along.
+    for (qsizetype i = 0; i < bytes.size(); i += 64)
+        n += AppendUtf8Bytes(in + i, std::min<qsizetype>(64, bytes.size() - i), out + n);
+    utf8.truncate(before + n);
+}
+
+void AppendUtf8(QByteArrayView bytes, QByteArray &utf8) {
+#if defined(__x86_64__) || defined(_M_X64)
+    if (ProcessorHasAvx2()) {
+        const qsizetype before = utf8.size();
+        utf8.resize(before + 3 * bytes.size() + 16);
+        const qsizetype n = AppendUtf8Avx2(reinterpret_cast<const unsigned char *>(bytes.data()),
+                                           bytes.size(), utf8.data() + before);
+        utf8.truncate(before + n);
+        return;
+    }
+#endif
+    AppendUtf8ByTable(bytes, utf8);
+}
+
+Utf8ToCodePage::Utf8ToCodePage() : m_decoder(QStringConverter::Utf8) {}
+
+void Utf8ToCodePage::append(QByteArrayView utf8, QByteArray &bytes) {
+    const QString text = m_decoder.decode(utf8);
+    Encode(text, bytes, m_seen, &m_unrepresentable);
+    for (const char c : utf8.last(std::min<qsizetype>(3, utf8.size()))) {
+        if (m_tailSize == 3) {
+            m_tail[0] = m_tail[1];
+            m_tail[1] = m_tail[2];
+            m_tailSize = 2;
+        }
+        m_tail[m_tailSize++] = c;
+    }
+}
+
+void Utf8ToCodePage::finish(QByteArray &bytes) {
+    // The decoder keeps the bytes of a character not yet complete and says
+    // nothing of them when no more come: look for a lead byte whose
+    // character the last bytes do not finish.
+    for (qsizetype back = 1; back <= m_tailSize; ++back) {
+        const auto b = static_cast<unsigned char>(m_tail[m_tailSize - back]);
+        if ((b & 0xC0) == 0x80)
+            continue; // a continuation byte: its lead comes earlier
+        const qsizetype needed = b >= 0xF0 ? 4 : b >= 0xE0 ? 3 : b >= 0xC0 ? 2 : 1;
+        if (b >= 0xC0 && b <= 0xF4 && back < needed) {
+            m_cutOff = true;
+            bytes.append('?');
+        }
+        break;
+    }
 }
 
 } // namespace vornak

@@ -5,6 +5,8 @@
 #include <QString>
 #include <QStringView>
 
+#include "storedform.h"
+
 #include <optional>
 
 namespace vornak {
@@ -40,33 +42,20 @@ std::optional<QByteArray> DecipherStoredForm(QByteArrayView stored, QByteArrayVi
 
 // Deciphers a stored form given piece by piece, as it is read from a file;
 // the pieces may split lines and line ends anywhere. Gives what
-// DecipherStoredForm gives for the whole.
+// DecipherStoredForm gives for the whole. (StoredFormDecoder in
+// storedform.h gives the bytes as they come instead of at the end.)
 class StoredFormReader {
 public:
     // `storedSizeHint`, when known, saves growing the result as it comes.
     explicit StoredFormReader(QByteArrayView key, qsizetype storedSizeHint = 0);
-    ~StoredFormReader(); // wipes its copy of the key
-    StoredFormReader(const StoredFormReader &) = delete;
-    StoredFormReader &operator=(const StoredFormReader &) = delete;
     // False once a line has failed; later pieces are then ignored.
     bool feed(QByteArrayView piece);
     // After the last piece: the plain bytes, or nothing when a line failed.
     std::optional<QByteArray> finish();
 
-    struct Cursor {
-        QByteArray key;
-        qsizetype position = 0; // of the key byte for the next line
-        QByteArray plain;       // room for the result; the first `used` bytes hold it
-        qsizetype used = 0;
-    };
-
 private:
-    bool fail();
-
-    Cursor m_cursor;
-    QByteArray m_pending; // an unfinished line, perhaps with its CR
-    bool m_any = false;
-    bool m_failed = false;
+    StoredFormDecoder m_decoder;
+    QByteArray m_plain;
 };
 
 // Writes the stored form of `plain` under `password` to `target`, replacing it

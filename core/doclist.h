@@ -1,7 +1,10 @@
 #pragma once
 
+#include <QCollator>
 #include <QString>
 #include <QStringList>
+
+#include <vector>
 
 namespace vornak {
 
@@ -13,6 +16,38 @@ namespace vornak {
 // adds the files a Windows system marks as system files.
 QStringList ListFileNames(const QString &directory, const QString &pattern,
                           bool systemFiles = false);
+
+// The same names in the order the directory gives them.
+QStringList ListFileNamesUnsorted(const QString &directory, const QString &pattern,
+                                  bool systemFiles = false);
+
+// Whether the list shows a file of this bare name for `pattern` (the name
+// and the pattern alone: not hidden, matching in any letter case).
+bool NameIsListed(const QString &name, const QString &pattern);
+
+// The list's order: names compared in lower case by the user's locale;
+// names that differ in letter case alone by their characters' codes. One
+// order is for one thread at a time.
+class NameOrder {
+public:
+    NameOrder();
+    struct Entry {
+        QString name;
+        QString lower; // made once, not at every comparison
+    };
+    static Entry entry(const QString &name) { return {name, name.toLower()}; }
+    bool less(const Entry &a, const Entry &b) const {
+        const int byLocale = m_collator.compare(a.lower, b.lower);
+        return byLocale != 0 ? byLocale < 0 : a.name < b.name;
+    }
+
+private:
+    QCollator m_collator;
+};
+
+// `names` in the list's order, with their keys (so one more name can be put
+// in its place). Many names are sorted on several processors.
+std::vector<NameOrder::Entry> SortNames(const QStringList &names);
 
 struct DocumentList {
     bool ok = false;

@@ -35,6 +35,7 @@ public:
     Descriptor &operator=(const Descriptor &) = delete;
     int get() const { return m_fd; }
     bool valid() const { return m_fd >= 0; }
+    void release() { m_fd = -1; } // the caller closes it
     void reset(int fd = -1) {
         if (m_fd >= 0)
             ::close(m_fd);
@@ -141,32 +142,6 @@ Plan PlanWrite(const QString &given, WriteKind kind) {
     return plan;
 }
 
-// A device or a named pipe the user chose: the bytes go straight into it.
-// A pipe nobody reads would block the program, so it is refused instead.
-IoResult WriteInPlace(const QString &given, const QByteArray &path, const PieceSource &next) {
-    Descriptor fd(::open(path.constData(), O_WRONLY | O_NOCTTY | O_CLOEXEC | O_NONBLOCK));
-    if (!fd.valid()) {
-        if (errno == ENXIO)
-            return Failed(QStringLiteral("Именованный канал %1 никто не читает.").arg(given));
-        return FailedWith(errno, given);
-    }
-    const int flags = ::fcntl(fd.get(), F_GETFL);
-    if (flags >= 0)
-        ::fcntl(fd.get(), F_SETFL, flags & ~O_NONBLOCK);
-    QByteArray piece;
-    int error = 0;
-    while (next(piece))
-        if (!WriteAll(fd.get(), piece.constData(), piece.size(), error))
-            return FailedWith(error, given);
-    if (::close(fd.get()) != 0 && errno != EINTR) {
-        const int closeError = errno;
-        fd.reset();
-        return FailedWith(closeError, given);
-    }
-    fd.reset();
-    return {true, {}};
-}
-
 QString RandomPart() {
     static const char alphabet[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
     QString random;
@@ -237,47 +212,6 @@ bool NameCopy(int directory, const QString &targetName, Copy &copy, int &error) 
     return false;
 }
 
-IoResult WriteAndReplace(const QString &given, const Plan &plan, const PieceSource &next) {
-    const qsizetype slash = plan.path.lastIndexOf('/');
-    const QByteArray directoryPath = slash < 0 ? QByteArray(".") : plan.path.left(slash + 1);
-    const QByteArray targetName = slash < 0 ? plan.path : plan.path.mid(slash + 1);
-    Descriptor directory(::open(directoryPath.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-    if (!directory.valid())
-        return FailedWith(errno, given);
-
-    Copy copy;
-    int error = 0;
-    if (!MakeCopy(directory.get(), FromLocal(targetName), plan.mode, copy, error))
-        return FailedWith(error, given);
-    auto discard = [&] {
-        if (!copy.name.isEmpty())
-            ::unlinkat(directory.get(), copy.name.constData(), 0);
-    };
-    QByteArray piece;
-    while (next(piece)) {
-        if (!WriteAll(copy.fd.get(), piece.constData(), piece.size(), error)) {
-            discard();
-            return FailedWith(error, given);
-        }
-    }
-    if (::fsync(copy.fd.get()) != 0) {
-        error = errno;
-        discard();
-        return FailedWith(error, given);
-    }
-    if (copy.name.isEmpty() && !NameCopy(directory.get(), FromLocal(targetName), copy, error))
-        return FailedWith(error, given);
-    if (::renameat(directory.get(), copy.name.constData(), directory.get(),
-                   targetName.constData()) != 0) {
-        error = errno;
-        discard();
-        return FailedWith(error, given);
-    }
-    // The rename itself reaches the disk with the directory.
-    ::fsync(directory.get());
-    return {true, {}};
-}
-
 } // namespace
 
 QString SystemErrorText(int errorNumber) {
@@ -297,13 +231,123 @@ QString RefusedTarget(const QString &path, WriteKind kind) {
     return plan.refusal.ok ? QString() : plan.refusal.error;
 }
 
+struct AtomicFileWriter::Target {
+    QString given;
+    Plan plan;
+    Descriptor directory; // of the copy; unused for a device or a pipe
+    QByteArray targetName;
+    Copy copy; // the copy, or the device or pipe itself
+    bool committed = false;
+
+    void discard() {
+        if (!committed && !copy.name.isEmpty() && directory.valid())
+            ::unlinkat(directory.get(), copy.name.constData(), 0);
+        copy.name.clear();
+    }
+};
+
+AtomicFileWriter::AtomicFileWriter() = default;
+
+AtomicFileWriter::~AtomicFileWriter() {
+    if (m_target)
+        m_target->discard();
+}
+
+IoResult AtomicFileWriter::fail(const IoResult &failure) {
+    m_error = failure.error;
+    if (m_target)
+        m_target->discard();
+    return failure;
+}
+
+IoResult AtomicFileWriter::open(const QString &path, WriteKind kind) {
+    if (m_target)
+        m_target->discard();
+    m_error.clear();
+    m_target = std::make_unique<Target>();
+    Target &t = *m_target;
+    t.given = path;
+    t.plan = PlanWrite(path, kind);
+    if (!t.plan.refusal.ok)
+        return fail(t.plan.refusal);
+    if (t.plan.inPlace) {
+        // A device or a named pipe the user chose: the bytes go straight into
+        // it. A pipe nobody reads would block the program, so it is refused.
+        t.copy.fd.reset(
+            ::open(t.plan.path.constData(), O_WRONLY | O_NOCTTY | O_CLOEXEC | O_NONBLOCK));
+        if (!t.copy.fd.valid()) {
+            if (errno == ENXIO)
+                return fail(
+                    Failed(QStringLiteral("Именованный канал %1 никто не читает.").arg(path)));
+            return fail(FailedWith(errno, path));
+        }
+        const int flags = ::fcntl(t.copy.fd.get(), F_GETFL);
+        if (flags >= 0)
+            ::fcntl(t.copy.fd.get(), F_SETFL, flags & ~O_NONBLOCK);
+        return {true, {}};
+    }
+    const qsizetype slash = t.plan.path.lastIndexOf('/');
+    const QByteArray directoryPath = slash < 0 ? QByteArray(".") : t.plan.path.left(slash + 1);
+    t.targetName = slash < 0 ? t.plan.path : t.plan.path.mid(slash + 1);
+    t.directory.reset(::open(directoryPath.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (!t.directory.valid())
+        return fail(FailedWith(errno, path));
+    int error = 0;
+    if (!MakeCopy(t.directory.get(), FromLocal(t.targetName), t.plan.mode, t.copy, error))
+        return fail(FailedWith(error, path));
+    return {true, {}};
+}
+
+bool AtomicFileWriter::write(QByteArrayView bytes) {
+    if (!m_target || !m_error.isEmpty() || m_target->committed || !m_target->copy.fd.valid())
+        return false;
+    int error = 0;
+    if (WriteAll(m_target->copy.fd.get(), bytes.data(), bytes.size(), error))
+        return true;
+    fail(FailedWith(error, m_target->given));
+    return false;
+}
+
+IoResult AtomicFileWriter::commit() {
+    if (!m_target)
+        return {false, QStringLiteral("Файл не открыт для записи.")};
+    if (!m_error.isEmpty())
+        return {false, m_error};
+    Target &t = *m_target;
+    if (t.committed)
+        return {true, {}};
+    if (t.plan.inPlace) {
+        const int fd = t.copy.fd.get();
+        t.copy.fd.release();
+        t.committed = true;
+        if (::close(fd) != 0 && errno != EINTR)
+            return fail(FailedWith(errno, t.given));
+        return {true, {}};
+    }
+    int error = 0;
+    if (::fsync(t.copy.fd.get()) != 0)
+        return fail(FailedWith(errno, t.given));
+    if (t.copy.name.isEmpty() && !NameCopy(t.directory.get(), FromLocal(t.targetName), t.copy, error))
+        return fail(FailedWith(error, t.given));
+    if (::renameat(t.directory.get(), t.copy.name.constData(), t.directory.get(),
+                   t.targetName.constData()) != 0)
+        return fail(FailedWith(errno, t.given));
+    t.committed = true;
+    t.copy.fd.reset();
+    // The rename itself reaches the disk with the directory.
+    ::fsync(t.directory.get());
+    return {true, {}};
+}
+
 IoResult WriteFileAtomicallyInPieces(const QString &path, const PieceSource &next, WriteKind kind) {
-    const Plan plan = PlanWrite(path, kind);
-    if (!plan.refusal.ok)
-        return plan.refusal;
-    if (plan.inPlace)
-        return WriteInPlace(path, plan.path, next);
-    return WriteAndReplace(path, plan, next);
+    AtomicFileWriter writer;
+    if (const IoResult opened = writer.open(path, kind); !opened.ok)
+        return opened;
+    QByteArray piece;
+    while (next(piece))
+        if (!writer.write(piece))
+            return {false, writer.error()};
+    return writer.commit();
 }
 
 IoResult WriteFileAtomically(const QString &path, const QByteArray &bytes, WriteKind kind) {

@@ -4,6 +4,7 @@
 #include <QString>
 
 #include <functional>
+#include <memory>
 
 class QFileDevice;
 
@@ -49,6 +50,30 @@ IoResult WriteFileAtomicallyInPieces(const QString &path, const PieceSource &nex
 // the vault, a device where a document belongs), or "" when it would go
 // ahead; for a question asked before the write.
 QString RefusedTarget(const QString &path, WriteKind kind);
+
+// The same for content that comes in pieces as it is made: open(), write()
+// each piece, commit(). Until commit() succeeds the old file stays as it was;
+// a writer destroyed before that leaves no trace. A device or a pipe (for an
+// export) is written directly instead.
+class AtomicFileWriter {
+public:
+    AtomicFileWriter();
+    ~AtomicFileWriter();
+    AtomicFileWriter(const AtomicFileWriter &) = delete;
+    AtomicFileWriter &operator=(const AtomicFileWriter &) = delete;
+
+    IoResult open(const QString &path, WriteKind kind = WriteKind::VaultFile);
+    // False once a write has failed; error() then says why.
+    bool write(QByteArrayView bytes);
+    IoResult commit();
+    QString error() const { return m_error; }
+
+private:
+    struct Target;
+    IoResult fail(const IoResult &failure);
+    std::unique_ptr<Target> m_target;
+    QString m_error;
+};
 
 struct ReadResult {
     bool ok = false;

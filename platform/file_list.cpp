@@ -1,10 +1,22 @@
 #include "file_list.h"
 
-#include "core/doclist.h"
-
+#include <QCoreApplication>
 #include <QKeyEvent>
 
+#include <algorithm>
+
 namespace vornak {
+namespace {
+
+// Up to this many names the list is sorted and filled at once.
+constexpr qsizetype kFillAtOnce = 5000;
+// A larger list shows this many first names at once...
+constexpr qsizetype kFirstNames = 200;
+// ...and then takes this many more at each turn of the event loop (about a
+// millisecond each).
+constexpr qsizetype kBatch = 2000;
+
+} // namespace
 
 FileList::FileList(QWidget *parent) : QListWidget(parent) {
     setSelectionMode(QAbstractItemView::SingleSelection);
@@ -13,6 +25,12 @@ FileList::FileList(QWidget *parent) : QListWidget(parent) {
         if (item)
             emit fileDoubleClicked(item->text());
     });
+    m_fillTimer.setInterval(0);
+    connect(&m_fillTimer, &QTimer::timeout, this, &FileList::addBatch);
+}
+
+FileList::~FileList() {
+    stopFilling();
 }
 
 void FileList::setPath(const QString &directory) {
@@ -36,14 +54,126 @@ QString FileList::fileName() const {
 }
 
 void FileList::refresh() {
+    stopFilling();
     const QStringList names =
-        m_path.isEmpty() ? QStringList() : ListFileNames(m_path, m_pattern, m_systemFiles);
+        m_path.isEmpty() ? QStringList() : ListFileNamesUnsorted(m_path, m_pattern, m_systemFiles);
     setUpdatesEnabled(false);
     clear();
-    addItems(names);
+    if (names.size() <= kFillAtOnce) {
+        for (const NameOrder::Entry &entry : SortNames(names))
+            addItem(entry.name);
+    } else {
+        // The first names are the least of all: picked here, while the
+        // whole listing is sorted on other threads.
+        std::vector<NameOrder::Entry> entries;
+        entries.reserve(size_t(names.size()));
+        for (const QString &name : names)
+            entries.push_back(NameOrder::entry(name));
+        auto less = [this](const NameOrder::Entry &a, const NameOrder::Entry &b) {
+            return m_order.less(a, b);
+        };
+        std::nth_element(entries.begin(), entries.begin() + kFirstNames, entries.end(), less);
+        std::sort(entries.begin(), entries.begin() + kFirstNames, less);
+        for (qsizetype i = 0; i < kFirstNames; ++i)
+            addItem(entries[size_t(i)].name);
+        m_shown = kFirstNames;
+        const int generation = ++m_generation;
+        m_sorter = std::thread([this, names, generation] {
+            auto sorted = std::make_shared<std::vector<NameOrder::Entry>>(SortNames(names));
+            QMetaObject::invokeMethod(
+                this,
+                [this, sorted, generation] {
+                    if (generation != m_generation)
+                        return; // a refresh came meanwhile
+                    if (m_sorter.joinable())
+                        m_sorter.join();
+                    m_sorted = sorted;
+                    m_fillTimer.start();
+                },
+                Qt::QueuedConnection);
+        });
+    }
+    deselect();
+    setUpdatesEnabled(true);
+}
+
+void FileList::addBatch() {
+    if (!m_sorted) {
+        m_fillTimer.stop();
+        return;
+    }
+    const qsizetype end = std::min<qsizetype>(m_shown + kBatch, qsizetype(m_sorted->size()));
+    QStringList batch;
+    batch.reserve(end - m_shown);
+    for (qsizetype i = m_shown; i < end; ++i)
+        batch << (*m_sorted)[size_t(i)].name;
+    addItems(batch);
+    m_shown = end;
+    if (m_shown == qsizetype(m_sorted->size())) {
+        m_fillTimer.stop();
+        m_sorted.reset();
+    }
+}
+
+// A change to one entry waits for the list to be whole.
+void FileList::finishFilling() {
+    if (m_sorter.joinable()) {
+        m_sorter.join();
+        // The sorter's result is on its way as an event; take it now.
+        QCoreApplication::sendPostedEvents(this, QEvent::MetaCall);
+    }
+    while (m_fillTimer.isActive())
+        addBatch();
+}
+
+void FileList::stopFilling() {
+    ++m_generation;
+    if (m_sorter.joinable())
+        m_sorter.join();
+    m_fillTimer.stop();
+    m_sorted.reset();
+}
+
+int FileList::rowFor(const QString &name, bool &present) const {
+    const NameOrder::Entry wanted = NameOrder::entry(name);
+    int low = 0, high = count();
+    while (low < high) {
+        const int middle = low + (high - low) / 2;
+        if (m_order.less(NameOrder::entry(item(middle)->text()), wanted))
+            low = middle + 1;
+        else
+            high = middle;
+    }
+    present = low < count() && item(low)->text() == name;
+    return low;
+}
+
+void FileList::addName(const QString &name) {
+    finishFilling();
+    bool present = false;
+    const int row = rowFor(name, present);
+    if (!present && NameIsListed(name, m_pattern))
+        insertItem(row, name);
+    deselect();
+}
+
+void FileList::removeName(const QString &name) {
+    finishFilling();
+    bool present = false;
+    const int row = rowFor(name, present);
+    if (present)
+        delete takeItem(row);
+    deselect();
+}
+
+void FileList::renameName(const QString &from, const QString &to) {
+    removeName(from);
+    addName(to);
+}
+
+void FileList::deselect() {
     setCurrentItem(nullptr);
     clearSelection();
-    setUpdatesEnabled(true);
 }
 
 void FileList::keyPressEvent(QKeyEvent *event) {

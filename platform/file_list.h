@@ -1,7 +1,14 @@
 #pragma once
 
+#include "core/doclist.h"
+
 #include <QListWidget>
 #include <QString>
+#include <QTimer>
+
+#include <memory>
+#include <thread>
+#include <vector>
 
 class QKeyEvent;
 
@@ -11,10 +18,16 @@ namespace vornak {
 // list box shows them: bare names, sorted, hidden files left out. Nothing is
 // selected after the list is filled, so fileName() is "" until the user picks
 // a name.
+//
+// A large directory shows its first names at once: they are picked from the
+// unsorted listing, the whole listing is sorted on other threads meanwhile,
+// and the rest is added a few thousand names at a time between the user's
+// input events.
 class FileList : public QListWidget {
     Q_OBJECT
 public:
     explicit FileList(QWidget *parent = nullptr);
+    ~FileList() override;
 
     // Both setters reread the list.
     void setPath(const QString &directory);
@@ -30,6 +43,17 @@ public:
     QString fileName() const;
     // Rereads the directory; nothing is selected afterwards.
     void refresh();
+    // Whether names are still being added.
+    bool filling() const { return m_sorter.joinable() || m_sorted != nullptr; }
+
+    // One name changed in the directory: the entry is added, taken out or
+    // renamed in its place without reading the directory again (a name the
+    // list would not show is left out). Nothing is selected afterwards.
+    void addName(const QString &name);
+    void removeName(const QString &name);
+    void renameName(const QString &from, const QString &to);
+    // Nothing selected, as after a fill.
+    void deselect();
 
 signals:
     void fileDoubleClicked(const QString &name);
@@ -38,9 +62,22 @@ protected:
     void keyPressEvent(QKeyEvent *event) override;
 
 private:
+    void addBatch();
+    void finishFilling();
+    void stopFilling();
+    int rowFor(const QString &name, bool &present) const;
+
     QString m_path;
     QString m_pattern = QStringLiteral("*.*");
     bool m_systemFiles = false;
+    NameOrder m_order;
+
+    // Filling a large list: the sorter's result, and how much of it is shown.
+    std::thread m_sorter;
+    std::shared_ptr<std::vector<NameOrder::Entry>> m_sorted;
+    qsizetype m_shown = 0;
+    QTimer m_fillTimer;
+    int m_generation = 0; // a refresh makes the sorter's result stale
 };
 
 } // namespace vornak

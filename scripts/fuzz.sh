@@ -7,8 +7,8 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 
 seconds=${1:-60}
-targets=(fuzz_decipher fuzz_splitlines fuzz_readsetting fuzz_codepage fuzz_sealed_document
-  fuzz_sealed_key_file)
+targets=(fuzz_decipher fuzz_linereaders fuzz_splitlines fuzz_readsetting fuzz_codepage
+  fuzz_sealed_document fuzz_sealed_key_file)
 
 cmake -S . -B build-fuzz -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DVORNAK_FUZZ=ON -DBUILD_TESTING=OFF >/dev/null
@@ -18,7 +18,7 @@ cmake --build build-fuzz -j "$(( $(nproc) < 8 ? $(nproc) : 8 ))" --target "${tar
 # text with every kind of line end, texts to seal and change, the start of a
 # sealed document and of a key file.
 seeds=build-fuzz/seeds
-mkdir -p "$seeds"/{fuzz_decipher,fuzz_splitlines,fuzz_readsetting,fuzz_codepage} \
+mkdir -p "$seeds"/{fuzz_decipher,fuzz_linereaders,fuzz_splitlines,fuzz_readsetting,fuzz_codepage} \
   "$seeds"/{fuzz_sealed_document,fuzz_sealed_key_file} \
   build-fuzz/crashes build-fuzz/logs
 fixtures=tests/fixtures/format
@@ -28,6 +28,11 @@ fixtures=tests/fixtures/format
 # Lines of 32767 and 32768 zeros: the longest that deciphers and one too long.
 { printf '\x01k'; head -c 32767 /dev/zero | tr '\0' 0; printf '\r\n'; } >"$seeds/fuzz_decipher/longest"
 { printf '\x01k'; head -c 32768 /dev/zero | tr '\0' 0; printf '\r\n'; } >"$seeds/fuzz_decipher/too-long"
+# The readers' seeds: the same stored forms with a key position byte.
+for seed in mixed short damaged; do
+  { head -c 1 "$seeds/fuzz_decipher/$seed"; printf '\x03'; tail -c +2 "$seeds/fuzz_decipher/$seed"; } \
+    >"$seeds/fuzz_linereaders/$seed"
+done
 cp "$fixtures/mixed.txt" "$seeds/fuzz_splitlines/mixed"
 printf 'a\r\nb\rc\nd' >"$seeds/fuzz_splitlines/ends"
 printf '\x07general\x04path[general]\r\npath=/home/d/\r\n' >"$seeds/fuzz_readsetting/plain"
@@ -50,6 +55,7 @@ for t in "${targets[@]}"; do
   # Stored forms need room for a line past the longest that deciphers.
   max_len=4096
   [ "$t" = fuzz_decipher ] && max_len=70000
+  [ "$t" = fuzz_linereaders ] && max_len=8192
   "build-fuzz/fuzz/$t" -max_total_time="$seconds" -print_final_stats=1 -timeout=10 -max_len="$max_len" \
     -rss_limit_mb=4096 -artifact_prefix="build-fuzz/crashes/$t-" \
     "build-fuzz/corpus/$t" "$seeds/$t" >"build-fuzz/logs/$t.log" 2>&1 &

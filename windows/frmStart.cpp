@@ -243,7 +243,7 @@ void frmStart::Create() {
     state.DocPath = state.DataPath + name;
     m_forms.editor().LoadDocument(name, QByteArray(), StampOf(state.DocPath));
     state.DocOpen = true;
-    File1->refresh();
+    File1->addName(name);
 }
 
 void frmStart::Open() {
@@ -291,8 +291,10 @@ void frmStart::Delete() {
                    Buttons::Ok, Icon::Critical);
             return;
         }
+        File1->removeName(name);
+        return;
     }
-    File1->refresh();
+    File1->deselect();
 }
 
 void frmStart::Rename() {
@@ -300,7 +302,7 @@ void frmStart::Rename() {
     const QString selected = File1->fileName();
     if (selected.isEmpty()) {
         MsgBox(QStringLiteral("Надо выбрать файл!"));
-        File1->refresh();
+        File1->deselect();
         return;
     }
     QString name = InputBox(QStringLiteral("Вы переименовываете ") + selected +
@@ -340,7 +342,7 @@ void frmStart::Rename() {
     // A failed rename leaves the list as it was, the name still selected.
     if (error)
         return fail(Describe(error));
-    File1->refresh();
+    File1->renameName(selected, name);
 }
 
 void frmStart::Print() {

@@ -1,0 +1,50 @@
+#include "textinput.h"
+
+#include "core/fileio.h"
+
+#include <unistd.h>
+
+namespace vornak::cli {
+namespace {
+
+constexpr qsizetype kPiece = qsizetype(1) << 20;
+
+} // namespace
+
+bool TextInput::openFile(const QString &path, QString &error) {
+    m_file.setFileName(path);
+    if (!m_file.open(QIODevice::ReadOnly | QIODevice::Unbuffered)) {
+        error = DescribeFailure(m_file, QStringLiteral("Не удалось открыть файл %1").arg(path));
+        return false;
+    }
+    return true;
+}
+
+bool TextInput::openStandardInput(QByteArray readAhead, QString &error) {
+    m_readAhead = std::move(readAhead);
+    if (!m_file.open(STDIN_FILENO, QIODevice::ReadOnly | QIODevice::Unbuffered)) {
+        error = DescribeFailure(m_file, QStringLiteral("Не удалось прочитать стандартный ввод"));
+        return false;
+    }
+    return true;
+}
+
+bool TextInput::next(QByteArrayView &piece) {
+    if (!m_readAhead.isEmpty()) {
+        m_buffer = std::move(m_readAhead);
+        m_readAhead = QByteArray();
+        piece = m_buffer;
+        return true;
+    }
+    m_buffer.resize(kPiece);
+    const qint64 n = m_file.read(m_buffer.data(), kPiece);
+    if (n < 0) {
+        m_error = DescribeFailure(m_file,
+                                  QStringLiteral("Не удалось прочитать %1").arg(m_file.fileName()));
+        return false;
+    }
+    piece = QByteArrayView(m_buffer.constData(), n);
+    return n > 0;
+}
+
+} // namespace vornak::cli

@@ -1,0 +1,31 @@
+#pragma once
+
+#include <QByteArray>
+#include <QByteArrayView>
+#include <QFile>
+#include <QString>
+
+namespace vornak::cli {
+
+// The text to import, read a piece at a time from a file or from standard
+// input (after the bytes the password reader took beyond its line).
+class TextInput {
+public:
+    // Opens `path`; on failure gives the platform's description.
+    bool openFile(const QString &path, QString &error);
+    // Standard input, beginning with `readAhead`.
+    bool openStandardInput(QByteArray readAhead, QString &error);
+
+    // The next piece in `piece` (valid until the next call): false at the
+    // end, or on failure with error() set.
+    bool next(QByteArrayView &piece);
+    const QString &error() const { return m_error; }
+
+private:
+    QFile m_file;
+    QByteArray m_buffer;
+    QByteArray m_readAhead;
+    QString m_error;
+};
+
+} // namespace vornak::cli

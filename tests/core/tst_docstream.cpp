@@ -1,0 +1,203 @@
+// Documents deciphered and enciphered in pieces: on several processors the
+// bytes and the failures are those of one reading of the whole, wherever the
+// pieces fall among the lines.
+
+#include "core/codepage.h"
+#include "core/cryptmod.h"
+#include "core/docstream.h"
+#include "support/temp_workdir.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QRandomGenerator>
+#include <QTest>
+
+using namespace vornak;
+using namespace vornak::test;
+
+namespace {
+
+const QByteArray kKey = ToCodePage(QStringLiteral("Ключ 7"));
+constexpr qsizetype kPiece = qsizetype(1) << 20; // as the stream reads
+
+// Stored lines of random bytes, at most `size` bytes of them, the key running
+// on from `lines` lines before; their bytes go onto `plain`.
+QByteArray Lines(QRandomGenerator &random, qsizetype size, QByteArray &plain, qsizetype &lines) {
+    QByteArray bytes(size / 9, Qt::Uninitialized);
+    for (char &c : bytes)
+        c = char(random.bounded(256));
+    // The key runs on from the lines before.
+    QByteArray stored;
+    StoredFormEncoder(kKey, lines).append(bytes, stored);
+    const qsizetype cut = stored.lastIndexOf("\r\n", size - 2) + 2;
+    stored.truncate(cut);
+    const qsizetype count = stored.count('\r');
+    plain += bytes.first(count);
+    lines += count;
+    return stored;
+}
+
+// One line for byte 200 (nine digits, so leading zeros keep its value)
+// padded with zeros to end its CR at `crAt` (from `from`), under the key
+// byte of line number `line`.
+QByteArray PaddedLine(qsizetype from, qsizetype crAt, qsizetype line) {
+    const QByteArray digits = EncipherByte(200, quint8(kKey[line % kKey.size()])).toLatin1();
+    return QByteArray(crAt - from - digits.size(), '0') + digits + "\r\n";
+}
+
+struct Document {
+    QByteArray stored;
+    std::optional<QByteArray> plain; // nothing when it must fail
+};
+
+// About 11 MB of stored lines with something awkward where pieces meet.
+Document Awkward(int kind) {
+    QRandomGenerator random(quint32(kind) + 7);
+    Document d;
+    QByteArray plain;
+    qsizetype lines = 0;
+    d.stored = Lines(random, 3 * kPiece - 300, plain, lines);
+    switch (kind) {
+    case 0: // a CR as the piece's last byte, its LF the next piece's first
+        d.stored += PaddedLine(d.stored.size(), 3 * kPiece - 1, lines++);
+        plain += char(200);
+        break;
+    case 1: // a line ending right at the piece's end
+        d.stored += PaddedLine(d.stored.size(), 3 * kPiece - 2, lines++);
+        plain += char(200);
+        break;
+    case 2: // a long line (20,000 digits) across the boundary, still a byte
+        d.stored += PaddedLine(d.stored.size(), 3 * kPiece + 19000, lines++);
+        plain += char(200);
+        break;
+    case 3: // a line too long to decipher across the boundary
+        d.stored += QByteArray(40000, '0') + "\r\n";
+        break;
+    case 4: // a damaged line far into the file
+        d.stored += "1111111111\r\n";
+        break;
+    case 5: // lone CRs for line ends from here on
+        break;
+    }
+    d.stored += Lines(random, 11 * kPiece - d.stored.size(), plain, lines);
+    if (kind == 5) {
+        const qsizetype from = 3 * kPiece - 300;
+        d.stored = d.stored.first(from) + QByteArray(d.stored.sliced(from)).replace("\r\n", "\r");
+    }
+    if (kind != 3 && kind != 4)
+        d.plain = plain;
+    return d;
+}
+
+StreamResult Decipher(const QString &path, int threads, QByteArray &out,
+                      const PieceTransform &transform = nullptr) {
+    DecipherOptions options;
+    options.threads = threads;
+    options.transform = transform;
+    out.clear();
+    return DecipherFile(
+        path, kKey,
+        [&](QByteArrayView piece) {
+            out += piece;
+            return true;
+        },
+        options);
+}
+
+} // namespace
+
+class DocStreamTest : public QObject {
+    Q_OBJECT
+private slots:
+    void piecesOnSeveralThreadsGiveTheWhole_data() {
+        QTest::addColumn<int>("kind");
+        QTest::newRow("CR and LF in two pieces") << 0;
+        QTest::newRow("line ending at the piece's end") << 1;
+        QTest::newRow("long line across pieces") << 2;
+        QTest::newRow("line too long") << 3;
+        QTest::newRow("damaged line") << 4;
+        QTest::newRow("lone CRs") << 5;
+    }
+    void piecesOnSeveralThreadsGiveTheWhole() {
+        QFETCH(int, kind);
+        TempWorkDir dir;
+        const Document d = Awkward(kind);
+        QCOMPARE(DecipherStoredForm(d.stored, kKey), d.plain); // the reference agrees
+        const QString path = dir.file("doc.vnk");
+        WriteBytes(path, d.stored);
+        for (const int threads : {1, 3, 8}) {
+            QByteArray out;
+            const StreamResult result = Decipher(path, threads, out);
+            QCOMPARE(result.ok(), bool(d.plain));
+            if (d.plain) {
+                QCOMPARE(out, *d.plain);
+            } else {
+                QCOMPARE(result.outcome, StreamResult::Outcome::BadLine);
+            }
+        }
+        if (d.plain) {
+            QByteArray utf8;
+            QVERIFY(Decipher(path, 4, utf8, AppendUtf8).ok());
+            QCOMPARE(utf8, FromCodePage(*d.plain).toUtf8());
+        }
+    }
+
+    void theSinkMayStopTheWork() {
+        TempWorkDir dir;
+        const QString path = dir.file("doc.vnk");
+        WriteBytes(path, Awkward(0).stored);
+        for (const int threads : {1, 4}) {
+            int pieces = 0;
+            DecipherOptions options;
+            options.threads = threads;
+            const StreamResult result = DecipherFile(
+                path, kKey, [&](QByteArrayView) { return ++pieces < 3; }, options);
+            QCOMPARE(result.outcome, StreamResult::Outcome::Stopped);
+            QCOMPARE(pieces, 3);
+        }
+    }
+
+    void unreadableFiles() {
+        TempWorkDir dir;
+        QByteArray out;
+        const StreamResult missing = Decipher(dir.file("missing.vnk"), 1, out);
+        QCOMPARE(missing.outcome, StreamResult::Outcome::ReadFailed);
+        QVERIFY(!missing.error.isEmpty());
+        QDir().mkdir(dir.file("folder.vnk"));
+        QCOMPARE(Decipher(dir.file("folder.vnk"), 1, out).outcome,
+                 StreamResult::Outcome::ReadFailed);
+    }
+
+    void encipheringInPiecesReplacesTheTargetOnlyWhenWhole() {
+        TempWorkDir dir;
+        const QString target = dir.file("doc.vnk");
+        WriteBytes(target, "old");
+        QRandomGenerator random(5);
+        QByteArray text(3 * kPiece + 17, Qt::Uninitialized);
+        for (char &c : text)
+            c = char(random.bounded(256));
+        auto piecesOf = [&](bool failAtEnd) {
+            return [&text, failAtEnd, at = qsizetype(0)](QByteArrayView &piece) mutable {
+                if (at >= text.size())
+                    return failAtEnd ? SourceStatus::Failed : SourceStatus::End;
+                piece =
+                    QByteArrayView(text).sliced(at, std::min<qsizetype>(777777, text.size() - at));
+                at += piece.size();
+                return SourceStatus::Piece;
+            };
+        };
+        QCOMPARE(EncipherToFile(target, kKey, piecesOf(true)).outcome,
+                 StreamResult::Outcome::ReadFailed);
+        QCOMPARE(ReadBytes(target), QByteArray("old"));
+        QCOMPARE(EncipherToFile(target, QByteArray(), piecesOf(false)).outcome,
+                 StreamResult::Outcome::BadLine); // no key for a text
+        QCOMPARE(ReadBytes(target), QByteArray("old"));
+        QVERIFY(EncipherToFile(target, kKey, piecesOf(false)).ok());
+        QCOMPARE(ReadBytes(target), EncipherToStoredForm(text, kKey));
+        QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden),
+                 QStringList{"doc.vnk"}); // no copy left behind
+    }
+};
+
+QTEST_APPLESS_MAIN(DocStreamTest)
+#include "tst_docstream.moc"

@@ -1,0 +1,129 @@
+// Every way of reading stored lines gives what the plain, digit-by-digit
+// reading gives: the same bytes and the same failures, whole or in pieces.
+
+#include "core/cryptmod.h"
+#include "core/storedform.h"
+
+#include <QRandomGenerator>
+#include <QTest>
+
+using namespace vornak;
+
+namespace {
+
+QByteArray RandomBytes(QRandomGenerator &random, qsizetype size) {
+    QByteArray bytes(size, Qt::Uninitialized);
+    for (char &c : bytes)
+        c = char(random.bounded(256));
+    return bytes;
+}
+
+// A stored form, well formed or damaged in one of the ways a file can be.
+QByteArray StoredForm(QRandomGenerator &random, const QByteArray &key, int damage) {
+    QByteArray stored = EncipherToStoredForm(RandomBytes(random, random.bounded(1, 400)), key);
+    const qsizetype at = random.bounded(stored.size());
+    switch (damage) {
+    case 0:
+        break;
+    case 1: // a digit that is not binary, or a letter
+        stored[at] = "2x9 "[random.bounded(4)];
+        break;
+    case 2: // a byte lost
+        stored.remove(at, 1);
+        break;
+    case 3: // lone CRs for line ends
+        stored.replace("\r\n", "\r");
+        break;
+    case 4: // a bare LF inside a line
+        stored.insert(at, '\n');
+        break;
+    case 5: // an empty line
+        stored.insert(stored.indexOf("\r\n", at) + 2, "\r\n");
+        break;
+    case 6: // a line with leading zeros, which still gives a byte
+        stored.insert(stored.indexOf("\r\n", at) + 2,
+                      QByteArray(random.bounded(1, 40), '0') +
+                          EncipherByte(65, quint8(key[0])).toLatin1() + "\r\n");
+        break;
+    case 7: // a short line that may still give a byte
+        stored.insert(stored.indexOf("\r\n", at) + 2, "1111\r\n");
+        break;
+    case 8: // a value above 255 in a line of 9 digits
+        stored.insert(0, "111111111\r\n");
+        break;
+    case 9: // no line end after the last line, or a CR alone at the end
+        stored.chop(random.bounded(1, 3));
+        break;
+    }
+    return stored;
+}
+
+std::optional<QByteArray> Read(QByteArrayView stored, QByteArrayView key, LineReader kind,
+                               qsizetype piece) {
+    StoredFormDecoder decoder(key, 0, kind);
+    QByteArray plain;
+    bool ok = true;
+    for (qsizetype at = 0; at < stored.size(); at += piece)
+        ok = decoder.feed(stored.sliced(at, std::min(piece, stored.size() - at)), plain) && ok;
+    if (!decoder.finish(plain) || !ok)
+        return std::nullopt;
+    return plain;
+}
+
+} // namespace
+
+class StoredFormTest : public QObject {
+    Q_OBJECT
+private slots:
+    void readersAgreeWithThePlainReading() {
+        const QList<LineReader> kinds = AvailableLineReaders();
+        QVERIFY(kinds.contains(FastestLineReader()));
+        QRandomGenerator random(2026);
+        int failing = 0;
+        for (int round = 0; round < 3000; ++round) {
+            const QByteArray key = RandomBytes(random, random.bounded(1, 40));
+            const QByteArray stored = StoredForm(random, key, round % 10);
+            const auto expected = Read(stored, key, LineReader::Plain, stored.size() + 1);
+            failing += !expected;
+            for (const LineReader kind : kinds) {
+                for (const qsizetype piece :
+                     {stored.size() + 1, qsizetype(random.bounded(1, 80))}) {
+                    if (Read(stored, key, kind, piece) != expected)
+                        QFAIL(qPrintable(QStringLiteral("%1 reader, round %2, pieces of %3")
+                                             .arg(LineReaderName(kind))
+                                             .arg(round)
+                                             .arg(piece)));
+                }
+            }
+        }
+        // Both outcomes came up often.
+        QVERIFY(failing > 500);
+        QVERIFY(failing < 2500);
+    }
+
+    void keyPositionCarriesOn() {
+        const QByteArray key = "abcdefg";
+        const QByteArray plain = "some plain text to check the key schedule with";
+        const QByteArray whole = EncipherToStoredForm(plain, key);
+        QByteArray stored;
+        StoredFormEncoder encoder(key);
+        encoder.append(QByteArrayView(plain).first(11), stored);
+        encoder.append(QByteArrayView(plain).sliced(11), stored);
+        QCOMPARE(stored, whole);
+
+        // A decoder told how many lines came before reads the rest alone.
+        const qsizetype cut = whole.indexOf("\r\n", 200) + 2;
+        const qsizetype before = CountStoredLines(QByteArrayView(whole).first(cut));
+        QCOMPARE(before, QByteArray(whole.first(cut)).count('\r'));
+        for (const LineReader kind : AvailableLineReaders()) {
+            StoredFormDecoder decoder(key, before, kind);
+            QByteArray rest;
+            QVERIFY(decoder.feed(QByteArrayView(whole).sliced(cut), rest));
+            QVERIFY(decoder.finish(rest));
+            QCOMPARE(rest, plain.sliced(before));
+        }
+    }
+};
+
+QTEST_APPLESS_MAIN(StoredFormTest)
+#include "tst_storedform.moc"
