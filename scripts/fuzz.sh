@@ -7,7 +7,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 
 seconds=${1:-60}
-targets=(fuzz_decipher fuzz_linereaders fuzz_splitlines fuzz_readsetting fuzz_codepage)
+targets=(fuzz_decipher fuzz_linereaders fuzz_splitlines fuzz_readsetting fuzz_codepage fuzz_fastcodepage)
 
 cmake -S . -B build-fuzz -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DVORNAK_FUZZ=ON -DBUILD_TESTING=OFF >/dev/null
@@ -16,7 +16,7 @@ cmake --build build-fuzz -j "$(( $(nproc) < 8 ? $(nproc) : 8 ))" --target "${tar
 # Seeds: a stored document with its key (key length first), settings files,
 # text with every kind of line end.
 seeds=build-fuzz/seeds
-mkdir -p "$seeds"/{fuzz_decipher,fuzz_linereaders,fuzz_splitlines,fuzz_readsetting,fuzz_codepage} \
+mkdir -p "$seeds"/{fuzz_decipher,fuzz_linereaders,fuzz_splitlines,fuzz_readsetting,fuzz_codepage,fuzz_fastcodepage} \
   build-fuzz/crashes build-fuzz/logs
 fixtures=tests/fixtures/format
 { printf '\x0a'; cat "$fixtures/password.txt" "$fixtures/mixed.vnk"; } >"$seeds/fuzz_decipher/mixed"
@@ -37,6 +37,8 @@ printf '\x07general\x04path[GENERAL] x\r\nkey=1\r\n[other]\r\nPATHWAY=/w/\r\n' \
   >"$seeds/fuzz_readsetting/quirks"
 printf '\x07general\x01 [general]\n =x\n' >"$seeds/fuzz_readsetting/space"
 cp "$fixtures/mixed.txt" "$seeds/fuzz_codepage/mixed"
+{ printf '\x05'; cat "$fixtures/mixed.txt"; } >"$seeds/fuzz_fastcodepage/code-page"
+{ printf '\x2a'; printf 'Ёлка, щётка — «да» ✓😀 a\xd0'; } >"$seeds/fuzz_fastcodepage/utf8"
 
 pids=()
 for t in "${targets[@]}"; do
