@@ -69,7 +69,7 @@ public:
             return found;
         LineSplitter lines(
             [&](QByteArrayView line, qsizetype number) { return onLine(line, number, found); },
-            [&](QByteArrayView text) { return m_matcher.mayMatch(text); });
+            [&](QByteArrayView text, qsizetype from) { return m_matcher.find(text, from); });
         DecipherOptions decipher;
         decipher.threads = m_threads;
         const StreamResult result = DecipherFile(

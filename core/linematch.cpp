@@ -54,53 +54,89 @@ LineMatcher::LineMatcher(const QString &pattern, bool expression, bool ignoreCas
     m_needle = ToCodePage(pattern, &missing);
     m_never = !missing.isEmpty();
     if (ignoreCase)
-        m_needle = folded(m_needle).toByteArray();
+        m_needle = folded(m_needle, m_foldedLine).toByteArray();
 }
 
-QByteArrayView LineMatcher::folded(QByteArrayView bytes) {
+QByteArrayView LineMatcher::folded(QByteArrayView bytes, QByteArray &into) {
     if (!m_ignoreCase)
         return bytes;
     const auto &lower = LowerCaseBytes();
-    m_scratch.resize(bytes.size());
+    into.resize(bytes.size());
     const auto *in = reinterpret_cast<const unsigned char *>(bytes.data());
-    auto *out = reinterpret_cast<unsigned char *>(m_scratch.data());
+    auto *out = reinterpret_cast<unsigned char *>(into.data());
     for (qsizetype i = 0; i < bytes.size(); ++i)
         out[i] = lower[in[i]];
-    return m_scratch;
+    return into;
 }
 
-bool LineMatcher::mayMatch(QByteArrayView text) {
-    if (m_expression)
-        return true;
+qsizetype LineMatcher::find(QByteArrayView text, qsizetype from) {
+    if (from >= text.size())
+        return -1;
+    if (m_expression || m_needle.isEmpty())
+        return from;
     if (m_never)
-        return false;
-    if (m_needle.isEmpty())
-        return true;
-    const QByteArrayView haystack = folded(text);
-    return ::memmem(haystack.data(), size_t(haystack.size()), m_needle.constData(),
-                    size_t(m_needle.size())) != nullptr;
+        return -1;
+    // Folded once for the searches from one offset after another; a search
+    // from the start is of a new text.
+    if (from == 0 || text.data() != m_foldedFrom || text.size() != m_foldedSize) {
+        m_foldedFrom = text.data();
+        m_foldedSize = text.size();
+        folded(text, m_foldedText);
+    }
+    const char *haystack = m_ignoreCase ? m_foldedText.constData() : text.data();
+    const void *hit = ::memmem(haystack + from, size_t(text.size() - from), m_needle.constData(),
+                               size_t(m_needle.size()));
+    return hit ? static_cast<const char *>(hit) - haystack : -1;
 }
 
 bool LineMatcher::matches(QByteArrayView line) {
     if (m_expression)
         return m_regex.match(FromCodePage(line.toByteArray())).hasMatch();
-    return mayMatch(line);
+    if (m_never)
+        return false;
+    const QByteArrayView haystack = folded(line, m_foldedLine);
+    return m_needle.isEmpty() ||
+           ::memmem(haystack.data(), size_t(haystack.size()), m_needle.constData(),
+                    size_t(m_needle.size())) != nullptr;
 }
 
-bool LineSplitter::lines(QByteArrayView text) {
-    if (m_wanted && !m_wanted(text)) {
-        // Counted only: every end is a LF, a CR LF or a lone CR.
-        const char *data = text.data();
-        qsizetype ends = 0;
-        for (qsizetype i = 0; i < text.size(); ++i)
-            ends += data[i] == '\r' || (data[i] == '\n' && (i == 0 || data[i - 1] != '\r'));
-        m_number += ends;
-        return true;
+namespace {
+
+// The line ends in `text`, which does not begin with the LF of a CR LF.
+qsizetype CountLineEnds(QByteArrayView text) {
+    const char *d = text.data();
+    const qsizetype n = text.size();
+    qsizetype cr = 0, lf = 0, pairs = 0;
+    for (qsizetype i = 0; i < n; ++i) {
+        cr += d[i] == '\r';
+        lf += d[i] == '\n';
     }
+    if (cr != 0 && lf != 0)
+        for (qsizetype i = 0; i + 1 < n; ++i)
+            pairs += (d[i] == '\r') & (d[i + 1] == '\n');
+    return cr + lf - pairs;
+}
+
+} // namespace
+
+bool LineSplitter::lines(QByteArrayView text) {
     qsizetype at = 0;
     while (at < text.size()) {
-        const qsizetype end = FindLineEnd(text, at);
-        if (!m_sink(text.sliced(at, end - at), ++m_number)) {
+        qsizetype start = at;
+        if (m_find) {
+            const qsizetype hit = m_find(text, at);
+            if (hit < 0) {
+                m_number += CountLineEnds(text.sliced(at));
+                return true;
+            }
+            // Back from the hit to the start of its line.
+            start = hit;
+            while (start > at && text[start - 1] != '\n' && text[start - 1] != '\r')
+                --start;
+            m_number += CountLineEnds(text.sliced(at, start - at));
+        }
+        const qsizetype end = FindLineEnd(text, start);
+        if (!m_sink(text.sliced(start, end - start), ++m_number)) {
             m_stopped = true;
             return false;
         }

@@ -23,12 +23,16 @@ public:
 
     // Whether `line` (without its line end) holds the pattern.
     bool matches(QByteArrayView line);
-    // False when no line of `text` can hold the pattern (a quick test over
-    // many lines at once); true says nothing.
-    bool mayMatch(QByteArrayView text);
+    // Where in `text` (whole lines), from `from` on, a line may hold the
+    // pattern: a byte of the first such line, or -1 when no line after
+    // `from` can hold it. A quick search over many lines at once for a
+    // fixed string; for an expression every line may. A search from 0 is of
+    // a new text; later ones must be of the same text, unchanged.
+    qsizetype find(QByteArrayView text, qsizetype from);
+    bool mayMatch(QByteArrayView text) { return find(text, 0) >= 0; }
 
 private:
-    QByteArrayView folded(QByteArrayView bytes);
+    QByteArrayView folded(QByteArrayView bytes, QByteArray &into);
 
     bool m_expression = false;
     bool m_ignoreCase = false;
@@ -36,7 +40,10 @@ private:
     QByteArray m_needle;   // the fixed string's bytes, folded when case is ignored
     QRegularExpression m_regex;
     QString m_error;
-    QByteArray m_scratch;
+    QByteArray m_foldedLine;
+    QByteArray m_foldedText;      // the text find() last searched, folded
+    const char *m_foldedFrom = nullptr;
+    qsizetype m_foldedSize = -1;
 };
 
 // The lines of a text given piece by piece (the pieces may cut a line or its
@@ -47,12 +54,13 @@ public:
     // Receives each line (without its end) and its number from 1; false
     // stops the splitting.
     using LineSink = std::function<bool(QByteArrayView line, qsizetype number)>;
-    // `wanted`, when given, is asked first whether a run of whole lines can
-    // hold anything of interest; lines it refuses are only counted.
-    using Filter = std::function<bool(QByteArrayView lines)>;
+    // `find`, when given, says where in a run of whole lines, from an offset
+    // on, the next line of interest lies (any byte of it), or -1 for none
+    // (as LineMatcher::find does); the lines it passes over are only counted.
+    using Finder = std::function<qsizetype(QByteArrayView lines, qsizetype from)>;
 
-    LineSplitter(LineSink sink, Filter wanted = nullptr)
-        : m_sink(std::move(sink)), m_wanted(std::move(wanted)) {}
+    LineSplitter(LineSink sink, Finder find = nullptr)
+        : m_sink(std::move(sink)), m_find(std::move(find)) {}
     // False when the sink stopped the splitting.
     bool feed(QByteArrayView piece);
     bool finish();
@@ -61,7 +69,7 @@ private:
     bool lines(QByteArrayView text);
 
     LineSink m_sink;
-    Filter m_wanted;
+    Finder m_find;
     QByteArray m_pending; // the start of a line not ended yet
     bool m_afterCr = false; // the last piece ended with a CR: a LF next is part of its end
     qsizetype m_number = 0;

@@ -1,7 +1,7 @@
 // The quick code-page conversions against the plain ones: code-page bytes
 // to UTF-8 (AVX2 where the processor has it, and by table) give what Qt's
-// decoding and encoding give, from any start; UTF-8 turned into code-page
-// bytes in pieces gives what the whole text at once gives.
+// decoding and encoding give, from any start; valid UTF-8 turned into
+// code-page bytes in pieces gives what the whole text at once gives.
 //
 // Input: one byte choosing where the pieces are cut, then the bytes.
 
@@ -64,12 +64,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
         Check(byTable == "x" + expected);
     }
 
-    const Converted whole = FromUtf8(bytes, 0xFFFFFFFFu);
-    Check(FromUtf8(bytes, cut) == whole);
-    // Valid UTF-8 without a byte order mark: as ToCodePage gives it.
+    // Valid UTF-8 (Qt's own decoder, kept inside a character from one piece
+    // to the next, gives malformed text a "?" count that depends on where
+    // the pieces are cut) converts in pieces as whole, and without a byte
+    // order mark as ToCodePage gives it.
     QStringDecoder strict(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
     const QString text = strict.decode(bytes);
-    if (!strict.hasError() && !bytes.startsWith("\xEF\xBB\xBF")) {
+    if (strict.hasError())
+        return 0;
+    const Converted whole = FromUtf8(bytes, 0xFFFFFFFFu);
+    Check(FromUtf8(bytes, cut) == whole);
+    if (!bytes.startsWith("\xEF\xBB\xBF")) {
         QString missing;
         Check(whole.bytes == ToCodePage(text, &missing));
         Check(whole.unrepresentable == missing);

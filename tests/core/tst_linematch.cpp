@@ -13,9 +13,9 @@ using Lines = QList<QPair<qsizetype, QByteArray>>;
 
 Lines Split(QByteArrayView text, qsizetype piece, bool filtered) {
     Lines lines;
-    LineSplitter::Filter filter;
-    if (filtered) // refuses every run without an "x": those are only counted
-        filter = [](QByteArrayView run) { return run.contains('x'); };
+    LineSplitter::Finder filter;
+    if (filtered) // lines without an "x" are passed over, only counted
+        filter = [](QByteArrayView run, qsizetype from) { return run.indexOf('x', from); };
     LineSplitter splitter(
         [&](QByteArrayView line, qsizetype number) {
             lines.append({number, line.toByteArray()});
@@ -46,10 +46,8 @@ private slots:
                 marked.append(line);
         for (qsizetype piece = 1; piece <= text.size(); ++piece) {
             QCOMPARE(Split(text, piece, false), expected);
-            // Runs the filter refuses are counted, so the numbers hold.
-            for (const auto &line : Split(text, piece, true))
-                if (line.second.contains('x') && !marked.contains(line))
-                    QFAIL(qPrintable(QStringLiteral("pieces of %1: line %2").arg(piece).arg(line.first)));
+            // Lines passed over are counted, so the numbers hold.
+            QCOMPARE(Split(text, piece, true), marked);
         }
         QCOMPARE(Split("a\r\n", 1, false), (Lines{{1, "a"}}));
         QCOMPARE(Split("", 1, false), Lines());
