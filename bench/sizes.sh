@@ -9,6 +9,7 @@
 #
 #   bench/sizes.sh [SIZE...]     SIZE: 1M, 100M, 1G (default: all three)
 #
+# PARTS picks what runs besides the sizes (default "documents ls login").
 # RUNS sets the rounds (default 5; 3 for 1G); VORNAK_CLI the tool (default
 # build/cli/vornak-cli); WORK the scratch directory (default a new one under
 # /tmp). A 1 GB text needs about 25 GB free there (its stored form is 10 GB,
@@ -82,6 +83,7 @@ measure() {
   /usr/bin/time -o "$work/time.txt" -f '%e %U %S %M' bash -c "$command" >/dev/null || true
   after=$EPOCHREALTIME
   read -r wall user sys rss < <(tail -1 "$work/time.txt")
+  [[ $name == "("* ]] && return # run, not recorded
   wall=$(awk -v a="$before" -v b="$after" 'BEGIN { printf "%.4f", b - a }')
   printf '%s\t%s\t%s\t%s\t%s\t%s\n' "$group" "$name" "$wall" \
     "$(awk -v u="$user" -v s="$sys" 'BEGIN { printf "%.3f", u + s }')" "$rss" "$command" >>"$results"
@@ -115,6 +117,7 @@ for size in "${sizes[@]}"; do
     "vornak-cli import=$cli import --force doc text.txt < pw.txt" \
     "gpg --symmetric=gpg $gpg_common --symmetric -o text.gpg text.txt < pw.txt" \
     "openssl enc=openssl enc -aes-256-cbc -pbkdf2 -pass stdin -in text.txt -out text.enc < pw.txt" \
+    "(the new files on disk, the stored one read once)=sync; cat vault/doc.vnk > /dev/null" \
     "cat of the stored document=cat vault/doc.vnk > /dev/null" \
     "vornak-cli show=$cli show doc < pw.txt > /dev/null" \
     "vornak-cli show --raw=$cli show --raw doc < pw.txt > /dev/null" \
@@ -127,7 +130,11 @@ for size in "${sizes[@]}"; do
   rm -rf vault text.*
 done
 
+parts=${PARTS-documents ls login}
+part() { [[ " $parts " == *" $1 "* ]]; }
+
 # 1,000 documents of 100 KiB of text each (100 MB in all).
+if part documents; then
 echo "1,000 documents" >&2
 rm -rf vault vornak.ini
 printf '%s\n%s\n' "$password" "$password" | "$cli" --ini vornak.ini init ./vault --mkdir >/dev/null
@@ -139,9 +146,10 @@ rounds "1,000 documents" "${RUNS:-5}" \
   "vornak-cli grep=$cli grep -i 'москва петербург' < pw.txt > /dev/null" \
   "vornak-cli grep -E=$cli grep -E 'Моск(ва|ов)' < pw.txt > /dev/null" \
   "vornak-cli grep -l=$cli grep -l 'москва петербург' < pw.txt > /dev/null"
+fi
 
 # ls at 1,000, 10,000 and 100,000 documents (never saved ones).
-for count in 1000 10000 100000; do
+part ls && for count in 1000 10000 100000; do
   echo "ls of $count documents" >&2
   rm -rf vault vornak.ini
   printf '%s\n%s\n' "$password" "$password" | "$cli" --ini vornak.ini init ./vault --mkdir >/dev/null
@@ -205,7 +213,7 @@ done
 ratio "1,000 documents" "vornak-cli grep" "cat of the stored documents" 2
 for count in 1000 10000 100000; do ratio "$count documents" "vornak-cli ls" "ls -1" 1.5; done
 
-if [ -x "$editor_bench" ]; then
+if part login && [ -x "$editor_bench" ]; then
   echo
   echo "The login screen and the list (\`$editor_bench --login-only\`, platform ${QT_QPA_PLATFORM:-offscreen}):"
   echo
