@@ -67,17 +67,35 @@ public:
         Found found;
         if (m_job.size == 2 && NeverSaved())
             return found;
-        LineSplitter lines(
-            [&](QByteArrayView line, qsizetype number) { return onLine(line, number, found); },
-            [&](QByteArrayView text, qsizetype from) { return m_matcher.find(text, from); });
+        const auto onLine = [&](QByteArrayView line, qsizetype number) {
+            return this->onLine(line, number, found);
+        };
         DecipherOptions decipher;
         decipher.threads = m_threads;
-        const StreamResult result = DecipherFile(
-            m_job.path, m_key,
-            [&](QByteArrayView piece) { return lines.feed(piece) && flush(); },
-            decipher);
-        if (result.outcome == StreamResult::Outcome::Done)
-            lines.finish();
+        StreamResult result;
+        if (m_threads == 1) {
+            LineSplitter lines(onLine, [&](QByteArrayView text, qsizetype from) {
+                return m_matcher.find(text, from);
+            });
+            result = DecipherFile(
+                m_job.path, m_key, [&](QByteArrayView piece) { return lines.feed(piece) && flush(); },
+                decipher);
+            if (result.outcome == StreamResult::Outcome::Done)
+                lines.finish();
+        } else {
+            // The pieces are searched where they are deciphered, on every
+            // processor; only the lines cut between them are searched here.
+            decipher.transform = [&](QByteArrayView plain, QByteArray &notes) {
+                SearchPiece(m_options.pattern, m_options.expression, m_options.ignoreCase, plain,
+                            notes);
+            };
+            PieceJoiner joiner(m_matcher, onLine);
+            result = DecipherFile(
+                m_job.path, m_key, [&](QByteArrayView notes) { return joiner.feed(notes) && flush(); },
+                decipher);
+            if (result.outcome == StreamResult::Outcome::Done)
+                joiner.finish();
+        }
         if (!m_refused)
             flush();
         switch (result.outcome) {

@@ -196,4 +196,141 @@ bool LineSplitter::finish() {
     return going;
 }
 
+
+// The notes of a piece: the size of its head (up to and with its first line
+// end; -1 when it has none, the piece being all head), of its tail (after
+// its last line end), how many whole lines lie between them, how many of
+// those hold the pattern, whether the piece ends with a CR; then the head,
+// the tail and each matching line (its number among the inner lines, its
+// size, its bytes).
+namespace {
+
+void Put(QByteArray &out, qint64 value) {
+    out.append(reinterpret_cast<const char *>(&value), sizeof value);
+}
+
+qint64 Take(QByteArrayView &in) {
+    qint64 value = 0;
+    std::memcpy(&value, in.data(), sizeof value);
+    in = in.sliced(sizeof value);
+    return value;
+}
+
+} // namespace
+
+void SearchPiece(const QString &pattern, bool expression, bool ignoreCase, QByteArrayView piece,
+                 QByteArray &notes) {
+    const qsizetype firstEnd = FindLineEnd(piece, 0);
+    if (firstEnd < 0) {
+        for (const qint64 count : {-1, 0, 0, 0, 0})
+            Put(notes, count);
+        notes.append(piece);
+        return;
+    }
+    qsizetype headEnd = firstEnd + 1;
+    if (piece[firstEnd] == '\r' && headEnd < piece.size() && piece[headEnd] == '\n')
+        ++headEnd;
+    qsizetype lastEnd = piece.size() - 1;
+    while (piece[lastEnd] != '\n' && piece[lastEnd] != '\r')
+        --lastEnd;
+    const QByteArrayView head = piece.first(headEnd);
+    const QByteArrayView tail = piece.sliced(lastEnd + 1);
+    const QByteArrayView inner =
+        lastEnd + 1 > headEnd ? piece.sliced(headEnd, lastEnd + 1 - headEnd) : QByteArrayView();
+
+    LineMatcher matcher(pattern, expression, ignoreCase);
+    QByteArray found;
+    qint64 matches = 0;
+    LineSplitter lines(
+        [&](QByteArrayView line, qsizetype number) {
+            if (matcher.matches(line)) {
+                ++matches;
+                Put(found, number);
+                Put(found, line.size());
+                found.append(line);
+            }
+            return true;
+        },
+        [&](QByteArrayView text, qsizetype from) { return matcher.find(text, from); });
+    lines.feed(inner);
+    const qsizetype innerLines = lines.count();
+    for (const qint64 count : {qint64(head.size()), qint64(tail.size()), qint64(innerLines), matches,
+                               qint64(piece.endsWith('\r'))})
+        Put(notes, count);
+    notes.append(head);
+    notes.append(tail);
+    notes.append(found);
+}
+
+bool PieceJoiner::line(QByteArrayView text) {
+    // `text` ends with its line end.
+    qsizetype end = text.size() - 1;
+    if (text[end] == '\n' && end > 0 && text[end - 1] == '\r')
+        --end;
+    const QByteArrayView bare = text.first(end);
+    ++m_number;
+    if (m_matcher.matches(bare) && !m_sink(bare, m_number)) {
+        m_stopped = true;
+        return false;
+    }
+    return true;
+}
+
+bool PieceJoiner::feed(QByteArrayView notes) {
+    if (m_stopped)
+        return false;
+    const qint64 headSize = Take(notes);
+    const qint64 tailSize = Take(notes);
+    const qint64 innerLines = Take(notes);
+    qint64 matches = Take(notes);
+    const bool endsWithCr = Take(notes) != 0;
+    if (headSize < 0) { // no line end: all of it continues the pending line
+        m_pending.append(notes);
+        m_afterCr = m_afterCr && notes.isEmpty();
+        return true;
+    }
+    QByteArrayView head = notes.first(headSize);
+    notes = notes.sliced(headSize);
+    const QByteArrayView tail = notes.first(tailSize);
+    notes = notes.sliced(tailSize);
+    if (m_afterCr && head.startsWith('\n'))
+        head = head.sliced(1); // the LF of a CR LF that the piece before ended with
+    if (!head.isEmpty()) {
+        bool going;
+        if (m_pending.isEmpty()) {
+            going = line(head);
+        } else {
+            m_pending.append(head);
+            going = line(m_pending);
+            m_pending.clear();
+        }
+        if (!going)
+            return false;
+    }
+    for (; matches > 0; --matches) {
+        const qint64 number = Take(notes);
+        const qint64 size = Take(notes);
+        if (!m_sink(notes.first(size), m_number + number)) {
+            m_stopped = true;
+            return false;
+        }
+        notes = notes.sliced(size);
+    }
+    m_number += innerLines;
+    m_pending = tail.toByteArray();
+    m_afterCr = endsWithCr;
+    return true;
+}
+
+bool PieceJoiner::finish() {
+    if (m_stopped)
+        return false;
+    if (m_pending.isEmpty())
+        return true;
+    m_pending.append('\n');
+    const bool going = line(m_pending);
+    m_pending.clear();
+    return going;
+}
+
 } // namespace vornak

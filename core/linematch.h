@@ -64,6 +64,8 @@ public:
     // False when the sink stopped the splitting.
     bool feed(QByteArrayView piece);
     bool finish();
+    // The lines met so far.
+    qsizetype count() const { return m_number; }
 
 private:
     bool lines(QByteArrayView text);
@@ -72,6 +74,34 @@ private:
     Finder m_find;
     QByteArray m_pending; // the start of a line not ended yet
     bool m_afterCr = false; // the last piece ended with a CR: a LF next is part of its end
+    qsizetype m_number = 0;
+    bool m_stopped = false;
+};
+
+// The same lines for a text whose pieces are searched on several threads at
+// once. SearchPiece, on any thread, looks through the lines wholly inside
+// one piece and notes the ones that hold the pattern; PieceJoiner, given
+// those notes in order on one thread, numbers the lines, completes the ones
+// cut between pieces and hands on every line that holds the pattern. The
+// lines and their numbers are those LineSplitter gives.
+void SearchPiece(const QString &pattern, bool expression, bool ignoreCase, QByteArrayView piece,
+                 QByteArray &notes);
+
+class PieceJoiner {
+public:
+    PieceJoiner(LineMatcher &matcher, LineSplitter::LineSink sink)
+        : m_matcher(matcher), m_sink(std::move(sink)) {}
+    // False when the sink stopped.
+    bool feed(QByteArrayView notes);
+    bool finish();
+
+private:
+    bool line(QByteArrayView text);
+
+    LineMatcher &m_matcher;
+    LineSplitter::LineSink m_sink;
+    QByteArray m_pending;
+    bool m_afterCr = false;
     qsizetype m_number = 0;
     bool m_stopped = false;
 };

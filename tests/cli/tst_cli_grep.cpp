@@ -35,7 +35,8 @@ struct Searched {
             for (int i = 1; i <= 60000; ++i) {
                 const QString line = i % 7919 == 0 ? QStringLiteral("строка %1 с ёлкой").arg(i)
                                                     : QStringLiteral("строка %1 без").arg(i);
-                plain += ToCodePage(line) + "\r\n";
+                // Every kind of line end, cut anywhere between pieces.
+                plain += ToCodePage(line) + (i % 3 == 0 ? "\r" : i % 3 == 1 ? "\n" : "\r\n");
                 if (i % 7919 == 0)
                     expected += QStringLiteral("big.vnk:%1:%2\n").arg(i).arg(line).toUtf8();
             }

@@ -53,6 +53,39 @@ private slots:
         QCOMPARE(Split("", 1, false), Lines());
     }
 
+    // Pieces searched apart and joined give the lines one splitting gives.
+    void piecesSearchedApart() {
+        const QByteArray text =
+            ToCodePage("ёлка\r\nнет\nЁлка раз\rи ёлка\r\r\n\nЁЛКА\r\nёл\nка\rконец ёлка");
+        LineMatcher whole(QStringLiteral("ёлка"), false, true);
+        Lines expected;
+        LineSplitter splitter([&](QByteArrayView line, qsizetype number) {
+            if (whole.matches(line))
+                expected.append({number, line.toByteArray()});
+            return true;
+        });
+        splitter.feed(text);
+        splitter.finish();
+        QCOMPARE(expected.size(), 5);
+        for (qsizetype piece = 1; piece <= text.size(); ++piece) {
+            LineMatcher matcher(QStringLiteral("ёлка"), false, true);
+            Lines joined;
+            PieceJoiner joiner(matcher, [&](QByteArrayView line, qsizetype number) {
+                joined.append({number, line.toByteArray()});
+                return true;
+            });
+            for (qsizetype at = 0; at < text.size(); at += piece) {
+                QByteArray notes;
+                SearchPiece(QStringLiteral("ёлка"), false, true,
+                            QByteArrayView(text).sliced(at, std::min(piece, text.size() - at)),
+                            notes);
+                QVERIFY(joiner.feed(notes));
+            }
+            QVERIFY(joiner.finish());
+            QCOMPARE(joined, expected);
+        }
+    }
+
     void aSinkThatStopsEndsTheSplitting() {
         int seen = 0;
         LineSplitter splitter([&](QByteArrayView, qsizetype) { return ++seen < 2; });
