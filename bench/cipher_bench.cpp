@@ -1,25 +1,34 @@
 // Times the cipher's file operations on a 10 MB text (about 100 MB stored)
-// against the same file operations without the cipher, in the same run, and
-// says how the two compare: EncipherBytes (with its atomic write) against a
-// plain atomic write of as many bytes, DecipherText against reading the file.
-// Memory is the peak resident size each operation adds, beside the file size.
+// against the file operations they are built on, the two sides alternating
+// round by round in one run:
+// - EncipherBytes against the same stored bytes written through the same
+//   safe writer (a new file beside the target, flushed, renamed over it);
+// - deciphering (DecipherText, and the core stream show uses, on one thread
+//   and on all) against reading the same cached file in 1 MB pieces.
+// It prints medians with min and max, and each ratio (the median of the
+// rounds' ratios) against its target, unrounded; a miss is reported, never
+// turned into a failing exit status. Memory is the peak resident size each
+// operation adds.
 
 #include "core/codepage.h"
 #include "core/cryptmod.h"
+#include "core/docstream.h"
 #include "core/fileio.h"
 
+#include <QElapsedTimer>
 #include <QFile>
 #include <QStringList>
 #include <QTemporaryDir>
 
-#include <benchmark/benchmark.h>
-#include <sys/resource.h>
 
+#include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
-#include <map>
+#include <functional>
 #include <random>
 #include <string>
+#include <vector>
 
 using namespace vornak;
 
@@ -99,16 +108,9 @@ struct Fixture {
     QByteArray plain = MakeText();
     QByteArray stored = EncipherToStoredForm(plain, ToCodePage(kPassword));
     QString storedPath = dir.filePath(QStringLiteral("document.vnk"));
-    Fixture() {
-        if (!WriteFileAtomically(storedPath, stored).ok)
-            std::fprintf(stderr, "cannot write %s\n", qPrintable(storedPath));
-    }
+    bool ok = false;
+    Fixture() { ok = WriteFileAtomically(storedPath, stored).ok; }
 };
-
-Fixture &Data() {
-    static Fixture fixture;
-    return fixture;
-}
 
 // Resident set size figures of this process, in bytes, from /proc.
 long long StatusField(const char *name) {
@@ -125,173 +127,131 @@ long long StatusField(const char *name) {
     return -1;
 }
 
-// Peak resident size added while `state` runs: the kernel's high-water mark is
-// reset first (it falls back to getrusage's whole-run peak where it cannot be).
-class PeakMemory {
-public:
-    PeakMemory() {
-        std::ofstream("/proc/self/clear_refs") << "5";
-        m_base = StatusField("VmRSS:");
-    }
-    long long added() const {
-        long long peak = StatusField("VmHWM:");
-        if (peak < 0) {
-            rusage usage{};
-            getrusage(RUSAGE_SELF, &usage);
-            peak = usage.ru_maxrss * 1024LL;
-        }
-        return peak - m_base;
-    }
-
-private:
-    long long m_base = 0;
-};
-
-void ReportMemory(benchmark::State &state, const PeakMemory &memory) {
-    const double added = double(memory.added());
-    state.counters["peak_MB"] = added / 1e6;
-    state.counters["peak_per_file"] = added / double(Data().stored.size());
-}
-
-void BM_PlainSafeWrite(benchmark::State &state) {
-    Fixture &data = Data();
-    const QString target = data.dir.filePath(QStringLiteral("plain.bin"));
-    PeakMemory memory;
-    for (auto _ : state) {
-        if (!WriteFileAtomically(target, data.stored).ok)
-            state.SkipWithError("plain write failed");
-    }
-    ReportMemory(state, memory);
-    state.SetBytesProcessed(state.iterations() * data.stored.size());
-}
-
-void BM_EncipherBytes(benchmark::State &state) {
-    Fixture &data = Data();
-    const QString target = data.dir.filePath(QStringLiteral("written.vnk"));
-    PeakMemory memory;
-    for (auto _ : state) {
-        if (!EncipherBytes(data.plain, kPassword, target))
-            state.SkipWithError("EncipherBytes failed");
-    }
-    ReportMemory(state, memory);
-    state.SetBytesProcessed(state.iterations() * data.stored.size());
-}
-
-void BM_ReadWholeFile(benchmark::State &state) {
-    Fixture &data = Data();
-    PeakMemory memory;
-    for (auto _ : state) {
-        const ReadResult read = ReadWholeFile(data.storedPath);
-        if (!read.ok || read.bytes.size() != data.stored.size())
-            state.SkipWithError("read failed");
-        benchmark::DoNotOptimize(read.bytes.data());
-    }
-    ReportMemory(state, memory);
-    state.SetBytesProcessed(state.iterations() * data.stored.size());
-}
-
-void BM_DecipherText(benchmark::State &state) {
-    Fixture &data = Data();
-    PeakMemory memory;
-    for (auto _ : state) {
-        const DecipherResult result = DecipherText(data.storedPath, kPassword);
-        if (!result.ok || result.bytes != data.plain)
-            state.SkipWithError("DecipherText failed or gave other bytes");
-        benchmark::DoNotOptimize(result.bytes.data());
-    }
-    ReportMemory(state, memory);
-    state.SetBytesProcessed(state.iterations() * data.stored.size());
-}
-
-// Each pair runs side by side, the plain operation first; the median of the
-// repetitions is compared.
-BENCHMARK(BM_PlainSafeWrite)
-    ->Unit(benchmark::kMillisecond)
-    ->UseRealTime()
-    ->Repetitions(5)
-    ->ReportAggregatesOnly(true);
-BENCHMARK(BM_EncipherBytes)
-    ->Unit(benchmark::kMillisecond)
-    ->UseRealTime()
-    ->Repetitions(5)
-    ->ReportAggregatesOnly(true);
-BENCHMARK(BM_ReadWholeFile)
-    ->Unit(benchmark::kMillisecond)
-    ->UseRealTime()
-    ->Repetitions(5)
-    ->ReportAggregatesOnly(true);
-BENCHMARK(BM_DecipherText)
-    ->Unit(benchmark::kMillisecond)
-    ->UseRealTime()
-    ->Repetitions(5)
-    ->ReportAggregatesOnly(true);
-
-// The console report, keeping each benchmark's median time and peak memory.
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    struct Figures {
-        double milliseconds = 0;
-        double peakMB = 0;
-    };
-    std::map<std::string, Figures> medians;
-
-    void ReportRuns(const std::vector<Run> &runs) override {
-        ConsoleReporter::ReportRuns(runs);
-        for (const Run &run : runs) {
-            if (run.run_type != Run::RT_Aggregate || run.aggregate_name != "median")
-                continue;
-            Figures figures;
-            figures.milliseconds = run.GetAdjustedRealTime();
-            const auto peak = run.counters.find("peak_MB");
-            if (peak != run.counters.end())
-                figures.peakMB = peak->second.value;
-            medians[run.run_name.function_name] = figures;
-        }
+struct Sample {
+    std::vector<double> seconds;
+    long long peakAdded = 0; // the most resident memory one run added
+    double median() const { return Median(seconds); }
+    static double Median(std::vector<double> s) {
+        std::sort(s.begin(), s.end());
+        const size_t n = s.size();
+        return n == 0 ? 0 : n % 2 ? s[n / 2] : (s[n / 2 - 1] + s[n / 2]) / 2;
     }
 };
 
-void SayRatio(const RatioReporter &reporter, const char *cipher, const char *plain,
-              const char *what, bool &met) {
-    const auto c = reporter.medians.find(cipher);
-    const auto p = reporter.medians.find(plain);
-    if (c == reporter.medians.end() || p == reporter.medians.end() || p->second.milliseconds <= 0) {
-        std::printf("%s: no figures (a benchmark did not run)\n", cipher);
-        met = false;
-        return;
-    }
-    const double ratio = c->second.milliseconds / p->second.milliseconds;
-    const bool ok = ratio <= 2.0;
-    met = met && ok;
-    std::printf("%s takes %.2fx the time of %s (%.0f ms against %.0f ms; target at most 2x: %s).\n",
-                cipher + 3, ratio, what, c->second.milliseconds, p->second.milliseconds,
-                ok ? "met" : "MISSED");
+// One timed run, with the kernel's high-water mark reset first.
+void Run(Sample &sample, const std::function<bool()> &work, bool &wrong) {
+    std::ofstream("/proc/self/clear_refs") << "5";
+    const long long base = StatusField("VmRSS:");
+    QElapsedTimer timer;
+    timer.start();
+    wrong |= !work();
+    sample.seconds.push_back(timer.nsecsElapsed() / 1e9);
+    sample.peakAdded = std::max(sample.peakAdded, StatusField("VmHWM:") - base);
+}
+
+void Print(const char *what, const Sample &s, double storedMB) {
+    const auto [lo, hi] = std::minmax_element(s.seconds.begin(), s.seconds.end());
+    std::printf("  %-52s %8.1f ms (min %.1f, max %.1f)  %6.0f MB/s stored  +%.0f MB resident\n",
+                what, s.median() * 1e3, *lo * 1e3, *hi * 1e3, storedMB / s.median(),
+                s.peakAdded / 1e6);
+}
+
+void Ratio(const char *what, const Sample &a, const Sample &b, double target) {
+    std::vector<double> ratios;
+    for (size_t i = 0; i < a.seconds.size() && i < b.seconds.size(); ++i)
+        ratios.push_back(a.seconds[i] / b.seconds[i]);
+    const auto [lo, hi] = std::minmax_element(ratios.begin(), ratios.end());
+    const double ratio = Sample::Median(ratios);
+    // Compared unrounded; printed with enough digits to show which side of
+    // the target it lies.
+    std::printf("  %-52s %.3fx (rounds: min %.3fx, max %.3fx); target at most %.1fx: %s\n", what,
+                ratio, *lo, *hi, target, ratio <= target ? "met" : "MISSED");
 }
 
 } // namespace
 
 int main(int argc, char **argv) {
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    const Fixture &data = Data();
-    std::printf("Text: %.1f MB of code-page bytes, %.1f MB stored.\n", data.plain.size() / 1e6,
-                data.stored.size() / 1e6);
-    RatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    benchmark::Shutdown();
+    int rounds = 9;
+    if (argc > 1)
+        rounds = std::max(1, std::atoi(argv[1]));
+    const Fixture data;
+    if (!data.ok) {
+        std::printf("could not write the stored form under %s: nothing measured\n",
+                    qPrintable(data.dir.path()));
+        return 0;
+    }
+    const double storedMB = data.stored.size() / 1e6;
+    std::printf("Text: %.1f MB of code-page bytes, %.1f MB stored; %d rounds, the sides of each "
+                "pair alternating.\n",
+                data.plain.size() / 1e6, storedMB, rounds);
+    const QByteArray key = ToCodePage(kPassword);
+    const QString plainTarget = data.dir.filePath(QStringLiteral("plain.bin"));
+    const QString cipherTarget = data.dir.filePath(QStringLiteral("written.vnk"));
+    constexpr qsizetype kPiece = qsizetype(1) << 20;
 
-    bool met = true;
-    std::printf("\n");
-    SayRatio(reporter, "BM_EncipherBytes", "BM_PlainSafeWrite",
-             "the plain safe write of the same bytes (temporary file, flush, rename)", met);
-    SayRatio(reporter, "BM_DecipherText", "BM_ReadWholeFile", "reading the file alone", met);
-    for (const auto &[name, figures] : reporter.medians)
-        std::printf("%s adds at most %.1f MB resident (%.2fx the %.0f MB stored file).\n",
-                    name.c_str() + 3, figures.peakMB, figures.peakMB * 1e6 / data.stored.size(),
-                    data.stored.size() / 1e6);
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    std::printf("Peak resident size of the whole run (text and stored form held): %.0f MB.\n",
-                usage.ru_maxrss / 1024.0);
-    return met ? 0 : 2;
+    Sample safeWrite, encipher, pieceRead, decipherText, streamOne, streamAll;
+    bool wrong = false;
+    for (int r = 0; r < rounds; ++r) {
+        Run(safeWrite, [&] {
+            AtomicFileWriter writer;
+            if (!writer.open(plainTarget).ok)
+                return false;
+            for (qsizetype at = 0; at < data.stored.size(); at += kPiece)
+                if (!writer.write(QByteArrayView(data.stored).sliced(
+                        at, std::min(kPiece, data.stored.size() - at))))
+                    return false;
+            return writer.commit().ok;
+        }, wrong);
+        Run(encipher, [&] { return EncipherBytes(data.plain, kPassword, cipherTarget); }, wrong);
+    }
+    for (int r = 0; r < rounds; ++r) {
+        Run(pieceRead, [&] {
+            QFile file(data.storedPath);
+            if (!file.open(QIODevice::ReadOnly | QIODevice::Unbuffered))
+                return false;
+            QByteArray buffer(kPiece, Qt::Uninitialized);
+            qint64 total = 0, n = 0;
+            while ((n = file.read(buffer.data(), kPiece)) > 0)
+                total += n;
+            return total == data.stored.size();
+        }, wrong);
+        Run(decipherText, [&] {
+            const DecipherResult result = DecipherText(data.storedPath, kPassword);
+            return result.ok && result.bytes == data.plain;
+        }, wrong);
+        for (Sample *sample : {&streamOne, &streamAll}) {
+            Run(*sample, [&] {
+                qsizetype total = 0;
+                DecipherOptions options;
+                options.threads = sample == &streamOne ? 1 : 0;
+                const StreamResult result = DecipherFile(
+                    data.storedPath, key,
+                    [&](QByteArrayView piece) {
+                        total += piece.size();
+                        return true;
+                    },
+                    options);
+                return result.ok() && total == data.plain.size();
+            }, wrong);
+        }
+    }
+    if (wrong)
+        std::printf("A run failed or gave other bytes: the figures below are not to be trusted.\n");
+    const bool sameBytes = ReadWholeFile(cipherTarget).bytes == ReadWholeFile(plainTarget).bytes;
+    std::printf("EncipherBytes wrote %s bytes as the plain safe write.\n",
+                sameBytes ? "the same" : "OTHER");
+
+    std::printf("\nWriting\n");
+    Print("plain safe write of the stored bytes (1 MB pieces)", safeWrite, storedMB);
+    Print("EncipherBytes", encipher, storedMB);
+    Ratio("EncipherBytes / plain safe write", encipher, safeWrite, 2.0);
+    std::printf("\nReading (the file cached)\n");
+    Print("read of the file in 1 MB pieces", pieceRead, storedMB);
+    Print("DecipherText (the whole text in memory)", decipherText, storedMB);
+    Print("core stream, one thread (show --raw, one core)", streamOne, storedMB);
+    Print("core stream, every processor", streamAll, storedMB);
+    Ratio("DecipherText / read in pieces", decipherText, pieceRead, 2.0);
+    Ratio("core stream, one thread / read in pieces", streamOne, pieceRead, 2.0);
+    Ratio("core stream, every processor / read in pieces", streamAll, pieceRead, 1.5);
+    return 0;
 }

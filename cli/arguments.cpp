@@ -2,6 +2,8 @@
 
 #include "core/vault.h"
 
+#include <limits>
+
 namespace vornak::cli {
 
 const QList<CommandSpec> &Commands() {
@@ -13,6 +15,10 @@ const QList<CommandSpec> &Commands() {
          {QStringLiteral("--utf8"), QStringLiteral("--replace"), QStringLiteral("--force")},
          1,
          2},
+        {QStringLiteral("grep"),
+         {QStringLiteral("-i"), QStringLiteral("-l"), QStringLiteral("-E")},
+         1,
+         std::numeric_limits<int>::max()},
         {QStringLiteral("check"), {}, 0, 0},
         {QStringLiteral("init"), {QStringLiteral("--mkdir"), QStringLiteral("--force")}, 1, 1},
     };

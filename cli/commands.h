@@ -9,6 +9,7 @@ namespace vornak::cli {
 Exit RunLs(const Arguments &arguments);
 Exit RunShow(const Arguments &arguments);
 Exit RunExport(const Arguments &arguments);
+Exit RunGrep(const Arguments &arguments);
 Exit RunCheck(const Arguments &arguments);
 Exit RunImport(const Arguments &arguments);
 Exit RunInit(const Arguments &arguments);

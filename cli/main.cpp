@@ -26,6 +26,8 @@ Exit Dispatch(const Arguments &arguments) {
         return RunExport(arguments);
     if (c == QLatin1String("import"))
         return RunImport(arguments);
+    if (c == QLatin1String("grep"))
+        return RunGrep(arguments);
     if (c == QLatin1String("check"))
         return RunCheck(arguments);
     return RunInit(arguments); // the parser admits no other command

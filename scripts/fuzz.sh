@@ -8,7 +8,7 @@ cd "$(dirname "$0")/.."
 
 seconds=${1:-60}
 targets=(fuzz_decipher fuzz_linereaders fuzz_splitlines fuzz_readsetting fuzz_codepage
-  fuzz_sealed_document fuzz_sealed_key_file)
+  fuzz_fastcodepage fuzz_sealed_document fuzz_sealed_key_file)
 
 cmake -S . -B build-fuzz -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DVORNAK_FUZZ=ON -DBUILD_TESTING=OFF >/dev/null
@@ -19,7 +19,7 @@ cmake --build build-fuzz -j "$(( $(nproc) < 8 ? $(nproc) : 8 ))" --target "${tar
 # sealed document and of a key file.
 seeds=build-fuzz/seeds
 mkdir -p "$seeds"/{fuzz_decipher,fuzz_linereaders,fuzz_splitlines,fuzz_readsetting,fuzz_codepage} \
-  "$seeds"/{fuzz_sealed_document,fuzz_sealed_key_file} \
+  "$seeds"/{fuzz_fastcodepage,fuzz_sealed_document,fuzz_sealed_key_file} \
   build-fuzz/crashes build-fuzz/logs
 fixtures=tests/fixtures/format
 { printf '\x0a'; cat "$fixtures/password.txt" "$fixtures/mixed.vnk"; } >"$seeds/fuzz_decipher/mixed"
@@ -48,6 +48,8 @@ printf '\x01\x00\x20\x00\x01пароль ✓' >"$seeds/fuzz_sealed_key_file/pass
 printf '\x03\x01\x40\x00\x09' >"$seeds/fuzz_sealed_key_file/empty-password"
 { printf '\x00\x00\x00\x00\x00VORNAK-SEALED-KEY\n\x01'; head -c 136 /dev/zero; } \
   >"$seeds/fuzz_sealed_key_file/zeros"
+{ printf '\x05'; cat "$fixtures/mixed.txt"; } >"$seeds/fuzz_fastcodepage/code-page"
+{ printf '\x2a'; printf 'Ёлка, щётка — «да» ✓😀 a\xd0'; } >"$seeds/fuzz_fastcodepage/utf8"
 
 pids=()
 for t in "${targets[@]}"; do

@@ -25,6 +25,11 @@ cmake --build build-sanitize -j "$jobs"
 ASAN_OPTIONS=detect_leaks=0 UBSAN_OPTIONS=print_stacktrace=1 \
   ctest --test-dir build-sanitize --output-on-failure -j "$jobs" -LE no-sanitize
 
+# The fuzz targets for a short while: among them the quick line readers and
+# code-page conversions against the plain ones (VORNAK_FUZZ_SECONDS, default
+# 20 each, side by side; scripts/fuzz.sh runs them longer).
+./scripts/fuzz.sh "${VORNAK_FUZZ_SECONDS:-20}"
+
 # The real desktop (tests/desktop, label "desktop": install layout, crash
 # safety, full disk, a CUPS PDF printer, PulseAudio, the program under Xvfb)
 # ran with the normal build above; its figures, for the record.

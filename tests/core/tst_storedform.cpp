@@ -1,13 +1,16 @@
 // Every way of reading stored lines gives what the plain, digit-by-digit
 // reading gives: the same bytes and the same failures, whole or in pieces.
 
+#include "core/codepage.h"
 #include "core/cryptmod.h"
 #include "core/storedform.h"
+#include "support/temp_workdir.h"
 
 #include <QRandomGenerator>
 #include <QTest>
 
 using namespace vornak;
+using namespace vornak::test;
 
 namespace {
 
@@ -99,6 +102,58 @@ private slots:
         // Both outcomes came up often.
         QVERIFY(failing > 500);
         QVERIFY(failing < 2500);
+    }
+
+    // Every pair of byte values through every reader: for each key byte the
+    // 256 plain bytes in one stored form (written line by line from the
+    // literal algorithm), so the wide readers see every line in their
+    // blocks of 64 bytes, whole and cut into pieces of 1 to 127 bytes.
+    void everyPairThroughEveryReader() {
+        QByteArray all(256, Qt::Uninitialized);
+        for (int b = 0; b < 256; ++b)
+            all[b] = char(b);
+        for (int k = 0; k < 256; ++k) {
+            const QByteArray key(1, char(k));
+            QByteArray stored;
+            for (int b = 0; b < 256; ++b)
+                stored += EncipherByte(quint8(b), quint8(k)).toLatin1() + "\r\n";
+            if (EncipherToStoredForm(all, key) != stored)
+                QFAIL(qPrintable(QStringLiteral("writing, key %1").arg(k)));
+            for (const LineReader kind : AvailableLineReaders())
+                for (const qsizetype piece : {stored.size(), qsizetype(1 + k % 127)})
+                    if (Read(stored, key, kind, piece) != std::optional<QByteArray>(all))
+                        QFAIL(qPrintable(QStringLiteral("%1 reader, key %2, pieces of %3")
+                                             .arg(LineReaderName(kind))
+                                             .arg(k)
+                                             .arg(piece)));
+        }
+    }
+
+    // The fixtures, written from the format's description by another
+    // program, through every reader.
+    void fixturesThroughEveryReader_data() {
+        QTest::addColumn<QString>("stored");
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<QString>("plain"); // "" when it must fail
+        const QString password = FromCodePage(ReadBytes(FixturePath("password.txt")));
+        QTest::newRow("mixed") << "mixed.vnk" << password << "mixed.txt";
+        QTest::newRow("short key") << "short-key-z.vnk" << "z" << "short.txt";
+        QTest::newRow("letter in a line") << "letters.vnk" << password << "letters.txt";
+        QTest::newRow("damaged") << "damaged.vnk" << password << "";
+        QTest::newRow("never saved") << "never-saved.vnk" << password << "";
+    }
+    void fixturesThroughEveryReader() {
+        QFETCH(QString, stored);
+        QFETCH(QString, key);
+        QFETCH(QString, plain);
+        const QByteArray bytes = ReadBytes(FixturePath(stored));
+        const std::optional<QByteArray> expected =
+            plain.isEmpty() ? std::nullopt
+                            : std::optional<QByteArray>(ReadBytes(FixturePath(plain)));
+        for (const LineReader kind : AvailableLineReaders())
+            for (const qsizetype piece : {bytes.size() + 1, qsizetype(61)})
+                QVERIFY2(Read(bytes, ToCodePage(key), kind, piece) == expected,
+                         LineReaderName(kind));
     }
 
     void keyPositionCarriesOn() {
