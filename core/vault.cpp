@@ -1,6 +1,10 @@
 #include "vault.h"
 
 #include "codepage.h"
+#include "document_format.h"
+#include "messages.h"
+#include "reports.h"
+#include "vault_service.h"
 #include "cryptmod.h"
 #include "doclist.h"
 #include "fileio.h"
@@ -85,6 +89,20 @@ void PutBack(const QString &path, const EarlierFile &earlier) {
         QFile::remove(path);
     else if (earlier.content.ok)
         WriteFileAtomically(path, earlier.content.bytes, WriteKind::Settings);
+}
+
+// Whether the verifier at `path` deciphers to the check text under `password`.
+bool VerifierOpensWith(const QString &path, const QString &password) {
+    const QString verifier = path + kVerifierFile;
+    if (!QFileInfo(verifier).isFile())
+        return false;
+    const ReadResult read = ReadWholeFile(verifier);
+    if (!read.ok)
+        return false;
+    QByteArray key = ToCodePage(password);
+    const auto text = DecipherStoredForm(read.bytes, key);
+    WipeBytes(key);
+    return text && *text == ToCodePage(PasswordCheckText);
 }
 
 QString ReadDataPath(const QString &settingsFile) {
@@ -172,22 +190,35 @@ CreateVaultResult CreateVault(State &state, const QString &path, const QString &
         WriteKind::Settings);
     if (!settings.ok)
         return {CreateVaultOutcome::WriteFailed, settings.error};
-    if (!EncipherBytes(ToCodePage(PasswordCheckText), password, path + kVerifierFile)) {
+    // A verifier this password opens already is the vault itself, found
+    // again: it stays as it is.
+    if (VerifierOpensWith(path, password))
+        return {CreateVaultOutcome::Ok, QString()};
+    const QByteArray check = ToCodePage(PasswordCheckText);
+    bool given = false;
+    const Outcome written =
+        MakeDigitFormat(password)->write(path + kVerifierFile, [&](QByteArrayView &piece) {
+            if (given)
+                return SourceStatus::End;
+            piece = check;
+            given = true;
+            return SourceStatus::Piece;
+        });
+    if (!written.ok()) {
         // A settings file naming a directory without a verifier would be all
         // that is left of the failed setup.
         PutBack(settingsFile, earlierSettings);
-        return {CreateVaultOutcome::CipherFailed, QString()};
+        return {CreateVaultOutcome::CipherFailed, written.why};
     }
     return {CreateVaultOutcome::Ok, QString()};
 }
 
 void UnexpectedError(int number, const QString &description) {
-    MsgBox(QStringLiteral("Неожиданная ошибка: ") + QString::number(number) + CRLF2 + description,
-           Buttons::Ok, Icon::Critical);
+    MsgBox(text::UnexpectedError(number, description), Buttons::Ok, Icon::Critical);
 }
 
 bool DataPathUsable(const QString &path) {
-    if (!EndsWithSeparator(path) || path.size() < 3)
+    if (!EndsWithSeparator(path) || path.size() < kMinDataPathLength)
         return false;
     const ListingResult listing = ListEntries(path, false);
     if (listing.failed)
@@ -196,56 +227,23 @@ bool DataPathUsable(const QString &path) {
 }
 
 QString WrongPathText(const QString &settingsFile) {
-    return QStringLiteral("Указан неверный путь в файле ") + settingsFile + QStringLiteral(". ");
+    return text::WrongPath(settingsFile);
 }
 
 PasswordCheck CheckPassword(State &state, const QString &password, const QString &settingsFile) {
-    state.DataPath = ReadDataPath(settingsFile);
-    const QString &path = state.DataPath;
-
-    // Such a character would be keyed as "?": no password holding one matches.
-    if (const QString refused = PasswordCharacterRefusal(password); !refused.isEmpty()) {
-        MsgBox(refused, Buttons::Ok, Icon::Exclamation);
-        return PasswordCheck::Refused;
-    }
-
-    if (!DataPathUsable(path)) {
-        MsgBox(WrongPathText(settingsFile), Buttons::Ok, Icon::Critical);
+    VaultService vault(state, settingsFile);
+    const Outcome checked = vault.unlock(password);
+    ShowLoginOutcome(checked, settingsFile, state.DataPath);
+    switch (checked.fault) {
+    case Fault::None:
+        return PasswordCheck::Accepted;
+    case Fault::WrongPath:
+    case Fault::NoVault:
+    case Fault::NoSettings:
         return PasswordCheck::SetupNeeded;
-    }
-
-    const ListingResult verifier = ListEntries(path + kVerifierFile, false);
-    if (verifier.failed) {
-        UnexpectedError(verifier.errorNumber, verifier.error);
-        return PasswordCheck::SetupNeeded;
-    }
-    if (!verifier.found)
-        return PasswordCheck::SetupNeeded;
-
-    const DecipherResult deciphered = DecipherText(path + kVerifierFile, password);
-    // A verifier that cannot be read says why; it says nothing of the password.
-    if (deciphered.unreadable)
-        return PasswordCheck::Refused;
-    if (!deciphered.ok) {
-        MsgBox(QStringLiteral(
-                   "Ошибка при декодировании пароля. Убедитесь, что введенный пароль корректен!"),
-               Buttons::Ok, Icon::Information);
+    default:
         return PasswordCheck::Refused;
     }
-
-    QString text = SplitLines(deciphered.bytes);
-    if (text.size() < 2)
-        UnexpectedError(EINVAL, QStringLiteral("Недопустимый аргумент: файл general.ps пуст."));
-    else
-        text.chop(2); // the CR LF that line reading added
-
-    if (text != PasswordCheckText) {
-        MsgBox(QStringLiteral("Указан неверный пароль!"), Buttons::Ok, Icon::Information);
-        return PasswordCheck::Refused;
-    }
-    // A vault others can read gives them the password: it becomes private.
-    TightenVaultAccess(path);
-    return PasswordCheck::Accepted;
 }
 
 } // namespace vornak

@@ -1,5 +1,7 @@
 #include "forms.h"
 
+#include "core/vault_service.h"
+
 #include "frmEditor.h"
 #include "frmMain.h"
 #include "frmSplash.h"
@@ -8,7 +10,7 @@
 
 namespace vornak {
 
-Forms::Forms(State &state) : m_state(state) {}
+Forms::Forms(State &state) : m_state(state), m_vault(std::make_unique<VaultService>(state)) {}
 
 // Windows are destroyed in the reverse order of their dependencies.
 Forms::~Forms() {

@@ -5,6 +5,7 @@
 namespace vornak {
 
 struct State;
+class VaultService;
 class frmMain;
 class frmSplash;
 class frmWelcome;
@@ -22,6 +23,7 @@ public:
     Forms &operator=(const Forms &) = delete;
 
     State &state() { return m_state; }
+    VaultService &vault() { return *m_vault; }
 
     frmMain &main();
     frmSplash &splash();
@@ -37,6 +39,7 @@ public:
 
 private:
     State &m_state;
+    std::unique_ptr<VaultService> m_vault;
     std::unique_ptr<frmMain> m_main;
     std::unique_ptr<frmSplash> m_splash;
     std::unique_ptr<frmWelcome> m_welcome;

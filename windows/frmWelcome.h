@@ -28,9 +28,7 @@ protected:
 
 private:
     void Form_Load();
-    bool MakeDataDirectory(const QString &path);
     bool MakeUserDataDirectory(const QString &path);
-    void ShowWriteFailure(const QString &description);
     bool EndRun();
 
     Forms &m_forms;

@@ -111,15 +111,17 @@ private slots:
         ScriptedDialogs boxes;
         State state;
         // The cipher refuses an empty password: no settings file is left behind,
-        // and an earlier one comes back as it was.
-        QCOMPARE(CreateVault(state, dir.dataPath(), "").outcome, CreateVaultOutcome::CipherFailed);
+        // and an earlier one comes back as it was. The core says why and
+        // shows nothing: the setup window shows it.
+        const CreateVaultResult noKey = CreateVault(state, dir.dataPath(), "");
+        QCOMPARE(noKey.outcome, CreateVaultOutcome::CipherFailed);
+        QVERIFY(!noKey.description.isEmpty());
         QVERIFY(!QFile::exists("vornak.ini"));
-        QCOMPARE(boxes.take().size(), 1);
         const QByteArray earlier = "[general]\r\npath=/elsewhere/\r\n";
         WriteBytes("vornak.ini", earlier);
         QCOMPARE(CreateVault(state, dir.dataPath(), "").outcome, CreateVaultOutcome::CipherFailed);
         QCOMPARE(ReadBytes("vornak.ini"), earlier);
-        QCOMPARE(boxes.take().size(), 1);
+        QCOMPARE(boxes.take().size(), 0);
         // The settings file cannot be written where a directory stands.
         QFile::remove("vornak.ini");
         QDir().mkdir("vornak.ini");

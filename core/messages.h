@@ -1,0 +1,134 @@
+#pragma once
+
+// The user's texts: every message, title and name the program and
+// vornak-cli show, each once, named for what it says. Texts made of parts
+// are functions of those parts. Captions of controls stay with their window.
+
+#include <QString>
+
+namespace vornak::text {
+
+inline const QString CRLF = QStringLiteral("\r\n");
+inline const QString CRLF2 = QStringLiteral("\r\n\r\n");
+
+// Names.
+inline const QString kDocumentExtension = QStringLiteral(".vnk");
+inline const QString kDocumentPattern = QStringLiteral("*.vnk");
+inline const QString kProductName = QStringLiteral("Vornak");
+
+// Titles of boxes.
+inline const QString kAppTitle = QStringLiteral("V O R N A K");
+inline const QString kListTitle = QStringLiteral("Vornak");
+inline const QString kEditorTitle = QStringLiteral("Vornak Editor");
+inline const QString kCreateTitle = QStringLiteral("Создание нового файла");
+inline const QString kDeleteTitle = QStringLiteral("Удаление");
+inline const QString kRenameTitle = QStringLiteral("Переименовывание");
+inline const QString kAboutTitle = QStringLiteral("О программе");
+inline const QString kUnsavedTitle = QStringLiteral("Служба безопасности");
+inline const QString kEditorPrintTitle = QStringLiteral("Печать Vornak");
+inline const QString kWriteFileTitle = QStringLiteral("Запись файла");
+inline const QString kReadFileTitle = QStringLiteral("Чтение файла");
+inline const QString kFileDialogTitle = QStringLiteral("Экспорт файла");
+
+// Start-up and login.
+inline const QString kStartupFailed =
+    QStringLiteral("Ошибка при запуске программы! Продолжение не возможно.");
+inline const QString kUnexpectedError = QStringLiteral("Неожиданная ошибка: ");
+inline QString UnexpectedError(int number, const QString &description) {
+    return kUnexpectedError + QString::number(number) + CRLF2 + description;
+}
+inline QString WrongPath(const QString &settingsFile) {
+    return QStringLiteral("Указан неверный путь в файле ") + settingsFile + QStringLiteral(". ");
+}
+inline const QString kPasswordUndecodable =
+    QStringLiteral("Ошибка при декодировании пароля. Убедитесь, что введенный пароль корректен!");
+inline const QString kWrongPassword = QStringLiteral("Указан неверный пароль!");
+inline const QString kEmptyVerifier =
+    QStringLiteral("Недопустимый аргумент: файл general.ps пуст.");
+inline QString BadPasswordCharacter(const QString &character) {
+    return QStringLiteral("Пароль содержит символ «%1», который нельзя использовать.")
+        .arg(character);
+}
+
+// Setup.
+inline const QString kNoPassword = QStringLiteral("Надо указать пароль.");
+inline const QString kConfirmationDiffers =
+    QStringLiteral("Вы ошиблись при наборе подтверждения пароля. Повторите ввод");
+inline const QString kPasswordTooShort =
+    QStringLiteral("Вы ввели слишком короткий пароль. Для повышения безопасности всегда "
+                   "используйте достаточно длинный пароль.");
+inline const QString kPathTooShort =
+    QStringLiteral("Требуется указать путь для хранения ваших данных.");
+inline const QString kCreatePathQuestion =
+    QStringLiteral("Указанный путь отсутствует. Попытаться его создать?");
+inline const QString kDirectoryFailed = QStringLiteral("Ошибка при создании директории!");
+inline const QString kConfigurationNotSaved = QStringLiteral("Не удалось сохранить конфигурацию!");
+inline const QString kSetupWriteFailed = QStringLiteral("Ошибка при записи необходимых данных.");
+inline QString VaultAlreadyThere(const QString &path, const QString &verifier) {
+    return QStringLiteral("В каталоге %1 уже есть хранилище (файл %2) с этим паролем. "
+                          "Войдите в него или выберите другой каталог.")
+        .arg(path, verifier);
+}
+
+// The cipher.
+inline const QString kEncipherFailed = QStringLiteral("Ошибка при шифровании файла!");
+inline const QString kDecipherFailed = QStringLiteral("Ошибка при декодировании файла!");
+inline const QString kCheckPassword = QStringLiteral("Убедитесь в правильности пароля.");
+inline const QString kNoKey = QStringLiteral("Пароль не задан: шифровать нечем.");
+inline QString DecipherUnreadable(const QString &path, const QString &reason) {
+    return kDecipherFailed + CRLF2 +
+           QStringLiteral("Не удалось прочитать файл %1: %2").arg(path, reason);
+}
+
+// Files.
+inline const QString kWriteFailed =
+    QStringLiteral("Ошибка при записи файла. Возможно, имя неверное или текст слишком большой.");
+inline const QString kReadFailed =
+    QStringLiteral("Ошибка при чтении файла. Возможно, он поврежден или слишком большой.");
+
+// The document list.
+inline const QString kOneDocumentOpen =
+    QStringLiteral("Один материал уже открыт. Чтобы открыть другой материал, сначала закройте "
+                   "этот.");
+inline const QString kNewNamePrompt = QStringLiteral("Введите имя нового файла (без расширения)");
+inline QString DocumentExistsQuestion(const QString &name) {
+    return QStringLiteral("Материал с именем ") + CRLF + name + CRLF +
+           QStringLiteral(" уже существует. Перезаписать?");
+}
+inline const QString kCreateFailed = QStringLiteral("Ошибка при создании материала: ");
+inline const QString kNoFileChosen = QStringLiteral("Файл не выбран.");
+inline const QString kChooseFile = QStringLiteral("Надо выбрать файл.");
+inline const QString kChooseFileFirst = QStringLiteral("Надо выбрать файл!");
+inline QString DeleteQuestion(const QString &name) {
+    return QStringLiteral("Вы уверены, что хотите удалить этот материал:  ") + name +
+           QStringLiteral(" ?");
+}
+inline const QString kDeleteFailed = QStringLiteral("Не удается удалить материал!");
+inline QString RenamePrompt(const QString &name) {
+    return QStringLiteral("Вы переименовываете ") + name +
+           QStringLiteral(". Введите новое имя без расширения:");
+}
+inline const QString kRenameExistsQuestion =
+    QStringLiteral("Материал с таким именем уже существует. Перезаписать?");
+inline const QString kRenameFailed =
+    QStringLiteral("Ошибка при попытке переименовать выбранный файл. Возможно, новое имя "
+                   "неверное.");
+inline QString PrintQuestion(const QString &name) {
+    return QStringLiteral("Вы уверены, что хотите вывести на печать файл ") + name +
+           QStringLiteral("?");
+}
+inline const QString kExitQuestion = QStringLiteral("Вы уверены, что хотите выйти из программы?");
+
+// The editor.
+inline const QString kUnsavedQuestion =
+    QStringLiteral("Текущая работа не сохранена. Сохранить сейчас?");
+inline const QString kSaveFailed = QStringLiteral("Ошибка при сохранении файла!");
+inline const QString kPrinterReady =
+    QStringLiteral("Приведите в готовое состояние принтер и нажмите кнопку OK");
+inline const QString kUnsavableCharacters =
+    QStringLiteral("В тексте есть символы, которые нельзя сохранить: ");
+inline QString UnsavableQuestion(const QString &shown) {
+    return kUnsavableCharacters + shown + QStringLiteral(". Они будут заменены знаком «?». Сохранить?");
+}
+
+} // namespace vornak::text
