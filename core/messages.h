@@ -64,11 +64,6 @@ inline const QString kCreatePathQuestion =
 inline const QString kDirectoryFailed = QStringLiteral("Ошибка при создании директории!");
 inline const QString kConfigurationNotSaved = QStringLiteral("Не удалось сохранить конфигурацию!");
 inline const QString kSetupWriteFailed = QStringLiteral("Ошибка при записи необходимых данных.");
-inline QString VaultAlreadyThere(const QString &path, const QString &verifier) {
-    return QStringLiteral("В каталоге %1 уже есть хранилище (файл %2) с этим паролем. "
-                          "Войдите в него или выберите другой каталог.")
-        .arg(path, verifier);
-}
 
 // The cipher.
 inline const QString kEncipherFailed = QStringLiteral("Ошибка при шифровании файла!");
@@ -129,6 +124,48 @@ inline const QString kUnsavableCharacters =
     QStringLiteral("В тексте есть символы, которые нельзя сохранить: ");
 inline QString UnsavableQuestion(const QString &shown) {
     return kUnsavableCharacters + shown + QStringLiteral(". Они будут заменены знаком «?». Сохранить?");
+}
+
+// vornak-cli.
+inline QString SettingsFileMissing(const QString &settingsFile) {
+    return QStringLiteral("Файл настроек %1 не найден. Создайте хранилище командой "
+                          "«vornak-cli init КАТАЛОГ» или укажите файл: --ini ФАЙЛ.")
+        .arg(settingsFile);
+}
+inline QString NoVaultThere(const QString &dataPath, const QString &verifier) {
+    return QStringLiteral("В каталоге %1 нет файла %2: хранилище не создано. Создайте его "
+                          "командой «vornak-cli init КАТАЛОГ».")
+        .arg(dataPath, verifier);
+}
+inline const QString kNoPasswordTyped = QStringLiteral("Пароль не введен.");
+inline QString BadDocumentName(const QString &given, const QString &why) {
+    return QStringLiteral("Недопустимое имя материала «%1»: %2").arg(given, why);
+}
+inline QString DocumentNotFound(const QString &name) {
+    return QStringLiteral("Материал %1 не найден.").arg(name);
+}
+inline QString DocumentExistsUseForce(const QString &name) {
+    return QStringLiteral("Материал с именем %1 уже существует. Чтобы перезаписать его, "
+                          "добавьте --force.")
+        .arg(name);
+}
+inline QString SettingsPointElsewhere(const QString &settingsFile, const QString &current) {
+    return QStringLiteral("Файл настроек %1 уже указывает на хранилище %2. Чтобы направить "
+                          "его на новое хранилище, добавьте --force.")
+        .arg(settingsFile, current);
+}
+inline const QString kPathMissingUseMkdir =
+    QStringLiteral("Указанный путь отсутствует. Чтобы создать каталог, добавьте --mkdir.");
+inline QString VaultCreated(const QString &path, const QString &settingsFile) {
+    return QStringLiteral("Хранилище создано: %1 (настройки: %2)\n").arg(path, settingsFile);
+}
+inline const QString kPasswordRight = QStringLiteral("Пароль верен.\n");
+inline const QString kNotUtf8UseReplace =
+    QStringLiteral("Текст не в кодировке UTF-8. Чтобы заменить недопустимые байты знаком «?», "
+                   "добавьте --replace.");
+inline QString UnsavableUseReplace(const QString &shown) {
+    return kUnsavableCharacters + shown +
+           QStringLiteral(". Чтобы заменить их знаком «?», добавьте --replace.");
 }
 
 } // namespace vornak::text

@@ -1,5 +1,8 @@
 #include "storage.h"
 
+#include "messages.h"
+#include "reports.h"
+
 #include "codepage.h"
 #include "messagebox.h"
 
@@ -115,9 +118,7 @@ bool PathExists(const QString &path) { return ListEntries(path, true).found; }
 bool WriteText(const QString &dataPath, const QString &name, const QString &text) {
     const IoResult written = WriteFileAtomically(dataPath + name, ToCodePage(text + CRLF));
     if (!written.ok)
-        MsgBox(QStringLiteral(
-                   "Ошибка при записи файла. Возможно, имя неверное или текст слишком большой."),
-               Buttons::Ok, Icon::Exclamation, QStringLiteral("Запись файла"));
+        MsgBox(text::kWriteFailed, Buttons::Ok, Icon::Exclamation, text::kWriteFileTitle);
     return written.ok;
 }
 
@@ -127,9 +128,7 @@ IoResult WriteRaw(const QString &path, const QString &text, WriteKind kind) {
 
 QString ReadText(const QString &path) {
     auto fail = [](const QString &reason) {
-        MsgBox(QStringLiteral("Ошибка при чтении файла. Возможно, он поврежден или слишком большой.") +
-                   CRLF2 + reason,
-               Buttons::Ok, Icon::Exclamation, QStringLiteral("Чтение файла"));
+        ShowReadFailure(Outcome::failed(Fault::ReadFailed, reason));
         return QString();
     };
     const QFileInfo info(path);

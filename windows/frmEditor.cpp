@@ -13,6 +13,9 @@
 #include "core/docname.h"
 #include "core/fileio.h"
 #include "core/messagebox.h"
+#include "core/messages.h"
+#include "core/reports.h"
+#include "core/vault_service.h"
 #include "core/state.h"
 #include "core/storage.h"
 #include "platform/comdlg.h"
@@ -36,7 +39,7 @@
 namespace vornak {
 namespace {
 
-const QString kEditorTitle = QStringLiteral("Vornak Editor");
+const QString &kEditorTitle = text::kEditorTitle;
 const QString kHideCaption = QStringLiteral("Скрыть сейчас");
 const QString kHideChangedCaption = QStringLiteral("Скрыть сейчас (документ изменен)");
 constexpr std::array<int, 3> kFontSizes = {8, 10, 12};
@@ -254,26 +257,11 @@ bool frmEditor::eventFilter(QObject *watched, QEvent *event) {
 }
 
 bool frmEditor::ConfirmRepresentable(const QString &text) {
-    QString lost;
-    ToCodePage(text, &lost);
+    const QString lost = m_forms.vault().unsavable(text);
     if (lost.isEmpty())
         return true;
-    // At most ten characters, counting a surrogate pair as one.
-    QString shown;
-    int count = 0;
-    for (qsizetype i = 0; i < lost.size(); ++i) {
-        if (count == 10) {
-            shown += QStringLiteral("…");
-            break;
-        }
-        shown += lost[i];
-        if (lost[i].isHighSurrogate() && i + 1 < lost.size())
-            shown += lost[++i];
-        ++count;
-    }
-    return MsgBox(QStringLiteral("В тексте есть символы, которые нельзя сохранить: ") + shown +
-                      QStringLiteral(". Они будут заменены знаком «?». Сохранить?"),
-                  Buttons::YesNo, Icon::Exclamation, kEditorTitle) == Answer::Yes;
+    return MsgBox(text::UnsavableQuestion(VaultService::unsavableShown(lost)), Buttons::YesNo,
+                  Icon::Exclamation, kEditorTitle) == Answer::Yes;
 }
 
 QString frmEditor::SaveTarget() {
@@ -300,24 +288,22 @@ QString frmEditor::SaveTarget() {
 QString frmEditor::AskNewName() {
     State &state = m_forms.state();
     QString base = QFileInfo(state.DocPath).fileName();
-    base.chop(4); // ".vnk"
+    base.chop(text::kDocumentExtension.size());
     const QString typed = InputBox(QStringLiteral("Введите имя, под которым сохранить ваш текст "
                                                   "(без расширения):"),
                                    kEditorTitle, base + QStringLiteral(" (копия)"));
     if (typed.isEmpty())
         return QString();
-    const DocumentName name = CreatedDocumentName(typed);
+    const Result<QString> name = m_forms.vault().newName(typed);
     QString refused = name.why;
-    if (refused.isEmpty() && ListEntries(state.DataPath + name.fileName, false).found)
+    if (name.ok() && m_forms.vault().exists(name.value).value)
         refused = QStringLiteral("материал с именем %1 уже существует. Выберите другое имя.")
-                      .arg(name.fileName);
-    if (refused.isEmpty())
-        refused = RefusedTarget(state.DataPath + name.fileName, WriteKind::VaultFile);
+                      .arg(name.value);
     if (!refused.isEmpty()) {
-        MsgBox(QStringLiteral("Ошибка при создании материала: ") + refused);
+        MsgBox(text::kCreateFailed + refused);
         return QString();
     }
-    return state.DataPath + name.fileName;
+    return state.DataPath + name.value;
 }
 
 bool frmEditor::Save() {
@@ -329,10 +315,12 @@ bool frmEditor::Save() {
     if (target.isEmpty())
         return false;
     SetHourglass(this, true);
-    const bool saved = EncipherBytes(ToCodePage(text), state.Password, target);
+    const Outcome saved = m_forms.vault().save(target, text);
     SetHourglass(this, false);
-    if (!saved) {
-        MsgBox(QStringLiteral("Ошибка при сохранении файла!"), Buttons::Ok, Icon::Critical);
+    if (!saved.ok()) {
+        // Saving never shows partial success: the cipher's message, then the save's.
+        ShowEncipherFailure(saved);
+        MsgBox(text::kSaveFailed, Buttons::Ok, Icon::Critical);
         return false;
     }
     if (target != state.DocPath) {
@@ -348,28 +336,26 @@ bool frmEditor::Save() {
 }
 
 void frmEditor::Print() {
-    if (MsgBox(QStringLiteral("Приведите в готовое состояние принтер и нажмите кнопку OK"),
-               Buttons::OkCancel, Icon::None, QStringLiteral("Печать Vornak")) == Answer::Ok)
+    if (MsgBox(text::kPrinterReady, Buttons::OkCancel, Icon::None, text::kEditorPrintTitle) ==
+        Answer::Ok)
         PrintText(Text());
 }
 
 void frmEditor::Export() {
     const QString path =
-        SaveDialog(this, AllFiles(), QStringLiteral("Экспорт файла"), QStringLiteral("*.*"));
+        SaveDialog(this, AllFiles(), text::kFileDialogTitle, QStringLiteral("*.*"));
     if (path.isEmpty())
         return;
     const QString text = Text();
     if (!ConfirmRepresentable(text))
         return;
     if (!WriteRaw(path, text).ok)
-        MsgBox(QStringLiteral(
-                   "Ошибка при записи файла. Возможно, имя неверное или текст слишком большой."),
-               Buttons::Ok, Icon::Exclamation, QStringLiteral("Запись файла"));
+        MsgBox(text::kWriteFailed, Buttons::Ok, Icon::Exclamation, text::kWriteFileTitle);
 }
 
 void frmEditor::Import() {
     const QString path =
-        OpenDialog(this, AllFiles(), QStringLiteral("Экспорт файла"), QStringLiteral("*.*"));
+        OpenDialog(this, AllFiles(), text::kFileDialogTitle, QStringLiteral("*.*"));
     if (path.isEmpty())
         return;
     const QString added = CRLF + ReadText(path);
@@ -438,8 +424,8 @@ void frmEditor::closeEvent(QCloseEvent *event) {
     // Without a document the window is closed already: nothing to ask.
     if (state.DocOpen && Change) {
         const Answer answer =
-            MsgBox(QStringLiteral("Текущая работа не сохранена. Сохранить сейчас?"),
-                   Buttons::YesNoCancel, Icon::Question, QStringLiteral("Служба безопасности"));
+            MsgBox(text::kUnsavedQuestion, Buttons::YesNoCancel, Icon::Question,
+                   text::kUnsavedTitle);
         if (answer == Answer::Cancel) {
             event->ignore();
             return;

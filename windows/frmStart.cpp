@@ -12,6 +12,9 @@
 #include "core/docname.h"
 #include "core/fileio.h"
 #include "core/messagebox.h"
+#include "core/messages.h"
+#include "core/reports.h"
+#include "core/vault_service.h"
 #include "core/state.h"
 #include "core/storage.h"
 #include "platform/file_list.h"
@@ -30,13 +33,11 @@
 #include <QPushButton>
 #include <QScreen>
 
-#include <filesystem>
-#include <system_error>
 
 namespace vornak {
 namespace {
 
-const QString kTitle = QStringLiteral("Vornak");
+const QString &kTitle = text::kListTitle;
 
 QPushButton *MakeButton(QWidget *parent, const char *name, const QString &text, QRgb background,
                         int left, int top, int width, int height) {
@@ -51,26 +52,6 @@ QPushButton *MakeButton(QWidget *parent, const char *name, const QString &text, 
     // A focused button answers Enter itself; elsewhere Enter means Open.
     button->setAutoDefault(true);
     return button;
-}
-
-std::filesystem::path FsPath(const QString &path) {
-#ifdef Q_OS_WIN
-    return std::filesystem::path(path.toStdWString());
-#else
-    return std::filesystem::path(QFile::encodeName(path).toStdString());
-#endif
-}
-
-QString Describe(const std::error_code &error) {
-    return QString::fromStdString(error.message());
-}
-
-// A document created and never saved holds one empty line.
-bool IsNeverSaved(const QString &path) {
-    if (QFileInfo(path).size() != 2)
-        return false;
-    const ReadResult read = ReadWholeFile(path);
-    return read.ok && read.bytes == QByteArrayLiteral("\r\n");
 }
 
 } // namespace
@@ -118,7 +99,7 @@ void frmStart::BuildControls() {
     listPalette.setColor(QPalette::Text, QColor(0x00, 0x40, 0x00));
     File1->setPalette(listPalette);
     File1->setToolTip(QStringLiteral("Чтобы открыть файл, дважды кликните на нем"));
-    File1->setPattern(QStringLiteral("*.vnk"));
+    File1->setPattern(text::kDocumentPattern);
     File1->setSystemFiles(true);
 
     cmdEdit = MakeButton(central, "cmdEdit", QStringLiteral("&Открыть"), qRgb(0xC0, 0xFF, 0xC0),
@@ -208,87 +189,68 @@ void frmStart::SetListDirectory(const QString &directory) {
 
 void frmStart::Create() {
     State &state = m_forms.state();
+    VaultService &vault = m_forms.vault();
     // The editor holds one document; replacing it would lose its text.
     if (state.DocOpen) {
-        MsgBox(QStringLiteral("Один материал уже открыт. Чтобы открыть другой материал, сначала "
-                              "закройте этот."),
-               Buttons::Ok, Icon::Information);
+        MsgBox(text::kOneDocumentOpen, Buttons::Ok, Icon::Information);
         return;
     }
-    auto fail = [](const QString &description) {
-        MsgBox(QStringLiteral("Ошибка при создании материала: ") + description);
-    };
-    QString name = InputBox(QStringLiteral("Введите имя нового файла (без расширения)"), kTitle);
-    if (name.isEmpty())
+    auto fail = [](const QString &description) { MsgBox(text::kCreateFailed + description); };
+    const QString given = InputBox(text::kNewNamePrompt, text::kListTitle);
+    if (given.isEmpty())
         return;
-    const DocumentName created = CreatedDocumentName(name);
-    if (!created.ok)
-        return fail(created.why);
-    name = created.fileName;
-    // A link or a device of that name is never written through or replaced.
-    if (const QString refused = RefusedTarget(state.DataPath + name, WriteKind::VaultFile);
-        !refused.isEmpty())
-        return fail(refused);
-    const ListingResult existing = ListEntries(state.DataPath + name, false);
-    if (existing.failed)
-        return fail(existing.error);
-    if (existing.found && MsgBox(QStringLiteral("Материал с именем ") + CRLF + name + CRLF +
-                                     QStringLiteral(" уже существует. Перезаписать?"),
-                                 Buttons::YesNo, Icon::Information,
-                                 QStringLiteral("Создание нового файла")) != Answer::Yes)
+    const Result<QString> name = vault.newName(given);
+    if (!name.ok())
+        return fail(name.why);
+    const Result<bool> existing = vault.exists(name.value);
+    if (!existing.ok())
+        return fail(existing.why);
+    if (existing.value && MsgBox(text::DocumentExistsQuestion(name.value), Buttons::YesNo,
+                                 Icon::Information, text::kCreateTitle) != Answer::Yes)
         return;
-    // A failed write has shown its message; there is no document to edit.
-    if (!WriteText(state.DataPath, name, QString()))
+    // A failed write has said so; there is no document to edit.
+    if (const Outcome written = vault.createEmpty(name.value); !written.ok()) {
+        MsgBox(text::kWriteFailed, Buttons::Ok, Icon::Exclamation, text::kWriteFileTitle);
         return;
-    state.DocPath = state.DataPath + name;
-    m_forms.editor().LoadDocument(name, QByteArray(), StampOf(state.DocPath));
+    }
+    state.DocPath = vault.pathOf(name.value);
+    m_forms.editor().LoadDocument(name.value, QByteArray(), StampOf(state.DocPath));
     state.DocOpen = true;
-    File1->addName(name);
+    File1->addName(name.value);
 }
 
 void frmStart::Open() {
     State &state = m_forms.state();
     if (state.DocOpen) {
-        MsgBox(QStringLiteral("Один материал уже открыт. Чтобы открыть другой материал, сначала "
-                              "закройте этот."),
-               Buttons::Ok, Icon::Information);
+        MsgBox(text::kOneDocumentOpen, Buttons::Ok, Icon::Information);
         return;
     }
     const QString name = File1->fileName();
     if (name.isEmpty()) {
-        MsgBox(QStringLiteral("Файл не выбран."), Buttons::Ok, Icon::Information);
+        MsgBox(text::kNoFileChosen, Buttons::Ok, Icon::Information);
         return;
     }
-    state.DocPath = state.DataPath + name;
-    // As it is read: a save asks before replacing what another program wrote.
-    const FileStamp onDisk = StampOf(state.DocPath);
-    DecipherResult plain;
-    if (!IsNeverSaved(state.DocPath)) {
-        plain = DecipherText(state.DocPath, state.Password);
-        if (!plain.ok)
-            return;
-    }
+    state.DocPath = m_forms.vault().pathOf(name);
+    const Result<OpenedDocument> opened = m_forms.vault().open(name);
+    if (!opened.ok())
+        return ShowDecipherFailure(opened, state.DocPath);
     // The editor reads the bytes as lines, as SplitLines does.
-    m_forms.editor().LoadDocument(name, plain.bytes, onDisk);
+    m_forms.editor().LoadDocument(name, opened.value.plain, opened.value.onDisk);
     state.DocOpen = true;
 }
 
 void frmStart::Delete() {
-    State &state = m_forms.state();
     const QString name = File1->fileName();
     if (name.isEmpty()) {
-        MsgBox(QStringLiteral("Надо выбрать файл."), Buttons::Ok, Icon::Information);
-    } else if (MsgBox(QStringLiteral("Вы уверены, что хотите удалить этот материал:  ") + name +
-                          QStringLiteral(" ?"),
-                      Buttons::YesNo, Icon::Question, QStringLiteral("Удаление")) == Answer::Yes) {
+        MsgBox(text::kChooseFile, Buttons::Ok, Icon::Information);
+    } else if (MsgBox(text::DeleteQuestion(name), Buttons::YesNo, Icon::Question,
+                      text::kDeleteTitle) == Answer::Yes) {
         SetHourglass(this, true);
-        QFile file(state.DataPath + name);
-        const bool removed = file.remove();
+        const Outcome removed = m_forms.vault().remove(name);
         SetHourglass(this, false);
         // A failed deletion leaves the list as it was, the name still selected.
-        if (!removed) {
-            MsgBox(QStringLiteral("Не удается удалить материал!") + CRLF2 + file.errorString(),
-                   Buttons::Ok, Icon::Critical);
+        if (!removed.ok()) {
+            MsgBox(text::kDeleteFailed + CRLF2 + removed.why, Buttons::Ok, Icon::Critical);
             return;
         }
         File1->removeName(name);
@@ -298,65 +260,52 @@ void frmStart::Delete() {
 }
 
 void frmStart::Rename() {
-    State &state = m_forms.state();
+    VaultService &vault = m_forms.vault();
     const QString selected = File1->fileName();
     if (selected.isEmpty()) {
-        MsgBox(QStringLiteral("Надо выбрать файл!"));
+        MsgBox(text::kChooseFileFirst);
         File1->deselect();
         return;
     }
-    QString name = InputBox(QStringLiteral("Вы переименовываете ") + selected +
-                                QStringLiteral(". Введите новое имя без расширения:"),
-                            QStringLiteral("Переименовывание"), selected);
-    if (name.isEmpty())
+    const QString given = InputBox(text::RenamePrompt(selected), text::kRenameTitle, selected);
+    if (given.isEmpty())
         return;
     auto fail = [](const QString &description) {
-        MsgBox(QStringLiteral("Ошибка при попытке переименовать выбранный файл. Возможно, новое "
-                              "имя неверное.") +
-                   CRLF2 + description,
-               Buttons::Ok, Icon::Critical);
+        MsgBox(text::kRenameFailed + CRLF2 + description, Buttons::Ok, Icon::Critical);
     };
-    const DocumentName renamed = RenamedDocumentName(name);
-    if (!renamed.ok)
-        return fail(renamed.why);
-    name = renamed.fileName;
-    const std::filesystem::path from = FsPath(state.DataPath + selected);
-    const std::filesystem::path to = FsPath(state.DataPath + name);
-    // A new name that denotes the selected document itself (the same name,
-    // or one differing in case on a file system that ignores it) replaces
-    // nothing: renaming leaves the document whole.
-    std::error_code error;
-    const bool itself = std::filesystem::equivalent(from, to, error);
-    if (!itself) {
-        const ListingResult existing = ListEntries(state.DataPath + name, false);
-        if (existing.failed)
-            return fail(existing.error);
-        if (existing.found &&
-            MsgBox(QStringLiteral("Материал с таким именем уже существует. Перезаписать?"),
-                   Buttons::YesNo, Icon::Information) != Answer::Yes)
+    const Result<QString> name = vault.renamedName(given);
+    if (!name.ok())
+        return fail(name.why);
+    if (vault.wouldReplace(selected, name.value)) {
+        const Result<bool> existing = vault.exists(name.value);
+        if (!existing.ok())
+            return fail(existing.why);
+        if (existing.value && MsgBox(text::kRenameExistsQuestion, Buttons::YesNo,
+                                     Icon::Information) != Answer::Yes)
             return;
     }
-    // One rename replaces the old document at once, so no moment is without
-    // one of them.
-    std::filesystem::rename(from, to, error);
     // A failed rename leaves the list as it was, the name still selected.
-    if (error)
-        return fail(Describe(error));
-    File1->renameName(selected, name);
+    if (const Outcome renamed = vault.rename(selected, name.value); !renamed.ok())
+        return fail(renamed.why);
+    File1->renameName(selected, name.value);
 }
 
 void frmStart::Print() {
     const QString name = File1->fileName();
     if (name.isEmpty()) {
-        MsgBox(QStringLiteral("Надо выбрать файл!"), Buttons::Ok, Icon::Exclamation);
+        MsgBox(text::kChooseFileFirst, Buttons::Ok, Icon::Exclamation);
         return;
     }
-    if (MsgBox(QStringLiteral("Вы уверены, что хотите вывести на печать файл ") + name +
-                   QStringLiteral("?"),
-               Buttons::YesNo, Icon::Information) != Answer::Yes)
+    if (MsgBox(text::PrintQuestion(name), Buttons::YesNo, Icon::Information) != Answer::Yes)
         return;
     SetHourglass(this, true);
-    PrintText(ReadText(m_forms.state().DataPath + name));
+    // What cannot be read is not printed: no blank page after the message.
+    const Result<QString> stored = m_forms.vault().storedForm(name);
+    SetHourglass(this, false);
+    if (!stored.ok())
+        return ShowReadFailure(stored);
+    SetHourglass(this, true);
+    PrintText(stored.value);
     SetHourglass(this, false);
 }
 
@@ -369,7 +318,7 @@ void frmStart::About() {
                QStringLiteral("Версия %1.%2").arg(kVersion.major).arg(kVersion.minor) + CRLF +
                QStringLiteral("Ревизия %1").arg(kVersion.revision) + CRLF2 + kMakerNotice + CRLF2 +
                kLicenceNotice,
-           Buttons::Ok, Icon::Information, QStringLiteral("О программе"));
+           Buttons::Ok, Icon::Information, text::kAboutTitle);
 }
 
 void frmStart::Exit() {
@@ -403,8 +352,7 @@ void frmStart::closeEvent(QCloseEvent *event) {
         event->accept();
         return;
     }
-    if (MsgBox(QStringLiteral("Вы уверены, что хотите выйти из программы?"), Buttons::YesNo,
-               Icon::Question, kTitle) != Answer::Yes) {
+    if (MsgBox(text::kExitQuestion, Buttons::YesNo, Icon::Question, kTitle) != Answer::Yes) {
         event->ignore();
         return;
     }

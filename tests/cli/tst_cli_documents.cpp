@@ -249,6 +249,20 @@ private slots:
         const CliRun run = vault.run({"import", "--", name, "in.txt"});
         QCOMPARE(run.exitCode, 0);
         QCOMPARE(Plain(vault.dataPath() + file), QByteArray("text"));
+        // The name that stored it finds it again, whatever was appended.
+        const CliRun shown = vault.run({"show", "--", name});
+        QCOMPARE(shown.exitCode, 0);
+        QCOMPARE(shown.out, QByteArray("text"));
+    }
+
+    // A listed name with its extension in capitals is found as listed when
+    // no document of the name import would make is there.
+    void showByListedName() {
+        CliVault vault;
+        vault.copyFixture("mixed.vnk", "OLD.VNK");
+        const CliRun shown = vault.run({"show", "OLD.VNK"});
+        QCOMPARE(shown.exitCode, 0);
+        QVERIFY(!shown.out.isEmpty());
     }
 
     void importOverAnExistingDocument() {

@@ -519,6 +519,25 @@ private slots:
         }
     }
 
+    // A stored form that cannot be read says so, and nothing goes to the
+    // printer: no blank page after the message.
+    void printStopsWhenTheDocumentCannotBeRead() {
+        DocumentSession s;
+        s.store("a.vnk", "Да");
+        s.select("a.vnk");
+        QVERIFY(QFile::remove(s.doc("a.vnk")));
+        QVERIFY(QDir().mkdir(s.doc("a.vnk"))); // what cannot be read, even by root
+        s.dialogs.answer(Answer::Yes);
+        Trigger(&s.start(), "mnuItemPrint");
+        const QList<ShownBox> shown = s.dialogs.take();
+        QCOMPARE(shown.size(), 2);
+        QVERIFY2(shown[1].text.startsWith("Ошибка при чтении файла. Возможно, он поврежден или "
+                                          "слишком большой.\r\n\r\n"),
+                 qPrintable(shown[1].text));
+        QCOMPARE(shown[1].title, QStringLiteral("Чтение файла"));
+        QVERIFY(s.printer.printed.isEmpty());
+    }
+
     void soundAndAbout() {
         DocumentSession s;
         QTest::mouseClick(s.start().cmdPlay, Qt::LeftButton);
