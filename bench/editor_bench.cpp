@@ -15,7 +15,7 @@
 #include "core/state.h"
 #include "core/vault.h"
 #include "platform/file_list.h"
-#include "windows/forms.h"
+#include "windows/session.h"
 #include "windows/frmEditor.h"
 #include "windows/frmMain.h"
 #include "windows/frmStart.h"
@@ -154,13 +154,13 @@ void EditorFigures(const QString &password, NoBoxes &boxes) {
     QTemporaryDir other; // the bare cipher writes here, out of the list
     const QString dataPath = dir.path() + QStringLiteral("/");
     const QString path = dataPath + QStringLiteral("big.vnk");
-    State state;
+    Session session;
+    State &state = session.state();
     state.DataPath = dataPath;
     state.Password = password;
-    Forms forms(state);
-    frmStart &start = forms.start();
+    frmStart &start = session.start();
     start.show();
-    frmEditor &editor = forms.editor();
+    frmEditor &editor = session.editor();
     constexpr int kRounds = 7;
 
     for (const auto &[shape, repeats] :
@@ -297,15 +297,14 @@ LoginRun Login(const Vault &vault, const QString &password) {
     const QString before = QDir::currentPath();
     QDir::setCurrent(vault.root->path());
     {
-        State state;
-        Forms forms(state);
-        run.window = Time([&] { forms.main().Form_Initialize(); });
+        Session session;
+        run.window = Time([&] { session.main().Form_Initialize(); });
         QCoreApplication::processEvents();
-        forms.main().findChild<QLineEdit *>(QStringLiteral("txt"))->setText(password);
-        FileList *list = forms.start().File1;
+        session.main().findChild<QLineEdit *>(QStringLiteral("txt"))->setText(password);
+        FileList *list = session.start().File1;
         QElapsedTimer timer;
         timer.start();
-        forms.main().Start();
+        session.main().Start();
         while (list->count() < wanted && timer.elapsed() < 10000)
             QCoreApplication::processEvents();
         run.first = timer.nsecsElapsed() / 1e9;

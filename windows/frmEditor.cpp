@@ -2,11 +2,8 @@
 
 #include "editor_text.h"
 #include "formkit.h"
-#include "forms.h"
-#include "frmMain.h"
-#include "frmStart.h"
+#include "session.h"
 
-#include "platform/file_list.h"
 
 #include "core/codepage.h"
 #include "core/cryptmod.h"
@@ -109,7 +106,7 @@ QList<FileFilter> AllFiles() {
 
 } // namespace
 
-frmEditor::frmEditor(Forms &forms) : m_forms(forms) {
+frmEditor::frmEditor(Session &session) : m_session(session) {
     setObjectName(QStringLiteral("frmEditor"));
     setWindowTitle(QStringLiteral("Vornak: "));
     setWindowIcon(ProgramIcon());
@@ -139,7 +136,7 @@ frmEditor::frmEditor(Forms &forms) : m_forms(forms) {
     PlaceInTwips(cmdHide, 0, 4440, 7695, 375);
     cmdHide->setToolTip(QStringLiteral("Нажмите, чтобы спрятать текст!"));
     cmdHide->setAutoDefault(true);
-    connect(cmdHide, &QPushButton::clicked, this, [this] { m_forms.main().HideNow(); });
+    connect(cmdHide, &QPushButton::clicked, this, &frmEditor::freezeRequested);
 
     setTabOrder(Text1, cmdHide);
     BuildMenus();
@@ -257,7 +254,7 @@ bool frmEditor::eventFilter(QObject *watched, QEvent *event) {
 }
 
 bool frmEditor::ConfirmRepresentable(const QString &text) {
-    const QString lost = m_forms.vault().unsavable(text);
+    const QString lost = m_session.vault().unsavable(text);
     if (lost.isEmpty())
         return true;
     return MsgBox(text::UnsavableQuestion(VaultService::unsavableShown(lost)), Buttons::YesNo,
@@ -265,7 +262,7 @@ bool frmEditor::ConfirmRepresentable(const QString &text) {
 }
 
 QString frmEditor::SaveTarget() {
-    const QString &path = m_forms.state().DocPath;
+    const QString &path = m_session.state().DocPath;
     const FileStamp now = StampOf(path);
     // A missing document is written anew; a link is refused by the save.
     if (!now.exists || now == m_onDisk || !RefusedTarget(path, WriteKind::VaultFile).isEmpty())
@@ -286,7 +283,7 @@ QString frmEditor::SaveTarget() {
 }
 
 QString frmEditor::AskNewName() {
-    State &state = m_forms.state();
+    State &state = m_session.state();
     QString base = QFileInfo(state.DocPath).fileName();
     base.chop(text::kDocumentExtension.size());
     const QString typed = InputBox(QStringLiteral("Введите имя, под которым сохранить ваш текст "
@@ -294,9 +291,9 @@ QString frmEditor::AskNewName() {
                                    kEditorTitle, base + QStringLiteral(" (копия)"));
     if (typed.isEmpty())
         return QString();
-    const Result<QString> name = m_forms.vault().newName(typed);
+    const Result<QString> name = m_session.vault().newName(typed);
     QString refused = name.why;
-    if (name.ok() && m_forms.vault().exists(name.value).value)
+    if (name.ok() && m_session.vault().exists(name.value).value)
         refused = QStringLiteral("материал с именем %1 уже существует. Выберите другое имя.")
                       .arg(name.value);
     if (!refused.isEmpty()) {
@@ -307,7 +304,7 @@ QString frmEditor::AskNewName() {
 }
 
 bool frmEditor::Save() {
-    State &state = m_forms.state();
+    State &state = m_session.state();
     const QString text = Text();
     if (!ConfirmRepresentable(text))
         return false;
@@ -315,7 +312,7 @@ bool frmEditor::Save() {
     if (target.isEmpty())
         return false;
     SetHourglass(this, true);
-    const Outcome saved = m_forms.vault().save(target, text);
+    const Outcome saved = m_session.vault().save(target, text);
     SetHourglass(this, false);
     if (!saved.ok()) {
         // Saving never shows partial success: the cipher's message, then the save's.
@@ -327,8 +324,7 @@ bool frmEditor::Save() {
         // Saved beside the changed document: the editor goes on with its own.
         state.DocPath = target;
         setWindowTitle(QStringLiteral("Vornak: ") + QFileInfo(target).fileName());
-        if (m_forms.hasStart())
-            m_forms.start().File1->refresh();
+        emit savedAsNewDocument();
     }
     m_onDisk = StampOf(target);
     MarkUnchanged();
@@ -420,7 +416,7 @@ void frmEditor::ApplyResizeRules() {
 }
 
 void frmEditor::closeEvent(QCloseEvent *event) {
-    State &state = m_forms.state();
+    State &state = m_session.state();
     // Without a document the window is closed already: nothing to ask.
     if (state.DocOpen && Change) {
         const Answer answer =
@@ -437,7 +433,7 @@ void frmEditor::closeEvent(QCloseEvent *event) {
         }
         state.DocPath.clear();
     }
-    state.DocOpen = false;
+    m_session.closeDocument();
     // The closed window keeps no plain text; Change stays as it was.
     const bool change = Change;
     const QString caption = cmdHide->text();

@@ -58,7 +58,7 @@ protected:
 
 } // namespace
 
-frmSplash::frmSplash(Forms &) : QWidget(nullptr, Qt::SplashScreen | Qt::FramelessWindowHint) {
+frmSplash::frmSplash() : QWidget(nullptr, Qt::SplashScreen | Qt::FramelessWindowHint) {
     setObjectName(QStringLiteral("frmSplash"));
     setWindowTitle(QStringLiteral("Vornak"));
     setWindowIcon(ProgramIcon());

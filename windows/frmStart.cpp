@@ -1,12 +1,8 @@
 #include "frmStart.h"
 
 #include "formkit.h"
-#include "forms.h"
-#include "frmEditor.h"
-#include "frmMain.h"
-#include "frmSplash.h"
-#include "frmWelcome.h"
 #include "maker.h"
+#include "session.h"
 
 #include "core/cryptmod.h"
 #include "core/docname.h"
@@ -56,7 +52,7 @@ QPushButton *MakeButton(QWidget *parent, const char *name, const QString &text, 
 
 } // namespace
 
-frmStart::frmStart(Forms &forms) : m_forms(forms) {
+frmStart::frmStart(Session &session) : m_session(session) {
     setObjectName(QStringLiteral("frmStart"));
     setWindowTitle(kTitle);
     setWindowIcon(ProgramIcon());
@@ -180,7 +176,7 @@ void frmStart::BuildMenus() {
 }
 
 void frmStart::cmdHide_Click() {
-    m_forms.main().HideNow();
+    emit freezeRequested();
 }
 
 void frmStart::SetListDirectory(const QString &directory) {
@@ -188,8 +184,8 @@ void frmStart::SetListDirectory(const QString &directory) {
 }
 
 void frmStart::Create() {
-    State &state = m_forms.state();
-    VaultService &vault = m_forms.vault();
+    State &state = m_session.state();
+    VaultService &vault = m_session.vault();
     // The editor holds one document; replacing it would lose its text.
     if (state.DocOpen) {
         MsgBox(text::kOneDocumentOpen, Buttons::Ok, Icon::Information);
@@ -214,13 +210,12 @@ void frmStart::Create() {
         return;
     }
     state.DocPath = vault.pathOf(name.value);
-    m_forms.editor().LoadDocument(name.value, QByteArray(), StampOf(state.DocPath));
-    state.DocOpen = true;
+    m_session.openDocument(name.value, QByteArray(), StampOf(state.DocPath));
     File1->addName(name.value);
 }
 
 void frmStart::Open() {
-    State &state = m_forms.state();
+    State &state = m_session.state();
     if (state.DocOpen) {
         MsgBox(text::kOneDocumentOpen, Buttons::Ok, Icon::Information);
         return;
@@ -230,13 +225,12 @@ void frmStart::Open() {
         MsgBox(text::kNoFileChosen, Buttons::Ok, Icon::Information);
         return;
     }
-    state.DocPath = m_forms.vault().pathOf(name);
-    const Result<OpenedDocument> opened = m_forms.vault().open(name);
+    state.DocPath = m_session.vault().pathOf(name);
+    const Result<OpenedDocument> opened = m_session.vault().open(name);
     if (!opened.ok())
         return ShowDecipherFailure(opened, state.DocPath);
     // The editor reads the bytes as lines, as SplitLines does.
-    m_forms.editor().LoadDocument(name, opened.value.plain, opened.value.onDisk);
-    state.DocOpen = true;
+    m_session.openDocument(name, opened.value.plain, opened.value.onDisk);
 }
 
 void frmStart::Delete() {
@@ -246,7 +240,7 @@ void frmStart::Delete() {
     } else if (MsgBox(text::DeleteQuestion(name), Buttons::YesNo, Icon::Question,
                       text::kDeleteTitle) == Answer::Yes) {
         SetHourglass(this, true);
-        const Outcome removed = m_forms.vault().remove(name);
+        const Outcome removed = m_session.vault().remove(name);
         SetHourglass(this, false);
         // A failed deletion leaves the list as it was, the name still selected.
         if (!removed.ok()) {
@@ -260,7 +254,7 @@ void frmStart::Delete() {
 }
 
 void frmStart::Rename() {
-    VaultService &vault = m_forms.vault();
+    VaultService &vault = m_session.vault();
     const QString selected = File1->fileName();
     if (selected.isEmpty()) {
         MsgBox(text::kChooseFileFirst);
@@ -300,7 +294,7 @@ void frmStart::Print() {
         return;
     SetHourglass(this, true);
     // What cannot be read is not printed: no blank page after the message.
-    const Result<QString> stored = m_forms.vault().storedForm(name);
+    const Result<QString> stored = m_session.vault().storedForm(name);
     SetHourglass(this, false);
     if (!stored.ok())
         return ShowReadFailure(stored);
@@ -310,7 +304,7 @@ void frmStart::Print() {
 }
 
 void frmStart::Sound() {
-    PlayTheme(m_forms.state().DataPath);
+    PlayTheme(m_session.state().DataPath);
 }
 
 void frmStart::About() {
@@ -325,66 +319,14 @@ void frmStart::Exit() {
     close();
 }
 
-bool frmStart::CloseAll() {
-    // The setup window is only discarded, also one standing open from a
-    // setup begun at a login: its own closing would end the program before
-    // the editor is asked about unsaved work.
-    const bool welcomeShown = m_forms.hasWelcome() && m_forms.welcome().isVisible();
-    if (m_forms.hasWelcome()) {
-        m_forms.welcome().hide();
-        m_forms.welcome().close();
-    }
-    if (m_forms.hasEditor() && !m_forms.editor().close()) {
-        if (welcomeShown)
-            m_forms.welcome().show();
-        return false;
-    }
-    if (m_forms.hasSplash())
-        m_forms.splash().close();
-    // This window is closing already; the backdrop's closing closes the
-    // editor once more and ends the run.
-    return m_forms.main().close();
-}
-
 void frmStart::closeEvent(QCloseEvent *event) {
-    State &state = m_forms.state();
-    if (state.Exiting) {
-        event->accept();
-        return;
-    }
-    if (MsgBox(text::kExitQuestion, Buttons::YesNo, Icon::Question, kTitle) != Answer::Yes) {
-        event->ignore();
-        return;
-    }
-    setVisible(false);
-    if (!CloseAll()) {
-        // Unsaved text kept: the whole exit stops and every window stays.
-        state.Exiting = false;
-        setVisible(true);
-        event->ignore();
-        return;
-    }
-    event->accept();
-    EndProgram();
+    event->setAccepted(m_session.state().Exiting || m_session.requestExit(ExitOrigin::List));
 }
 
 void frmStart::changeEvent(QEvent *event) {
     QMainWindow::changeEvent(event);
-    if (event->type() != QEvent::WindowStateChange)
-        return;
-    // Minimizing the list uncovers the desktop; restoring it brings the
-    // backdrop back.
-    if (isMinimized()) {
-        m_forms.main().hide();
-    } else if (isVisible() && m_forms.main().isHidden()) {
-        // A window shown goes on top of the others: the list and the editor
-        // must stand above the backdrop again.
-        m_forms.main().show();
-        if (m_forms.hasEditor() && m_forms.editor().isVisible())
-            m_forms.editor().raise();
-        raise();
-        activateWindow();
-    }
+    if (event->type() == QEvent::WindowStateChange)
+        emit minimizedChanged(isMinimized());
 }
 
 void frmStart::keyPressEvent(QKeyEvent *event) {

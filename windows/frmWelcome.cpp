@@ -11,9 +11,7 @@
 #include "core/vault.h"
 #include "core/vault_lock.h"
 #include "formkit.h"
-#include "forms.h"
-#include "frmMain.h"
-#include "frmSplash.h"
+#include "session.h"
 #include "platform/data_location.h"
 #include "platform/toolkit.h"
 
@@ -25,10 +23,10 @@
 #include <QPushButton>
 
 namespace vornak {
-frmWelcome::frmWelcome(Forms &forms)
+frmWelcome::frmWelcome(Session &session)
     : QWidget(nullptr, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                            Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint),
-      m_forms(forms) {
+      m_session(session) {
     setObjectName(QStringLiteral("frmWelcome"));
     setWindowTitle(QStringLiteral("Welcome!"));
     setWindowIcon(ProgramIcon());
@@ -102,23 +100,18 @@ frmWelcome::frmWelcome(Forms &forms)
 frmWelcome::~frmWelcome() = default;
 
 void frmWelcome::Form_Load() {
-    if (m_forms.hasSplash())
-        m_forms.splash().close();
     txtPath->setText(DefaultDataPath());
 }
 
 void frmWelcome::showEvent(QShowEvent *event) {
     QWidget::showEvent(event);
-    // Loading closes the splash only once; a later start-up that comes back
-    // here must not leave it standing over the window.
-    if (m_forms.hasSplash())
-        m_forms.splash().close();
+    emit shown();
     activateWindow();
     txtPassword->setFocus();
 }
 
 void frmWelcome::cmdReady_Click() {
-    VaultService &vault = m_forms.vault();
+    VaultService &vault = m_session.vault();
     const QString password = txtPassword->text();
     if (const Outcome fields = VaultService::checkSetupFields(password, txtConfirm->text(),
                                                               txtPath->text());
@@ -157,7 +150,7 @@ void frmWelcome::cmdReady_Click() {
         box->setText(QString());
     }
     hide();
-    m_forms.main().Form_Initialize();
+    emit vaultCreated();
 }
 
 // The user's own data directory is the program's standard place, not a path
@@ -172,28 +165,17 @@ bool frmWelcome::MakeUserDataDirectory(const QString &path) {
 }
 
 void frmWelcome::cmdCancel_Click() {
-    EndRun();
+    m_session.requestExit(ExitOrigin::Setup);
 }
 
-// A setup begun at a login may stand over a document with unsaved text in the
-// hidden editor: the program then ends the way closing the backdrop does, which
-// asks about it first. False when that question stopped the end.
-bool frmWelcome::EndRun() {
-    if (m_forms.state().DocOpen)
-        return m_forms.main().close();
-    EndProgram();
-    return true;
-}
-
-// Only the user can close the window while it is up: that ends the program.
-// The exit sequences close it hidden, or with Exiting set, and then it is
-// only discarded.
+// Only the user can close the window while it is up: that ends the program,
+// the way closing the backdrop does (a setup begun at a login may stand over
+// unsaved text in the hidden editor, which is asked about first). The exit
+// sequences close it hidden, or with Exiting set, and then it is only
+// discarded.
 void frmWelcome::closeEvent(QCloseEvent *event) {
-    if (isVisible() && !m_forms.state().Exiting && !EndRun()) {
-        event->ignore();
-        return;
-    }
-    event->accept();
+    event->setAccepted(!isVisible() || m_session.state().Exiting ||
+                       m_session.requestExit(ExitOrigin::Setup));
 }
 
 } // namespace vornak

@@ -4,7 +4,7 @@
 #include "support/fake_services.h"
 #include "support/scripted_dialogs.h"
 #include "support/temp_workdir.h"
-#include "windows/forms.h"
+#include "windows/session.h"
 
 #include <QApplication>
 #include <QLineEdit>
@@ -16,13 +16,13 @@ namespace vornak::test {
 // One run of the program in a fresh working directory, with every outside
 // service replaced: boxes answered from a script, sounds and the end of the
 // program recorded. The windows go first when it ends.
-struct Session {
+struct ProgramRun {
     TempWorkDir dir;
     ScriptedDialogs boxes;
     RecordingSound sound;
     RecordingEndProgram ending;
-    State state;
-    Forms forms{state};
+    vornak::Session session;
+    State &state = session.state();
 
     template <typename T> T *find(QWidget &window, const char *name) {
         T *widget = window.findChild<T *>(QString::fromLatin1(name));

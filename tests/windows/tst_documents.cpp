@@ -586,11 +586,11 @@ private slots:
 
     void minimizingTheListUncoversTheDesktop() {
         DocumentSession s;
-        s.forms->main().show();
+        s.session->main().show();
         s.start().setWindowState(Qt::WindowMinimized);
-        QVERIFY(s.forms->main().isHidden());
+        QVERIFY(s.session->main().isHidden());
         s.start().setWindowState(Qt::WindowNoState);
-        QVERIFY(s.forms->main().isVisible());
+        QVERIFY(s.session->main().isVisible());
         // The backdrop comes back behind the list, which keeps the keyboard.
         QVERIFY(QTest::qWaitForWindowActive(&s.start()));
     }
@@ -640,7 +640,7 @@ private slots:
         } else {
             QCOMPARE(texts.size(), 2);
         }
-        QCOMPARE(s.ending.requests > 0, ends);
+        QCOMPARE(s.ending.requests, ends ? 1 : 0);
         QVERIFY(!s.state.Exiting || ends);
         QCOMPARE(s.storedText("a.vnk"),
                  Answer(answer) == Answer::Yes && !saveFails ? "стало было\r\n" : "было");
@@ -663,14 +663,14 @@ private slots:
 
     void exitClosesTheOtherWindows() {
         DocumentSession s;
-        s.forms->splash().show();
+        s.session->splash().show();
         s.dialogs.answer(Answer::Yes);
         QVERIFY(s.start().close());
         s.dialogs.take();
-        QVERIFY(!s.forms->splash().isVisible());
+        QVERIFY(!s.session->splash().isVisible());
         QVERIFY(!s.start().isVisible());
-        QVERIFY(!s.forms->main().isVisible());
-        QVERIFY(s.ending.requests > 0);
+        QVERIFY(!s.session->main().isVisible());
+        QCOMPARE(s.ending.requests, 1);
     }
 
     void closingWhileExitingAsksNothing() {
