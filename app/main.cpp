@@ -2,6 +2,7 @@
 
 #include "core/secret.h"
 #include "core/stale_files.h"
+#include "core/version.h"
 #include "platform/clipboard.h"
 #include "platform/qt_dialogs.h"
 #include "platform/toolkit.h"
@@ -17,7 +18,7 @@ int main(int argc, char **argv) {
     vornak::MakeProcessUndumpable();
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Vornak"));
-    QApplication::setApplicationVersion(QStringLiteral("2.3.2001"));
+    QApplication::setApplicationVersion(QString::fromLatin1(vornak::kVersionText));
     // The windows decide when the program ends, not the last visible window.
     QApplication::setQuitOnLastWindowClosed(false);
     vornak::InstallRussianTranslations(app);

@@ -15,10 +15,10 @@
 #include "core/state.h"
 #include "core/vault.h"
 #include "platform/file_list.h"
-#include "windows/session.h"
 #include "windows/frmEditor.h"
 #include "windows/frmMain.h"
 #include "windows/frmStart.h"
+#include "windows/session.h"
 
 #include <QApplication>
 #include <QDir>
@@ -65,8 +65,9 @@ struct Sample {
     double median() const {
         std::vector<double> s = seconds;
         std::sort(s.begin(), s.end());
-        return s.empty() ? 0 : s.size() % 2 ? s[s.size() / 2]
-                                             : (s[s.size() / 2 - 1] + s[s.size() / 2]) / 2;
+        return s.empty()      ? 0
+               : s.size() % 2 ? s[s.size() / 2]
+                              : (s[s.size() / 2 - 1] + s[s.size() / 2]) / 2;
     }
     double min() const { return *std::min_element(seconds.begin(), seconds.end()); }
     double max() const { return *std::max_element(seconds.begin(), seconds.end()); }
@@ -185,25 +186,24 @@ void EditorFigures(const QString &password, NoBoxes &boxes) {
         std::unique_ptr<QTextDocument> bare;
         QString text = FromCodePage(plain);
         text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-        const std::vector<Sample> open = Alternate(
-            kRounds,
-            {
-                {{}, [&] { DecipherText(path, password); }},
-                // The floor under any load into a widget: the text document
-                // alone, one block a line, with no widget, layout or undo.
-                {[&] { bare.reset(); },
-                 [&] {
-                     bare = std::make_unique<QTextDocument>();
-                     bare->setUndoRedoEnabled(false);
-                     QTextCursor(bare.get()).insertText(text);
-                 }},
-                // Until the editor has drawn the text: the user sees it.
-                {closeEditor,
-                 [&] {
-                     start.Open();
-                     editor.repaint();
-                 }},
-            });
+        const std::vector<Sample> open =
+            Alternate(kRounds, {
+                                   {{}, [&] { DecipherText(path, password); }},
+                                   // The floor under any load into a widget: the text document
+                                   // alone, one block a line, with no widget, layout or undo.
+                                   {[&] { bare.reset(); },
+                                    [&] {
+                                        bare = std::make_unique<QTextDocument>();
+                                        bare->setUndoRedoEnabled(false);
+                                        QTextCursor(bare.get()).insertText(text);
+                                    }},
+                                   // Until the editor has drawn the text: the user sees it.
+                                   {closeEditor,
+                                    [&] {
+                                        start.Open();
+                                        editor.repaint();
+                                    }},
+                               });
         const std::vector<Sample> save = Alternate(
             kRounds, {
                          {{}, [&] { EncipherBytes(plain, password, other.filePath("bare.vnk")); }},

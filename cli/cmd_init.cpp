@@ -8,13 +8,13 @@
 
 #include "core/messagebox.h"
 #include "core/messages.h"
-#include "core/reports.h"
-#include "core/vault_service.h"
 #include "core/password_rules.h"
 #include "core/privacy.h"
+#include "core/reports.h"
 #include "core/storage.h"
 #include "core/vault.h"
 #include "core/vault_lock.h"
+#include "core/vault_service.h"
 
 #include <QFile>
 #include <QFileInfo>

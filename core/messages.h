@@ -123,7 +123,8 @@ inline const QString kPrinterReady =
 inline const QString kUnsavableCharacters =
     QStringLiteral("В тексте есть символы, которые нельзя сохранить: ");
 inline QString UnsavableQuestion(const QString &shown) {
-    return kUnsavableCharacters + shown + QStringLiteral(". Они будут заменены знаком «?». Сохранить?");
+    return kUnsavableCharacters + shown +
+           QStringLiteral(". Они будут заменены знаком «?». Сохранить?");
 }
 
 // vornak-cli.

@@ -12,9 +12,9 @@ namespace vornak {
 enum class Fault {
     None,
     // Finding and unlocking the vault.
-    NoSettings,         // the settings file is not there
-    WrongPath,          // the settings file names no usable data directory
-    NoVault,            // the data directory holds no verifier: setup is needed
+    NoSettings,           // the settings file is not there
+    WrongPath,            // the settings file names no usable data directory
+    NoVault,              // the data directory holds no verifier: setup is needed
     BadPasswordCharacter, // the password holds a character no key byte can be
     PasswordUndecodable,  // the verifier does not decipher under the password
     WrongPassword,        // it deciphers, to another text
@@ -24,11 +24,11 @@ enum class Fault {
     ConfirmationDiffers,
     PasswordTooShort,
     PathTooShort,
-    PathMissing,      // the directory is not there (the front end may offer to make it)
-    DirectoryFailed,  // it could not be made
-    SetupRefused,     // the place or password cannot hold a new vault
-    VaultThere,       // the directory already holds a vault under this password
-    CipherFailed,     // the verifier could not be written
+    PathMissing,     // the directory is not there (the front end may offer to make it)
+    DirectoryFailed, // it could not be made
+    SetupRefused,    // the place or password cannot hold a new vault
+    VaultThere,      // the directory already holds a vault under this password
+    CipherFailed,    // the verifier could not be written
     // Documents.
     NameRefused,    // the name breaks a name rule
     Exists,         // a document of that name is there already
@@ -62,8 +62,7 @@ struct Outcome {
 };
 
 // An outcome with the value it gives when it is ok.
-template <typename T>
-struct Result : Outcome {
+template <typename T> struct Result : Outcome {
     T value{};
 
     Result() = default;

@@ -14,8 +14,7 @@ namespace vornak {
 // An unexpected failure the operation went on after: "Неожиданная ошибка: ".
 void ShowUnexpected(const Outcome &outcome);
 // The login's check; `settingsFile` and `dataPath` as it read them.
-void ShowLoginOutcome(const Outcome &outcome, const QString &settingsFile,
-                      const QString &dataPath);
+void ShowLoginOutcome(const Outcome &outcome, const QString &settingsFile, const QString &dataPath);
 // The setup's checks, creation of its directory and of the vault.
 void ShowSetupOutcome(const Outcome &outcome);
 // The cipher's own message for a document `path` that did not decipher.

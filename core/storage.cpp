@@ -53,9 +53,13 @@ bool Counts(const QFileInfo &info, bool admitDirectories) {
 
 } // namespace
 
-QChar Separator() { return QDir::separator(); }
+QChar Separator() {
+    return QDir::separator();
+}
 
-bool EndsWithSeparator(const QString &path) { return path.endsWith(Separator()); }
+bool EndsWithSeparator(const QString &path) {
+    return path.endsWith(Separator());
+}
 
 ListingResult ListEntries(const QString &path, bool admitDirectories) {
     ListingResult result;
@@ -111,9 +115,13 @@ ListingResult ListEntries(const QString &path, bool admitDirectories) {
     return result;
 }
 
-bool FileExists(const QString &path) { return ListEntries(path, false).found; }
+bool FileExists(const QString &path) {
+    return ListEntries(path, false).found;
+}
 
-bool PathExists(const QString &path) { return ListEntries(path, true).found; }
+bool PathExists(const QString &path) {
+    return ListEntries(path, true).found;
+}
 
 bool WriteText(const QString &dataPath, const QString &name, const QString &text) {
     const IoResult written = WriteFileAtomically(dataPath + name, ToCodePage(text + CRLF));
@@ -161,7 +169,8 @@ QString SplitLines(const QByteArray &bytes) {
         if (i + 1 < size && bytes[i + 1] == '\n')
             ++i;
     }
-    if (size > 0 && bytes[size - 1] != '\r' && !(bytes[size - 1] == '\n' && size > 1 && bytes[size - 2] == '\r')) {
+    if (size > 0 && bytes[size - 1] != '\r' &&
+        !(bytes[size - 1] == '\n' && size > 1 && bytes[size - 2] == '\r')) {
         out[n++] = QLatin1Char('\r');
         out[n++] = QLatin1Char('\n');
     }

@@ -1,19 +1,19 @@
 #include "vault.h"
 
 #include "codepage.h"
-#include "document_format.h"
-#include "messages.h"
-#include "reports.h"
-#include "vault_service.h"
 #include "cryptmod.h"
 #include "doclist.h"
+#include "document_format.h"
 #include "fileio.h"
 #include "messagebox.h"
+#include "messages.h"
 #include "password_rules.h"
 #include "privacy.h"
+#include "reports.h"
 #include "secret.h"
 #include "settings.h"
 #include "storage.h"
+#include "vault_service.h"
 
 #include <QDirIterator>
 #include <QFile>
@@ -53,8 +53,8 @@ QString AnotherVaultThere(const QString &path, const QString &password) {
         return QStringLiteral("В этой папке уже есть материалы, но нет файла %1, которым "
                               "проверяется их пароль. ")
                    .arg(kVerifierFile) +
-               keep + QStringLiteral("верните %1 на место или выберите другую папку.")
-                          .arg(kVerifierFile);
+               keep +
+               QStringLiteral("верните %1 на место или выберите другую папку.").arg(kVerifierFile);
     const ReadResult read = ReadWholeFile(verifier);
     if (!read.ok)
         return QStringLiteral("В этой папке уже есть материалы, но их файл %1 не удается "

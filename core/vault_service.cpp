@@ -264,7 +264,8 @@ const DocumentFormat *VaultService::formatOf(const QString &path, Outcome *failu
         first = file.read(DocumentFormat::kProbeBytes);
     } else if (QFileInfo(path).isDir()) {
         if (failure)
-            *failure = Outcome::failed(Fault::ReadFailed, QStringLiteral("это каталог, а не файл."));
+            *failure =
+                Outcome::failed(Fault::ReadFailed, QStringLiteral("это каталог, а не файл."));
         return nullptr;
     }
     // A file that cannot be opened goes to the vault's own form, whose
@@ -350,7 +351,8 @@ Result<QString> VaultService::storedForm(const QString &name) const {
     const QString path = pathOf(name);
     const QFileInfo info(path);
     if (info.exists() && !info.isFile() && !info.isDir())
-        return Outcome::failed(Fault::ReadFailed, QStringLiteral("Это не обычный файл: %1").arg(path));
+        return Outcome::failed(Fault::ReadFailed,
+                               QStringLiteral("Это не обычный файл: %1").arg(path));
     if (info.size() > kMaxTextFileBytes)
         return Outcome::failed(Fault::ReadFailed, QStringLiteral("Файл больше %1 МБ: %2")
                                                       .arg(kMaxTextFileBytes / (1024 * 1024))

@@ -21,9 +21,9 @@ constexpr int kMinDataPathLength = 3;
 
 // A document read whole, as the editor takes it.
 struct OpenedDocument {
-    QByteArray plain;      // in `encoding`
+    QByteArray plain; // in `encoding`
     TextEncoding encoding = TextEncoding::CodePage;
-    FileStamp onDisk;      // the file as it was read
+    FileStamp onDisk; // the file as it was read
     bool neverSaved = false;
 };
 

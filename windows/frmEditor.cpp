@@ -4,7 +4,6 @@
 #include "formkit.h"
 #include "session.h"
 
-
 #include "core/codepage.h"
 #include "core/cryptmod.h"
 #include "core/docname.h"
@@ -12,9 +11,9 @@
 #include "core/messagebox.h"
 #include "core/messages.h"
 #include "core/reports.h"
-#include "core/vault_service.h"
 #include "core/state.h"
 #include "core/storage.h"
+#include "core/vault_service.h"
 #include "platform/comdlg.h"
 #include "platform/printing.h"
 #include "platform/toolkit.h"
@@ -419,9 +418,8 @@ void frmEditor::closeEvent(QCloseEvent *event) {
     State &state = m_session.state();
     // Without a document the window is closed already: nothing to ask.
     if (state.DocOpen && Change) {
-        const Answer answer =
-            MsgBox(text::kUnsavedQuestion, Buttons::YesNoCancel, Icon::Question,
-                   text::kUnsavedTitle);
+        const Answer answer = MsgBox(text::kUnsavedQuestion, Buttons::YesNoCancel, Icon::Question,
+                                     text::kUnsavedTitle);
         if (answer == Answer::Cancel) {
             event->ignore();
             return;

@@ -5,9 +5,9 @@
 #include "core/secret.h"
 #include "formkit.h"
 #include "maker.h"
-#include "session.h"
 #include "platform/taskbar.h"
 #include "platform/toolkit.h"
+#include "session.h"
 
 #include <QApplication>
 #include <QCloseEvent>

@@ -10,9 +10,9 @@
 #include "core/messagebox.h"
 #include "core/messages.h"
 #include "core/reports.h"
-#include "core/vault_service.h"
 #include "core/state.h"
 #include "core/storage.h"
+#include "core/vault_service.h"
 #include "platform/file_list.h"
 #include "platform/printing.h"
 #include "platform/sound.h"
@@ -28,7 +28,6 @@
 #include <QMenuBar>
 #include <QPushButton>
 #include <QScreen>
-
 
 namespace vornak {
 namespace {
@@ -274,8 +273,8 @@ void frmStart::Rename() {
         const Result<bool> existing = vault.exists(name.value);
         if (!existing.ok())
             return fail(existing.why);
-        if (existing.value && MsgBox(text::kRenameExistsQuestion, Buttons::YesNo,
-                                     Icon::Information) != Answer::Yes)
+        if (existing.value &&
+            MsgBox(text::kRenameExistsQuestion, Buttons::YesNo, Icon::Information) != Answer::Yes)
             return;
     }
     // A failed rename leaves the list as it was, the name still selected.

@@ -2,18 +2,18 @@
 
 #include "core/messagebox.h"
 #include "core/messages.h"
-#include "core/reports.h"
-#include "core/vault_service.h"
 #include "core/password_rules.h"
 #include "core/privacy.h"
+#include "core/reports.h"
 #include "core/secret.h"
 #include "core/storage.h"
 #include "core/vault.h"
 #include "core/vault_lock.h"
+#include "core/vault_service.h"
 #include "formkit.h"
-#include "session.h"
 #include "platform/data_location.h"
 #include "platform/toolkit.h"
+#include "session.h"
 
 #include <QCloseEvent>
 #include <QDir>
@@ -113,8 +113,8 @@ void frmWelcome::showEvent(QShowEvent *event) {
 void frmWelcome::cmdReady_Click() {
     VaultService &vault = m_session.vault();
     const QString password = txtPassword->text();
-    if (const Outcome fields = VaultService::checkSetupFields(password, txtConfirm->text(),
-                                                              txtPath->text());
+    if (const Outcome fields =
+            VaultService::checkSetupFields(password, txtConfirm->text(), txtPath->text());
         !fields.ok())
         return ShowSetupOutcome(fields);
     txtPath->setText(VaultService::withSeparator(txtPath->text()));
@@ -128,8 +128,7 @@ void frmWelcome::cmdReady_Click() {
             if (!MakeUserDataDirectory(path))
                 return;
         } else {
-            if (MsgBox(text::kCreatePathQuestion, Buttons::YesNo, Icon::Exclamation) !=
-                Answer::Yes)
+            if (MsgBox(text::kCreatePathQuestion, Buttons::YesNo, Icon::Exclamation) != Answer::Yes)
                 return;
             if (const Outcome made = VaultService::makeDirectory(path); !made.ok())
                 return ShowSetupOutcome(made);

@@ -213,8 +213,7 @@ void Session::freeze() {
     main().ShowLoginScreen();
 }
 
-void Session::openDocument(const QString &name, const QByteArray &plain,
-                           const FileStamp &onDisk) {
+void Session::openDocument(const QString &name, const QByteArray &plain, const FileStamp &onDisk) {
     editor().LoadDocument(name, plain, onDisk);
     m_state.DocOpen = true;
 }
@@ -226,9 +225,8 @@ void Session::closeDocument() {
 bool Session::requestExit(ExitOrigin origin) {
     if (m_ending)
         return true;
-    if (origin == ExitOrigin::List &&
-        MsgBox(text::kExitQuestion, Buttons::YesNo, Icon::Question, text::kListTitle) !=
-            Answer::Yes)
+    if (origin == ExitOrigin::List && MsgBox(text::kExitQuestion, Buttons::YesNo, Icon::Question,
+                                             text::kListTitle) != Answer::Yes)
         return false;
     const bool listShown = hasStart() && start().isVisible();
     const bool welcomeShown = hasWelcome() && welcome().isVisible();

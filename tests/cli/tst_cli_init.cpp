@@ -73,7 +73,8 @@ private slots:
         TempWorkDir dir;
         const CliRun run = RunCli(arguments, input, {"Пароль 1", "abcd"});
         QCOMPARE(run.exitCode, exitCode);
-        QCOMPARE(run.errText(), message.contains("%1") ? message.arg(QDir::currentPath()) : message);
+        QCOMPARE(run.errText(),
+                 message.contains("%1") ? message.arg(QDir::currentPath()) : message);
         QCOMPARE(run.out, QByteArray());
         QVERIFY(!QFile::exists("vornak.ini"));
         QVERIFY(!QFile::exists("vault"));
@@ -134,8 +135,8 @@ private slots:
         CliVault vault;
         const QByteArray verifier = ReadBytes(vault.dataPath() + kVerifierFile);
         QFile::remove("vornak.ini");
-        const CliRun again = RunCli({"init", "data"}, TwoLines(FixturePassword(), FixturePassword()),
-                                    {FixturePassword()});
+        const CliRun again = RunCli(
+            {"init", "data"}, TwoLines(FixturePassword(), FixturePassword()), {FixturePassword()});
         QCOMPARE(again.exitCode, 0);
         QCOMPARE(ReadBytes(vault.dataPath() + kVerifierFile), verifier);
         QCOMPARE(ReadBytes("vornak.ini"), QByteArray("[general]\r\npath=data/\r\n"));

@@ -10,9 +10,9 @@
 #include "support/fake_services.h"
 #include "support/scripted_dialogs.h"
 #include "support/temp_workdir.h"
-#include "windows/session.h"
 #include "windows/frmMain.h"
 #include "windows/frmStart.h"
+#include "windows/session.h"
 
 #include <QElapsedTimer>
 #include <QFile>

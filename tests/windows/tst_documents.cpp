@@ -176,9 +176,12 @@ private slots:
                                                  << "пусто";
             QTest::newRow(a + " hidden") << action << ".скрытый"
                                          << "точки";
-            QTest::newRow(a + " wildcard") << action << "o*" << "«*»";
-            QTest::newRow(a + " line break") << action << "два\nслова" << "управляющие";
-            QTest::newRow(a + " tab") << action << "a\tb" << "управляющие";
+            QTest::newRow(a + " wildcard") << action << "o*"
+                                           << "«*»";
+            QTest::newRow(a + " line break") << action << "два\nслова"
+                                             << "управляющие";
+            QTest::newRow(a + " tab") << action << "a\tb"
+                                      << "управляющие";
         }
         QTest::newRow("rename capital extension only") << "mnuItemRename"
                                                        << ".VNK"

@@ -101,8 +101,7 @@ private slots:
     // names look like.
     void loginRemovesCopiesLeftByAnInterruptedSave() {
         ProgramRun s;
-        QCOMPARE(CreateVault(s.state, s.dir.dataPath(), kPassword).outcome,
-                 CreateVaultOutcome::Ok);
+        QCOMPARE(CreateVault(s.state, s.dir.dataPath(), kPassword).outcome, CreateVaultOutcome::Ok);
         const QStringList persons{"notes.vnk", "diary.vnk.Backup", "diary.vnk.OldOne",
                                   "general.ps.Before"};
         for (const QString &name : persons)
@@ -291,8 +290,7 @@ private slots:
     void aSecondProgramOnTheVaultEnds() {
         QFETCH(bool, atStart);
         ProgramRun s;
-        QCOMPARE(CreateVault(s.state, s.dir.dataPath(), kPassword).outcome,
-                 CreateVaultOutcome::Ok);
+        QCOMPARE(CreateVault(s.state, s.dir.dataPath(), kPassword).outcome, CreateVaultOutcome::Ok);
         s.state = State();
         std::unique_ptr<OtherProgramHoldingTheVault> other;
         if (atStart)
