@@ -9,6 +9,7 @@
 #include "support/fake_services.h"
 #include "support/scripted_dialogs.h"
 #include "support/temp_workdir.h"
+#include "support/typing.h"
 #include "windows/frmEditor.h"
 #include "windows/frmMain.h"
 #include "windows/frmStart.h"
@@ -109,17 +110,6 @@ inline QWidget *NextTabStop(QWidget *widget) {
     while (next != widget && !(next->focusPolicy() & Qt::TabFocus))
         next = next->nextInFocusChain();
     return next;
-}
-
-// Types text as keystrokes, one character at a time (Cyrillic included);
-// "\n" presses Enter.
-inline void Type(QWidget *widget, const QString &text) {
-    for (const QChar c : text) {
-        if (c == QLatin1Char('\n'))
-            QTest::keyClick(widget, Qt::Key_Return);
-        else
-            QTest::sendKeyEvent(QTest::Click, widget, Qt::Key_unknown, QString(c), Qt::NoModifier);
-    }
 }
 
 } // namespace vornak::test

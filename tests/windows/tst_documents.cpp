@@ -550,9 +550,12 @@ private slots:
         QVERIFY(s.sound.played[0].fallBack);
         Trigger(&s.start(), "mnuItemAbout");
         const ShownBox about = s.dialogs.take().first();
-        QVERIFY(about.text.contains("Vornak"));
-        QVERIFY(about.text.contains("Версия 2.3"));
-        QVERIFY(about.text.contains("Ревизия 2001"));
+        // The product, its version and its revision, one line each, first.
+        const QStringList lines = about.text.split("\r\n");
+        QVERIFY(lines.size() > 3);
+        QCOMPARE(lines[0], "Vornak");
+        QCOMPARE(lines[1], "Версия 2.3");
+        QCOMPARE(lines[2], "Ревизия 2001");
         QVERIFY(about.text.contains("© 2026, разработчики Vornak"));
         QVERIFY(about.text.contains("GNU General Public License версии 3"));
         QVERIFY(!about.text.contains("http") && !about.text.contains("www"));

@@ -5,9 +5,7 @@
 #include "core/cryptmod.h"
 #include "core/vault.h"
 #include "platform/file_list.h"
-#include "support/fake_services.h"
-#include "support/scripted_dialogs.h"
-#include "support/temp_workdir.h"
+#include "support/program_run.h"
 #include "windows/frmEditor.h"
 #include "windows/frmMain.h"
 #include "windows/frmStart.h"
@@ -32,24 +30,8 @@ const QString kPassword = QStringLiteral("Ключ 2026");
 const QString kUnsaved = QStringLiteral("Текущая работа не сохранена. Сохранить сейчас?");
 const QString kExitQuestion = QStringLiteral("Вы уверены, что хотите выйти из программы?");
 
-QStringList VisibleWindows() {
-    QStringList names;
-    for (QWidget *window : QApplication::topLevelWidgets())
-        if (window->isVisible())
-            names << window->objectName();
-    names.sort();
-    return names;
-}
-
 // The program logged in, with "a.vnk" ("было") open and typed into.
-struct Run {
-    TempWorkDir dir;
-    ScriptedDialogs boxes;
-    RecordingSound sound;
-    RecordingEndProgram ending;
-    vornak::Session session;
-    State &state = session.state();
-
+struct Run : ProgramRun {
     Run() {
         CreateVault(state, dir.dataPath(), kPassword);
         WriteBytes(dir.dataPath() + "a.vnk",
@@ -60,9 +42,7 @@ struct Run {
         FileList &list = *session.start().File1;
         list.setCurrentItem(list.findItems("a.vnk", Qt::MatchExactly).value(0));
         session.start().cmdEdit->click();
-        for (const QChar c : QStringLiteral("стало "))
-            QTest::sendKeyEvent(QTest::Click, session.editor().Text1, Qt::Key_unknown, QString(c),
-                                Qt::NoModifier);
+        Type(session.editor().Text1, QStringLiteral("стало "));
     }
     void logIn() {
         session.main().findChild<QLineEdit *>("txt")->setText(kPassword);

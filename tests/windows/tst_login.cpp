@@ -1,4 +1,4 @@
-#include "login_session.h"
+#include "support/program_run.h"
 
 #include "core/cryptmod.h"
 #include "core/vault.h"
@@ -190,7 +190,7 @@ private slots:
         ProgramRun s;
         StartAtLogin(s);
         auto *txt = s.find<QLineEdit>(s.session.main(), "txt");
-        TypeInto(txt, kPassword);
+        Type(txt, kPassword);
         QTest::keyClick(txt, Qt::Key_Return);
         QCOMPARE(s.state.Password, kPassword);
         QVERIFY(s.session.start().isVisible());

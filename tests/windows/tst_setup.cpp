@@ -1,4 +1,4 @@
-#include "login_session.h"
+#include "support/program_run.h"
 
 #include "core/codepage.h"
 #include "core/cryptmod.h"
@@ -60,8 +60,8 @@ private slots:
         QCOMPARE(TabOrder(f.password),
                  (QStringList{"txtPassword", "txtConfirm", "txtPath", "cmdCancel", "cmdReady"}));
         const QString password = QStringLiteral("Тайна Ёё 7");
-        TypeInto(f.password, password);
-        TypeInto(f.confirm, password);
+        Type(f.password, password);
+        Type(f.confirm, password);
         const QString typed = f.password->text(), confirmed = f.confirm->text();
         f.path->setText(s.dir.path() + "/data"); // the separator is added
         s.boxes.answer(Answer::Yes);
@@ -89,7 +89,7 @@ private slots:
         // Through the splash again to the login screen, where the password opens the list.
         QCOMPARE(VisibleWindows(), QStringList{"frmMain"});
         auto *txt = s.find<QLineEdit>(s.session.main(), "txt");
-        TypeInto(txt, password);
+        Type(txt, password);
         QTest::keyClick(txt, Qt::Key_Enter);
         QCOMPARE(s.state.Password, password);
         QCOMPARE(VisibleWindows(), (QStringList{"frmMain", "frmStart"}));

@@ -6,7 +6,7 @@
 // "nobody" (uid 65534) for good.
 
 #include "cli/cli_runner.h"
-#include "login_session.h"
+#include "support/program_run.h"
 
 #include "core/cryptmod.h"
 #include "core/vault.h"

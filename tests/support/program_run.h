@@ -4,6 +4,7 @@
 #include "support/fake_services.h"
 #include "support/scripted_dialogs.h"
 #include "support/temp_workdir.h"
+#include "support/typing.h"
 #include "windows/session.h"
 
 #include <QApplication>
@@ -15,7 +16,8 @@ namespace vornak::test {
 
 // One run of the program in a fresh working directory, with every outside
 // service replaced: boxes answered from a script, sounds and the end of the
-// program recorded. The windows go first when it ends.
+// program recorded; the session with its windows and state, which go first
+// when the run ends. The window tests build on it.
 struct ProgramRun {
     TempWorkDir dir;
     ScriptedDialogs boxes;
@@ -31,12 +33,6 @@ struct ProgramRun {
         return widget;
     }
 };
-
-// Types `text` key by key, Cyrillic included.
-inline void TypeInto(QWidget *widget, const QString &text) {
-    for (QChar ch : text)
-        QTest::sendKeyEvent(QTest::Click, widget, Qt::Key_unknown, QString(ch), Qt::NoModifier);
-}
 
 // Every visible top-level window of the program, by name.
 inline QStringList VisibleWindows() {
