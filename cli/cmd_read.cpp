@@ -96,8 +96,11 @@ Exit RunLs(const Arguments &arguments) {
         return Exit::FileError;
     }
     QByteArray out;
-    for (const QString &name : list.value)
+    for (const QString &name : list.value) {
         out += name.toUtf8() + '\n';
+        if (!vault->service->reachable(name))
+            Report(text::UnreachableName(name));
+    }
     return WriteToStandardOutput(out);
 }
 

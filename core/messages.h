@@ -138,6 +138,11 @@ inline QString NoVaultThere(const QString &dataPath, const QString &verifier) {
                           "командой «vornak-cli init КАТАЛОГ».")
         .arg(dataPath, verifier);
 }
+inline QString UnreachableName(const QString &name) {
+    return QStringLiteral("Имя файла %1 не в кодировке UTF-8: по этому имени материал не открыть. "
+                          "Переименуйте файл средствами системы.")
+        .arg(name);
+}
 inline const QString kNoPasswordTyped = QStringLiteral("Пароль не введен.");
 inline QString BadDocumentName(const QString &given, const QString &why) {
     return QStringLiteral("Недопустимое имя материала «%1»: %2").arg(given, why);

@@ -35,7 +35,7 @@ namespace {
 // Whether the directory `path` holds at least one document; it stops at the
 // first, so a vault of many documents is not read through.
 bool HoldsDocuments(const QString &path) {
-    QDirIterator it(path, {QStringLiteral("*.vnk")}, QDir::Files | QDir::NoDotAndDotDot);
+    QDirIterator it(path, {text::kDocumentPattern}, QDir::Files | QDir::NoDotAndDotDot);
     return it.hasNext();
 }
 

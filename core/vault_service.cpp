@@ -200,6 +200,11 @@ Result<QStringList> VaultService::list() const {
     return Result<QStringList>(listed.names);
 }
 
+bool VaultService::reachable(const QString &name) const {
+    const QFileInfo info(pathOf(name));
+    return info.exists() || info.isSymLink();
+}
+
 Result<QString> VaultService::newName(const QString &given) const {
     const DocumentName name = CreatedDocumentName(given);
     if (!name.ok)

@@ -82,6 +82,10 @@ public:
     // The documents, as the list shows them.
     Result<QStringList> list() const;
     QString pathOf(const QString &name) const { return m_state.DataPath + name; }
+    // Whether a listed name reaches its file: a file name that is not valid
+    // in the system's encoding is listed with "\uFFFD" for its bad bytes and
+    // cannot be opened by that name.
+    bool reachable(const QString &name) const;
 
     // A new document's file name from what the user typed (".vnk" appended
     // unless it ends in exactly ".vnk"), checked against the name rules and
