@@ -123,18 +123,15 @@ Exit RunImport(const Arguments &arguments) {
         const QByteArray local = QFile::encodeName(arguments.positional[1]);
         if (::stat(local.constData(), &status) == 0 &&
             (S_ISCHR(status.st_mode) || S_ISBLK(status.st_mode))) {
-            Report(ReadFailureText(
-                QStringLiteral("Это устройство, а не файл: %1").arg(arguments.positional[1])));
+            Report(ReadFailureText(text::NotAFileButDevice(arguments.positional[1])));
             return Exit::FileError;
         }
         // Opening a pipe waits for its writer: the user must know what for.
         if (::stat(local.constData(), &status) == 0 && S_ISFIFO(status.st_mode))
-            Report(QStringLiteral("%1 - именованный канал: текст будет прочитан из него, когда "
-                                  "в канал начнут писать.")
-                       .arg(arguments.positional[1]));
+            Report(text::ReadingFromPipe(arguments.positional[1]));
         QString error;
         if (QFileInfo(arguments.positional[1]).isDir())
-            error = QStringLiteral("Это каталог, а не файл: %1").arg(arguments.positional[1]);
+            error = text::NotAFileButDirectory(arguments.positional[1]);
         if (!error.isEmpty() || !input.openFile(arguments.positional[1], error)) {
             Report(ReadFailureText(error));
             return Exit::FileError;
@@ -144,7 +141,7 @@ Exit RunImport(const Arguments &arguments) {
         return vault->status;
     if (!fromFile) {
         if (isatty(STDIN_FILENO))
-            Report(QStringLiteral("Введите текст; в конце - Ctrl+D в начале строки."));
+            Report(text::kTypeTextNow);
         QString error;
         if (!input.openStandardInput(TakeReadAhead(), error)) {
             Report(ReadFailureText(error));

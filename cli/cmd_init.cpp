@@ -26,8 +26,8 @@
 namespace vornak::cli {
 
 Exit RunInit(const Arguments &arguments) {
-    const TypedPassword typed = AskPassword(QStringLiteral("Пароль: "));
-    const TypedPassword typedAgain = AskPassword(QStringLiteral("Подтверждение: "));
+    const TypedPassword typed = AskPassword(text::kPasswordPrompt);
+    const TypedPassword typedAgain = AskPassword(text::kConfirmationPrompt);
     if ((typed.given && !typed.decoded) || (typedAgain.given && !typedAgain.decoded)) {
         Report(UndecodablePasswordText());
         return Exit::Refused;

@@ -64,7 +64,7 @@ std::unique_ptr<Vault> LocateVault(const QString &settingsFile) {
 }
 
 Exit UnlockVault(Vault &vault) {
-    TypedPassword typed = AskPassword(QStringLiteral("Пароль: "));
+    TypedPassword typed = AskPassword(text::kPasswordPrompt);
     if (typed.given && !typed.decoded) {
         Report(UndecodablePasswordText());
         return vault.status = Exit::Refused;

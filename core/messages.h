@@ -5,6 +5,7 @@
 // are functions of those parts. Captions of controls stay with their window.
 
 #include <QString>
+#include <QStringList>
 
 namespace vornak::text {
 
@@ -127,7 +128,59 @@ inline QString UnsavableQuestion(const QString &shown) {
            QStringLiteral(". Они будут заменены знаком «?». Сохранить?");
 }
 
+inline QString ChangedOnDiskQuestion(const QString &name) {
+    return QStringLiteral("Материал %1 изменен на диске после того, как вы его открыли или "
+                          "сохранили: его записала другая программа. Заменить его вашим текстом?")
+               .arg(name) +
+           CRLF2 +
+           QStringLiteral("«Да» - заменить, «Нет» - сохранить ваш текст под новым именем и "
+                          "оставить оба, «Отмена» - не сохранять.");
+}
+inline const QString kSaveAsPrompt =
+    QStringLiteral("Введите имя, под которым сохранить ваш текст (без расширения):");
+inline QString CopyName(const QString &base) {
+    return base + QStringLiteral(" (копия)");
+}
+inline QString NameTakenChooseAnother(const QString &name) {
+    return QStringLiteral("материал с именем %1 уже существует. Выберите другое имя.").arg(name);
+}
+inline const QStringList kEditorHelpLines = {
+    QStringLiteral("Для работы с фрагментами текста следует"),
+    QStringLiteral("использовать правую кнопку мыши."),
+    QString(),
+    QStringLiteral("Быстрые клавиши:"),
+    QStringLiteral("CTRL+S сохранить текущий текст;"),
+    QStringLiteral("CTRL+D вставка в начало текста текущей даты и текущего времени;"),
+    QStringLiteral("CTRL+P печать текущего текста;"),
+    QStringLiteral("F1 показ этой справки;"),
+    QStringLiteral("CTRL+C копирование выделенного текста в буфер."),
+    QStringLiteral("CTRL+V вставка текста из буфера."),
+};
+
+// The version, as the splash and the about box show it.
+inline QString VersionLine(int major, int minor) {
+    return QStringLiteral("Версия %1.%2").arg(major).arg(minor);
+}
+inline QString RevisionLine(int revision) {
+    return QStringLiteral("Ревизия %1").arg(revision);
+}
+
 // vornak-cli.
+inline const QString kPasswordPrompt = QStringLiteral("Пароль: ");
+inline const QString kConfirmationPrompt = QStringLiteral("Подтверждение: ");
+inline QString NotAFileButDevice(const QString &path) {
+    return QStringLiteral("Это устройство, а не файл: %1").arg(path);
+}
+inline QString NotAFileButDirectory(const QString &path) {
+    return QStringLiteral("Это каталог, а не файл: %1").arg(path);
+}
+inline QString ReadingFromPipe(const QString &path) {
+    return QStringLiteral("%1 - именованный канал: текст будет прочитан из него, когда в канал "
+                          "начнут писать.")
+        .arg(path);
+}
+inline const QString kTypeTextNow =
+    QStringLiteral("Введите текст; в конце - Ctrl+D в начале строки.");
 inline QString SettingsFileMissing(const QString &settingsFile) {
     return QStringLiteral("Файл настроек %1 не найден. Создайте хранилище командой "
                           "«vornak-cli init КАТАЛОГ» или укажите файл: --ini ФАЙЛ.")

@@ -84,19 +84,7 @@ QString TimeWithSecondsFormat(const QLocale &locale) {
 }
 
 QString HelpText() {
-    return QStringList{
-        QStringLiteral("Для работы с фрагментами текста следует"),
-        QStringLiteral("использовать правую кнопку мыши."),
-        QString(),
-        QStringLiteral("Быстрые клавиши:"),
-        QStringLiteral("CTRL+S сохранить текущий текст;"),
-        QStringLiteral("CTRL+D вставка в начало текста текущей даты и текущего времени;"),
-        QStringLiteral("CTRL+P печать текущего текста;"),
-        QStringLiteral("F1 показ этой справки;"),
-        QStringLiteral("CTRL+C копирование выделенного текста в буфер."),
-        QStringLiteral("CTRL+V вставка текста из буфера."),
-    }
-        .join(CRLF);
+    return text::kEditorHelpLines.join(CRLF);
 }
 
 QList<FileFilter> AllFiles() {
@@ -266,14 +254,8 @@ QString frmEditor::SaveTarget() {
     // A missing document is written anew; a link is refused by the save.
     if (!now.exists || now == m_onDisk || !RefusedTarget(path, WriteKind::VaultFile).isEmpty())
         return path;
-    const Answer answer = MsgBox(
-        QStringLiteral("Материал %1 изменен на диске после того, как вы его открыли или "
-                       "сохранили: его записала другая программа. Заменить его вашим текстом?")
-                .arg(QFileInfo(path).fileName()) +
-            CRLF2 +
-            QStringLiteral("«Да» - заменить, «Нет» - сохранить ваш текст под новым именем и "
-                           "оставить оба, «Отмена» - не сохранять."),
-        Buttons::YesNoCancel, Icon::Exclamation, kEditorTitle);
+    const Answer answer = MsgBox(text::ChangedOnDiskQuestion(QFileInfo(path).fileName()),
+                                 Buttons::YesNoCancel, Icon::Exclamation, kEditorTitle);
     if (answer == Answer::Yes)
         return path;
     if (answer == Answer::No)
@@ -285,16 +267,13 @@ QString frmEditor::AskNewName() {
     State &state = m_session.state();
     QString base = QFileInfo(state.DocPath).fileName();
     base.chop(text::kDocumentExtension.size());
-    const QString typed = InputBox(QStringLiteral("Введите имя, под которым сохранить ваш текст "
-                                                  "(без расширения):"),
-                                   kEditorTitle, base + QStringLiteral(" (копия)"));
+    const QString typed = InputBox(text::kSaveAsPrompt, kEditorTitle, text::CopyName(base));
     if (typed.isEmpty())
         return QString();
     const Result<QString> name = m_session.vault().newName(typed);
     QString refused = name.why;
     if (name.ok() && m_session.vault().exists(name.value).value)
-        refused = QStringLiteral("материал с именем %1 уже существует. Выберите другое имя.")
-                      .arg(name.value);
+        refused = text::NameTakenChooseAnother(name.value);
     if (!refused.isEmpty()) {
         MsgBox(text::kCreateFailed + refused);
         return QString();

@@ -307,9 +307,8 @@ void frmStart::Sound() {
 }
 
 void frmStart::About() {
-    MsgBox(QStringLiteral("Vornak") + CRLF +
-               QStringLiteral("Версия %1.%2").arg(kVersion.major).arg(kVersion.minor) + CRLF +
-               QStringLiteral("Ревизия %1").arg(kVersion.revision) + CRLF2 + kMakerNotice + CRLF2 +
+    MsgBox(text::kProductName + CRLF + text::VersionLine(kVersion.major, kVersion.minor) + CRLF +
+               text::RevisionLine(kVersion.revision) + CRLF2 + kMakerNotice + CRLF2 +
                kLicenceNotice,
            Buttons::Ok, Icon::Information, text::kAboutTitle);
 }
