@@ -66,6 +66,35 @@ inline const QString kDirectoryFailed = QStringLiteral("Ошибка при со
 inline const QString kConfigurationNotSaved = QStringLiteral("Не удалось сохранить конфигурацию!");
 inline const QString kSetupWriteFailed = QStringLiteral("Ошибка при записи необходимых данных.");
 
+inline QString PathOutsideCodePage(const QString &characters) {
+    return QStringLiteral("В пути есть знаки, которых нет в кодировке Windows-1251: %1")
+        .arg(characters);
+}
+inline const QString kNewPasswordWontOpen = QStringLiteral("Новый пароль их не откроет: ");
+inline QString DocumentsWithoutVerifier(const QString &verifier) {
+    return QStringLiteral("В этой папке уже есть материалы, но нет файла %1, которым "
+                          "проверяется их пароль. ")
+               .arg(verifier) +
+           kNewPasswordWontOpen +
+           QStringLiteral("верните %1 на место или выберите другую папку.").arg(verifier);
+}
+inline QString DocumentsWithUnreadableVerifier(const QString &verifier, const QString &reason) {
+    return QStringLiteral("В этой папке уже есть материалы, но их файл %1 не удается "
+                          "прочитать (%2). ")
+               .arg(verifier, reason) +
+           kNewPasswordWontOpen +
+           QStringLiteral("откройте к нему доступ или выберите другую папку.");
+}
+inline const QString kDocumentsUnderAnotherPassword =
+    QStringLiteral("В этой папке уже есть материалы, защищённые другим паролем. Введите их "
+                   "пароль или выберите другую папку.");
+inline QString DataDirectoryDenied(const QString &path, const QString &reason) {
+    return QStringLiteral("Нет доступа к каталогу данных %1: %2").arg(path, reason);
+}
+inline QString VerifierDenied(const QString &path, const QString &reason) {
+    return QStringLiteral("Нет доступа к файлу %1: %2").arg(path, reason);
+}
+
 // The cipher.
 inline const QString kEncipherFailed = QStringLiteral("Ошибка при шифровании файла!");
 inline const QString kDecipherFailed = QStringLiteral("Ошибка при декодировании файла!");

@@ -39,6 +39,8 @@ bool HoldsDocuments(const QString &path) {
     return it.hasNext();
 }
 
+bool VerifierOpensWith(const QString &path, const QString &password);
+
 // Why `path` must not get a new verifier for `password`, or "" when it may:
 // it holds documents whose verifier that password does not open, or that
 // have no readable verifier at all. A new verifier there would lock those
@@ -48,25 +50,12 @@ QString AnotherVaultThere(const QString &path, const QString &password) {
     if (!HoldsDocuments(path))
         return QString();
     const QString verifier = path + kVerifierFile;
-    const QString keep = QStringLiteral("Новый пароль их не откроет: ");
     if (!QFileInfo(verifier).exists() && !QFileInfo(verifier).isSymLink())
-        return QStringLiteral("В этой папке уже есть материалы, но нет файла %1, которым "
-                              "проверяется их пароль. ")
-                   .arg(kVerifierFile) +
-               keep +
-               QStringLiteral("верните %1 на место или выберите другую папку.").arg(kVerifierFile);
-    const ReadResult read = ReadWholeFile(verifier);
-    if (!read.ok)
-        return QStringLiteral("В этой папке уже есть материалы, но их файл %1 не удается "
-                              "прочитать (%2). ")
-                   .arg(kVerifierFile, read.error) +
-               keep + QStringLiteral("откройте к нему доступ или выберите другую папку.");
-    QByteArray key = ToCodePage(password);
-    const auto text = DecipherStoredForm(read.bytes, key);
-    WipeBytes(key);
-    if (!text || *text != ToCodePage(PasswordCheckText))
-        return QStringLiteral("В этой папке уже есть материалы, защищённые другим паролем. "
-                              "Введите их пароль или выберите другую папку.");
+        return text::DocumentsWithoutVerifier(kVerifierFile);
+    if (const ReadResult read = ReadWholeFile(verifier); !read.ok)
+        return text::DocumentsWithUnreadableVerifier(kVerifierFile, read.error);
+    if (!VerifierOpensWith(path, password))
+        return text::kDocumentsUnderAnotherPassword;
     return QString();
 }
 
@@ -133,21 +122,18 @@ AccessFailure DataDirectoryAccess(const QString &dataPath) {
         if (errno == ENOENT || errno == ENOTDIR)
             return {};
         const int error = errno;
-        return {error, QStringLiteral("Нет доступа к каталогу данных %1: %2")
-                           .arg(dataPath, SystemErrorText(error))};
+        return {error, text::DataDirectoryDenied(dataPath, SystemErrorText(error))};
     }
     DIR *opened = ::opendir(local.constData());
     if (!opened) {
         const int error = errno;
-        return {error, QStringLiteral("Нет доступа к каталогу данных %1: %2")
-                           .arg(dataPath, SystemErrorText(error))};
+        return {error, text::DataDirectoryDenied(dataPath, SystemErrorText(error))};
     }
     ::closedir(opened);
     if (::stat((local + QFile::encodeName(kVerifierFile)).constData(), &st) != 0 &&
         errno != ENOENT) {
         const int error = errno;
-        return {error, QStringLiteral("Нет доступа к файлу %1%2: %3")
-                           .arg(dataPath, kVerifierFile, SystemErrorText(error))};
+        return {error, text::VerifierDenied(dataPath + kVerifierFile, SystemErrorText(error))};
     }
     return {};
 }
@@ -172,8 +158,7 @@ QString NewVaultRefusal(const QString &path, const QString &password) {
     QString unrepresentable;
     ToCodePage(path, &unrepresentable);
     if (!unrepresentable.isEmpty())
-        return QStringLiteral("В пути есть знаки, которых нет в кодировке Windows-1251: %1")
-            .arg(unrepresentable);
+        return text::PathOutsideCodePage(unrepresentable);
     if (const QString refused = PasswordCharacterRefusal(password); !refused.isEmpty())
         return refused;
     return AnotherVaultThere(path, password);
@@ -215,19 +200,6 @@ CreateVaultResult CreateVault(State &state, const QString &path, const QString &
 
 void UnexpectedError(int number, const QString &description) {
     MsgBox(text::UnexpectedError(number, description), Buttons::Ok, Icon::Critical);
-}
-
-bool DataPathUsable(const QString &path) {
-    if (!EndsWithSeparator(path) || path.size() < kMinDataPathLength)
-        return false;
-    const ListingResult listing = ListEntries(path, false);
-    if (listing.failed)
-        UnexpectedError(listing.errorNumber, listing.error);
-    return listing.found && !listing.failed;
-}
-
-QString WrongPathText(const QString &settingsFile) {
-    return text::WrongPath(settingsFile);
 }
 
 PasswordCheck CheckPassword(State &state, const QString &password, const QString &settingsFile) {
