@@ -2,12 +2,11 @@
 
 #include "core/secret.h"
 #include "core/stale_files.h"
-#include "core/state.h"
+#include "core/version.h"
 #include "platform/clipboard.h"
 #include "platform/qt_dialogs.h"
 #include "platform/toolkit.h"
-#include "windows/forms.h"
-#include "windows/frmMain.h"
+#include "windows/session.h"
 
 #include <QApplication>
 #include <QTimer>
@@ -19,7 +18,7 @@ int main(int argc, char **argv) {
     vornak::MakeProcessUndumpable();
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Vornak"));
-    QApplication::setApplicationVersion(QStringLiteral("2.3.2001"));
+    QApplication::setApplicationVersion(QString::fromLatin1(vornak::kVersionText));
     // The windows decide when the program ends, not the last visible window.
     QApplication::setQuitOnLastWindowClosed(false);
     vornak::InstallRussianTranslations(app);
@@ -30,9 +29,8 @@ int main(int argc, char **argv) {
     vornak::QtDialogService dialogs;
     vornak::SetDialogService(&dialogs);
 
-    vornak::State state;
-    vornak::Forms forms(state);
-    QTimer::singleShot(0, &app, [&forms] { forms.main().Form_Initialize(); });
+    vornak::Session session;
+    QTimer::singleShot(0, &app, [&session] { session.startUp(); });
     const int code = app.exec();
     // What the program put on the clipboard does not outlive it.
     vornak::ForgetOwnClipboard();

@@ -20,7 +20,6 @@
 #include <QStringList>
 #include <QTemporaryDir>
 
-
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
@@ -192,47 +191,60 @@ int main(int argc, char **argv) {
     Sample safeWrite, encipher, pieceRead, decipherText, streamOne, streamAll;
     bool wrong = false;
     for (int r = 0; r < rounds; ++r) {
-        Run(safeWrite, [&] {
-            AtomicFileWriter writer;
-            if (!writer.open(plainTarget).ok)
-                return false;
-            for (qsizetype at = 0; at < data.stored.size(); at += kPiece)
-                if (!writer.write(QByteArrayView(data.stored).sliced(
-                        at, std::min(kPiece, data.stored.size() - at))))
+        Run(
+            safeWrite,
+            [&] {
+                AtomicFileWriter writer;
+                if (!writer.open(plainTarget).ok)
                     return false;
-            return writer.commit().ok;
-        }, wrong);
-        Run(encipher, [&] { return EncipherBytes(data.plain, kPassword, cipherTarget); }, wrong);
+                for (qsizetype at = 0; at < data.stored.size(); at += kPiece)
+                    if (!writer.write(QByteArrayView(data.stored)
+                                          .sliced(at, std::min(kPiece, data.stored.size() - at))))
+                        return false;
+                return writer.commit().ok;
+            },
+            wrong);
+        Run(
+            encipher, [&] { return EncipherBytes(data.plain, kPassword, cipherTarget); }, wrong);
     }
     for (int r = 0; r < rounds; ++r) {
-        Run(pieceRead, [&] {
-            QFile file(data.storedPath);
-            if (!file.open(QIODevice::ReadOnly | QIODevice::Unbuffered))
-                return false;
-            QByteArray buffer(kPiece, Qt::Uninitialized);
-            qint64 total = 0, n = 0;
-            while ((n = file.read(buffer.data(), kPiece)) > 0)
-                total += n;
-            return total == data.stored.size();
-        }, wrong);
-        Run(decipherText, [&] {
-            const DecipherResult result = DecipherText(data.storedPath, kPassword);
-            return result.ok && result.bytes == data.plain;
-        }, wrong);
+        Run(
+            pieceRead,
+            [&] {
+                QFile file(data.storedPath);
+                if (!file.open(QIODevice::ReadOnly | QIODevice::Unbuffered))
+                    return false;
+                QByteArray buffer(kPiece, Qt::Uninitialized);
+                qint64 total = 0, n = 0;
+                while ((n = file.read(buffer.data(), kPiece)) > 0)
+                    total += n;
+                return total == data.stored.size();
+            },
+            wrong);
+        Run(
+            decipherText,
+            [&] {
+                const DecipherResult result = DecipherText(data.storedPath, kPassword);
+                return result.ok && result.bytes == data.plain;
+            },
+            wrong);
         for (Sample *sample : {&streamOne, &streamAll}) {
-            Run(*sample, [&] {
-                qsizetype total = 0;
-                DecipherOptions options;
-                options.threads = sample == &streamOne ? 1 : 0;
-                const StreamResult result = DecipherFile(
-                    data.storedPath, key,
-                    [&](QByteArrayView piece) {
-                        total += piece.size();
-                        return true;
-                    },
-                    options);
-                return result.ok() && total == data.plain.size();
-            }, wrong);
+            Run(
+                *sample,
+                [&] {
+                    qsizetype total = 0;
+                    DecipherOptions options;
+                    options.threads = sample == &streamOne ? 1 : 0;
+                    const StreamResult result = DecipherFile(
+                        data.storedPath, key,
+                        [&](QByteArrayView piece) {
+                            total += piece.size();
+                            return true;
+                        },
+                        options);
+                    return result.ok() && total == data.plain.size();
+                },
+                wrong);
         }
     }
     if (wrong)

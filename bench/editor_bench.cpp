@@ -15,10 +15,10 @@
 #include "core/state.h"
 #include "core/vault.h"
 #include "platform/file_list.h"
-#include "windows/forms.h"
 #include "windows/frmEditor.h"
 #include "windows/frmMain.h"
 #include "windows/frmStart.h"
+#include "windows/session.h"
 
 #include <QApplication>
 #include <QDir>
@@ -65,8 +65,9 @@ struct Sample {
     double median() const {
         std::vector<double> s = seconds;
         std::sort(s.begin(), s.end());
-        return s.empty() ? 0 : s.size() % 2 ? s[s.size() / 2]
-                                             : (s[s.size() / 2 - 1] + s[s.size() / 2]) / 2;
+        return s.empty()      ? 0
+               : s.size() % 2 ? s[s.size() / 2]
+                              : (s[s.size() / 2 - 1] + s[s.size() / 2]) / 2;
     }
     double min() const { return *std::min_element(seconds.begin(), seconds.end()); }
     double max() const { return *std::max_element(seconds.begin(), seconds.end()); }
@@ -154,13 +155,13 @@ void EditorFigures(const QString &password, NoBoxes &boxes) {
     QTemporaryDir other; // the bare cipher writes here, out of the list
     const QString dataPath = dir.path() + QStringLiteral("/");
     const QString path = dataPath + QStringLiteral("big.vnk");
-    State state;
+    Session session;
+    State &state = session.state();
     state.DataPath = dataPath;
     state.Password = password;
-    Forms forms(state);
-    frmStart &start = forms.start();
+    frmStart &start = session.start();
     start.show();
-    frmEditor &editor = forms.editor();
+    frmEditor &editor = session.editor();
     constexpr int kRounds = 7;
 
     for (const auto &[shape, repeats] :
@@ -185,25 +186,24 @@ void EditorFigures(const QString &password, NoBoxes &boxes) {
         std::unique_ptr<QTextDocument> bare;
         QString text = FromCodePage(plain);
         text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-        const std::vector<Sample> open = Alternate(
-            kRounds,
-            {
-                {{}, [&] { DecipherText(path, password); }},
-                // The floor under any load into a widget: the text document
-                // alone, one block a line, with no widget, layout or undo.
-                {[&] { bare.reset(); },
-                 [&] {
-                     bare = std::make_unique<QTextDocument>();
-                     bare->setUndoRedoEnabled(false);
-                     QTextCursor(bare.get()).insertText(text);
-                 }},
-                // Until the editor has drawn the text: the user sees it.
-                {closeEditor,
-                 [&] {
-                     start.Open();
-                     editor.repaint();
-                 }},
-            });
+        const std::vector<Sample> open =
+            Alternate(kRounds, {
+                                   {{}, [&] { DecipherText(path, password); }},
+                                   // The floor under any load into a widget: the text document
+                                   // alone, one block a line, with no widget, layout or undo.
+                                   {[&] { bare.reset(); },
+                                    [&] {
+                                        bare = std::make_unique<QTextDocument>();
+                                        bare->setUndoRedoEnabled(false);
+                                        QTextCursor(bare.get()).insertText(text);
+                                    }},
+                                   // Until the editor has drawn the text: the user sees it.
+                                   {closeEditor,
+                                    [&] {
+                                        start.Open();
+                                        editor.repaint();
+                                    }},
+                               });
         const std::vector<Sample> save = Alternate(
             kRounds, {
                          {{}, [&] { EncipherBytes(plain, password, other.filePath("bare.vnk")); }},
@@ -297,15 +297,14 @@ LoginRun Login(const Vault &vault, const QString &password) {
     const QString before = QDir::currentPath();
     QDir::setCurrent(vault.root->path());
     {
-        State state;
-        Forms forms(state);
-        run.window = Time([&] { forms.main().Form_Initialize(); });
+        Session session;
+        run.window = Time([&] { session.main().Form_Initialize(); });
         QCoreApplication::processEvents();
-        forms.main().findChild<QLineEdit *>(QStringLiteral("txt"))->setText(password);
-        FileList *list = forms.start().File1;
+        session.main().findChild<QLineEdit *>(QStringLiteral("txt"))->setText(password);
+        FileList *list = session.start().File1;
         QElapsedTimer timer;
         timer.start();
-        forms.main().Start();
+        session.main().Start();
         while (list->count() < wanted && timer.elapsed() < 10000)
             QCoreApplication::processEvents();
         run.first = timer.nsecsElapsed() / 1e9;

@@ -12,6 +12,7 @@
 #include "core/docname.h"
 #include "core/docstream.h"
 #include "core/linematch.h"
+#include "core/messages.h"
 
 #include <QFileInfo>
 #include <QThread>
@@ -78,8 +79,8 @@ public:
                 return m_matcher.find(text, from);
             });
             result = DecipherFile(
-                m_job.path, m_key, [&](QByteArrayView piece) { return lines.feed(piece) && flush(); },
-                decipher);
+                m_job.path, m_key,
+                [&](QByteArrayView piece) { return lines.feed(piece) && flush(); }, decipher);
             if (result.outcome == StreamResult::Outcome::Done)
                 lines.finish();
         } else {
@@ -91,8 +92,8 @@ public:
             };
             PieceJoiner joiner(m_matcher, onLine);
             result = DecipherFile(
-                m_job.path, m_key, [&](QByteArrayView notes) { return joiner.feed(notes) && flush(); },
-                decipher);
+                m_job.path, m_key,
+                [&](QByteArrayView notes) { return joiner.feed(notes) && flush(); }, decipher);
             if (result.outcome == StreamResult::Outcome::Done)
                 joiner.finish();
         }
@@ -105,7 +106,7 @@ public:
             break;
         case StreamResult::Outcome::BadLine:
             found.failed = true;
-            found.message = m_job.name + QStringLiteral(": ") + kDecodeFileText;
+            found.message = m_job.name + QStringLiteral(": ") + DecodeFileText();
             break;
         case StreamResult::Outcome::ReadFailed:
         case StreamResult::Outcome::WriteFailed:
@@ -203,7 +204,8 @@ void SearchSeveral(const Options &options, const std::vector<Job> &jobs, QByteAr
             size_t index;
             {
                 std::unique_lock lock(mutex);
-                room.wait(lock, [&] { return stop || next >= jobs.size() || next < printed + ahead; });
+                room.wait(lock,
+                          [&] { return stop || next >= jobs.size() || next < printed + ahead; });
                 if (stop || next >= jobs.size())
                     return;
                 index = next++;
@@ -284,43 +286,40 @@ Exit RunGrep(const Arguments &arguments) {
         }
     }
 
-    Vault vault = LocateVault(arguments.settingsFile);
-    if (vault.status != Exit::Done)
+    const std::unique_ptr<Vault> vault = LocateVault(arguments.settingsFile);
+    if (vault->status != Exit::Done)
         return kTrouble;
     std::vector<Job> jobs;
     bool missing = false;
     const QStringList given = arguments.positional.mid(1);
     QStringList names;
     if (given.isEmpty()) {
-        const DocumentList list = ListDocuments(vault.dataPath);
-        if (!list.ok) {
-            Report(list.error);
+        const Result<QStringList> list = vault->service->list();
+        if (!list.ok()) {
+            Report(list.why);
             return kTrouble;
         }
-        names = list.names;
+        names = list.value;
     } else {
         for (const QString &g : given) {
-            const DocumentName name = ExistingDocumentName(g);
-            if (!name.ok) {
-                Report(QStringLiteral("Недопустимое имя материала «%1»: %2").arg(g, name.why));
-                missing = true;
-            } else if (!QFileInfo(vault.dataPath + name.fileName).isFile()) {
-                Report(QStringLiteral("Материал %1 не найден.").arg(name.fileName));
+            const Result<QString> found = vault->service->existingName(g);
+            if (!found.ok()) {
+                Report(text::DocumentNotFound(found.why));
                 missing = true;
             } else {
-                names << name.fileName;
+                names << found.value;
             }
         }
         if (names.isEmpty())
             return kTrouble;
     }
     for (const QString &name : std::as_const(names)) {
-        const QString path = vault.dataPath + name;
+        const QString path = vault->service->pathOf(name);
         jobs.push_back({name, path, QFileInfo(path).size()});
     }
-    if (UnlockVault(vault) != Exit::Done)
+    if (UnlockVault(*vault) != Exit::Done)
         return kTrouble;
-    const QByteArray key = ToCodePage(vault.password);
+    const QByteArray key = ToCodePage(vault->state.Password);
 
     Totals totals;
     totals.failed = missing;

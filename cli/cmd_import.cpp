@@ -12,6 +12,8 @@
 #include "core/docstream.h"
 #include "core/fileio.h"
 #include "core/messagebox.h"
+#include "core/messages.h"
+#include "core/reports.h"
 #include "core/vault_lock.h"
 
 #include <QFile>
@@ -22,16 +24,6 @@
 
 namespace vornak::cli {
 namespace {
-
-// At most ten characters, then "…", as the editor lists them.
-QString FirstTen(const QString &characters) {
-    const QList<uint> all = characters.toUcs4();
-    if (all.size() <= 10)
-        return characters;
-    const QList<uint> ten = all.mid(0, 10);
-    return QString::fromUcs4(reinterpret_cast<const char32_t *>(ten.constData()), ten.size()) +
-           QStringLiteral("…");
-}
 
 // The text as the document holds it: the input's bytes, or with --utf8 its
 // characters in the code page. Characters the code page cannot hold (bytes
@@ -83,12 +75,10 @@ private:
     }
     SourceStatus refuse() {
         if (m_converter.invalidUtf8())
-            Report(QStringLiteral("Текст не в кодировке UTF-8. Чтобы заменить недопустимые байты "
-                                  "знаком «?», добавьте --replace."));
+            Report(text::kNotUtf8UseReplace);
         else
-            Report(QStringLiteral("В тексте есть символы, которые нельзя сохранить: ") +
-                   FirstTen(m_converter.unrepresentable()) +
-                   QStringLiteral(". Чтобы заменить их знаком «?», добавьте --replace."));
+            Report(text::UnsavableUseReplace(
+                VaultService::unsavableShown(m_converter.unrepresentable())));
         m_refusedText = true;
         return SourceStatus::Failed;
     }
@@ -106,22 +96,21 @@ private:
 
 Exit RunImport(const Arguments &arguments) {
     const QString &given = arguments.positional[0];
+    // A link or a device of that name is refused by the write itself.
     const DocumentName name = CreatedDocumentName(given);
     if (!name.ok) {
-        Report(QStringLiteral("Ошибка при создании материала: ") + name.why);
+        Report(text::kCreateFailed + name.why);
         return Exit::Refused;
     }
-    Vault vault = LocateVault(arguments.settingsFile);
-    if (vault.status != Exit::Done)
-        return vault.status;
-    const QString target = vault.dataPath + name.fileName;
+    const std::unique_ptr<Vault> vault = LocateVault(arguments.settingsFile);
+    if (vault->status != Exit::Done)
+        return vault->status;
+    const QString target = vault->service->pathOf(name.fileName);
     // Any entry of that name counts, hidden ones too, so nothing is replaced unasked.
     const QFileInfo existing(target);
     if ((existing.exists() || existing.isSymLink()) &&
         !arguments.flags.contains(QStringLiteral("--force"))) {
-        Report(QStringLiteral("Материал с именем %1 уже существует. Чтобы перезаписать его, "
-                              "добавьте --force.")
-                   .arg(name.fileName));
+        Report(text::DocumentExistsUseForce(name.fileName));
         return Exit::Refused;
     }
 
@@ -134,28 +123,25 @@ Exit RunImport(const Arguments &arguments) {
         const QByteArray local = QFile::encodeName(arguments.positional[1]);
         if (::stat(local.constData(), &status) == 0 &&
             (S_ISCHR(status.st_mode) || S_ISBLK(status.st_mode))) {
-            Report(ReadFailureText(
-                QStringLiteral("Это устройство, а не файл: %1").arg(arguments.positional[1])));
+            Report(ReadFailureText(text::NotAFileButDevice(arguments.positional[1])));
             return Exit::FileError;
         }
         // Opening a pipe waits for its writer: the user must know what for.
         if (::stat(local.constData(), &status) == 0 && S_ISFIFO(status.st_mode))
-            Report(QStringLiteral("%1 - именованный канал: текст будет прочитан из него, когда "
-                                  "в канал начнут писать.")
-                       .arg(arguments.positional[1]));
+            Report(text::ReadingFromPipe(arguments.positional[1]));
         QString error;
         if (QFileInfo(arguments.positional[1]).isDir())
-            error = QStringLiteral("Это каталог, а не файл: %1").arg(arguments.positional[1]);
+            error = text::NotAFileButDirectory(arguments.positional[1]);
         if (!error.isEmpty() || !input.openFile(arguments.positional[1], error)) {
             Report(ReadFailureText(error));
             return Exit::FileError;
         }
     }
-    if (UnlockVault(vault) != Exit::Done)
-        return vault.status;
+    if (UnlockVault(*vault) != Exit::Done)
+        return vault->status;
     if (!fromFile) {
         if (isatty(STDIN_FILENO))
-            Report(QStringLiteral("Введите текст; в конце - Ctrl+D в начале строки."));
+            Report(text::kTypeTextNow);
         QString error;
         if (!input.openStandardInput(TakeReadAhead(), error)) {
             Report(ReadFailureText(error));
@@ -166,20 +152,19 @@ Exit RunImport(const Arguments &arguments) {
     // The program logged in to the vault would save over this text, or this
     // over its own. Held for the write alone, so a login waits a moment at most.
     VaultLock lock;
-    if (const VaultLock::Result locked = lock.take(vault.dataPath);
+    if (const VaultLock::Result locked = lock.take(vault->dataPath());
         locked.outcome == VaultLock::Outcome::HeldElsewhere) {
-        Report(VaultInUseForToolText(vault.dataPath, locked.holder));
+        Report(VaultInUseForToolText(vault->dataPath(), locked.holder));
         return Exit::Refused;
     }
     // As EncipherBytes writes it, a piece at a time.
     ImportSource source(input, arguments.flags.contains(QStringLiteral("--utf8")),
                         arguments.flags.contains(QStringLiteral("--replace")));
-    const StreamResult written =
-        EncipherToFile(target, ToCodePage(vault.password), std::ref(source));
-    if (written.outcome == StreamResult::Outcome::ReadFailed)
+    const Outcome written = vault->service->write(target, std::ref(source));
+    if (written.fault == Fault::ReadFailed && written.why.isEmpty())
         return source.refusedText() ? Exit::Refused : Exit::FileError;
     if (!written.ok()) {
-        Report(QStringLiteral("Ошибка при шифровании файла!") + CRLF2 + written.error);
+        ShowEncipherFailure(written);
         return Exit::FileError;
     }
     return Exit::Done;

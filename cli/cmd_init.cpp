@@ -7,11 +7,14 @@
 #include "vaultaccess.h"
 
 #include "core/messagebox.h"
+#include "core/messages.h"
 #include "core/password_rules.h"
 #include "core/privacy.h"
+#include "core/reports.h"
 #include "core/storage.h"
 #include "core/vault.h"
 #include "core/vault_lock.h"
+#include "core/vault_service.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -21,108 +24,58 @@
 #include <sys/stat.h>
 
 namespace vornak::cli {
-namespace {
-
-// The setup window trims spaces only.
-bool BlankAfterTrimming(const QString &password) {
-    for (QChar c : password)
-        if (c != QLatin1Char(' '))
-            return false;
-    return true;
-}
-
-} // namespace
 
 Exit RunInit(const Arguments &arguments) {
-    const TypedPassword typed = AskPassword(QStringLiteral("Пароль: "));
-    const TypedPassword typedAgain = AskPassword(QStringLiteral("Подтверждение: "));
+    const TypedPassword typed = AskPassword(text::kPasswordPrompt);
+    const TypedPassword typedAgain = AskPassword(text::kConfirmationPrompt);
     if ((typed.given && !typed.decoded) || (typedAgain.given && !typedAgain.decoded)) {
         Report(UndecodablePasswordText());
         return Exit::Refused;
     }
     const QString &password = typed.text;
-    const QString &confirmation = typedAgain.text;
-
-    if (BlankAfterTrimming(password)) {
-        Report(QStringLiteral("Надо указать пароль."));
+    // The setup window's checks, in its order, with its messages.
+    if (const Outcome fields =
+            VaultService::checkSetupFields(password, typedAgain.text, arguments.positional[0]);
+        !fields.ok()) {
+        ShowSetupOutcome(fields);
         return Exit::Refused;
     }
-    if (password != confirmation) {
-        Report(QStringLiteral("Вы ошиблись при наборе подтверждения пароля. Повторите ввод"));
-        return Exit::Refused;
-    }
-    if (password.size() <= 3) {
-        Report(QStringLiteral("Вы ввели слишком короткий пароль. Для повышения безопасности "
-                              "всегда используйте достаточно длинный пароль."));
-        return Exit::Refused;
-    }
-    if (const QString refused = PasswordCharacterRefusal(password); !refused.isEmpty()) {
-        Report(refused);
-        return Exit::Refused;
-    }
-    QString path = arguments.positional[0];
-    if (path.size() <= 2) {
-        Report(QStringLiteral("Требуется указать путь для хранения ваших данных."));
-        return Exit::Refused;
-    }
-    if (!EndsWithSeparator(path))
-        path += Separator();
-    // Every rule passes before anything is made, the directory included.
-    // A new verifier over an old one would leave every document of that vault
-    // under a password nothing accepts any more.
-    if (QFileInfo::exists(path + kVerifierFile)) {
-        Report(QStringLiteral("В каталоге %1 уже есть хранилище (файл %2). Новое хранилище "
-                              "сделало бы его материалы нечитаемыми: выберите другой каталог.")
-                   .arg(path, kVerifierFile));
-        return Exit::Refused;
-    }
-    if (const QString refused = NewVaultRefusal(path, password); !refused.isEmpty()) {
-        Report(QStringLiteral("Ошибка при записи необходимых данных.") + CRLF2 + refused);
-        return Exit::FileError;
-    }
+    const QString path = VaultService::withSeparator(arguments.positional[0]);
+    State state;
+    VaultService vault(state, arguments.settingsFile);
     // The settings file would lead the program to the new vault and away
     // from the one it names now.
-    if (const QString current = VaultNamedBy(arguments.settingsFile);
-        !current.isEmpty() && !arguments.flags.contains(QStringLiteral("--force"))) {
-        Report(QStringLiteral("Файл настроек %1 уже указывает на хранилище %2. Чтобы направить "
-                              "его на новое хранилище, добавьте --force.")
-                   .arg(arguments.settingsFile, current));
+    if (const QString current = vault.vaultNamedBySettings();
+        !current.isEmpty() && current != path &&
+        !arguments.flags.contains(QStringLiteral("--force"))) {
+        Report(text::SettingsPointElsewhere(arguments.settingsFile, current));
         return Exit::Refused;
     }
-    if (const LockHolder holder = VaultLockHolder(path); holder.held) {
-        Report(VaultInUseForToolText(path, holder));
+    // Every rule passes before anything is made, the directory included.
+    const Outcome place = vault.checkNewVault(path, password);
+    if (place.fault == Fault::InUse) {
+        Report(VaultInUseForToolText(path, VaultLockHolder(path)));
         return Exit::Refused;
     }
-    const bool missing = !PathExists(path);
-    if (missing && !arguments.flags.contains(QStringLiteral("--mkdir"))) {
-        Report(QStringLiteral("Указанный путь отсутствует. Чтобы создать каталог, добавьте "
-                              "--mkdir."));
-        return Exit::Refused;
-    }
-    if (missing) {
-        const IoResult made = CreatePrivateDirectory(path);
-        if (!made.ok) {
-            Report(QStringLiteral("Ошибка при создании директории!") + CRLF2 + made.error);
+    if (place.fault == Fault::PathMissing) {
+        if (!arguments.flags.contains(QStringLiteral("--mkdir"))) {
+            Report(text::kPathMissingUseMkdir);
+            return Exit::Refused;
+        }
+        if (const Outcome made = VaultService::makeDirectory(path); !made.ok()) {
+            ShowSetupOutcome(made);
             return Exit::FileError;
         }
+    } else if (!place.ok()) {
+        ShowSetupOutcome(place);
+        return ExitFor(place);
     }
 
-    State state;
-    const CreateVaultResult created = CreateVault(state, path, password, arguments.settingsFile);
-    switch (created.outcome) {
-    case CreateVaultOutcome::Ok:
-        break;
-    case CreateVaultOutcome::CipherFailed:
-        Report(QStringLiteral("Не удалось сохранить конфигурацию!"));
-        return Exit::FileError;
-    case CreateVaultOutcome::WriteFailed:
-        Report(QStringLiteral("Ошибка при записи необходимых данных.") + CRLF2 +
-               created.description);
+    if (const Outcome created = vault.create(path, password); !created.ok()) {
+        ShowSetupOutcome(created);
         return Exit::FileError;
     }
-    WriteAll(STDOUT_FILENO, QStringLiteral("Хранилище создано: %1 (настройки: %2)\n")
-                                .arg(path, arguments.settingsFile)
-                                .toUtf8());
+    WriteAll(STDOUT_FILENO, text::VaultCreated(path, arguments.settingsFile).toUtf8());
     return Exit::Done;
 }
 

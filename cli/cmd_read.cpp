@@ -11,6 +11,7 @@
 #include "core/docstream.h"
 #include "core/fileio.h"
 #include "core/messagebox.h"
+#include "core/messages.h"
 
 #include <QFileInfo>
 
@@ -25,65 +26,54 @@ namespace {
 // have passed.
 struct Document {
     Exit status = Exit::Done;
+    std::unique_ptr<Vault> vault;
     QString path;
-    QByteArray key;
-    bool neverSaved = false; // one empty line: an empty text
 };
 
 Document FindDocument(const Arguments &arguments, const QString &given) {
     Document document;
-    const DocumentName name = ExistingDocumentName(given);
-    if (!name.ok) {
-        Report(QStringLiteral("Недопустимое имя материала «%1»: %2").arg(given, name.why));
+    if (const DocumentName name = ExistingDocumentName(given); !name.ok) {
+        Report(text::BadDocumentName(given, name.why));
         document.status = Exit::Refused;
         return document;
     }
-    Vault vault = LocateVault(arguments.settingsFile);
-    if (vault.status != Exit::Done) {
-        document.status = vault.status;
+    document.vault = LocateVault(arguments.settingsFile);
+    if ((document.status = document.vault->status) != Exit::Done)
         return document;
-    }
-    document.path = vault.dataPath + name.fileName;
-    const QFileInfo info(document.path);
-    if (!info.isFile()) {
-        Report(QStringLiteral("Материал %1 не найден.").arg(name.fileName));
+    const Result<QString> found = document.vault->service->existingName(given);
+    if (!found.ok()) {
+        Report(text::DocumentNotFound(found.why));
         document.status = Exit::FileError;
         return document;
     }
-    if (UnlockVault(vault) != Exit::Done) {
-        document.status = vault.status;
-        return document;
-    }
-    document.key = ToCodePage(vault.password);
-    if (info.size() == 2) {
-        const ReadResult read = ReadWholeFile(document.path);
-        document.neverSaved = read.ok && read.bytes == QByteArrayView("\r\n");
-    }
+    document.path = document.vault->service->pathOf(found.value);
+    document.status = UnlockVault(*document.vault);
     return document;
 }
 
-// Deciphers the document onto `sink`; a failure of the sink is the caller's
-// to report.
-Exit Decipher(const Document &document, const PieceSink &sink,
-              const PieceTransform &transform = nullptr) {
-    if (document.neverSaved)
+// Deciphers the document onto `sink`, its pieces in UTF-8 unless `raw`; a
+// failure of the sink is the caller's to report.
+Exit Decipher(const Document &document, const PieceSink &sink, bool raw = true) {
+    TextEncoding encoding = TextEncoding::CodePage;
+    PieceTransform transform;
+    if (!raw)
+        transform = [&encoding](QByteArrayView plain, QByteArray &out) {
+            if (encoding == TextEncoding::CodePage)
+                AppendUtf8(plain, out);
+            else
+                out.append(plain);
+        };
+    const Outcome read = document.vault->service->read(document.path, sink, transform, &encoding);
+    switch (read.fault) {
+    case Fault::None:
         return Exit::Done;
-    DecipherOptions options;
-    options.transform = transform;
-    const StreamResult result = DecipherFile(document.path, document.key, sink, options);
-    switch (result.outcome) {
-    case StreamResult::Outcome::Done:
-    case StreamResult::Outcome::Stopped:
-        return Exit::Done;
-    case StreamResult::Outcome::BadLine:
-        Report(kDecodeFileText);
+    case Fault::Undecipherable:
+        Report(DecodeFileText());
         return Exit::FileError;
-    case StreamResult::Outcome::ReadFailed:
-    case StreamResult::Outcome::WriteFailed:
-        Report(ReadFailureText(result.error));
+    default:
+        Report(ReadFailureText(read.why));
         return Exit::FileError;
     }
-    return Exit::FileError;
 }
 
 Exit WriteToStandardOutput(const QByteArray &bytes) {
@@ -97,17 +87,20 @@ Exit WriteToStandardOutput(const QByteArray &bytes) {
 } // namespace
 
 Exit RunLs(const Arguments &arguments) {
-    Vault vault = OpenVault(arguments.settingsFile);
-    if (vault.status != Exit::Done)
-        return vault.status;
-    const DocumentList list = ListDocuments(vault.dataPath);
-    if (!list.ok) {
-        Report(list.error);
+    const std::unique_ptr<Vault> vault = OpenVault(arguments.settingsFile);
+    if (vault->status != Exit::Done)
+        return vault->status;
+    const Result<QStringList> list = vault->service->list();
+    if (!list.ok()) {
+        Report(list.why);
         return Exit::FileError;
     }
     QByteArray out;
-    for (const QString &name : list.names)
+    for (const QString &name : list.value) {
         out += name.toUtf8() + '\n';
+        if (!vault->service->reachable(name))
+            Report(text::UnreachableName(name));
+    }
     return WriteToStandardOutput(out);
 }
 
@@ -124,7 +117,7 @@ Exit RunShow(const Arguments &arguments) {
             refused = !out.write(piece);
             return !refused;
         },
-        raw ? PieceTransform() : PieceTransform(AppendUtf8));
+        raw);
     if (status == Exit::Done && (refused || !out.finish())) {
         Report(StandardOutput::failureText());
         return Exit::FileError;
@@ -152,19 +145,17 @@ Exit RunExport(const Arguments &arguments) {
     if (status != Exit::Done)
         return status;
     if (refused || !(opened || open()) || !writer.commit().ok) {
-        Report(QStringLiteral(
-                   "Ошибка при записи файла. Возможно, имя неверное или текст слишком большой.") +
-               CRLF2 + writer.error());
+        Report(text::kWriteFailed + text::CRLF2 + writer.error());
         return Exit::FileError;
     }
     return Exit::Done;
 }
 
 Exit RunCheck(const Arguments &arguments) {
-    const Vault vault = OpenVault(arguments.settingsFile);
-    if (vault.status != Exit::Done)
-        return vault.status;
-    return WriteToStandardOutput(QStringLiteral("Пароль верен.\n").toUtf8());
+    const std::unique_ptr<Vault> vault = OpenVault(arguments.settingsFile);
+    if (vault->status != Exit::Done)
+        return vault->status;
+    return WriteToStandardOutput(text::kPasswordRight.toUtf8());
 }
 
 } // namespace vornak::cli

@@ -6,15 +6,15 @@
 #include <QStringDecoder>
 
 #include <algorithm>
-#include <utility>
 #include <cerrno>
+#include <clocale>
 #include <csignal>
 #include <cstring>
-#include <clocale>
 #include <fcntl.h>
 #include <langinfo.h>
 #include <termios.h>
 #include <unistd.h>
+#include <utility>
 
 namespace vornak::cli {
 namespace {

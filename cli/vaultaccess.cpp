@@ -3,96 +3,92 @@
 #include "console.h"
 #include "password.h"
 
-#include "core/messagebox.h"
-#include "core/settings.h"
-#include "core/storage.h"
+#include "core/messages.h"
+#include "core/reports.h"
 #include "core/vault.h"
-
-#include <QFileInfo>
 
 namespace vornak::cli {
 
-const QString kDecodeFileText = QStringLiteral("Ошибка при декодировании файла!") + CRLF2 +
-                                QStringLiteral("Убедитесь в правильности пароля.");
-
-QString ReadFailureText(const QString &description) {
-    return QStringLiteral("Ошибка при чтении файла. Возможно, он поврежден или слишком большой.") +
-           CRLF2 + description;
+QString DecodeFileText() {
+    return text::kDecipherFailed + text::CRLF2 + text::kCheckPassword;
 }
 
-Vault LocateVault(const QString &settingsFile) {
-    Vault vault;
-    vault.settingsFile = settingsFile;
-    if (!QFileInfo(settingsFile).isFile()) {
-        Report(QStringLiteral("Файл настроек %1 не найден. Создайте хранилище командой "
-                              "«vornak-cli init КАТАЛОГ» или укажите файл: --ini ФАЙЛ.")
-                   .arg(settingsFile));
-        vault.status = Exit::FileError;
-        return vault;
-    }
-    vault.dataPath = ReadSetting(settingsFile, QStringLiteral("general"), QStringLiteral("path"));
-    const QString &path = vault.dataPath;
+QString ReadFailureText(const QString &description) {
+    return text::kReadFailed + text::CRLF2 + description;
+}
 
-    // The login names the settings file it read; so does the tool, by the
-    // name it was given.
-    if (!DataPathUsable(path)) {
-        Report(WrongPathText(settingsFile));
-        vault.status = Exit::FileError;
-        return vault;
+Exit ExitFor(const Outcome &outcome) {
+    switch (outcome.fault) {
+    case Fault::None:
+        return Exit::Done;
+    case Fault::NoSettings:
+    case Fault::WrongPath:
+    case Fault::NoVault:
+    case Fault::NotFound:
+    case Fault::Undecipherable:
+    case Fault::ReadFailed:
+    case Fault::WriteFailed:
+    case Fault::RenameFailed:
+    case Fault::DeleteFailed:
+    case Fault::DirectoryFailed:
+    case Fault::CipherFailed:
+    case Fault::SetupRefused:
+        return Exit::FileError;
+    default:
+        return Exit::Refused;
     }
+}
 
-    const ListingResult verifier = ListEntries(path + kVerifierFile, false);
-    if (verifier.failed)
-        UnexpectedError(verifier.errorNumber, verifier.error);
-    if (!verifier.found || verifier.failed) {
+std::unique_ptr<Vault> LocateVault(const QString &settingsFile) {
+    auto vault = std::make_unique<Vault>(settingsFile);
+    const Result<QString> located = vault->service->locate();
+    vault->status = ExitFor(located);
+    ShowUnexpected(located);
+    switch (located.fault) {
+    case Fault::NoSettings:
+        Report(text::SettingsFileMissing(settingsFile));
+        break;
+    case Fault::WrongPath:
+        // The login names the settings file it read; so does the tool, by the
+        // name it was given.
+        Report(text::WrongPath(settingsFile));
+        break;
+    case Fault::NoVault:
         // The program opens its setup window here.
-        Report(QStringLiteral("В каталоге %1 нет файла %2: хранилище не создано. Создайте его "
-                              "командой «vornak-cli init КАТАЛОГ».")
-                   .arg(path, kVerifierFile));
-        vault.status = Exit::FileError;
+        Report(text::NoVaultThere(vault->dataPath(), kVerifierFile));
+        break;
+    default:
+        break;
     }
     return vault;
 }
 
 Exit UnlockVault(Vault &vault) {
-    TypedPassword typed = AskPassword(QStringLiteral("Пароль: "));
+    TypedPassword typed = AskPassword(text::kPasswordPrompt);
     if (typed.given && !typed.decoded) {
         Report(UndecodablePasswordText());
-        vault.status = Exit::Refused;
-        return vault.status;
+        return vault.status = Exit::Refused;
     }
-    std::optional<QString> password;
-    if (!typed.text.isEmpty())
-        password = std::move(typed.text);
-    if (!password) {
-        Report(QStringLiteral("Пароль не введен."));
-        vault.status = Exit::Refused;
-        return vault.status;
+    if (typed.text.isEmpty()) {
+        Report(text::kNoPasswordTyped);
+        return vault.status = Exit::Refused;
     }
-    // The login's check, messages and all; the vault was found a moment ago,
-    // so the settings file is read again as the login reads it.
-    State state;
-    switch (CheckPassword(state, *password, vault.settingsFile)) {
-    case PasswordCheck::Accepted:
-        vault.status = Exit::Done;
-        break;
-    case PasswordCheck::Refused:
+    // The login's check, messages and all; the settings file is read again
+    // as the login reads it.
+    const Outcome unlocked = vault.service->unlock(typed.text);
+    ShowLoginOutcome(unlocked, vault.service->settingsFile(), vault.dataPath());
+    vault.status = ExitFor(unlocked);
+    if (unlocked.fault == Fault::ReadFailed || unlocked.fault == Fault::PasswordUndecodable)
         vault.status = Exit::Refused;
-        break;
-    case PasswordCheck::SetupNeeded:
-        vault.status = Exit::FileError;
-        break;
-    }
-    vault.dataPath = state.DataPath;
     if (vault.status == Exit::Done)
-        vault.password = std::move(*password);
+        vault.state.Password = std::move(typed.text);
     return vault.status;
 }
 
-Vault OpenVault(const QString &settingsFile) {
-    Vault vault = LocateVault(settingsFile);
-    if (vault.status == Exit::Done)
-        UnlockVault(vault);
+std::unique_ptr<Vault> OpenVault(const QString &settingsFile) {
+    std::unique_ptr<Vault> vault = LocateVault(settingsFile);
+    if (vault->status == Exit::Done)
+        UnlockVault(*vault);
     return vault;
 }
 

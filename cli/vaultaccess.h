@@ -2,10 +2,13 @@
 
 #include "exitcode.h"
 
-#include "core/vault.h"
+#include "core/outcome.h"
+#include "core/state.h"
+#include "core/vault_service.h"
 
-#include <QByteArray>
 #include <QString>
+
+#include <memory>
 
 namespace vornak::cli {
 
@@ -14,24 +17,28 @@ namespace vornak::cli {
 // step reports its own failure on standard error.
 
 struct Vault {
-    Exit status = Exit::Done; // Done when the vault was found and opened
-    QString settingsFile;     // the one it was found by
-    QString dataPath;         // ends with the separator
-    QString password;         // the accepted one
+    Exit status = Exit::Done; // Done when the vault was found (and opened, once unlocked)
+    State state;              // DataPath ends with the separator; Password the accepted one
+    std::unique_ptr<VaultService> service;
+
+    explicit Vault(const QString &settingsFile)
+        : service(std::make_unique<VaultService>(state, settingsFile)) {}
+    const QString &dataPath() const { return state.DataPath; }
 };
 
 // Finds the data directory the settings file names and checks it as the
-// login does, then asks for the password and checks it against the verifier.
-Vault OpenVault(const QString &settingsFile);
-
-// The same steps in two halves, so a command can refuse a bad name or a
-// missing file before it asks for the password: where the vault is, or why
-// not; then the password asked and checked (vault.password set on success).
-Vault LocateVault(const QString &settingsFile);
+// login does; then the password is asked and checked against the verifier.
+// Split in two, so a command can refuse a bad name or a missing file before
+// it asks for the password.
+std::unique_ptr<Vault> LocateVault(const QString &settingsFile);
 Exit UnlockVault(Vault &vault);
+std::unique_ptr<Vault> OpenVault(const QString &settingsFile);
 
-// The program's texts for failures the tool shares with it.
+// The exit status for a failed outcome of the core.
+Exit ExitFor(const Outcome &outcome);
+
+// The texts for failures the tool shares with the program.
 QString ReadFailureText(const QString &description);
-extern const QString kDecodeFileText;
+QString DecodeFileText();
 
 } // namespace vornak::cli

@@ -1,5 +1,8 @@
 #include "cryptmod.h"
 
+#include "document_format.h"
+#include "reports.h"
+
 #include "codepage.h"
 #include "docstream.h"
 #include "fileio.h"
@@ -65,8 +68,8 @@ std::optional<qint32> DigitsToNumber(QStringView digits) {
 }
 
 QString EncipherByte(quint8 plain, quint8 key) {
-    const QString p = NumberToDigits(static_cast<qint16>(plain + 100));
-    QString k = NumberToDigits(static_cast<qint16>(key + 100));
+    const QString p = NumberToDigits(static_cast<qint16>(plain + kDigitOffset));
+    QString k = NumberToDigits(static_cast<qint16>(key + kDigitOffset));
     while (k.size() < p.size())
         k.prepend(QLatin1Char('0'));
     QString line;
@@ -96,7 +99,7 @@ std::optional<QByteArray> DecipherStoredForm(QByteArrayView stored, QByteArrayVi
 
 StoredFormReader::StoredFormReader(QByteArrayView key, qsizetype storedSizeHint) : m_decoder(key) {
     if (storedSizeHint > 0)
-        m_plain.reserve(storedSizeHint / 5 + 2);
+        m_plain.reserve(MaxPlainSize(storedSizeHint));
 }
 
 bool StoredFormReader::feed(QByteArrayView piece) {
@@ -111,62 +114,41 @@ std::optional<QByteArray> StoredFormReader::finish() {
 }
 
 bool EncipherBytes(const QByteArray &plain, const QString &password, const QString &target) {
-    const KeyBytes keyBytes(ToCodePage(password));
-    const QByteArray &key = keyBytes.bytes();
-    auto fail = [](const QString &reason) {
-        MsgBox(QStringLiteral("Ошибка при шифровании файла!") + CRLF2 + reason, Buttons::Ok,
-               Icon::Critical);
-        return false;
-    };
-    if (key.isEmpty() && !plain.isEmpty())
-        return fail(QStringLiteral("Пароль не задан: шифровать нечем."));
+    bool given = false;
     // Enciphered a piece at a time straight into the new file: the stored form,
     // ten times the text, is never held whole.
-    bool given = false;
-    const StreamResult written = EncipherToFile(target, key, [&](QByteArrayView &piece) {
+    const Outcome written = MakeDigitFormat(password)->write(target, [&](QByteArrayView &piece) {
         if (given)
             return SourceStatus::End;
         piece = plain;
         given = true;
         return SourceStatus::Piece;
     });
-    if (!written.ok())
-        return fail(written.error);
-    return true;
+    ShowEncipherFailure(written);
+    return written.ok();
 }
 
 DecipherResult DecipherText(const QString &source, const QString &password) {
-    auto fail = [] {
-        MsgBox(QStringLiteral("Ошибка при декодировании файла!") + CRLF2 +
-                   QStringLiteral("Убедитесь в правильности пароля."),
-               Buttons::Ok, Icon::Exclamation);
-        return DecipherResult{};
-    };
-    auto unreadable = [&source](const QString &reason) {
-        MsgBox(QStringLiteral("Ошибка при декодировании файла!") + CRLF2 +
-                   QStringLiteral("Не удалось прочитать файл %1: %2").arg(source, reason),
-               Buttons::Ok, Icon::Exclamation);
-        DecipherResult result;
-        result.unreadable = true;
-        return result;
-    };
-    if (QFileInfo(source).isDir())
-        return unreadable(QStringLiteral("это каталог, а не файл."));
-    // Read and deciphered a piece at a time: the stored form, ten times the
-    // text, is never held whole.
-    const KeyBytes key(ToCodePage(password));
-    QByteArray plain;
-    plain.reserve(QFileInfo(source).size() / 5 + 2);
-    const StreamResult read = DecipherFile(source, key.bytes(), [&](QByteArrayView piece) {
-        plain.append(piece);
-        return true;
-    });
-    if (read.outcome == StreamResult::Outcome::ReadFailed)
-        return unreadable(read.error);
-    if (!read.ok())
-        return fail();
-    plain.squeeze();
-    return {true, std::move(plain)};
+    DecipherResult result;
+    Outcome read;
+    if (QFileInfo(source).isDir()) {
+        read = Outcome::failed(Fault::ReadFailed, QStringLiteral("это каталог, а не файл."));
+    } else {
+        // Read and deciphered a piece at a time: the stored form, ten times
+        // the text, is never held whole.
+        result.bytes.reserve(MaxPlainSize(QFileInfo(source).size()));
+        read = MakeDigitFormat(password)->read(source, [&](QByteArrayView piece) {
+            result.bytes.append(piece);
+            return true;
+        });
+    }
+    if (!read.ok()) {
+        ShowDecipherFailure(read, source);
+        return {false, QByteArray(), read.fault == Fault::ReadFailed};
+    }
+    result.ok = true;
+    result.bytes.squeeze();
+    return result;
 }
 
 } // namespace vornak

@@ -1,5 +1,7 @@
 #include "doclist.h"
 
+#include "messages.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -158,7 +160,7 @@ QStringList ListFileNames(const QString &directory, const QString &pattern, bool
 DocumentList ListDocuments(const QString &dataPath) {
     if (!QFileInfo(dataPath).isReadable())
         return {false, {}, QStringLiteral("Нет доступа к каталогу %1").arg(dataPath)};
-    return {true, ListFileNames(dataPath, QStringLiteral("*.vnk")), QString()};
+    return {true, ListFileNames(dataPath, text::kDocumentPattern), QString()};
 }
 
 } // namespace vornak

@@ -1,9 +1,11 @@
 #include "docname.h"
 
+#include "messages.h"
+
 namespace vornak {
 namespace {
 
-const QString kExtension = QStringLiteral(".vnk");
+const QString &kExtension = text::kDocumentExtension;
 
 // Why `name` (with its extension) cannot denote a file of the data directory
 // itself, or "" when it can.

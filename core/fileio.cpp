@@ -327,7 +327,8 @@ IoResult AtomicFileWriter::commit() {
     int error = 0;
     if (::fsync(t.copy.fd.get()) != 0)
         return fail(FailedWith(errno, t.given));
-    if (t.copy.name.isEmpty() && !NameCopy(t.directory.get(), FromLocal(t.targetName), t.copy, error))
+    if (t.copy.name.isEmpty() &&
+        !NameCopy(t.directory.get(), FromLocal(t.targetName), t.copy, error))
         return fail(FailedWith(error, t.given));
     if (::renameat(t.directory.get(), t.copy.name.constData(), t.directory.get(),
                    t.targetName.constData()) != 0)

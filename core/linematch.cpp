@@ -95,9 +95,8 @@ bool LineMatcher::matches(QByteArrayView line) {
     if (m_never)
         return false;
     const QByteArrayView haystack = folded(line, m_foldedLine);
-    return m_needle.isEmpty() ||
-           ::memmem(haystack.data(), size_t(haystack.size()), m_needle.constData(),
-                    size_t(m_needle.size())) != nullptr;
+    return m_needle.isEmpty() || ::memmem(haystack.data(), size_t(haystack.size()),
+                                          m_needle.constData(), size_t(m_needle.size())) != nullptr;
 }
 
 namespace {
@@ -172,9 +171,9 @@ bool LineSplitter::feed(QByteArrayView piece) {
         // The pending start joins the first line of the piece.
         const qsizetype firstEnd = FindLineEnd(piece, 0);
         m_pending.append(piece.first(firstEnd + 1));
-        const qsizetype rest = firstEnd + 1 +
-                               (piece[firstEnd] == '\r' && firstEnd + 1 < piece.size() &&
-                                piece[firstEnd + 1] == '\n');
+        const qsizetype rest =
+            firstEnd + 1 +
+            (piece[firstEnd] == '\r' && firstEnd + 1 < piece.size() && piece[firstEnd + 1] == '\n');
         going = lines(m_pending);
         m_pending.clear();
         if (going && rest <= last)
@@ -195,7 +194,6 @@ bool LineSplitter::finish() {
     m_pending.clear();
     return going;
 }
-
 
 // The notes of a piece: the size of its head (up to and with its first line
 // end; -1 when it has none, the piece being all head), of its tail (after
@@ -254,8 +252,8 @@ void SearchPiece(const QString &pattern, bool expression, bool ignoreCase, QByte
         [&](QByteArrayView text, qsizetype from) { return matcher.find(text, from); });
     lines.feed(inner);
     const qsizetype innerLines = lines.count();
-    for (const qint64 count : {qint64(head.size()), qint64(tail.size()), qint64(innerLines), matches,
-                               qint64(piece.endsWith('\r'))})
+    for (const qint64 count : {qint64(head.size()), qint64(tail.size()), qint64(innerLines),
+                               matches, qint64(piece.endsWith('\r'))})
         Put(notes, count);
     notes.append(head);
     notes.append(tail);

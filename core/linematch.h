@@ -36,12 +36,12 @@ private:
 
     bool m_expression = false;
     bool m_ignoreCase = false;
-    bool m_never = false;  // a fixed string with characters the code page lacks
-    QByteArray m_needle;   // the fixed string's bytes, folded when case is ignored
+    bool m_never = false; // a fixed string with characters the code page lacks
+    QByteArray m_needle;  // the fixed string's bytes, folded when case is ignored
     QRegularExpression m_regex;
     QString m_error;
     QByteArray m_foldedLine;
-    QByteArray m_foldedText;      // the text find() last searched, folded
+    QByteArray m_foldedText; // the text find() last searched, folded
     const char *m_foldedFrom = nullptr;
     qsizetype m_foldedSize = -1;
 };
@@ -72,7 +72,7 @@ private:
 
     LineSink m_sink;
     Finder m_find;
-    QByteArray m_pending; // the start of a line not ended yet
+    QByteArray m_pending;   // the start of a line not ended yet
     bool m_afterCr = false; // the last piece ended with a CR: a LF next is part of its end
     qsizetype m_number = 0;
     bool m_stopped = false;

@@ -32,9 +32,13 @@ Answer UnattendedAnswer(Buttons buttons) {
     }
 }
 
-void SetDialogService(DialogService *service) { g_current = service; }
+void SetDialogService(DialogService *service) {
+    g_current = service;
+}
 
-DialogService &CurrentDialogService() { return g_current ? *g_current : g_fallback; }
+DialogService &CurrentDialogService() {
+    return g_current ? *g_current : g_fallback;
+}
 
 Answer MsgBox(const QString &text, Buttons buttons, Icon icon, const QString &title) {
     return CurrentDialogService().messageBox(text, buttons, icon,
@@ -50,6 +54,8 @@ ScopedDialogService::ScopedDialogService(DialogService *service) : m_previous(g_
     g_current = service;
 }
 
-ScopedDialogService::~ScopedDialogService() { g_current = m_previous; }
+ScopedDialogService::~ScopedDialogService() {
+    g_current = m_previous;
+}
 
 } // namespace vornak

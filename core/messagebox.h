@@ -1,5 +1,7 @@
 #pragma once
 
+#include "messages.h"
+
 #include <QString>
 
 namespace vornak {
@@ -12,9 +14,9 @@ enum class Buttons { Ok, OkCancel, YesNo, YesNoCancel, RetryCancel };
 enum class Icon { None, Critical, Question, Exclamation, Information };
 enum class Answer { Ok, Cancel, Retry, Yes, No };
 
-inline const QString kAppTitle = QStringLiteral("V O R N A K");
-inline const QString CRLF = QStringLiteral("\r\n");
-inline const QString CRLF2 = QStringLiteral("\r\n\r\n");
+using text::CRLF;
+using text::CRLF2;
+using text::kAppTitle;
 
 class DialogService {
 public:

@@ -1,6 +1,7 @@
 #include "password_rules.h"
 
 #include "codepage.h"
+#include "messages.h"
 #include "secret.h"
 
 namespace vornak {
@@ -13,8 +14,7 @@ QString PasswordCharacterRefusal(const QString &password) {
         return QString();
     // The first character, a pair of surrogates whole.
     const qsizetype length = lost.size() > 1 && lost[0].isHighSurrogate() ? 2 : 1;
-    return QStringLiteral("Пароль содержит символ «%1», который нельзя использовать.")
-        .arg(lost.left(length));
+    return text::BadPasswordCharacter(lost.left(length));
 }
 
 } // namespace vornak

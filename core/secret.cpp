@@ -19,9 +19,9 @@ template <typename Pointer> void WipeBuffer(Pointer &d, size_t unit) {
     // Text built into the program (no heap buffer) holds no typed secret.
     if (!d.isMutable() || d.data() == nullptr)
         return;
-    auto *first = const_cast<std::remove_const_t<std::remove_pointer_t<decltype(d.data())>> *>(
-                      d.data()) -
-                  d.freeSpaceAtBegin();
+    auto *first =
+        const_cast<std::remove_const_t<std::remove_pointer_t<decltype(d.data())>> *>(d.data()) -
+        d.freeSpaceAtBegin();
     Zero(first, size_t(d.constAllocatedCapacity()) * unit);
 }
 

@@ -7,9 +7,9 @@ namespace vornak {
 // The program-wide state. One record lives for the whole run; every window
 // reads and writes it.
 struct State {
-    QString DataPath;  // the data directory, ending with the separator
-    QString Password;  // of the last accepted login; "" before it and while frozen
-    QString DocPath;   // full path of the document in the editor
+    QString DataPath; // the data directory, ending with the separator
+    QString Password; // of the last accepted login; "" before it and while frozen
+    QString DocPath;  // full path of the document in the editor
     bool DocOpen = false;
     bool Frozen = false;
     bool Exiting = false;

@@ -1,5 +1,8 @@
 #include "storage.h"
 
+#include "messages.h"
+#include "reports.h"
+
 #include "codepage.h"
 #include "messagebox.h"
 
@@ -50,9 +53,13 @@ bool Counts(const QFileInfo &info, bool admitDirectories) {
 
 } // namespace
 
-QChar Separator() { return QDir::separator(); }
+QChar Separator() {
+    return QDir::separator();
+}
 
-bool EndsWithSeparator(const QString &path) { return path.endsWith(Separator()); }
+bool EndsWithSeparator(const QString &path) {
+    return path.endsWith(Separator());
+}
 
 ListingResult ListEntries(const QString &path, bool admitDirectories) {
     ListingResult result;
@@ -108,16 +115,18 @@ ListingResult ListEntries(const QString &path, bool admitDirectories) {
     return result;
 }
 
-bool FileExists(const QString &path) { return ListEntries(path, false).found; }
+bool FileExists(const QString &path) {
+    return ListEntries(path, false).found;
+}
 
-bool PathExists(const QString &path) { return ListEntries(path, true).found; }
+bool PathExists(const QString &path) {
+    return ListEntries(path, true).found;
+}
 
 bool WriteText(const QString &dataPath, const QString &name, const QString &text) {
     const IoResult written = WriteFileAtomically(dataPath + name, ToCodePage(text + CRLF));
     if (!written.ok)
-        MsgBox(QStringLiteral(
-                   "Ошибка при записи файла. Возможно, имя неверное или текст слишком большой."),
-               Buttons::Ok, Icon::Exclamation, QStringLiteral("Запись файла"));
+        MsgBox(text::kWriteFailed, Buttons::Ok, Icon::Exclamation, text::kWriteFileTitle);
     return written.ok;
 }
 
@@ -127,9 +136,7 @@ IoResult WriteRaw(const QString &path, const QString &text, WriteKind kind) {
 
 QString ReadText(const QString &path) {
     auto fail = [](const QString &reason) {
-        MsgBox(QStringLiteral("Ошибка при чтении файла. Возможно, он поврежден или слишком большой.") +
-                   CRLF2 + reason,
-               Buttons::Ok, Icon::Exclamation, QStringLiteral("Чтение файла"));
+        ShowReadFailure(Outcome::failed(Fault::ReadFailed, reason));
         return QString();
     };
     const QFileInfo info(path);
@@ -162,7 +169,8 @@ QString SplitLines(const QByteArray &bytes) {
         if (i + 1 < size && bytes[i + 1] == '\n')
             ++i;
     }
-    if (size > 0 && bytes[size - 1] != '\r' && !(bytes[size - 1] == '\n' && size > 1 && bytes[size - 2] == '\r')) {
+    if (size > 0 && bytes[size - 1] != '\r' &&
+        !(bytes[size - 1] == '\n' && size > 1 && bytes[size - 2] == '\r')) {
         out[n++] = QLatin1Char('\r');
         out[n++] = QLatin1Char('\n');
     }

@@ -41,7 +41,7 @@ struct LineTable {
 
     explicit LineTable(quint8 key) {
         for (unsigned b = 0; b < 256; ++b) {
-            const unsigned p = b + 100;
+            const unsigned p = b + kDigitOffset;
             const int width = BitLength(p);
             const unsigned d = p ^ KeyBitsForWidth(key, width);
             Line &line = lines[b];
@@ -188,7 +188,7 @@ std::optional<quint8> DecipherStoredLine(QByteArrayView line, quint8 key) {
         if (sum > std::numeric_limits<qint32>::max())
             return std::nullopt;
     }
-    const qint64 v = sum - 100;
+    const qint64 v = sum - kDigitOffset;
     if (v < 0 || v > 255)
         return std::nullopt;
     return static_cast<quint8>(v);
@@ -277,7 +277,7 @@ StoredFormDecoder::StoredFormDecoder(QByteArrayView key, qsizetype keyPosition, 
     m_schedule.assign(size_t((m_period + kWindowLines) * kWindowWidths), kNoQuickWidth);
     for (qsizetype i = 0; i < m_period + kWindowLines; ++i) {
         const quint8 k = static_cast<quint8>(m_key[i % keyLength]);
-        for (int width = 7; width <= 9; ++width)
+        for (int width = kMinLineDigits; width <= kMaxLineDigits; ++width)
             m_schedule[size_t(i * kWindowWidths + width)] =
                 static_cast<unsigned short>(KeyBitsForWidth(k, width));
     }
@@ -292,11 +292,8 @@ StoredFormDecoder::~StoredFormDecoder() {
 
 bool StoredFormDecoder::decipher(const char *begin, const char *end, bool last, QByteArray &plain,
                                  const char *&rest) {
-    // A line gives a byte only with at least 4 characters (three digits of
-    // 9 at most sum to 63) and each line but a last one has a CR: at most
-    // (end - begin) / 5 + 1 bytes come out.
     const qsizetype before = plain.size();
-    plain.resize(before + (end - begin) / 5 + 2);
+    plain.resize(before + MaxPlainSize(end - begin));
     ReadState state{reinterpret_cast<const quint8 *>(m_key.constData()), m_key.size(), m_position,
                     plain.data() + before};
     const char *line = begin;

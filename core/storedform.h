@@ -14,6 +14,21 @@ namespace vornak {
 // These classes turn plain bytes into stored lines and back a piece at a
 // time, so a text of any size passes through a few megabytes of memory.
 
+// Every plain byte and key byte is offset by this before its digits are
+// combined, so that every value has 7 to 9 binary digits.
+constexpr int kDigitOffset = 100;
+constexpr int kMinLineDigits = 7;
+constexpr int kMaxLineDigits = 9;
+
+// The least room the plain bytes of a stored form of n bytes take, and then
+// some: a line gives a byte only with at least 4 characters (three digits
+// of 9 at most sum to 63) and its CR, so n / 5 + 1 bytes at most; one more
+// for a last line without its line end.
+constexpr qsizetype kDigitLineBytesPerPlainByte = 5;
+constexpr qsizetype MaxPlainSize(qsizetype storedSize) {
+    return storedSize / kDigitLineBytesPerPlainByte + 2;
+}
+
 // How stored lines are read. Every kind gives exactly the same bytes and the
 // same failures; they differ only in speed.
 enum class LineReader {

@@ -3,13 +3,17 @@
 #include "codepage.h"
 #include "cryptmod.h"
 #include "doclist.h"
+#include "document_format.h"
 #include "fileio.h"
 #include "messagebox.h"
+#include "messages.h"
 #include "password_rules.h"
 #include "privacy.h"
+#include "reports.h"
 #include "secret.h"
 #include "settings.h"
 #include "storage.h"
+#include "vault_service.h"
 
 #include <QDirIterator>
 #include <QFile>
@@ -31,9 +35,11 @@ namespace {
 // Whether the directory `path` holds at least one document; it stops at the
 // first, so a vault of many documents is not read through.
 bool HoldsDocuments(const QString &path) {
-    QDirIterator it(path, {QStringLiteral("*.vnk")}, QDir::Files | QDir::NoDotAndDotDot);
+    QDirIterator it(path, {text::kDocumentPattern}, QDir::Files | QDir::NoDotAndDotDot);
     return it.hasNext();
 }
+
+bool VerifierOpensWith(const QString &path, const QString &password);
 
 // Why `path` must not get a new verifier for `password`, or "" when it may:
 // it holds documents whose verifier that password does not open, or that
@@ -44,25 +50,12 @@ QString AnotherVaultThere(const QString &path, const QString &password) {
     if (!HoldsDocuments(path))
         return QString();
     const QString verifier = path + kVerifierFile;
-    const QString keep = QStringLiteral("Новый пароль их не откроет: ");
     if (!QFileInfo(verifier).exists() && !QFileInfo(verifier).isSymLink())
-        return QStringLiteral("В этой папке уже есть материалы, но нет файла %1, которым "
-                              "проверяется их пароль. ")
-                   .arg(kVerifierFile) +
-               keep + QStringLiteral("верните %1 на место или выберите другую папку.")
-                          .arg(kVerifierFile);
-    const ReadResult read = ReadWholeFile(verifier);
-    if (!read.ok)
-        return QStringLiteral("В этой папке уже есть материалы, но их файл %1 не удается "
-                              "прочитать (%2). ")
-                   .arg(kVerifierFile, read.error) +
-               keep + QStringLiteral("откройте к нему доступ или выберите другую папку.");
-    QByteArray key = ToCodePage(password);
-    const auto text = DecipherStoredForm(read.bytes, key);
-    WipeBytes(key);
-    if (!text || *text != ToCodePage(PasswordCheckText))
-        return QStringLiteral("В этой папке уже есть материалы, защищённые другим паролем. "
-                              "Введите их пароль или выберите другую папку.");
+        return text::DocumentsWithoutVerifier(kVerifierFile);
+    if (const ReadResult read = ReadWholeFile(verifier); !read.ok)
+        return text::DocumentsWithUnreadableVerifier(kVerifierFile, read.error);
+    if (!VerifierOpensWith(path, password))
+        return text::kDocumentsUnderAnotherPassword;
     return QString();
 }
 
@@ -85,6 +78,20 @@ void PutBack(const QString &path, const EarlierFile &earlier) {
         QFile::remove(path);
     else if (earlier.content.ok)
         WriteFileAtomically(path, earlier.content.bytes, WriteKind::Settings);
+}
+
+// Whether the verifier at `path` deciphers to the check text under `password`.
+bool VerifierOpensWith(const QString &path, const QString &password) {
+    const QString verifier = path + kVerifierFile;
+    if (!QFileInfo(verifier).isFile())
+        return false;
+    const ReadResult read = ReadWholeFile(verifier);
+    if (!read.ok)
+        return false;
+    QByteArray key = ToCodePage(password);
+    const auto text = DecipherStoredForm(read.bytes, key);
+    WipeBytes(key);
+    return text && *text == ToCodePage(PasswordCheckText);
 }
 
 QString ReadDataPath(const QString &settingsFile) {
@@ -115,21 +122,18 @@ AccessFailure DataDirectoryAccess(const QString &dataPath) {
         if (errno == ENOENT || errno == ENOTDIR)
             return {};
         const int error = errno;
-        return {error, QStringLiteral("Нет доступа к каталогу данных %1: %2")
-                           .arg(dataPath, SystemErrorText(error))};
+        return {error, text::DataDirectoryDenied(dataPath, SystemErrorText(error))};
     }
     DIR *opened = ::opendir(local.constData());
     if (!opened) {
         const int error = errno;
-        return {error, QStringLiteral("Нет доступа к каталогу данных %1: %2")
-                           .arg(dataPath, SystemErrorText(error))};
+        return {error, text::DataDirectoryDenied(dataPath, SystemErrorText(error))};
     }
     ::closedir(opened);
     if (::stat((local + QFile::encodeName(kVerifierFile)).constData(), &st) != 0 &&
         errno != ENOENT) {
         const int error = errno;
-        return {error, QStringLiteral("Нет доступа к файлу %1%2: %3")
-                           .arg(dataPath, kVerifierFile, SystemErrorText(error))};
+        return {error, text::VerifierDenied(dataPath + kVerifierFile, SystemErrorText(error))};
     }
     return {};
 }
@@ -154,8 +158,7 @@ QString NewVaultRefusal(const QString &path, const QString &password) {
     QString unrepresentable;
     ToCodePage(path, &unrepresentable);
     if (!unrepresentable.isEmpty())
-        return QStringLiteral("В пути есть знаки, которых нет в кодировке Windows-1251: %1")
-            .arg(unrepresentable);
+        return text::PathOutsideCodePage(unrepresentable);
     if (const QString refused = PasswordCharacterRefusal(password); !refused.isEmpty())
         return refused;
     return AnotherVaultThere(path, password);
@@ -172,80 +175,47 @@ CreateVaultResult CreateVault(State &state, const QString &path, const QString &
         WriteKind::Settings);
     if (!settings.ok)
         return {CreateVaultOutcome::WriteFailed, settings.error};
-    if (!EncipherBytes(ToCodePage(PasswordCheckText), password, path + kVerifierFile)) {
+    // A verifier this password opens already is the vault itself, found
+    // again: it stays as it is.
+    if (VerifierOpensWith(path, password))
+        return {CreateVaultOutcome::Ok, QString()};
+    const QByteArray check = ToCodePage(PasswordCheckText);
+    bool given = false;
+    const Outcome written =
+        MakeDigitFormat(password)->write(path + kVerifierFile, [&](QByteArrayView &piece) {
+            if (given)
+                return SourceStatus::End;
+            piece = check;
+            given = true;
+            return SourceStatus::Piece;
+        });
+    if (!written.ok()) {
         // A settings file naming a directory without a verifier would be all
         // that is left of the failed setup.
         PutBack(settingsFile, earlierSettings);
-        return {CreateVaultOutcome::CipherFailed, QString()};
+        return {CreateVaultOutcome::CipherFailed, written.why};
     }
     return {CreateVaultOutcome::Ok, QString()};
 }
 
 void UnexpectedError(int number, const QString &description) {
-    MsgBox(QStringLiteral("Неожиданная ошибка: ") + QString::number(number) + CRLF2 + description,
-           Buttons::Ok, Icon::Critical);
-}
-
-bool DataPathUsable(const QString &path) {
-    if (!EndsWithSeparator(path) || path.size() < 3)
-        return false;
-    const ListingResult listing = ListEntries(path, false);
-    if (listing.failed)
-        UnexpectedError(listing.errorNumber, listing.error);
-    return listing.found && !listing.failed;
-}
-
-QString WrongPathText(const QString &settingsFile) {
-    return QStringLiteral("Указан неверный путь в файле ") + settingsFile + QStringLiteral(". ");
+    MsgBox(text::UnexpectedError(number, description), Buttons::Ok, Icon::Critical);
 }
 
 PasswordCheck CheckPassword(State &state, const QString &password, const QString &settingsFile) {
-    state.DataPath = ReadDataPath(settingsFile);
-    const QString &path = state.DataPath;
-
-    // Such a character would be keyed as "?": no password holding one matches.
-    if (const QString refused = PasswordCharacterRefusal(password); !refused.isEmpty()) {
-        MsgBox(refused, Buttons::Ok, Icon::Exclamation);
-        return PasswordCheck::Refused;
-    }
-
-    if (!DataPathUsable(path)) {
-        MsgBox(WrongPathText(settingsFile), Buttons::Ok, Icon::Critical);
+    VaultService vault(state, settingsFile);
+    const Outcome checked = vault.unlock(password);
+    ShowLoginOutcome(checked, settingsFile, state.DataPath);
+    switch (checked.fault) {
+    case Fault::None:
+        return PasswordCheck::Accepted;
+    case Fault::WrongPath:
+    case Fault::NoVault:
+    case Fault::NoSettings:
         return PasswordCheck::SetupNeeded;
-    }
-
-    const ListingResult verifier = ListEntries(path + kVerifierFile, false);
-    if (verifier.failed) {
-        UnexpectedError(verifier.errorNumber, verifier.error);
-        return PasswordCheck::SetupNeeded;
-    }
-    if (!verifier.found)
-        return PasswordCheck::SetupNeeded;
-
-    const DecipherResult deciphered = DecipherText(path + kVerifierFile, password);
-    // A verifier that cannot be read says why; it says nothing of the password.
-    if (deciphered.unreadable)
-        return PasswordCheck::Refused;
-    if (!deciphered.ok) {
-        MsgBox(QStringLiteral(
-                   "Ошибка при декодировании пароля. Убедитесь, что введенный пароль корректен!"),
-               Buttons::Ok, Icon::Information);
+    default:
         return PasswordCheck::Refused;
     }
-
-    QString text = SplitLines(deciphered.bytes);
-    if (text.size() < 2)
-        UnexpectedError(EINVAL, QStringLiteral("Недопустимый аргумент: файл general.ps пуст."));
-    else
-        text.chop(2); // the CR LF that line reading added
-
-    if (text != PasswordCheckText) {
-        MsgBox(QStringLiteral("Указан неверный пароль!"), Buttons::Ok, Icon::Information);
-        return PasswordCheck::Refused;
-    }
-    // A vault others can read gives them the password: it becomes private.
-    TightenVaultAccess(path);
-    return PasswordCheck::Accepted;
 }
 
 } // namespace vornak

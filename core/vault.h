@@ -51,13 +51,6 @@ AccessFailure DataDirectoryAccess(const QString &dataPath);
 // there (it holds a verifier), or "". Silent.
 QString VaultNamedBy(const QString &settingsFile);
 
-// Whether `path`, as a settings file gives it, can be a data directory: it
-// ends with the separator, is not too short to be one, and holds entries. A
-// listing that fails is shown as UnexpectedError.
-bool DataPathUsable(const QString &path);
-// The message for a settings file whose path is not usable.
-QString WrongPathText(const QString &settingsFile);
-
 enum class PasswordCheck { Accepted, Refused, SetupNeeded };
 // Checks `password` against the verifier, showing its own messages. Rereads
 // the settings file into state.DataPath. Does not touch state.Password.

@@ -34,7 +34,6 @@ bool CupsTookTheJob(QString &error) {
 
 } // namespace
 
-
 struct PrinterBackend::Job {
     std::unique_ptr<QPrinter> printer;
     QTextDocument document;

@@ -101,12 +101,20 @@ namespace {
 
 SoundBackend *g_backend = nullptr;
 
-SoundBackend &Backend() {
+WavePlayer &RealPlayer() {
     static WavePlayer real;
-    return g_backend ? *g_backend : real;
+    return real;
+}
+
+SoundBackend &Backend() {
+    return g_backend ? *g_backend : RealPlayer();
 }
 
 } // namespace
+
+const WavePlayer &DefaultWavePlayer() {
+    return RealPlayer();
+}
 
 void SetSoundBackend(SoundBackend *backend) {
     g_backend = backend;

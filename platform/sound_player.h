@@ -44,4 +44,7 @@ private:
     State m_state = State::Idle;
 };
 
+// The player PlayWave and PlayTheme use unless a test installed another.
+const WavePlayer &DefaultWavePlayer();
+
 } // namespace vornak

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/version.h"
+
 #include <QFont>
 #include <QIcon>
 #include <QPixmap>
@@ -37,13 +39,6 @@ void SetHourglass(QWidget *widget, bool on);
 void SetScreenHourglass(bool on);
 
 void ProcessEvents();
-
-struct ProgramVersion {
-    int major = 2;
-    int minor = 3;
-    int revision = 2001;
-};
-constexpr ProgramVersion kVersion{};
 
 // The directory that holds the program file, without a final separator.
 QString ProgramDirectory();

@@ -22,7 +22,7 @@ test=(
   xvfb xauth xdotool x11-apps x11-utils x11-xkb-utils xkb-data openbox imagemagick file
   cups cups-client printer-driver-cups-pdf poppler-utils
   espeak-ng sox pulseaudio pulseaudio-utils strace desktop-file-utils appstream man-db
-  libgtest-dev libbenchmark-dev clang libclang-rt-14-dev
+  libgtest-dev libbenchmark-dev clang clang-format libclang-rt-14-dev
   hyperfine gnupg openssl
   exfatprogs exfat-fuse xclip locales
 )

@@ -25,8 +25,6 @@ public:
     void fillBox(int x1, int y1, int x2, int y2, const QColor &color);
 
     void moveTo(int x, int y);
-    int currentX() const { return m_x; }
-    int currentY() const { return m_y; }
     void setFont(const QFont &font) { m_font = font; }
     const QFont &font() const { return m_font; }
     void setForeColor(const QColor &color) { m_foreColor = color; }

@@ -2,19 +2,18 @@
 
 #include "editor_text.h"
 #include "formkit.h"
-#include "forms.h"
-#include "frmMain.h"
-#include "frmStart.h"
-
-#include "platform/file_list.h"
+#include "session.h"
 
 #include "core/codepage.h"
 #include "core/cryptmod.h"
 #include "core/docname.h"
 #include "core/fileio.h"
 #include "core/messagebox.h"
+#include "core/messages.h"
+#include "core/reports.h"
 #include "core/state.h"
 #include "core/storage.h"
+#include "core/vault_service.h"
 #include "platform/comdlg.h"
 #include "platform/printing.h"
 #include "platform/toolkit.h"
@@ -36,7 +35,7 @@
 namespace vornak {
 namespace {
 
-const QString kEditorTitle = QStringLiteral("Vornak Editor");
+const QString &kEditorTitle = text::kEditorTitle;
 const QString kHideCaption = QStringLiteral("Скрыть сейчас");
 const QString kHideChangedCaption = QStringLiteral("Скрыть сейчас (документ изменен)");
 constexpr std::array<int, 3> kFontSizes = {8, 10, 12};
@@ -85,19 +84,7 @@ QString TimeWithSecondsFormat(const QLocale &locale) {
 }
 
 QString HelpText() {
-    return QStringList{
-        QStringLiteral("Для работы с фрагментами текста следует"),
-        QStringLiteral("использовать правую кнопку мыши."),
-        QString(),
-        QStringLiteral("Быстрые клавиши:"),
-        QStringLiteral("CTRL+S сохранить текущий текст;"),
-        QStringLiteral("CTRL+D вставка в начало текста текущей даты и текущего времени;"),
-        QStringLiteral("CTRL+P печать текущего текста;"),
-        QStringLiteral("F1 показ этой справки;"),
-        QStringLiteral("CTRL+C копирование выделенного текста в буфер."),
-        QStringLiteral("CTRL+V вставка текста из буфера."),
-    }
-        .join(CRLF);
+    return text::kEditorHelpLines.join(CRLF);
 }
 
 QList<FileFilter> AllFiles() {
@@ -106,7 +93,7 @@ QList<FileFilter> AllFiles() {
 
 } // namespace
 
-frmEditor::frmEditor(Forms &forms) : m_forms(forms) {
+frmEditor::frmEditor(Session &session) : m_session(session) {
     setObjectName(QStringLiteral("frmEditor"));
     setWindowTitle(QStringLiteral("Vornak: "));
     setWindowIcon(ProgramIcon());
@@ -136,7 +123,7 @@ frmEditor::frmEditor(Forms &forms) : m_forms(forms) {
     PlaceInTwips(cmdHide, 0, 4440, 7695, 375);
     cmdHide->setToolTip(QStringLiteral("Нажмите, чтобы спрятать текст!"));
     cmdHide->setAutoDefault(true);
-    connect(cmdHide, &QPushButton::clicked, this, [this] { m_forms.main().HideNow(); });
+    connect(cmdHide, &QPushButton::clicked, this, &frmEditor::freezeRequested);
 
     setTabOrder(Text1, cmdHide);
     BuildMenus();
@@ -254,42 +241,21 @@ bool frmEditor::eventFilter(QObject *watched, QEvent *event) {
 }
 
 bool frmEditor::ConfirmRepresentable(const QString &text) {
-    QString lost;
-    ToCodePage(text, &lost);
+    const QString lost = m_session.vault().unsavable(text);
     if (lost.isEmpty())
         return true;
-    // At most ten characters, counting a surrogate pair as one.
-    QString shown;
-    int count = 0;
-    for (qsizetype i = 0; i < lost.size(); ++i) {
-        if (count == 10) {
-            shown += QStringLiteral("…");
-            break;
-        }
-        shown += lost[i];
-        if (lost[i].isHighSurrogate() && i + 1 < lost.size())
-            shown += lost[++i];
-        ++count;
-    }
-    return MsgBox(QStringLiteral("В тексте есть символы, которые нельзя сохранить: ") + shown +
-                      QStringLiteral(". Они будут заменены знаком «?». Сохранить?"),
-                  Buttons::YesNo, Icon::Exclamation, kEditorTitle) == Answer::Yes;
+    return MsgBox(text::UnsavableQuestion(VaultService::unsavableShown(lost)), Buttons::YesNo,
+                  Icon::Exclamation, kEditorTitle) == Answer::Yes;
 }
 
 QString frmEditor::SaveTarget() {
-    const QString &path = m_forms.state().DocPath;
+    const QString &path = m_session.state().DocPath;
     const FileStamp now = StampOf(path);
     // A missing document is written anew; a link is refused by the save.
     if (!now.exists || now == m_onDisk || !RefusedTarget(path, WriteKind::VaultFile).isEmpty())
         return path;
-    const Answer answer = MsgBox(
-        QStringLiteral("Материал %1 изменен на диске после того, как вы его открыли или "
-                       "сохранили: его записала другая программа. Заменить его вашим текстом?")
-                .arg(QFileInfo(path).fileName()) +
-            CRLF2 +
-            QStringLiteral("«Да» - заменить, «Нет» - сохранить ваш текст под новым именем и "
-                           "оставить оба, «Отмена» - не сохранять."),
-        Buttons::YesNoCancel, Icon::Exclamation, kEditorTitle);
+    const Answer answer = MsgBox(text::ChangedOnDiskQuestion(QFileInfo(path).fileName()),
+                                 Buttons::YesNoCancel, Icon::Exclamation, kEditorTitle);
     if (answer == Answer::Yes)
         return path;
     if (answer == Answer::No)
@@ -298,30 +264,25 @@ QString frmEditor::SaveTarget() {
 }
 
 QString frmEditor::AskNewName() {
-    State &state = m_forms.state();
+    State &state = m_session.state();
     QString base = QFileInfo(state.DocPath).fileName();
-    base.chop(4); // ".vnk"
-    const QString typed = InputBox(QStringLiteral("Введите имя, под которым сохранить ваш текст "
-                                                  "(без расширения):"),
-                                   kEditorTitle, base + QStringLiteral(" (копия)"));
+    base.chop(text::kDocumentExtension.size());
+    const QString typed = InputBox(text::kSaveAsPrompt, kEditorTitle, text::CopyName(base));
     if (typed.isEmpty())
         return QString();
-    const DocumentName name = CreatedDocumentName(typed);
+    const Result<QString> name = m_session.vault().newName(typed);
     QString refused = name.why;
-    if (refused.isEmpty() && ListEntries(state.DataPath + name.fileName, false).found)
-        refused = QStringLiteral("материал с именем %1 уже существует. Выберите другое имя.")
-                      .arg(name.fileName);
-    if (refused.isEmpty())
-        refused = RefusedTarget(state.DataPath + name.fileName, WriteKind::VaultFile);
+    if (name.ok() && m_session.vault().exists(name.value).value)
+        refused = text::NameTakenChooseAnother(name.value);
     if (!refused.isEmpty()) {
-        MsgBox(QStringLiteral("Ошибка при создании материала: ") + refused);
+        MsgBox(text::kCreateFailed + refused);
         return QString();
     }
-    return state.DataPath + name.fileName;
+    return state.DataPath + name.value;
 }
 
 bool frmEditor::Save() {
-    State &state = m_forms.state();
+    State &state = m_session.state();
     const QString text = Text();
     if (!ConfirmRepresentable(text))
         return false;
@@ -329,18 +290,19 @@ bool frmEditor::Save() {
     if (target.isEmpty())
         return false;
     SetHourglass(this, true);
-    const bool saved = EncipherBytes(ToCodePage(text), state.Password, target);
+    const Outcome saved = m_session.vault().save(target, text);
     SetHourglass(this, false);
-    if (!saved) {
-        MsgBox(QStringLiteral("Ошибка при сохранении файла!"), Buttons::Ok, Icon::Critical);
+    if (!saved.ok()) {
+        // Saving never shows partial success: the cipher's message, then the save's.
+        ShowEncipherFailure(saved);
+        MsgBox(text::kSaveFailed, Buttons::Ok, Icon::Critical);
         return false;
     }
     if (target != state.DocPath) {
         // Saved beside the changed document: the editor goes on with its own.
         state.DocPath = target;
         setWindowTitle(QStringLiteral("Vornak: ") + QFileInfo(target).fileName());
-        if (m_forms.hasStart())
-            m_forms.start().File1->refresh();
+        emit savedAsNewDocument();
     }
     m_onDisk = StampOf(target);
     MarkUnchanged();
@@ -348,28 +310,26 @@ bool frmEditor::Save() {
 }
 
 void frmEditor::Print() {
-    if (MsgBox(QStringLiteral("Приведите в готовое состояние принтер и нажмите кнопку OK"),
-               Buttons::OkCancel, Icon::None, QStringLiteral("Печать Vornak")) == Answer::Ok)
+    if (MsgBox(text::kPrinterReady, Buttons::OkCancel, Icon::None, text::kEditorPrintTitle) ==
+        Answer::Ok)
         PrintText(Text());
 }
 
 void frmEditor::Export() {
     const QString path =
-        SaveDialog(this, AllFiles(), QStringLiteral("Экспорт файла"), QStringLiteral("*.*"));
+        SaveDialog(this, AllFiles(), text::kFileDialogTitle, QStringLiteral("*.*"));
     if (path.isEmpty())
         return;
     const QString text = Text();
     if (!ConfirmRepresentable(text))
         return;
     if (!WriteRaw(path, text).ok)
-        MsgBox(QStringLiteral(
-                   "Ошибка при записи файла. Возможно, имя неверное или текст слишком большой."),
-               Buttons::Ok, Icon::Exclamation, QStringLiteral("Запись файла"));
+        MsgBox(text::kWriteFailed, Buttons::Ok, Icon::Exclamation, text::kWriteFileTitle);
 }
 
 void frmEditor::Import() {
     const QString path =
-        OpenDialog(this, AllFiles(), QStringLiteral("Экспорт файла"), QStringLiteral("*.*"));
+        OpenDialog(this, AllFiles(), text::kFileDialogTitle, QStringLiteral("*.*"));
     if (path.isEmpty())
         return;
     const QString added = CRLF + ReadText(path);
@@ -434,12 +394,11 @@ void frmEditor::ApplyResizeRules() {
 }
 
 void frmEditor::closeEvent(QCloseEvent *event) {
-    State &state = m_forms.state();
+    State &state = m_session.state();
     // Without a document the window is closed already: nothing to ask.
     if (state.DocOpen && Change) {
-        const Answer answer =
-            MsgBox(QStringLiteral("Текущая работа не сохранена. Сохранить сейчас?"),
-                   Buttons::YesNoCancel, Icon::Question, QStringLiteral("Служба безопасности"));
+        const Answer answer = MsgBox(text::kUnsavedQuestion, Buttons::YesNoCancel, Icon::Question,
+                                     text::kUnsavedTitle);
         if (answer == Answer::Cancel) {
             event->ignore();
             return;
@@ -451,7 +410,7 @@ void frmEditor::closeEvent(QCloseEvent *event) {
         }
         state.DocPath.clear();
     }
-    state.DocOpen = false;
+    m_session.closeDocument();
     // The closed window keeps no plain text; Change stays as it was.
     const bool change = Change;
     const QString caption = cmdHide->text();

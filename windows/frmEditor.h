@@ -12,13 +12,13 @@ class QPushButton;
 
 namespace vornak {
 
-class Forms;
+class Session;
 
 // The editor of the one open document.
 class frmEditor : public QMainWindow {
     Q_OBJECT
 public:
-    explicit frmEditor(Forms &forms);
+    explicit frmEditor(Session &session);
     ~frmEditor() override;
     Q_DISABLE_COPY(frmEditor)
 
@@ -53,6 +53,11 @@ public:
     QPushButton *cmdHide = nullptr;
     std::array<QAction *, 3> mnuItemFont{};
 
+signals:
+    void freezeRequested();
+    // The text went to a new document beside the one that changed on disk.
+    void savedAsNewDocument();
+
 protected:
     void closeEvent(QCloseEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -75,7 +80,7 @@ private:
 
     FileStamp m_onDisk;
 
-    Forms &m_forms;
+    Session &m_session;
 };
 
 } // namespace vornak

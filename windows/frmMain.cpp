@@ -3,20 +3,11 @@
 #include "backdrop.h"
 #include "core/messagebox.h"
 #include "core/secret.h"
-#include "core/stale_files.h"
-#include "core/storage.h"
-#include "core/vault.h"
 #include "formkit.h"
-#include "forms.h"
-#include "frmEditor.h"
-#include "frmSplash.h"
-#include "frmStart.h"
-#include "frmWelcome.h"
 #include "maker.h"
-#include "platform/clipboard.h"
-#include "platform/sound.h"
 #include "platform/taskbar.h"
 #include "platform/toolkit.h"
+#include "session.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -36,8 +27,8 @@ const QString kLoginTag = QStringLiteral("s");
 
 } // namespace
 
-frmMain::frmMain(Forms &forms)
-    : QWidget(nullptr, Qt::Window | Qt::FramelessWindowHint), m_forms(forms),
+frmMain::frmMain(Session &session)
+    : QWidget(nullptr, Qt::Window | Qt::FramelessWindowHint), m_session(session),
       m_caption(QStringLiteral("V O R N A K")) {
     setObjectName(QStringLiteral("frmMain"));
     setWindowTitle(m_caption);
@@ -52,8 +43,7 @@ frmMain::frmMain(Forms &forms)
     cmdCancel = MakeButton(this, QStringLiteral("cmdCancel"), QStringLiteral("Отмена"),
                            {1920, 5640, 2055, 375}, DefaultControlFont(), buttonColour);
     txt = MakeTextBox(this, QStringLiteral("txt"), {1920, 4800, 2055, 285}, DefaultControlFont());
-    MaskWithStars(txt);
-    txt->setVisible(false);
+    MaskWithStars(txt); // hidden at design time: Form_Load shows it
     lbl = MakeLabel(this, QStringLiteral("lbl"), QStringLiteral("Пароль:"), {360, 4680, 1455, 375},
                     bold135, QColor(0x80, 0x80, 0x80));
     Label1 = MakeLabel(this, QStringLiteral("Label1"),
@@ -100,37 +90,14 @@ void frmMain::CoverScreen() {
 }
 
 void frmMain::Form_Initialize() {
-    ShowAndDraw(&m_forms.splash());
-
-    if (StartupDecision(m_forms.state()) == StartupChoice::Setup) {
-        // A vault the system will not let us read is not a first start: say why.
-        if (const AccessFailure denied = DataDirectoryAccess(m_forms.state().DataPath);
-            denied.errorNumber != 0) {
-            m_forms.splash().close();
-            UnexpectedError(denied.errorNumber, denied.description);
-        }
-        m_forms.welcome().show();
-        hide();
-        return;
-    }
-    // Another program logged in to this vault: a second one would save over
-    // its text.
-    if (const LockHolder holder = VaultLockHolder(m_forms.state().DataPath); holder.held) {
-        EndBecauseInUse(holder);
-        return;
-    }
-    if (!RunLoginBranch()) {
-        SetHourglass(this, false);
-        SetScreenHourglass(false);
-        MsgBox(QStringLiteral("Ошибка при запуске программы! Продолжение не возможно."),
-               Buttons::Ok, Icon::Critical);
-        EndProgram();
-    }
+    m_session.startUp();
 }
 
-bool frmMain::RunLoginBranch() {
-    SetScreenHourglass(true);
-    m_forms.start(); // loaded now, shown at login
+void frmMain::WaitForHousekeeping() {
+    m_session.waitForHousekeeping();
+}
+
+bool frmMain::PrepareBackdrop() {
     SetHourglass(this, true);
     setVisible(false);
     ProcessEvents();
@@ -140,9 +107,10 @@ bool frmMain::RunLoginBranch() {
     ProcessEvents();
     show();
     m_sloganWritten = false;
-    if (!DrawBackdrop())
-        return false;
-    m_forms.splash().close();
+    return DrawBackdrop();
+}
+
+void frmMain::RevealBackdrop() {
     setVisible(true);
     WriteSlogan();
     m_sloganWritten = true;
@@ -152,8 +120,6 @@ bool frmMain::RunLoginBranch() {
     if (txt->isVisible())
         txt->setFocus();
     SetHourglass(this, false);
-    SetScreenHourglass(false);
-    return true;
 }
 
 bool frmMain::DrawBackdrop() {
@@ -200,94 +166,25 @@ void frmMain::ShowLoginControls(bool visible) {
             control->setVisible(visible);
 }
 
-// A window shown again keeps its old place in the stack, which may be under
-// the backdrop raised for freeze mode: bring it to the front.
-void frmMain::ShowInFront(QWidget *window) {
-    window->show();
-    window->raise();
-}
-
 void frmMain::Start() {
-    State &state = m_forms.state();
-    const QString typed = txt->text();
-    if (typed.isEmpty()) {
-        show();
-        return;
-    }
-    const PasswordCheck check = CheckPassword(state, typed);
-    if (check == PasswordCheck::SetupNeeded)
-        m_forms.welcome().show();
-    if (check != PasswordCheck::Accepted) {
-        show();
-        if (check == PasswordCheck::Refused)
-            TakeKeyboard();
-        return;
-    }
-    // A program that logged in meanwhile has the vault; one that is writing
-    // a document from the command line gets a moment to finish.
-    if (const VaultLock::Result locked = m_lock.take(state.DataPath, 2000);
-        locked.outcome == VaultLock::Outcome::HeldElsewhere) {
-        EndBecauseInUse(locked.holder);
-        return;
-    }
-    state.Password = typed;
-    // Copies left by a save that was cut short (a crash, a kill) go away in
-    // the background: a vault of many documents is not read through twice
-    // before the list shows.
-    m_sweep.start({state.DataPath, QDir::currentPath()});
-
-    if (!state.Frozen)
-        PlayWave(state.DataPath + kSoundFile);
-    setEnabled(false);
-    lblHiber->hide();
-    QWidget *front = &m_forms.start();
-    if (state.Frozen) {
-        state.Frozen = false;
-        ShowInFront(&m_forms.start());
-        if (state.DocOpen) {
-            ShowInFront(&m_forms.editor());
-            // Typing goes on where it stopped: in the text, not on the
-            // button that froze it, which the next Space would press again.
-            if (m_editorWasActive) {
-                front = &m_forms.editor();
-                m_forms.editor().Text1->setFocus();
-            } else {
-                m_forms.editor().raise();
-                m_forms.start().raise();
-            }
-        }
-    } else {
-        ShowInFront(&m_forms.start());
-    }
-    front->activateWindow();
-    ShowLoginControls(false);
-
-    QString directory = state.DataPath;
-    if (EndsWithSeparator(directory) && !QDir(directory).isRoot())
-        directory.chop(1);
-    m_forms.start().SetListDirectory(directory);
+    m_session.login(txt->text());
 }
 
 void frmMain::HideNow() {
-    State &state = m_forms.state();
-    // The keyboard goes back where it was at the next login.
-    m_editorWasActive = m_forms.hasEditor() && m_forms.editor().isActiveWindow();
-    state.Frozen = true;
-    // Overwritten, not only let go: freed memory keeps what it held. The
-    // password box shares the same characters and forgets them with it.
+    m_session.freeze();
+}
+
+void frmMain::EnterLoggedIn() {
+    setEnabled(false);
+    lblHiber->hide();
+}
+
+void frmMain::WipePasswordBox() {
     QString typed = txt->text();
     WipeString(typed);
-    WipeString(state.Password);
-    // Nothing copied from a document stays on the clipboard or the selection.
-    ForgetOwnClipboard();
-    if (m_forms.hasStart())
-        m_forms.start().hide();
-    if (m_forms.hasEditor())
-        m_forms.editor().hide();
-    // Nothing of a document may stay in sight: no other window of ours either.
-    for (QWidget *window : QApplication::topLevelWidgets())
-        if (window != this && window->isVisible())
-            window->hide();
+}
+
+void frmMain::ShowLoginScreen() {
     setEnabled(true);
     lblHiber->show();
     ShowLoginControls(true);
@@ -300,25 +197,6 @@ void frmMain::HideNow() {
     txt->setFocus();
 }
 
-void frmMain::EndBecauseInUse(const LockHolder &holder) {
-    if (m_forms.hasSplash())
-        m_forms.splash().close();
-    MsgBox(VaultInUseText(m_forms.state().DataPath, holder), Buttons::Ok, Icon::Critical);
-    EndProgram();
-}
-
-// Closes the other windows for the end of the program. The editor goes first
-// because it may ask about unsaved work; a refusal leaves everything as it was.
-bool frmMain::CloseOthers() {
-    if (m_forms.hasEditor() && !m_forms.editor().close())
-        return false;
-    if (m_forms.hasStart())
-        m_forms.start().close();
-    if (m_forms.hasWelcome())
-        m_forms.welcome().close();
-    return true;
-}
-
 // Window managers hand the keyboard back after a message box only to windows
 // of the task bar, which the backdrop is not: it takes the keyboard itself, so
 // the password can be typed at once. Logged in, it passes it on to the list.
@@ -329,36 +207,13 @@ void frmMain::TakeKeyboard() {
 }
 
 void frmMain::closeEvent(QCloseEvent *event) {
-    State &state = m_forms.state();
-    state.Exiting = true;
-    if (!CloseOthers()) {
-        state.Exiting = false;
-        event->ignore();
-        if (isVisible())
-            TakeKeyboard();
-        return;
-    }
-    event->accept();
-    EndProgram();
+    event->setAccepted(m_session.ending() || m_session.requestExit(ExitOrigin::Backdrop));
 }
 
-// While logged in the backdrop is disabled and stands behind the list and
-// the editor: a click on it hands them back the front.
 void frmMain::changeEvent(QEvent *event) {
     QWidget::changeEvent(event);
-    if (event->type() != QEvent::ActivationChange || !isActiveWindow())
-        return;
-    if (!isEnabled()) {
-        if (m_forms.hasEditor() && m_forms.editor().isVisible())
-            m_forms.editor().raise();
-        if (m_forms.hasStart() && m_forms.start().isVisible()) {
-            m_forms.start().raise();
-            m_forms.start().activateWindow();
-        }
-    } else if (m_forms.hasWelcome() && m_forms.welcome().isVisible()) {
-        m_forms.welcome().raise();
-        m_forms.welcome().activateWindow();
-    }
+    if (event->type() == QEvent::ActivationChange && isActiveWindow())
+        emit activated();
 }
 
 } // namespace vornak

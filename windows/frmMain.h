@@ -2,9 +2,6 @@
 
 #include "canvas.h"
 
-#include "core/stale_files.h"
-#include "core/vault_lock.h"
-
 #include <QWidget>
 
 class QLabel;
@@ -13,15 +10,16 @@ class QPushButton;
 
 namespace vornak {
 
-class Forms;
+class Session;
 
 // The start-up object and login screen: a borderless full-screen backdrop,
 // out of the task bar, with the password box in the middle.
 class frmMain : public QWidget {
     Q_OBJECT
 public:
-    explicit frmMain(Forms &forms);
+    explicit frmMain(Session &session);
     ~frmMain() override;
+    Q_DISABLE_COPY(frmMain)
 
     // The start-up sequence: splash, then setup or the login backdrop.
     void Form_Initialize();
@@ -33,7 +31,27 @@ public:
     // The persistent drawing shown as the window's background.
     const Canvas &canvas() const { return m_canvas; }
     // Until the clean-up that the first login starts has ended.
-    void WaitForHousekeeping() { m_sweep.wait(); }
+    void WaitForHousekeeping();
+
+    // For the session. The login branch of the start-up in two halves, the
+    // splash closed between them: the backdrop drawn, then shown with its
+    // slogan; false when it could not be drawn.
+    bool PrepareBackdrop();
+    void RevealBackdrop();
+    // Logged in: the backdrop takes no clicks, the freeze label goes.
+    void EnterLoggedIn();
+    void ShowLoginControls(bool visible);
+    // Freeze mode's face: the label, the login controls, an empty password box.
+    void ShowLoginScreen();
+    // Overwrites the password typed in the box.
+    void WipePasswordBox();
+    // Window managers hand the keyboard back after a message box only to
+    // windows of the task bar, which the backdrop is not: it takes it itself.
+    void TakeKeyboard();
+
+signals:
+    // The backdrop became the active window.
+    void activated();
 
 protected:
     void showEvent(QShowEvent *event) override;
@@ -46,21 +64,12 @@ private:
     void Form_Load();
     bool DrawBackdrop();
     void WriteSlogan();
-    bool RunLoginBranch();
-    void ShowLoginControls(bool visible);
     void CoverScreen();
-    void ShowInFront(QWidget *window);
-    bool CloseOthers();
-    void TakeKeyboard();
-    void EndBecauseInUse(const LockHolder &holder);
 
-    Forms &m_forms;
+    Session &m_session;
     Canvas m_canvas;
     QString m_caption;
     bool m_sloganWritten = false;
-    StaleCopySweep m_sweep;
-    VaultLock m_lock; // held from the first login to the end of the run
-    bool m_editorWasActive = false; // at the last freeze
 
     QPushButton *cmdEnter = nullptr;
     QPushButton *cmdCancel = nullptr;

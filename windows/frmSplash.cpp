@@ -1,5 +1,6 @@
 #include "frmSplash.h"
 
+#include "core/messages.h"
 #include "formkit.h"
 #include "maker.h"
 #include "platform/toolkit.h"
@@ -58,7 +59,7 @@ protected:
 
 } // namespace
 
-frmSplash::frmSplash(Forms &) : QWidget(nullptr, Qt::SplashScreen | Qt::FramelessWindowHint) {
+frmSplash::frmSplash() : QWidget(nullptr, Qt::SplashScreen | Qt::FramelessWindowHint) {
     setObjectName(QStringLiteral("frmSplash"));
     setWindowTitle(QStringLiteral("Vornak"));
     setWindowIcon(ProgramIcon());
@@ -88,7 +89,7 @@ frmSplash::frmSplash(Forms &) : QWidget(nullptr, Qt::SplashScreen | Qt::Frameles
 frmSplash::~frmSplash() = default;
 
 void frmSplash::Form_Load() {
-    lblVersion->setText(QStringLiteral("Версия %1.%2").arg(kVersion.major).arg(kVersion.minor));
+    lblVersion->setText(text::VersionLine(kVersion.major, kVersion.minor));
 }
 
 } // namespace vornak

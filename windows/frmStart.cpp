@@ -1,19 +1,18 @@
 #include "frmStart.h"
 
 #include "formkit.h"
-#include "forms.h"
-#include "frmEditor.h"
-#include "frmMain.h"
-#include "frmSplash.h"
-#include "frmWelcome.h"
 #include "maker.h"
+#include "session.h"
 
 #include "core/cryptmod.h"
 #include "core/docname.h"
 #include "core/fileio.h"
 #include "core/messagebox.h"
+#include "core/messages.h"
+#include "core/reports.h"
 #include "core/state.h"
 #include "core/storage.h"
+#include "core/vault_service.h"
 #include "platform/file_list.h"
 #include "platform/printing.h"
 #include "platform/sound.h"
@@ -30,13 +29,10 @@
 #include <QPushButton>
 #include <QScreen>
 
-#include <filesystem>
-#include <system_error>
-
 namespace vornak {
 namespace {
 
-const QString kTitle = QStringLiteral("Vornak");
+const QString &kTitle = text::kListTitle;
 
 QPushButton *MakeButton(QWidget *parent, const char *name, const QString &text, QRgb background,
                         int left, int top, int width, int height) {
@@ -53,29 +49,9 @@ QPushButton *MakeButton(QWidget *parent, const char *name, const QString &text, 
     return button;
 }
 
-std::filesystem::path FsPath(const QString &path) {
-#ifdef Q_OS_WIN
-    return std::filesystem::path(path.toStdWString());
-#else
-    return std::filesystem::path(QFile::encodeName(path).toStdString());
-#endif
-}
-
-QString Describe(const std::error_code &error) {
-    return QString::fromStdString(error.message());
-}
-
-// A document created and never saved holds one empty line.
-bool IsNeverSaved(const QString &path) {
-    if (QFileInfo(path).size() != 2)
-        return false;
-    const ReadResult read = ReadWholeFile(path);
-    return read.ok && read.bytes == QByteArrayLiteral("\r\n");
-}
-
 } // namespace
 
-frmStart::frmStart(Forms &forms) : m_forms(forms) {
+frmStart::frmStart(Session &session) : m_session(session) {
     setObjectName(QStringLiteral("frmStart"));
     setWindowTitle(kTitle);
     setWindowIcon(ProgramIcon());
@@ -118,7 +94,7 @@ void frmStart::BuildControls() {
     listPalette.setColor(QPalette::Text, QColor(0x00, 0x40, 0x00));
     File1->setPalette(listPalette);
     File1->setToolTip(QStringLiteral("Чтобы открыть файл, дважды кликните на нем"));
-    File1->setPattern(QStringLiteral("*.vnk"));
+    File1->setPattern(text::kDocumentPattern);
     File1->setSystemFiles(true);
 
     cmdEdit = MakeButton(central, "cmdEdit", QStringLiteral("&Открыть"), qRgb(0xC0, 0xFF, 0xC0),
@@ -199,7 +175,7 @@ void frmStart::BuildMenus() {
 }
 
 void frmStart::cmdHide_Click() {
-    m_forms.main().HideNow();
+    emit freezeRequested();
 }
 
 void frmStart::SetListDirectory(const QString &directory) {
@@ -207,88 +183,67 @@ void frmStart::SetListDirectory(const QString &directory) {
 }
 
 void frmStart::Create() {
-    State &state = m_forms.state();
+    State &state = m_session.state();
+    VaultService &vault = m_session.vault();
     // The editor holds one document; replacing it would lose its text.
     if (state.DocOpen) {
-        MsgBox(QStringLiteral("Один материал уже открыт. Чтобы открыть другой материал, сначала "
-                              "закройте этот."),
-               Buttons::Ok, Icon::Information);
+        MsgBox(text::kOneDocumentOpen, Buttons::Ok, Icon::Information);
         return;
     }
-    auto fail = [](const QString &description) {
-        MsgBox(QStringLiteral("Ошибка при создании материала: ") + description);
-    };
-    QString name = InputBox(QStringLiteral("Введите имя нового файла (без расширения)"), kTitle);
-    if (name.isEmpty())
+    auto fail = [](const QString &description) { MsgBox(text::kCreateFailed + description); };
+    const QString given = InputBox(text::kNewNamePrompt, text::kListTitle);
+    if (given.isEmpty())
         return;
-    const DocumentName created = CreatedDocumentName(name);
-    if (!created.ok)
-        return fail(created.why);
-    name = created.fileName;
-    // A link or a device of that name is never written through or replaced.
-    if (const QString refused = RefusedTarget(state.DataPath + name, WriteKind::VaultFile);
-        !refused.isEmpty())
-        return fail(refused);
-    const ListingResult existing = ListEntries(state.DataPath + name, false);
-    if (existing.failed)
-        return fail(existing.error);
-    if (existing.found && MsgBox(QStringLiteral("Материал с именем ") + CRLF + name + CRLF +
-                                     QStringLiteral(" уже существует. Перезаписать?"),
-                                 Buttons::YesNo, Icon::Information,
-                                 QStringLiteral("Создание нового файла")) != Answer::Yes)
+    const Result<QString> name = vault.newName(given);
+    if (!name.ok())
+        return fail(name.why);
+    const Result<bool> existing = vault.exists(name.value);
+    if (!existing.ok())
+        return fail(existing.why);
+    if (existing.value && MsgBox(text::DocumentExistsQuestion(name.value), Buttons::YesNo,
+                                 Icon::Information, text::kCreateTitle) != Answer::Yes)
         return;
-    // A failed write has shown its message; there is no document to edit.
-    if (!WriteText(state.DataPath, name, QString()))
+    // A failed write has said so; there is no document to edit.
+    if (const Outcome written = vault.createEmpty(name.value); !written.ok()) {
+        MsgBox(text::kWriteFailed, Buttons::Ok, Icon::Exclamation, text::kWriteFileTitle);
         return;
-    state.DocPath = state.DataPath + name;
-    m_forms.editor().LoadDocument(name, QByteArray(), StampOf(state.DocPath));
-    state.DocOpen = true;
-    File1->addName(name);
+    }
+    state.DocPath = vault.pathOf(name.value);
+    m_session.openDocument(name.value, QByteArray(), StampOf(state.DocPath));
+    File1->addName(name.value);
 }
 
 void frmStart::Open() {
-    State &state = m_forms.state();
+    State &state = m_session.state();
     if (state.DocOpen) {
-        MsgBox(QStringLiteral("Один материал уже открыт. Чтобы открыть другой материал, сначала "
-                              "закройте этот."),
-               Buttons::Ok, Icon::Information);
+        MsgBox(text::kOneDocumentOpen, Buttons::Ok, Icon::Information);
         return;
     }
     const QString name = File1->fileName();
     if (name.isEmpty()) {
-        MsgBox(QStringLiteral("Файл не выбран."), Buttons::Ok, Icon::Information);
+        MsgBox(text::kNoFileChosen, Buttons::Ok, Icon::Information);
         return;
     }
-    state.DocPath = state.DataPath + name;
-    // As it is read: a save asks before replacing what another program wrote.
-    const FileStamp onDisk = StampOf(state.DocPath);
-    DecipherResult plain;
-    if (!IsNeverSaved(state.DocPath)) {
-        plain = DecipherText(state.DocPath, state.Password);
-        if (!plain.ok)
-            return;
-    }
+    state.DocPath = m_session.vault().pathOf(name);
+    const Result<OpenedDocument> opened = m_session.vault().open(name);
+    if (!opened.ok())
+        return ShowDecipherFailure(opened, state.DocPath);
     // The editor reads the bytes as lines, as SplitLines does.
-    m_forms.editor().LoadDocument(name, plain.bytes, onDisk);
-    state.DocOpen = true;
+    m_session.openDocument(name, opened.value.plain, opened.value.onDisk);
 }
 
 void frmStart::Delete() {
-    State &state = m_forms.state();
     const QString name = File1->fileName();
     if (name.isEmpty()) {
-        MsgBox(QStringLiteral("Надо выбрать файл."), Buttons::Ok, Icon::Information);
-    } else if (MsgBox(QStringLiteral("Вы уверены, что хотите удалить этот материал:  ") + name +
-                          QStringLiteral(" ?"),
-                      Buttons::YesNo, Icon::Question, QStringLiteral("Удаление")) == Answer::Yes) {
+        MsgBox(text::kChooseFile, Buttons::Ok, Icon::Information);
+    } else if (MsgBox(text::DeleteQuestion(name), Buttons::YesNo, Icon::Question,
+                      text::kDeleteTitle) == Answer::Yes) {
         SetHourglass(this, true);
-        QFile file(state.DataPath + name);
-        const bool removed = file.remove();
+        const Outcome removed = m_session.vault().remove(name);
         SetHourglass(this, false);
         // A failed deletion leaves the list as it was, the name still selected.
-        if (!removed) {
-            MsgBox(QStringLiteral("Не удается удалить материал!") + CRLF2 + file.errorString(),
-                   Buttons::Ok, Icon::Critical);
+        if (!removed.ok()) {
+            MsgBox(text::kDeleteFailed + CRLF2 + removed.why, Buttons::Ok, Icon::Critical);
             return;
         }
         File1->removeName(name);
@@ -298,145 +253,78 @@ void frmStart::Delete() {
 }
 
 void frmStart::Rename() {
-    State &state = m_forms.state();
+    VaultService &vault = m_session.vault();
     const QString selected = File1->fileName();
     if (selected.isEmpty()) {
-        MsgBox(QStringLiteral("Надо выбрать файл!"));
+        MsgBox(text::kChooseFileFirst);
         File1->deselect();
         return;
     }
-    QString name = InputBox(QStringLiteral("Вы переименовываете ") + selected +
-                                QStringLiteral(". Введите новое имя без расширения:"),
-                            QStringLiteral("Переименовывание"), selected);
-    if (name.isEmpty())
+    const QString given = InputBox(text::RenamePrompt(selected), text::kRenameTitle, selected);
+    if (given.isEmpty())
         return;
     auto fail = [](const QString &description) {
-        MsgBox(QStringLiteral("Ошибка при попытке переименовать выбранный файл. Возможно, новое "
-                              "имя неверное.") +
-                   CRLF2 + description,
-               Buttons::Ok, Icon::Critical);
+        MsgBox(text::kRenameFailed + CRLF2 + description, Buttons::Ok, Icon::Critical);
     };
-    const DocumentName renamed = RenamedDocumentName(name);
-    if (!renamed.ok)
-        return fail(renamed.why);
-    name = renamed.fileName;
-    const std::filesystem::path from = FsPath(state.DataPath + selected);
-    const std::filesystem::path to = FsPath(state.DataPath + name);
-    // A new name that denotes the selected document itself (the same name,
-    // or one differing in case on a file system that ignores it) replaces
-    // nothing: renaming leaves the document whole.
-    std::error_code error;
-    const bool itself = std::filesystem::equivalent(from, to, error);
-    if (!itself) {
-        const ListingResult existing = ListEntries(state.DataPath + name, false);
-        if (existing.failed)
-            return fail(existing.error);
-        if (existing.found &&
-            MsgBox(QStringLiteral("Материал с таким именем уже существует. Перезаписать?"),
-                   Buttons::YesNo, Icon::Information) != Answer::Yes)
+    const Result<QString> name = vault.renamedName(given);
+    if (!name.ok())
+        return fail(name.why);
+    if (vault.wouldReplace(selected, name.value)) {
+        const Result<bool> existing = vault.exists(name.value);
+        if (!existing.ok())
+            return fail(existing.why);
+        if (existing.value &&
+            MsgBox(text::kRenameExistsQuestion, Buttons::YesNo, Icon::Information) != Answer::Yes)
             return;
     }
-    // One rename replaces the old document at once, so no moment is without
-    // one of them.
-    std::filesystem::rename(from, to, error);
     // A failed rename leaves the list as it was, the name still selected.
-    if (error)
-        return fail(Describe(error));
-    File1->renameName(selected, name);
+    if (const Outcome renamed = vault.rename(selected, name.value); !renamed.ok())
+        return fail(renamed.why);
+    File1->renameName(selected, name.value);
 }
 
 void frmStart::Print() {
     const QString name = File1->fileName();
     if (name.isEmpty()) {
-        MsgBox(QStringLiteral("Надо выбрать файл!"), Buttons::Ok, Icon::Exclamation);
+        MsgBox(text::kChooseFileFirst, Buttons::Ok, Icon::Exclamation);
         return;
     }
-    if (MsgBox(QStringLiteral("Вы уверены, что хотите вывести на печать файл ") + name +
-                   QStringLiteral("?"),
-               Buttons::YesNo, Icon::Information) != Answer::Yes)
+    if (MsgBox(text::PrintQuestion(name), Buttons::YesNo, Icon::Information) != Answer::Yes)
         return;
     SetHourglass(this, true);
-    PrintText(ReadText(m_forms.state().DataPath + name));
+    // What cannot be read is not printed: no blank page after the message.
+    const Result<QString> stored = m_session.vault().storedForm(name);
+    SetHourglass(this, false);
+    if (!stored.ok())
+        return ShowReadFailure(stored);
+    SetHourglass(this, true);
+    PrintText(stored.value);
     SetHourglass(this, false);
 }
 
 void frmStart::Sound() {
-    PlayTheme(m_forms.state().DataPath);
+    PlayTheme(m_session.state().DataPath);
 }
 
 void frmStart::About() {
-    MsgBox(QStringLiteral("Vornak") + CRLF +
-               QStringLiteral("Версия %1.%2").arg(kVersion.major).arg(kVersion.minor) + CRLF +
-               QStringLiteral("Ревизия %1").arg(kVersion.revision) + CRLF2 + kMakerNotice + CRLF2 +
+    MsgBox(text::kProductName + CRLF + text::VersionLine(kVersion.major, kVersion.minor) + CRLF +
+               text::RevisionLine(kVersion.revision) + CRLF2 + kMakerNotice + CRLF2 +
                kLicenceNotice,
-           Buttons::Ok, Icon::Information, QStringLiteral("О программе"));
+           Buttons::Ok, Icon::Information, text::kAboutTitle);
 }
 
 void frmStart::Exit() {
     close();
 }
 
-bool frmStart::CloseAll() {
-    // The setup window is only discarded, also one standing open from a
-    // setup begun at a login: its own closing would end the program before
-    // the editor is asked about unsaved work.
-    const bool welcomeShown = m_forms.hasWelcome() && m_forms.welcome().isVisible();
-    if (m_forms.hasWelcome()) {
-        m_forms.welcome().hide();
-        m_forms.welcome().close();
-    }
-    if (m_forms.hasEditor() && !m_forms.editor().close()) {
-        if (welcomeShown)
-            m_forms.welcome().show();
-        return false;
-    }
-    if (m_forms.hasSplash())
-        m_forms.splash().close();
-    // This window is closing already; the backdrop's closing closes the
-    // editor once more and ends the run.
-    return m_forms.main().close();
-}
-
 void frmStart::closeEvent(QCloseEvent *event) {
-    State &state = m_forms.state();
-    if (state.Exiting) {
-        event->accept();
-        return;
-    }
-    if (MsgBox(QStringLiteral("Вы уверены, что хотите выйти из программы?"), Buttons::YesNo,
-               Icon::Question, kTitle) != Answer::Yes) {
-        event->ignore();
-        return;
-    }
-    setVisible(false);
-    if (!CloseAll()) {
-        // Unsaved text kept: the whole exit stops and every window stays.
-        state.Exiting = false;
-        setVisible(true);
-        event->ignore();
-        return;
-    }
-    event->accept();
-    EndProgram();
+    event->setAccepted(m_session.state().Exiting || m_session.requestExit(ExitOrigin::List));
 }
 
 void frmStart::changeEvent(QEvent *event) {
     QMainWindow::changeEvent(event);
-    if (event->type() != QEvent::WindowStateChange)
-        return;
-    // Minimizing the list uncovers the desktop; restoring it brings the
-    // backdrop back.
-    if (isMinimized()) {
-        m_forms.main().hide();
-    } else if (isVisible() && m_forms.main().isHidden()) {
-        // A window shown goes on top of the others: the list and the editor
-        // must stand above the backdrop again.
-        m_forms.main().show();
-        if (m_forms.hasEditor() && m_forms.editor().isVisible())
-            m_forms.editor().raise();
-        raise();
-        activateWindow();
-    }
+    if (event->type() == QEvent::WindowStateChange)
+        emit minimizedChanged(isMinimized());
 }
 
 void frmStart::keyPressEvent(QKeyEvent *event) {

@@ -8,13 +8,13 @@ class QPushButton;
 namespace vornak {
 
 class FileList;
-class Forms;
+class Session;
 
 // The document list, the main window after login.
 class frmStart : public QMainWindow {
     Q_OBJECT
 public:
-    explicit frmStart(Forms &forms);
+    explicit frmStart(Session &session);
     ~frmStart() override;
     Q_DISABLE_COPY(frmStart)
 
@@ -44,6 +44,10 @@ public:
     QPushButton *cmdExit = nullptr;
     QPushButton *cmdHide = nullptr;
 
+signals:
+    void freezeRequested();
+    void minimizedChanged(bool minimized);
+
 protected:
     void closeEvent(QCloseEvent *event) override;
     void changeEvent(QEvent *event) override;
@@ -53,10 +57,7 @@ protected:
 private:
     void BuildControls();
     void BuildMenus();
-    // Closes every window in the exit order; false when the editor refused.
-    bool CloseAll();
-
-    Forms &m_forms;
+    Session &m_session;
     bool m_centred = false;
 };
 

@@ -1,18 +1,19 @@
 #include "frmWelcome.h"
 
 #include "core/messagebox.h"
+#include "core/messages.h"
 #include "core/password_rules.h"
 #include "core/privacy.h"
+#include "core/reports.h"
 #include "core/secret.h"
 #include "core/storage.h"
 #include "core/vault.h"
 #include "core/vault_lock.h"
+#include "core/vault_service.h"
 #include "formkit.h"
-#include "forms.h"
-#include "frmMain.h"
-#include "frmSplash.h"
 #include "platform/data_location.h"
 #include "platform/toolkit.h"
+#include "session.h"
 
 #include <QCloseEvent>
 #include <QDir>
@@ -22,47 +23,10 @@
 #include <QPushButton>
 
 namespace vornak {
-namespace {
-
-// Only spaces count, as the password may well hold other blanks.
-QString TrimSpaces(const QString &text) {
-    qsizetype first = 0;
-    qsizetype last = text.size();
-    while (first < last && text[first] == u' ')
-        ++first;
-    while (last > first && text[last - 1] == u' ')
-        --last;
-    return text.mid(first, last - first);
-}
-
-// Why the one directory `path` could not be made, in the user's words.
-QString WhyNoDirectory(const QString &path) {
-    if (path.contains(QChar(0)))
-        return QStringLiteral("Недопустимое имя каталога.");
-    const QFileInfo info(QDir::cleanPath(path));
-    if (info.exists())
-        return QStringLiteral("Под этим именем уже есть файл: %1").arg(info.filePath());
-    const QFileInfo parent(info.absolutePath());
-    if (!parent.exists())
-        return QStringLiteral("Путь не найден: %1").arg(parent.filePath());
-    if (!parent.isDir())
-        return QStringLiteral("%1 не является каталогом.").arg(parent.filePath());
-    if (!parent.isWritable())
-        return QStringLiteral("Нет доступа на запись в каталог %1.").arg(parent.filePath());
-    return QStringLiteral("Не удалось создать каталог %1.").arg(info.filePath());
-}
-
-void ShowNoDirectory(const QString &reason) {
-    MsgBox(QStringLiteral("Ошибка при создании директории!") + CRLF2 + reason, Buttons::Ok,
-           Icon::Critical);
-}
-
-} // namespace
-
-frmWelcome::frmWelcome(Forms &forms)
+frmWelcome::frmWelcome(Session &session)
     : QWidget(nullptr, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                            Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint),
-      m_forms(forms) {
+      m_session(session) {
     setObjectName(QStringLiteral("frmWelcome"));
     setWindowTitle(QStringLiteral("Welcome!"));
     setWindowIcon(ProgramIcon());
@@ -136,110 +100,56 @@ frmWelcome::frmWelcome(Forms &forms)
 frmWelcome::~frmWelcome() = default;
 
 void frmWelcome::Form_Load() {
-    if (m_forms.hasSplash())
-        m_forms.splash().close();
     txtPath->setText(DefaultDataPath());
 }
 
 void frmWelcome::showEvent(QShowEvent *event) {
     QWidget::showEvent(event);
-    // Loading closes the splash only once; a later start-up that comes back
-    // here must not leave it standing over the window.
-    if (m_forms.hasSplash())
-        m_forms.splash().close();
+    emit shown();
     activateWindow();
     txtPassword->setFocus();
 }
 
 void frmWelcome::cmdReady_Click() {
+    VaultService &vault = m_session.vault();
     const QString password = txtPassword->text();
-    if (TrimSpaces(password).isEmpty()) {
-        MsgBox(QStringLiteral("Надо указать пароль."), Buttons::Ok, Icon::Information);
-        return;
-    }
-    if (password != txtConfirm->text()) {
-        MsgBox(QStringLiteral("Вы ошиблись при наборе подтверждения пароля. Повторите ввод"),
-               Buttons::Ok, Icon::Information);
-        return;
-    }
-    if (password.size() <= 3) {
-        MsgBox(QStringLiteral("Вы ввели слишком короткий пароль. Для повышения безопасности "
-                              "всегда используйте достаточно длинный пароль."),
-               Buttons::Ok, Icon::Exclamation);
-        return;
-    }
-    if (const QString refused = PasswordCharacterRefusal(password); !refused.isEmpty()) {
-        MsgBox(refused, Buttons::Ok, Icon::Exclamation);
-        return;
-    }
-    if (txtPath->text().size() <= 2) {
-        MsgBox(QStringLiteral("Требуется указать путь для хранения ваших данных."), Buttons::Ok,
-               Icon::Information);
-        return;
-    }
-    if (!EndsWithSeparator(txtPath->text()))
-        txtPath->setText(txtPath->text() + Separator());
+    if (const Outcome fields =
+            VaultService::checkSetupFields(password, txtConfirm->text(), txtPath->text());
+        !fields.ok())
+        return ShowSetupOutcome(fields);
+    txtPath->setText(VaultService::withSeparator(txtPath->text()));
     const QString path = txtPath->text();
     // Every rule for the new vault passes before anything is made, the
-    // directory included.
-    if (const QString refused = NewVaultRefusal(path, password); !refused.isEmpty()) {
-        ShowWriteFailure(refused);
-        return;
-    }
-    if (const LockHolder holder = VaultLockHolder(path); holder.held) {
-        MsgBox(VaultInUseText(path, holder), Buttons::Ok, Icon::Critical);
-        return;
-    }
-
-    // A path whose test cannot even be made counts as missing: creating it
-    // then says what is wrong with it.
-    if (!PathExists(path)) {
+    // directory included. A path whose test cannot even be made counts as
+    // missing: creating it then says what is wrong with it.
+    const Outcome place = vault.checkNewVault(path, password);
+    if (place.fault == Fault::PathMissing) {
         if (path == UserDataPath()) {
             if (!MakeUserDataDirectory(path))
                 return;
         } else {
-            if (MsgBox(QStringLiteral("Указанный путь отсутствует. Попытаться его создать?"),
-                       Buttons::YesNo, Icon::Exclamation) != Answer::Yes)
+            if (MsgBox(text::kCreatePathQuestion, Buttons::YesNo, Icon::Exclamation) != Answer::Yes)
                 return;
-            if (!MakeDataDirectory(path))
-                return;
+            if (const Outcome made = VaultService::makeDirectory(path); !made.ok())
+                return ShowSetupOutcome(made);
         }
+    } else if (!place.ok()) {
+        return ShowSetupOutcome(place);
     }
 
-    const CreateVaultResult created = CreateVault(m_forms.state(), path, password);
-    switch (created.outcome) {
-    case CreateVaultOutcome::Ok:
-        // The window lives for the run: it keeps no password, not even in
-        // freed memory, and setting the text anew (unlike clear()) drops the
-        // undo history as well.
-        for (QLineEdit *box : {txtPassword, txtConfirm}) {
-            QString typed = box->text();
-            WipeString(typed);
-            box->setText(QString());
-        }
-        hide();
-        m_forms.main().Form_Initialize();
-        break;
-    case CreateVaultOutcome::CipherFailed:
-        MsgBox(QStringLiteral("Не удалось сохранить конфигурацию!"), Buttons::Ok, Icon::None);
-        break;
-    case CreateVaultOutcome::WriteFailed:
-        ShowWriteFailure(created.description);
-        break;
+    const Outcome created = vault.create(path, password);
+    if (!created.ok())
+        return ShowSetupOutcome(created);
+    // The window lives for the run: it keeps no password, not even in freed
+    // memory, and setting the text anew (unlike clear()) drops the undo
+    // history as well.
+    for (QLineEdit *box : {txtPassword, txtConfirm}) {
+        QString typed = box->text();
+        WipeString(typed);
+        box->setText(QString());
     }
-}
-
-void frmWelcome::ShowWriteFailure(const QString &description) {
-    MsgBox(QStringLiteral("Ошибка при записи необходимых данных.") + CRLF2 + description,
-           Buttons::Ok, Icon::Critical);
-}
-
-// Creates the one directory `path`; its parent must already be there.
-bool frmWelcome::MakeDataDirectory(const QString &path) {
-    if (CreatePrivateDirectory(path).ok || QFileInfo(path).isDir())
-        return true;
-    ShowNoDirectory(WhyNoDirectory(path));
-    return false;
+    hide();
+    emit vaultCreated();
 }
 
 // The user's own data directory is the program's standard place, not a path
@@ -249,33 +159,22 @@ bool frmWelcome::MakeUserDataDirectory(const QString &path) {
     const QString failure = MakePrivateDirectories(path);
     if (failure.isEmpty())
         return true;
-    ShowNoDirectory(failure);
+    ShowSetupOutcome(Outcome::failed(Fault::DirectoryFailed, failure));
     return false;
 }
 
 void frmWelcome::cmdCancel_Click() {
-    EndRun();
+    m_session.requestExit(ExitOrigin::Setup);
 }
 
-// A setup begun at a login may stand over a document with unsaved text in the
-// hidden editor: the program then ends the way closing the backdrop does, which
-// asks about it first. False when that question stopped the end.
-bool frmWelcome::EndRun() {
-    if (m_forms.state().DocOpen)
-        return m_forms.main().close();
-    EndProgram();
-    return true;
-}
-
-// Only the user can close the window while it is up: that ends the program.
-// The exit sequences close it hidden, or with Exiting set, and then it is
-// only discarded.
+// Only the user can close the window while it is up: that ends the program,
+// the way closing the backdrop does (a setup begun at a login may stand over
+// unsaved text in the hidden editor, which is asked about first). The exit
+// sequences close it hidden, or with Exiting set, and then it is only
+// discarded.
 void frmWelcome::closeEvent(QCloseEvent *event) {
-    if (isVisible() && !m_forms.state().Exiting && !EndRun()) {
-        event->ignore();
-        return;
-    }
-    event->accept();
+    event->setAccepted(!isVisible() || m_session.state().Exiting ||
+                       m_session.requestExit(ExitOrigin::Setup));
 }
 
 } // namespace vornak

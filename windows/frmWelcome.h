@@ -8,13 +8,13 @@ class QPushButton;
 
 namespace vornak {
 
-class Forms;
+class Session;
 
 // The first-run setup window: password twice and the data directory.
 class frmWelcome : public QWidget {
     Q_OBJECT
 public:
-    explicit frmWelcome(Forms &forms);
+    explicit frmWelcome(Session &session);
     ~frmWelcome() override;
 
     // The setup: checks the fields, creates the directory on request and the
@@ -22,18 +22,21 @@ public:
     void cmdReady_Click();
     void cmdCancel_Click();
 
+signals:
+    // A vault was made: the start-up runs again.
+    void vaultCreated();
+    // Shown: the splash must not stand over it.
+    void shown();
+
 protected:
     void showEvent(QShowEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
 
 private:
     void Form_Load();
-    bool MakeDataDirectory(const QString &path);
     bool MakeUserDataDirectory(const QString &path);
-    void ShowWriteFailure(const QString &description);
-    bool EndRun();
 
-    Forms &m_forms;
+    Session &m_session;
     QFrame *Frame1 = nullptr;
     QLineEdit *txtPassword = nullptr;
     QLineEdit *txtConfirm = nullptr;

@@ -12,6 +12,7 @@
 #include <QProcess>
 #include <QTest>
 
+#include <cstdio>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
 
@@ -58,6 +59,21 @@ private slots:
         QCOMPARE(QString::fromUtf8(run.out),
                  QString("A.vnk\nb.vnk\nc.VNK\nlink.vnk\nа.vnk\nБ.vnk\n"));
         QCOMPARE(run.errText(), QString());
+    }
+
+    // A file name that is not UTF-8 is listed all the same, with a line
+    // saying that it cannot be used by that name.
+    void lsOfANameNotInUtf8() {
+        CliVault vault;
+        vault.copyFixture("mixed.vnk");
+        const QByteArray bad = QFile::encodeName(vault.dataPath()) + "bad\xff.vnk";
+        QVERIFY(QFile::copy(vault.dataPath() + "mixed.vnk", QFile::decodeName("copy.tmp")));
+        QCOMPARE(::rename("copy.tmp", bad.constData()), 0);
+        const CliRun run = vault.run({"ls"});
+        QCOMPARE(run.exitCode, 0);
+        QCOMPARE(run.out, QByteArray("bad\xEF\xBF\xBD.vnk\nmixed.vnk\n"));
+        QCOMPARE(run.errText(), "Имя файла bad\uFFFD.vnk не в кодировке UTF-8: по этому имени "
+                                "материал не открыть. Переименуйте файл средствами системы.\n");
     }
 
     void lsOfAnEmptyVault() {
@@ -249,6 +265,20 @@ private slots:
         const CliRun run = vault.run({"import", "--", name, "in.txt"});
         QCOMPARE(run.exitCode, 0);
         QCOMPARE(Plain(vault.dataPath() + file), QByteArray("text"));
+        // The name that stored it finds it again, whatever was appended.
+        const CliRun shown = vault.run({"show", "--", name});
+        QCOMPARE(shown.exitCode, 0);
+        QCOMPARE(shown.out, QByteArray("text"));
+    }
+
+    // A listed name with its extension in capitals is found as listed when
+    // no document of the name import would make is there.
+    void showByListedName() {
+        CliVault vault;
+        vault.copyFixture("mixed.vnk", "OLD.VNK");
+        const CliRun shown = vault.run({"show", "OLD.VNK"});
+        QCOMPARE(shown.exitCode, 0);
+        QVERIFY(!shown.out.isEmpty());
     }
 
     void importOverAnExistingDocument() {

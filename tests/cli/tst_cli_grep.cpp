@@ -34,7 +34,7 @@ struct Searched {
             QByteArray plain;
             for (int i = 1; i <= 60000; ++i) {
                 const QString line = i % 7919 == 0 ? QStringLiteral("строка %1 с ёлкой").arg(i)
-                                                    : QStringLiteral("строка %1 без").arg(i);
+                                                   : QStringLiteral("строка %1 без").arg(i);
                 // Every kind of line end, cut anywhere between pieces.
                 plain += ToCodePage(line) + (i % 3 == 0 ? "\r" : i % 3 == 1 ? "\n" : "\r\n");
                 if (i % 7919 == 0)
@@ -78,13 +78,13 @@ private slots:
             QTest::newRow(tag) << arguments << QString::fromUtf8(out) << code;
         };
         row("letter case counts", {"grep", "ёлк"}, "b.vnk:3:ёлка\n", 0);
-        row("expression", {"grep", "-E", "^[а-яё]+$"}, "b.vnk:2:ничего\nb.vnk:3:ёлка\nа.vnk:1:нет\nа.vnk:3:конец\n", 0);
+        row("expression", {"grep", "-E", "^[а-яё]+$"},
+            "b.vnk:2:ничего\nb.vnk:3:ёлка\nа.vnk:1:нет\nа.vnk:3:конец\n", 0);
         row("a name, with or without .vnk", {"grep", "-i", "ёлк", "а", "c.vnk"},
             "а.vnk:2:зелёная Ёлка\n", 0);
         row("not found", {"grep", "сосна"}, "", 1);
         row("an expression that does not parse", {"grep", "-E", "(ёлк"}, "", 2);
-        row("a named document that is not there", {"grep", "ёлк", "нет", "b"},
-            "b.vnk:3:ёлка\n", 2);
+        row("a named document that is not there", {"grep", "ёлк", "нет", "b"}, "b.vnk:3:ёлка\n", 2);
         row("a pattern that starts with a dash", {"grep", "--", "-x"}, "", 1);
     }
     void patternsAndNames() {

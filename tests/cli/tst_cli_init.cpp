@@ -63,7 +63,7 @@ private slots:
             << "Указанный путь отсутствует. Чтобы создать каталог, добавьте --mkdir.\n";
         QTest::newRow("parent missing")
             << TwoLines("abcd", "abcd") << QStringList{"init", "gone/vault", "--mkdir"} << 3
-            << "Ошибка при создании директории!\n\nNo such file or directory\n";
+            << "Ошибка при создании директории!\n\nПуть не найден: %1/gone\n";
     }
     void refusals() {
         QFETCH(QByteArray, input);
@@ -73,7 +73,8 @@ private slots:
         TempWorkDir dir;
         const CliRun run = RunCli(arguments, input, {"Пароль 1", "abcd"});
         QCOMPARE(run.exitCode, exitCode);
-        QCOMPARE(run.errText(), message);
+        QCOMPARE(run.errText(),
+                 message.contains("%1") ? message.arg(QDir::currentPath()) : message);
         QCOMPARE(run.out, QByteArray());
         QVERIFY(!QFile::exists("vornak.ini"));
         QVERIFY(!QFile::exists("vault"));
@@ -126,17 +127,25 @@ private slots:
         QCOMPARE(RunCli({"--ini", "mine.ini", "check"}, "abcd\n").exitCode, 0);
     }
 
-    // A new verifier over an old one would lock every document of that vault
-    // away for good.
-    void existingVaultIsKept() {
+    // init over the data directory of an earlier vault follows the setup
+    // window's rule: the vault's own password finds it again, its verifier
+    // kept as it was; another password is refused where it would lock
+    // documents away.
+    void earlierVault() {
         CliVault vault;
         const QByteArray verifier = ReadBytes(vault.dataPath() + kVerifierFile);
         QFile::remove("vornak.ini");
-        const CliRun run = RunCli({"init", "data"}, TwoLines("abcd", "abcd"));
-        QCOMPARE(run.exitCode, 1);
-        QCOMPARE(run.errText(),
-                 "В каталоге data/ уже есть хранилище (файл general.ps). Новое хранилище сделало "
-                 "бы его материалы нечитаемыми: выберите другой каталог.\n");
+        const CliRun again = RunCli(
+            {"init", "data"}, TwoLines(FixturePassword(), FixturePassword()), {FixturePassword()});
+        QCOMPARE(again.exitCode, 0);
+        QCOMPARE(ReadBytes(vault.dataPath() + kVerifierFile), verifier);
+        QCOMPARE(ReadBytes("vornak.ini"), QByteArray("[general]\r\npath=data/\r\n"));
+
+        QFile::remove("vornak.ini");
+        vault.copyFixture("mixed.vnk");
+        const CliRun other = RunCli({"init", "data"}, TwoLines("abcd", "abcd"));
+        QCOMPARE(other.exitCode, 3);
+        QVERIFY2(other.errText().contains("другим паролем"), qPrintable(other.errText()));
         QCOMPARE(ReadBytes(vault.dataPath() + kVerifierFile), verifier);
         QVERIFY(!QFile::exists("vornak.ini"));
     }

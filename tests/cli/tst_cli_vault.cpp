@@ -14,9 +14,9 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <csignal>
 #include <poll.h>
 #include <pty.h>
-#include <csignal>
 #include <sys/wait.h>
 #include <termios.h>
 #include <unistd.h>
@@ -336,7 +336,8 @@ private slots:
                 setpgid(0, 0);
                 tcsetpgrp(STDIN_FILENO, getpid());
                 signal(SIGTTOU, SIG_DFL);
-                execl(binary.constData(), binary.constData(), "check", static_cast<char *>(nullptr));
+                execl(binary.constData(), binary.constData(), "check",
+                      static_cast<char *>(nullptr));
                 _exit(127);
             }
             setpgid(command, command);

@@ -56,7 +56,8 @@ private slots:
         QString bad;
         const QString text = QStringLiteral("Цена €5 — ✓ да ✓ 😀");
         const QByteArray bytes = ToCodePage(text, &bad);
-        QCOMPARE(bytes, QByteArray("\xd6\xe5\xed\xe0 \x88" "5 \x97 ? \xe4\xe0 ? ?"));
+        QCOMPARE(bytes, QByteArray("\xd6\xe5\xed\xe0 \x88"
+                                   "5 \x97 ? \xe4\xe0 ? ?"));
         QCOMPARE(bad, QStringLiteral("✓😀"));
     }
 
@@ -86,20 +87,21 @@ private slots:
                                  << ToCodePage(QStringLiteral("Ёлка, ёж и щётка — 2026 №5"))
                                  << QString() << false;
         QTest::newRow("byte order mark skipped")
-            << QByteArray("\xEF\xBB\xBF" "да") << ToCodePage(QStringLiteral("да")) << QString()
-            << false;
+            << QByteArray("\xEF\xBB\xBF"
+                          "да")
+            << ToCodePage(QStringLiteral("да")) << QString() << false;
         QTest::newRow("characters outside, named once")
             << QStringLiteral("a✓b😀c✓").toUtf8() << QByteArray("a?b?c?") << QStringLiteral("✓😀")
             << false;
-        QTest::newRow("not UTF-8") << QByteArray("a\xFF" "b") << QByteArray("a?b")
-                                   << QStringLiteral("\uFFFD") << true;
+        QTest::newRow("not UTF-8") << QByteArray("a\xFF"
+                                                 "b")
+                                   << QByteArray("a?b") << QStringLiteral("\uFFFD") << true;
         QTest::newRow("last character cut off")
             << QByteArray("ab\xD0") << QByteArray("ab?") << QString() << true;
         QTest::newRow("last of four bytes cut off")
             << QByteArray("ab\xF0\x9F\x98") << QByteArray("ab?") << QString() << true;
-        QTest::newRow("four bytes whole")
-            << QByteArray("ab\xF0\x9F\x98\x80") << QByteArray("ab?") << QStringLiteral("😀")
-            << false;
+        QTest::newRow("four bytes whole") << QByteArray("ab\xF0\x9F\x98\x80") << QByteArray("ab?")
+                                          << QStringLiteral("😀") << false;
     }
     void utf8InPieces() {
         QFETCH(QByteArray, utf8);

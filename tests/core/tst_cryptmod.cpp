@@ -6,18 +6,20 @@
 #include <QFile>
 #include <QFileInfo>
 
-#include <unistd.h>
 #include <QTest>
+#include <unistd.h>
 
 using namespace vornak;
 using namespace vornak::test;
 
 namespace {
 
-const QString kDecodeMessage = QStringLiteral(
-    "Ошибка при декодировании файла!\r\n\r\nУбедитесь в правильности пароля.");
+const QString kDecodeMessage =
+    QStringLiteral("Ошибка при декодировании файла!\r\n\r\nУбедитесь в правильности пароля.");
 
-QString FixturePassword() { return FromCodePage(ReadBytes(FixturePath("password.txt"))); }
+QString FixturePassword() {
+    return FromCodePage(ReadBytes(FixturePath("password.txt")));
+}
 
 } // namespace
 
@@ -133,9 +135,9 @@ private slots:
         const QByteArray a = EncipherByte('a', 'k').toLatin1();
         const QByteArray b = EncipherByte('b', 'k').toLatin1();
         QCOMPARE(DecipherStoredForm(a + "\r" + b, "k"), std::optional<QByteArray>("ab"));
-        QVERIFY(!DecipherStoredForm("\r\n", "k"));           // one empty line
-        QVERIFY(!DecipherStoredForm(a + "\n" + b, "k"));      // a bare LF joins them
-        QVERIFY(!DecipherStoredForm(a + "\r\n", ""));         // no key
+        QVERIFY(!DecipherStoredForm("\r\n", "k"));       // one empty line
+        QVERIFY(!DecipherStoredForm(a + "\n" + b, "k")); // a bare LF joins them
+        QVERIFY(!DecipherStoredForm(a + "\r\n", ""));    // no key
         QCOMPARE(DecipherStoredForm("", ""), std::optional<QByteArray>(QByteArray()));
     }
 
@@ -146,7 +148,9 @@ private slots:
         QTest::addColumn<bool>("ok");
         const QString pw = FixturePassword();
         QTest::newRow("mixed") << "mixed.vnk" << pw << "mixed.txt" << true;
-        QTest::newRow("short key") << "short-key-z.vnk" << "z" << "short.txt" << true;
+        QTest::newRow("short key") << "short-key-z.vnk"
+                                   << "z"
+                                   << "short.txt" << true;
         QTest::newRow("letter in a line") << "letters.vnk" << pw << "letters.txt" << true;
         QTest::newRow("empty") << "empty.vnk" << pw << "" << true;
         QTest::newRow("damaged") << "damaged.vnk" << pw << "" << false;
@@ -195,9 +199,12 @@ private slots:
     void encipherFailuresLeaveTheTargetAsItWas_data() {
         QTest::addColumn<QString>("password");
         QTest::addColumn<QString>("directory");
-        QTest::newRow("empty password") << "" << "data/";
-        QTest::newRow("directory missing") << "key" << "nowhere/";
-        QTest::newRow("target is a directory") << "key" << "data/sub.vnk/";
+        QTest::newRow("empty password") << ""
+                                        << "data/";
+        QTest::newRow("directory missing") << "key"
+                                           << "nowhere/";
+        QTest::newRow("target is a directory") << "key"
+                                               << "data/sub.vnk/";
     }
     void encipherFailuresLeaveTheTargetAsItWas() {
         QFETCH(QString, password);
@@ -213,7 +220,8 @@ private slots:
             QVERIFY(!EncipherBytes("text", password, existing));
         QVERIFY(!EncipherBytes("text", password, target));
         QCOMPARE(ReadBytes(existing), QByteArray("old content"));
-        QCOMPARE(QDir(dir.dataPath()).entryList(QDir::Files | QDir::Hidden), QStringList{"old.vnk"});
+        QCOMPARE(QDir(dir.dataPath()).entryList(QDir::Files | QDir::Hidden),
+                 QStringList{"old.vnk"});
         QVERIFY(!QFileInfo(target).isFile());
         const auto shown = boxes.take();
         QCOMPARE(shown.size(), password.isEmpty() ? 2 : 1);
@@ -259,8 +267,8 @@ private slots:
             for (const qsizetype piece : {1, 2, 7, 10, 11, 64, 65, 1000}) {
                 StoredFormReader reader(key);
                 for (qsizetype at = 0; at < stored.size(); at += piece)
-                    QVERIFY(reader.feed(QByteArrayView(stored).sliced(
-                        at, std::min(piece, stored.size() - at))));
+                    QVERIFY(reader.feed(
+                        QByteArrayView(stored).sliced(at, std::min(piece, stored.size() - at))));
                 QCOMPARE(reader.finish(), whole);
             }
         }

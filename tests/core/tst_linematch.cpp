@@ -37,9 +37,8 @@ private slots:
     // between a CR and its LF too.
     void linesWhateverThePieces() {
         const QByteArray text = "one\r\ntwo\nx three\rfour\r\r\n\nx five\r\n\r\nx last";
-        const Lines expected{{1, "one"}, {2, "two"},  {3, "x three"}, {4, "four"},
-                             {5, ""},    {6, ""},     {7, "x five"},  {8, ""},
-                             {9, "x last"}};
+        const Lines expected{{1, "one"}, {2, "two"},    {3, "x three"}, {4, "four"},  {5, ""},
+                             {6, ""},    {7, "x five"}, {8, ""},        {9, "x last"}};
         Lines marked;
         for (const auto &line : expected)
             if (line.second.contains('x'))

@@ -11,7 +11,7 @@ private slots:
     void wipesTheSharedBuffer() {
         QString typed;
         for (QChar c : QStringLiteral("Пароль Ёё"))
-            typed += c; // grown a character at a time, as a text box does
+            typed += c;    // grown a character at a time, as a text box does
         typed.reserve(64); // spare room holds nothing either
         const QString sharer = typed;
         WipeString(typed);

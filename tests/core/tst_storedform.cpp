@@ -137,7 +137,9 @@ private slots:
         QTest::addColumn<QString>("plain"); // "" when it must fail
         const QString password = FromCodePage(ReadBytes(FixturePath("password.txt")));
         QTest::newRow("mixed") << "mixed.vnk" << password << "mixed.txt";
-        QTest::newRow("short key") << "short-key-z.vnk" << "z" << "short.txt";
+        QTest::newRow("short key") << "short-key-z.vnk"
+                                   << "z"
+                                   << "short.txt";
         QTest::newRow("letter in a line") << "letters.vnk" << password << "letters.txt";
         QTest::newRow("damaged") << "damaged.vnk" << password << "";
         QTest::newRow("never saved") << "never-saved.vnk" << password << "";

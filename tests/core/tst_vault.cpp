@@ -60,16 +60,25 @@ private slots:
         QTest::addColumn<QString>("verifier"); // "kept", "missing" or "unreadable"
         QTest::addColumn<QString>("password");
         QTest::addColumn<QString>("refusal"); // a part of the description, "" when created
-        QTest::newRow("same password") << true << "kept" << "old secret" << "";
-        QTest::newRow("other password, documents there")
-            << true << "kept" << "new secret" << "другим паролем";
-        QTest::newRow("other password, no documents") << false << "kept" << "new secret" << "";
+        QTest::newRow("same password") << true << "kept"
+                                       << "old secret"
+                                       << "";
+        QTest::newRow("other password, documents there") << true << "kept"
+                                                         << "new secret"
+                                                         << "другим паролем";
+        QTest::newRow("other password, no documents") << false << "kept"
+                                                      << "new secret"
+                                                      << "";
         // Documents without their verifier: a new one would open them as garbage.
-        QTest::newRow("documents, verifier missing")
-            << true << "missing" << "new secret" << "нет файла general.ps";
-        QTest::newRow("documents, verifier unreadable")
-            << true << "unreadable" << "old secret" << "не удается прочитать";
-        QTest::newRow("no documents, verifier missing") << false << "missing" << "new secret" << "";
+        QTest::newRow("documents, verifier missing") << true << "missing"
+                                                     << "new secret"
+                                                     << "нет файла general.ps";
+        QTest::newRow("documents, verifier unreadable") << true << "unreadable"
+                                                        << "old secret"
+                                                        << "не удается прочитать";
+        QTest::newRow("no documents, verifier missing") << false << "missing"
+                                                        << "new secret"
+                                                        << "";
     }
     void createVaultOverAnEarlierVault() {
         QFETCH(bool, documents);
@@ -111,15 +120,17 @@ private slots:
         ScriptedDialogs boxes;
         State state;
         // The cipher refuses an empty password: no settings file is left behind,
-        // and an earlier one comes back as it was.
-        QCOMPARE(CreateVault(state, dir.dataPath(), "").outcome, CreateVaultOutcome::CipherFailed);
+        // and an earlier one comes back as it was. The core says why and
+        // shows nothing: the setup window shows it.
+        const CreateVaultResult noKey = CreateVault(state, dir.dataPath(), "");
+        QCOMPARE(noKey.outcome, CreateVaultOutcome::CipherFailed);
+        QVERIFY(!noKey.description.isEmpty());
         QVERIFY(!QFile::exists("vornak.ini"));
-        QCOMPARE(boxes.take().size(), 1);
         const QByteArray earlier = "[general]\r\npath=/elsewhere/\r\n";
         WriteBytes("vornak.ini", earlier);
         QCOMPARE(CreateVault(state, dir.dataPath(), "").outcome, CreateVaultOutcome::CipherFailed);
         QCOMPARE(ReadBytes("vornak.ini"), earlier);
-        QCOMPARE(boxes.take().size(), 1);
+        QCOMPARE(boxes.take().size(), 0);
         // The settings file cannot be written where a directory stands.
         QFile::remove("vornak.ini");
         QDir().mkdir("vornak.ini");
@@ -178,20 +189,23 @@ private slots:
             << QStringList{kWrongPassword};
         QTest::newRow("pushed out of range") << "%1" << vault << "\t" << int(PasswordCheck::Refused)
                                              << QStringList{kDecodeFile, kDecodePassword};
-        QTest::newRow("path without separator") << "%1!" << vault << "secret" << int(PasswordCheck::SetupNeeded)
-                                                << QStringList{kWrongPath};
-        QTest::newRow("path too short") << "//" << vault << "secret" << int(PasswordCheck::SetupNeeded)
-                                        << QStringList{kWrongPath};
-        QTest::newRow("no verifier") << "%1" << QByteArray("-") << "secret" << int(PasswordCheck::SetupNeeded)
-                                     << QStringList{};
-        QTest::newRow("malformed path") << (QStringLiteral("%1a") + QChar(0) + "b/") << vault << "secret"
-                                        << int(PasswordCheck::SetupNeeded)
-                                        << QStringList{"unexpected", kWrongPath};
+        QTest::newRow("path without separator")
+            << "%1!" << vault << "secret" << int(PasswordCheck::SetupNeeded)
+            << QStringList{kWrongPath};
+        QTest::newRow("path too short")
+            << "//" << vault << "secret" << int(PasswordCheck::SetupNeeded)
+            << QStringList{kWrongPath};
+        QTest::newRow("no verifier") << "%1" << QByteArray("-") << "secret"
+                                     << int(PasswordCheck::SetupNeeded) << QStringList{};
+        QTest::newRow("malformed path")
+            << (QStringLiteral("%1a") + QChar(0) + "b/") << vault << "secret"
+            << int(PasswordCheck::SetupNeeded) << QStringList{"unexpected", kWrongPath};
         QTest::newRow("outside the code page")
             << "%1" << vault << "日本語ab" << int(PasswordCheck::Refused)
             << QStringList{"Пароль содержит символ «日», который нельзя использовать."};
-        QTest::newRow("zero-byte verifier") << "%1" << QByteArray() << "secret" << int(PasswordCheck::Refused)
-                                            << QStringList{"unexpected", kWrongPassword};
+        QTest::newRow("zero-byte verifier")
+            << "%1" << QByteArray() << "secret" << int(PasswordCheck::Refused)
+            << QStringList{"unexpected", kWrongPassword};
     }
     void checkPassword() {
         QFETCH(QString, setting);
@@ -228,8 +242,8 @@ private slots:
                 continue;
             }
             QCOMPARE(shown[i].text, messages[i]);
-            const Icon icon = messages[i] == kWrongPath                ? Icon::Critical
-                              : messages[i] == kDecodeFile               ? Icon::Exclamation
+            const Icon icon = messages[i] == kWrongPath                   ? Icon::Critical
+                              : messages[i] == kDecodeFile                ? Icon::Exclamation
                               : messages[i].startsWith("Пароль содержит") ? Icon::Exclamation
                                                                           : Icon::Information;
             QCOMPARE(shown[i].icon, icon);

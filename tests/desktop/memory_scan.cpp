@@ -27,8 +27,8 @@ int main(int argc, char **argv) {
     const QByteArray pid = argv[1];
     const QString text = QString::fromUtf8(argv[2]);
     const QByteArray forms[3] = {
-        QByteArray(reinterpret_cast<const char *>(text.utf16()), text.size() * 2),
-        text.toUtf8(), vornak::ToCodePage(text)};
+        QByteArray(reinterpret_cast<const char *>(text.utf16()), text.size() * 2), text.toUtf8(),
+        vornak::ToCodePage(text)};
 
     QFile maps("/proc/" + pid + "/maps");
     const int mem = ::open(("/proc/" + pid + "/mem").constData(), O_RDONLY);

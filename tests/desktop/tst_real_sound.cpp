@@ -10,9 +10,9 @@
 #include "support/fake_services.h"
 #include "support/scripted_dialogs.h"
 #include "support/temp_workdir.h"
-#include "windows/forms.h"
 #include "windows/frmMain.h"
 #include "windows/frmStart.h"
+#include "windows/session.h"
 
 #include <QElapsedTimer>
 #include <QFile>
@@ -228,20 +228,19 @@ struct Program {
     TempWorkDir dir;
     ScriptedDialogs boxes;
     RecordingEndProgram ending;
-    State state;
-    std::unique_ptr<Forms> forms;
+    std::unique_ptr<vornak::Session> session = std::make_unique<vornak::Session>();
+    State &state = session->state();
 
     Program() {
         if (CreateVault(state, dir.dataPath(), kPassword).outcome != CreateVaultOutcome::Ok)
             qFatal("no vault");
         state = State();
-        forms = std::make_unique<Forms>(state);
-        forms->main().Form_Initialize();
+        session->main().Form_Initialize();
     }
-    ~Program() { forms.reset(); }
+    ~Program() { session.reset(); }
     void logIn() {
-        forms->main().findChild<QLineEdit *>("txt")->setText(kPassword);
-        forms->main().findChild<QPushButton *>("cmdEnter")->click();
+        session->main().findChild<QLineEdit *>("txt")->setText(kPassword);
+        session->main().findChild<QPushButton *>("cmdEnter")->click();
     }
 };
 
@@ -288,7 +287,7 @@ private slots:
         Recording recording(recordingPath("login"));
         QVERIFY2(recording.started, "the sink's monitor delivers nothing");
         program.logIn();
-        QVERIFY(program.forms->start().isVisible());
+        QVERIFY(program.session->start().isVisible());
         const Heard heard = recording.stopWhenPlayedOut();
         m_figures << "login with data/vornak.wav: " + Describe(heard);
         QVERIFY2(heard.peak > 0.4 && Near(heard.hz, kToneHz), qPrintable(Describe(heard)));
@@ -307,7 +306,7 @@ private slots:
         Recording recording(recordingPath("login-silent"));
         QVERIFY2(recording.started, "the sink's monitor delivers nothing");
         program.logIn();
-        QVERIFY(program.forms->start().isVisible());
+        QVERIFY(program.session->start().isVisible());
         const Heard heard = recording.stopAfter(1500);
         m_figures << QStringLiteral("login, %1: ").arg(QTest::currentDataTag()) + Describe(heard);
         QVERIFY2(heard.peak < 0.01, qPrintable(Describe(heard)));
@@ -341,7 +340,7 @@ private slots:
             WriteBytes(program.dir.dataPath() + kSoundFile, ToneWav(kButtonToneHz, 0.8, 0.5));
         }
         const qsizetype clicked = recording.frames();
-        program.forms->start().cmdPlay->click();
+        program.session->start().cmdPlay->click();
         const Heard heard = recording.stopWhenPlayedOut(clicked);
 
         m_figures << QStringLiteral("Sound button, %1: ").arg(QTest::currentDataTag()) +

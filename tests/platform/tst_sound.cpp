@@ -194,14 +194,27 @@ private slots:
         QCOMPARE(beeps, 2);
     }
 
+    // The program's own player takes a missing file, then a real one, and
+    // each request returns at once with what became of it.
     void theDefaultPlayerSurvivesMissingAndRealFiles() {
         QTemporaryDir dir;
         QVERIFY(!MakeWave(dir, "vornak.wav", 0.5).isEmpty());
+        const WavePlayer &player = DefaultWavePlayer();
+        QElapsedTimer clock;
+        clock.start();
         PlayWave(dir.filePath("missing.wav"));
+        QCOMPARE(player.state(), WavePlayer::State::Unplayable);
         PlayTheme(dir.filePath("nowhere/"));
+        QCOMPARE(player.state(), WavePlayer::State::Unplayable);
         PlayTheme(dir.path() + QDir::separator());
+        const auto played = player.state();
+        QVERIFY2(played == WavePlayer::State::Playing || played == WavePlayer::State::Silent,
+                 "a real file was not taken");
         PlayWave(dir.filePath("vornak.wav"));
-        QTest::qWait(700); // let the sound run out
+        QVERIFY(player.state() != WavePlayer::State::Unplayable);
+        QVERIFY2(clock.elapsed() < 5000, "a request waited for a sound");
+        // The sound runs out, or was never heard: nothing is left playing.
+        QTRY_VERIFY_WITH_TIMEOUT(player.state() != WavePlayer::State::Playing, 5000);
     }
 };
 

@@ -8,23 +8,32 @@ namespace {
 
 const char *Name(Buttons b) {
     switch (b) {
-    case Buttons::Ok: return "Ok";
-    case Buttons::OkCancel: return "OkCancel";
-    case Buttons::YesNo: return "YesNo";
-    case Buttons::YesNoCancel: return "YesNoCancel";
-    case Buttons::RetryCancel: return "RetryCancel";
+    case Buttons::Ok:
+        return "Ok";
+    case Buttons::OkCancel:
+        return "OkCancel";
+    case Buttons::YesNo:
+        return "YesNo";
+    case Buttons::YesNoCancel:
+        return "YesNoCancel";
+    case Buttons::RetryCancel:
+        return "RetryCancel";
     }
     return "?";
 }
 
 bool Offers(Buttons buttons, Answer answer) {
     switch (buttons) {
-    case Buttons::Ok: return answer == Answer::Ok;
-    case Buttons::OkCancel: return answer == Answer::Ok || answer == Answer::Cancel;
-    case Buttons::YesNo: return answer == Answer::Yes || answer == Answer::No;
+    case Buttons::Ok:
+        return answer == Answer::Ok;
+    case Buttons::OkCancel:
+        return answer == Answer::Ok || answer == Answer::Cancel;
+    case Buttons::YesNo:
+        return answer == Answer::Yes || answer == Answer::No;
     case Buttons::YesNoCancel:
         return answer == Answer::Yes || answer == Answer::No || answer == Answer::Cancel;
-    case Buttons::RetryCancel: return answer == Answer::Retry || answer == Answer::Cancel;
+    case Buttons::RetryCancel:
+        return answer == Answer::Retry || answer == Answer::Cancel;
     }
     return false;
 }
@@ -52,11 +61,17 @@ ScriptedDialogs::~ScriptedDialogs() {
         verify();
 }
 
-void ScriptedDialogs::answer(Answer answer) { m_answers.enqueue(answer); }
+void ScriptedDialogs::answer(Answer answer) {
+    m_answers.enqueue(answer);
+}
 
-void ScriptedDialogs::answerInput(const QString &typed) { m_inputs.enqueue(typed); }
+void ScriptedDialogs::answerInput(const QString &typed) {
+    m_inputs.enqueue(typed);
+}
 
-QList<ShownBox> ScriptedDialogs::take() { return std::exchange(m_shown, {}); }
+QList<ShownBox> ScriptedDialogs::take() {
+    return std::exchange(m_shown, {});
+}
 
 QStringList ScriptedDialogs::takeTexts() {
     QStringList texts;

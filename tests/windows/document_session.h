@@ -9,10 +9,11 @@
 #include "support/fake_services.h"
 #include "support/scripted_dialogs.h"
 #include "support/temp_workdir.h"
-#include "windows/forms.h"
+#include "support/typing.h"
 #include "windows/frmEditor.h"
 #include "windows/frmMain.h"
 #include "windows/frmStart.h"
+#include "windows/session.h"
 
 #include <QAction>
 #include <QPlainTextEdit>
@@ -37,22 +38,21 @@ struct DocumentSession {
     FakePrinter printer;
     RecordingSound sound;
     RecordingEndProgram ending;
-    State state;
-    std::unique_ptr<Forms> forms;
+    std::unique_ptr<vornak::Session> session = std::make_unique<vornak::Session>();
+    State &state = session->state();
 
     explicit DocumentSession(const QString &password = FixturePassword()) {
         state.DataPath = dir.dataPath();
         state.Password = password;
-        forms = std::make_unique<Forms>(state);
         start().show();
         QString listed = state.DataPath;
         listed.chop(1);
         start().SetListDirectory(listed);
     }
-    ~DocumentSession() { forms.reset(); }
+    ~DocumentSession() { session.reset(); }
 
-    frmStart &start() { return forms->start(); }
-    frmEditor &editor() { return forms->editor(); }
+    frmStart &start() { return session->start(); }
+    frmEditor &editor() { return session->editor(); }
     FileList &list() { return *start().File1; }
     QString doc(const QString &name) const { return state.DataPath + name; }
 
@@ -69,8 +69,8 @@ struct DocumentSession {
 
     QStringList names() const {
         QStringList all;
-        for (int i = 0; i < forms->start().File1->count(); ++i)
-            all << forms->start().File1->item(i)->text();
+        for (int i = 0; i < session->start().File1->count(); ++i)
+            all << session->start().File1->item(i)->text();
         return all;
     }
     void select(const QString &name) {
@@ -110,17 +110,6 @@ inline QWidget *NextTabStop(QWidget *widget) {
     while (next != widget && !(next->focusPolicy() & Qt::TabFocus))
         next = next->nextInFocusChain();
     return next;
-}
-
-// Types text as keystrokes, one character at a time (Cyrillic included);
-// "\n" presses Enter.
-inline void Type(QWidget *widget, const QString &text) {
-    for (const QChar c : text) {
-        if (c == QLatin1Char('\n'))
-            QTest::keyClick(widget, Qt::Key_Return);
-        else
-            QTest::sendKeyEvent(QTest::Click, widget, Qt::Key_unknown, QString(c), Qt::NoModifier);
-    }
 }
 
 } // namespace vornak::test

@@ -176,9 +176,12 @@ private slots:
                                                  << "пусто";
             QTest::newRow(a + " hidden") << action << ".скрытый"
                                          << "точки";
-            QTest::newRow(a + " wildcard") << action << "o*" << "«*»";
-            QTest::newRow(a + " line break") << action << "два\nслова" << "управляющие";
-            QTest::newRow(a + " tab") << action << "a\tb" << "управляющие";
+            QTest::newRow(a + " wildcard") << action << "o*"
+                                           << "«*»";
+            QTest::newRow(a + " line break") << action << "два\nслова"
+                                             << "управляющие";
+            QTest::newRow(a + " tab") << action << "a\tb"
+                                      << "управляющие";
         }
         QTest::newRow("rename capital extension only") << "mnuItemRename"
                                                        << ".VNK"
@@ -519,6 +522,25 @@ private slots:
         }
     }
 
+    // A stored form that cannot be read says so, and nothing goes to the
+    // printer: no blank page after the message.
+    void printStopsWhenTheDocumentCannotBeRead() {
+        DocumentSession s;
+        s.store("a.vnk", "Да");
+        s.select("a.vnk");
+        QVERIFY(QFile::remove(s.doc("a.vnk")));
+        QVERIFY(QDir().mkdir(s.doc("a.vnk"))); // what cannot be read, even by root
+        s.dialogs.answer(Answer::Yes);
+        Trigger(&s.start(), "mnuItemPrint");
+        const QList<ShownBox> shown = s.dialogs.take();
+        QCOMPARE(shown.size(), 2);
+        QVERIFY2(shown[1].text.startsWith("Ошибка при чтении файла. Возможно, он поврежден или "
+                                          "слишком большой.\r\n\r\n"),
+                 qPrintable(shown[1].text));
+        QCOMPARE(shown[1].title, QStringLiteral("Чтение файла"));
+        QVERIFY(s.printer.printed.isEmpty());
+    }
+
     void soundAndAbout() {
         DocumentSession s;
         QTest::mouseClick(s.start().cmdPlay, Qt::LeftButton);
@@ -528,9 +550,12 @@ private slots:
         QVERIFY(s.sound.played[0].fallBack);
         Trigger(&s.start(), "mnuItemAbout");
         const ShownBox about = s.dialogs.take().first();
-        QVERIFY(about.text.contains("Vornak"));
-        QVERIFY(about.text.contains("Версия 2.3"));
-        QVERIFY(about.text.contains("Ревизия 2001"));
+        // The product, its version and its revision, one line each, first.
+        const QStringList lines = about.text.split("\r\n");
+        QVERIFY(lines.size() > 3);
+        QCOMPARE(lines[0], "Vornak");
+        QCOMPARE(lines[1], "Версия 2.3");
+        QCOMPARE(lines[2], "Ревизия 2001");
         QVERIFY(about.text.contains("© 2026, разработчики Vornak"));
         QVERIFY(about.text.contains("GNU General Public License версии 3"));
         QVERIFY(!about.text.contains("http") && !about.text.contains("www"));
@@ -567,11 +592,11 @@ private slots:
 
     void minimizingTheListUncoversTheDesktop() {
         DocumentSession s;
-        s.forms->main().show();
+        s.session->main().show();
         s.start().setWindowState(Qt::WindowMinimized);
-        QVERIFY(s.forms->main().isHidden());
+        QVERIFY(s.session->main().isHidden());
         s.start().setWindowState(Qt::WindowNoState);
-        QVERIFY(s.forms->main().isVisible());
+        QVERIFY(s.session->main().isVisible());
         // The backdrop comes back behind the list, which keeps the keyboard.
         QVERIFY(QTest::qWaitForWindowActive(&s.start()));
     }
@@ -621,7 +646,7 @@ private slots:
         } else {
             QCOMPARE(texts.size(), 2);
         }
-        QCOMPARE(s.ending.requests > 0, ends);
+        QCOMPARE(s.ending.requests, ends ? 1 : 0);
         QVERIFY(!s.state.Exiting || ends);
         QCOMPARE(s.storedText("a.vnk"),
                  Answer(answer) == Answer::Yes && !saveFails ? "стало было\r\n" : "было");
@@ -644,14 +669,14 @@ private slots:
 
     void exitClosesTheOtherWindows() {
         DocumentSession s;
-        s.forms->splash().show();
+        s.session->splash().show();
         s.dialogs.answer(Answer::Yes);
         QVERIFY(s.start().close());
         s.dialogs.take();
-        QVERIFY(!s.forms->splash().isVisible());
+        QVERIFY(!s.session->splash().isVisible());
         QVERIFY(!s.start().isVisible());
-        QVERIFY(!s.forms->main().isVisible());
-        QVERIFY(s.ending.requests > 0);
+        QVERIFY(!s.session->main().isVisible());
+        QCOMPARE(s.ending.requests, 1);
     }
 
     void closingWhileExitingAsksNothing() {

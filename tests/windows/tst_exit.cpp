@@ -5,14 +5,12 @@
 #include "core/cryptmod.h"
 #include "core/vault.h"
 #include "platform/file_list.h"
-#include "support/fake_services.h"
-#include "support/scripted_dialogs.h"
-#include "support/temp_workdir.h"
-#include "windows/forms.h"
+#include "support/program_run.h"
 #include "windows/frmEditor.h"
 #include "windows/frmMain.h"
 #include "windows/frmStart.h"
 #include "windows/frmWelcome.h"
+#include "windows/session.h"
 
 #include <QApplication>
 #include <QFile>
@@ -32,41 +30,23 @@ const QString kPassword = QStringLiteral("Ключ 2026");
 const QString kUnsaved = QStringLiteral("Текущая работа не сохранена. Сохранить сейчас?");
 const QString kExitQuestion = QStringLiteral("Вы уверены, что хотите выйти из программы?");
 
-QStringList VisibleWindows() {
-    QStringList names;
-    for (QWidget *window : QApplication::topLevelWidgets())
-        if (window->isVisible())
-            names << window->objectName();
-    names.sort();
-    return names;
-}
-
 // The program logged in, with "a.vnk" ("было") open and typed into.
-struct Run {
-    TempWorkDir dir;
-    ScriptedDialogs boxes;
-    RecordingSound sound;
-    RecordingEndProgram ending;
-    State state;
-    Forms forms{state};
-
+struct Run : ProgramRun {
     Run() {
         CreateVault(state, dir.dataPath(), kPassword);
         WriteBytes(dir.dataPath() + "a.vnk",
                    EncipherToStoredForm(ToCodePage("было"), ToCodePage(kPassword)));
         state = State();
-        forms.main().Form_Initialize();
+        session.main().Form_Initialize();
         logIn();
-        FileList &list = *forms.start().File1;
+        FileList &list = *session.start().File1;
         list.setCurrentItem(list.findItems("a.vnk", Qt::MatchExactly).value(0));
-        forms.start().cmdEdit->click();
-        for (const QChar c : QStringLiteral("стало "))
-            QTest::sendKeyEvent(QTest::Click, forms.editor().Text1, Qt::Key_unknown, QString(c),
-                                Qt::NoModifier);
+        session.start().cmdEdit->click();
+        Type(session.editor().Text1, QStringLiteral("стало "));
     }
     void logIn() {
-        forms.main().findChild<QLineEdit *>("txt")->setText(kPassword);
-        forms.main().findChild<QPushButton *>("cmdEnter")->click();
+        session.main().findChild<QLineEdit *>("txt")->setText(kPassword);
+        session.main().findChild<QPushButton *>("cmdEnter")->click();
     }
     QString stored() const {
         const auto plain =
@@ -101,7 +81,7 @@ private slots:
         QFETCH(QString, stored);
         Run run;
         if (frozen)
-            run.forms.main().HideNow();
+            run.session.main().HideNow();
         const QStringList before = VisibleWindows();
         QCOMPARE(before, frozen ? QStringList{"frmMain"}
                                 : (QStringList{"frmEditor", "frmMain", "frmStart"}));
@@ -113,10 +93,10 @@ private slots:
             QVERIFY(QTest::qWaitForWindowActive(elsewhere.get()));
         }
         run.boxes.answer(Answer(answer));
-        const bool closed = run.forms.main().close();
+        const bool closed = run.session.main().close();
         if (!ends && frozen) { // the password can be typed again at once
-            QVERIFY(QTest::qWaitForWindowActive(&run.forms.main()));
-            QCOMPARE(QApplication::focusWidget(), run.forms.main().findChild<QLineEdit *>("txt"));
+            QVERIFY(QTest::qWaitForWindowActive(&run.session.main()));
+            QCOMPARE(QApplication::focusWidget(), run.session.main().findChild<QLineEdit *>("txt"));
         }
         elsewhere.reset();
         QStringList texts = run.boxes.takeTexts();
@@ -129,7 +109,7 @@ private slots:
             QCOMPARE(texts.size(), 1);
         }
         QCOMPARE(closed, ends);
-        QCOMPARE(run.ending.requests > 0, ends);
+        QCOMPARE(run.ending.requests, ends ? 1 : 0);
         QCOMPARE(run.stored(), stored);
         if (ends) {
             QCOMPARE(VisibleWindows(), QStringList{});
@@ -138,11 +118,11 @@ private slots:
         QVERIFY(!run.state.Exiting);
         QCOMPARE(VisibleWindows(), before);
         QVERIFY(run.state.DocOpen);
-        QCOMPARE(run.forms.editor().Text(), "стало было\r\n");
+        QCOMPARE(run.session.editor().Text(), "стало было\r\n");
         if (frozen) { // a login brings the text back, and it can be saved
             run.logIn();
             QCOMPARE(VisibleWindows(), (QStringList{"frmEditor", "frmMain", "frmStart"}));
-            QVERIFY(run.forms.editor().Save());
+            QVERIFY(run.session.editor().Save());
             QCOMPARE(run.stored(), "стало было\r\n");
         }
     }
@@ -164,14 +144,14 @@ private slots:
         QFETCH(bool, setupOpen);
         QFETCH(bool, ends);
         Run run;
-        run.forms.welcome(); // a setup window loaded and hidden is only discarded
+        run.session.welcome(); // a setup window loaded and hidden is only discarded
         if (setupOpen)
-            run.forms.welcome().show();
+            run.session.welcome().show();
         run.boxes.answer(Answer::Yes);
         run.boxes.answer(Answer(answer));
-        run.forms.start().cmdExit->click();
+        run.session.start().cmdExit->click();
         QCOMPARE(run.boxes.takeTexts(), (QStringList{kExitQuestion, kUnsaved}));
-        QCOMPARE(run.ending.requests > 0, ends);
+        QCOMPARE(run.ending.requests, ends ? 1 : 0);
         if (ends) {
             QCOMPARE(VisibleWindows(), QStringList{});
             QVERIFY(run.state.Exiting);
@@ -182,7 +162,7 @@ private slots:
             if (setupOpen)
                 windows << "frmWelcome";
             QCOMPARE(VisibleWindows(), windows);
-            QCOMPARE(run.forms.editor().Text(), "стало было\r\n");
+            QCOMPARE(run.session.editor().Text(), "стало было\r\n");
         }
     }
 
@@ -200,17 +180,17 @@ private slots:
         QFETCH(int, answer);
         QFETCH(bool, ends);
         Run run;
-        run.forms.main().HideNow();
+        run.session.main().HideNow();
         QVERIFY(QFile::remove(run.dir.dataPath() + "general.ps"));
         run.logIn();
         QCOMPARE(VisibleWindows(), (QStringList{"frmMain", "frmWelcome"}));
         run.boxes.answer(Answer(answer));
         if (closeBox)
-            run.forms.welcome().close();
+            run.session.welcome().close();
         else
-            run.forms.welcome().findChild<QPushButton *>("cmdCancel")->click();
+            run.session.welcome().findChild<QPushButton *>("cmdCancel")->click();
         QCOMPARE(run.boxes.takeTexts(), QStringList{kUnsaved});
-        QCOMPARE(run.ending.requests > 0, ends);
+        QCOMPARE(run.ending.requests, ends ? 1 : 0);
         QCOMPARE(run.stored(), "было");
         if (ends) {
             QCOMPARE(VisibleWindows(), QStringList{});
@@ -218,7 +198,7 @@ private slots:
         }
         QVERIFY(!run.state.Exiting);
         QCOMPARE(VisibleWindows(), (QStringList{"frmMain", "frmWelcome"}));
-        QCOMPARE(run.forms.editor().Text(), "стало было\r\n");
+        QCOMPARE(run.session.editor().Text(), "стало было\r\n");
     }
 };
 

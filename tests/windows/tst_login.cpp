@@ -1,4 +1,4 @@
-#include "login_session.h"
+#include "support/program_run.h"
 
 #include "core/cryptmod.h"
 #include "core/vault.h"
@@ -44,22 +44,22 @@ protected:
 };
 
 // A vault in the session's data directory and the program at its login screen.
-void StartAtLogin(Session &s) {
+void StartAtLogin(ProgramRun &s) {
     QCOMPARE(CreateVault(s.state, s.dir.dataPath(), kPassword).outcome, CreateVaultOutcome::Ok);
     s.state = State();
-    s.forms.main().Form_Initialize();
+    s.session.main().Form_Initialize();
     QCOMPARE(VisibleWindows(), QStringList{"frmMain"});
 }
 
-void LogIn(Session &s, const QString &password) {
-    s.find<QLineEdit>(s.forms.main(), "txt")->setText(password);
-    s.find<QPushButton>(s.forms.main(), "cmdEnter")->click();
+void LogIn(ProgramRun &s, const QString &password) {
+    s.find<QLineEdit>(s.session.main(), "txt")->setText(password);
+    s.find<QPushButton>(s.session.main(), "cmdEnter")->click();
 }
 
-QStringList VisibleLoginControls(Session &s) {
+QStringList VisibleLoginControls(ProgramRun &s) {
     QStringList names;
     for (const QString &name : kLoginControls)
-        if (s.forms.main().findChild<QWidget *>(name)->isVisible())
+        if (s.session.main().findChild<QWidget *>(name)->isVisible())
             names << name;
     return names;
 }
@@ -74,23 +74,23 @@ class LoginTest : public QObject {
     Q_OBJECT
 private slots:
     void startUpReachesTheLoginScreen() {
-        Session s;
+        ProgramRun s;
         StartAtLogin(s);
-        frmMain &main = s.forms.main();
-        QVERIFY(s.forms.hasStart()); // loaded for the login, not shown
-        QVERIFY(!s.forms.start().isVisible());
-        QVERIFY(!s.forms.hasWelcome());
-        QVERIFY(!s.forms.splash().isVisible());
+        frmMain &main = s.session.main();
+        QVERIFY(s.session.hasStart()); // loaded for the login, not shown
+        QVERIFY(!s.session.start().isVisible());
+        QVERIFY(!s.session.hasWelcome());
+        QVERIFY(!s.session.splash().isVisible());
         QCOMPARE(main.windowTitle(), QStringLiteral("Vornak"));
         QVERIFY(main.isEnabled());
         QCOMPARE(VisibleLoginControls(s), kLoginControls);
         QVERIFY(!s.find<QLabel>(main, "lblHiber")->isVisible());
         QCOMPARE(main.geometry(), main.screen()->geometry());
         QCOMPARE(main.canvas().size(), main.size());
-        QCOMPARE(s.find<QLabel>(s.forms.splash(), "lblVersion")->text(),
+        QCOMPARE(s.find<QLabel>(s.session.splash(), "lblVersion")->text(),
                  QStringLiteral("Версия 2.3"));
         // The project's own notice, with no web address.
-        QCOMPARE(s.find<QLabel>(s.forms.splash(), "Label3")->text(),
+        QCOMPARE(s.find<QLabel>(s.session.splash(), "Label3")->text(),
                  QStringLiteral("© 2026, разработчики Vornak"));
         QCOMPARE(s.find<QLabel>(main, "Label2")->text(),
                  QStringLiteral("© 2026, разработчики Vornak"));
@@ -100,9 +100,8 @@ private slots:
     // and beside the settings file; files a person named stay, whatever their
     // names look like.
     void loginRemovesCopiesLeftByAnInterruptedSave() {
-        Session s;
-        QCOMPARE(CreateVault(s.state, s.dir.dataPath(), kPassword).outcome,
-                 CreateVaultOutcome::Ok);
+        ProgramRun s;
+        QCOMPARE(CreateVault(s.state, s.dir.dataPath(), kPassword).outcome, CreateVaultOutcome::Ok);
         const QStringList persons{"notes.vnk", "diary.vnk.Backup", "diary.vnk.OldOne",
                                   "general.ps.Before"};
         for (const QString &name : persons)
@@ -111,11 +110,11 @@ private slots:
         WriteBytes("vornak.ini.Backup", "kept");
         WriteBytes(".vornak.ini.vornak-save-77-QwErTy", "half");
         s.state = State();
-        s.forms.main().Form_Initialize();
+        s.session.main().Form_Initialize();
         // Nothing goes before the password is typed.
         QVERIFY(QFile::exists(s.dir.dataPath() + ".notes.vnk.vornak-save-77-ErPAKI"));
         LogIn(s, kPassword);
-        s.forms.main().WaitForHousekeeping();
+        s.session.main().WaitForHousekeeping();
         QStringList expected = persons + QStringList{"general.ps", ".vornak.lock"};
         expected.sort();
         QCOMPARE(QDir(s.dir.dataPath()).entryList(QDir::Files | QDir::Hidden, QDir::Name),
@@ -125,14 +124,14 @@ private slots:
     }
 
     void passwordBoxShowsStarsAndComesFirst() {
-        Session s;
+        ProgramRun s;
         StartAtLogin(s);
-        auto *txt = s.find<QLineEdit>(s.forms.main(), "txt");
+        auto *txt = s.find<QLineEdit>(s.session.main(), "txt");
         QCOMPARE(txt->echoMode(), QLineEdit::Password);
         QCOMPARE(txt->style()->styleHint(QStyle::SH_LineEdit_PasswordCharacter, nullptr, txt),
                  int('*'));
         QCOMPARE(TabOrder(txt), (QStringList{"txt", "cmdEnter", "cmdCancel"}));
-        QCOMPARE(s.forms.main().focusWidget(), txt);
+        QCOMPARE(s.session.main().focusWidget(), txt);
     }
 
     void login_data() {
@@ -153,14 +152,14 @@ private slots:
         QFETCH(QString, password);
         QFETCH(QStringList, messages);
         QFETCH(bool, accepted);
-        Session s;
+        ProgramRun s;
         StartAtLogin(s);
         LogIn(s, password);
         QCOMPARE(s.boxes.takeTexts(), messages);
-        frmMain &main = s.forms.main();
+        frmMain &main = s.session.main();
         QVERIFY(main.isVisible());
         QCOMPARE(main.isEnabled(), !accepted);
-        QCOMPARE(s.forms.start().isVisible(), accepted);
+        QCOMPARE(s.session.start().isVisible(), accepted);
         QCOMPARE(s.state.Password, accepted ? password : QString());
         QCOMPARE(VisibleLoginControls(s), accepted ? QStringList{} : kLoginControls);
         if (!accepted) // the typed text stays for another try
@@ -175,7 +174,7 @@ private slots:
     // A message box closing gives the keyboard to no window of ours: the
     // backdrop takes it back, so the next try can be typed at once.
     void aRefusedLoginTakesTheKeyboardBack() {
-        Session s;
+        ProgramRun s;
         StartAtLogin(s);
         QWidget elsewhere;
         elsewhere.show();
@@ -183,18 +182,18 @@ private slots:
         QVERIFY(QTest::qWaitForWindowActive(&elsewhere));
         LogIn(s, kPassword + "!");
         QCOMPARE(s.boxes.takeTexts(), QStringList{kWrongPassword});
-        QVERIFY(QTest::qWaitForWindowActive(&s.forms.main()));
-        QCOMPARE(QApplication::focusWidget(), s.find<QLineEdit>(s.forms.main(), "txt"));
+        QVERIFY(QTest::qWaitForWindowActive(&s.session.main()));
+        QCOMPARE(QApplication::focusWidget(), s.find<QLineEdit>(s.session.main(), "txt"));
     }
 
     void enterInThePasswordBoxLogsIn() {
-        Session s;
+        ProgramRun s;
         StartAtLogin(s);
-        auto *txt = s.find<QLineEdit>(s.forms.main(), "txt");
-        TypeInto(txt, kPassword);
+        auto *txt = s.find<QLineEdit>(s.session.main(), "txt");
+        Type(txt, kPassword);
         QTest::keyClick(txt, Qt::Key_Return);
         QCOMPARE(s.state.Password, kPassword);
-        QVERIFY(s.forms.start().isVisible());
+        QVERIFY(s.session.start().isVisible());
     }
 
     void freezeAndBack_data() {
@@ -204,14 +203,14 @@ private slots:
     }
     void freezeAndBack() {
         QFETCH(bool, docOpen);
-        Session s;
+        ProgramRun s;
         StartAtLogin(s);
         LogIn(s, kPassword);
         if (docOpen) {
             s.state.DocOpen = true;
-            s.forms.editor().show();
+            s.session.editor().show();
         }
-        frmMain &main = s.forms.main();
+        frmMain &main = s.session.main();
 
         main.HideNow();
         QVERIFY(s.state.Frozen);
@@ -232,8 +231,8 @@ private slots:
         LogIn(s, kPassword);
         QVERIFY(!s.state.Frozen);
         QCOMPARE(s.state.Password, kPassword);
-        QVERIFY(s.forms.start().isVisible());
-        QCOMPARE(s.forms.hasEditor() && s.forms.editor().isVisible(), docOpen);
+        QVERIFY(s.session.start().isVisible());
+        QCOMPARE(s.session.hasEditor() && s.session.editor().isVisible(), docOpen);
         QVERIFY(!main.isEnabled());
         QVERIFY(!s.find<QLabel>(main, "lblHiber")->isVisible());
         QCOMPARE(VisibleLoginControls(s), QStringList{});
@@ -242,16 +241,16 @@ private slots:
 
     // Freeze mode forgets the password: no undo step of the box may bring it back.
     void freezeLeavesNoPasswordInTheBoxHistory() {
-        Session s;
+        ProgramRun s;
         StartAtLogin(s);
-        auto *txt = s.find<QLineEdit>(s.forms.main(), "txt");
+        auto *txt = s.find<QLineEdit>(s.session.main(), "txt");
         for (const QChar ch : kPassword)
             QTest::sendKeyEvent(QTest::Click, txt, Qt::Key_unknown, QString(ch), Qt::NoModifier);
-        s.find<QPushButton>(s.forms.main(), "cmdEnter")->click();
+        s.find<QPushButton>(s.session.main(), "cmdEnter")->click();
         QCOMPARE(s.state.Password, kPassword);
         // A copy sharing the box's characters sees what freed memory would hold.
         const QString shared = txt->text();
-        s.forms.main().HideNow();
+        s.session.main().HideNow();
         QCOMPARE(shared, QString(kPassword.size(), QChar(0)));
         txt->setEchoMode(QLineEdit::Normal); // undo is offered in plain view only
         txt->undo();
@@ -259,25 +258,25 @@ private slots:
     }
 
     void freezeHidesEveryOtherWindow() {
-        Session s;
+        ProgramRun s;
         StartAtLogin(s);
         LogIn(s, kPassword);
         QWidget stray;
         stray.setObjectName("stray");
         stray.show();
-        s.forms.main().HideNow();
+        s.session.main().HideNow();
         QCOMPARE(VisibleWindows(), QStringList{"frmMain"});
     }
 
     void missingVerifierAtLoginOpensSetupOverTheBackdrop() {
-        Session s;
+        ProgramRun s;
         StartAtLogin(s);
         WriteBytes(s.dir.dataPath() + "note.vnk", "1"); // the directory is still usable
         QVERIFY(QFile::remove(s.dir.dataPath() + "general.ps"));
         LogIn(s, kPassword);
         QCOMPARE(VisibleWindows(), (QStringList{"frmMain", "frmWelcome"}));
         QCOMPARE(s.state.Password, QString());
-        QVERIFY(s.forms.main().isEnabled());
+        QVERIFY(s.session.main().isEnabled());
         QCOMPARE(s.sound.played.size(), 0);
     }
 
@@ -290,14 +289,13 @@ private slots:
     }
     void aSecondProgramOnTheVaultEnds() {
         QFETCH(bool, atStart);
-        Session s;
-        QCOMPARE(CreateVault(s.state, s.dir.dataPath(), kPassword).outcome,
-                 CreateVaultOutcome::Ok);
+        ProgramRun s;
+        QCOMPARE(CreateVault(s.state, s.dir.dataPath(), kPassword).outcome, CreateVaultOutcome::Ok);
         s.state = State();
         std::unique_ptr<OtherProgramHoldingTheVault> other;
         if (atStart)
             other = std::make_unique<OtherProgramHoldingTheVault>(s.dir.dataPath());
-        s.forms.main().Form_Initialize();
+        s.session.main().Form_Initialize();
         if (!atStart) {
             QCOMPARE(s.boxes.take().size(), 0);
             other = std::make_unique<OtherProgramHoldingTheVault>(s.dir.dataPath());
@@ -316,12 +314,12 @@ private slots:
         QCOMPARE(shown[0].icon, Icon::Critical);
         QCOMPARE(s.ending.requests, 1);
         QCOMPARE(s.state.Password, QString());
-        QVERIFY(!s.forms.hasStart() || !s.forms.start().isVisible());
+        QVERIFY(!s.session.hasStart() || !s.session.start().isVisible());
     }
 
     // The lock of a program that was killed is stale: the next one logs in.
     void aLockLeftByACrashIsTakenOver() {
-        Session s;
+        ProgramRun s;
         StartAtLogin(s);
         {
             OtherProgramHoldingTheVault other(s.dir.dataPath());
@@ -331,35 +329,35 @@ private slots:
         QVERIFY(QFile::exists(s.dir.dataPath() + ".vornak.lock"));
         LogIn(s, kPassword);
         QCOMPARE(s.state.Password, kPassword);
-        QVERIFY(s.forms.start().isVisible());
+        QVERIFY(s.session.start().isVisible());
         QCOMPARE(s.ending.requests, 0);
     }
 
     void cancelEndsTheProgram() {
-        Session s;
+        ProgramRun s;
         StartAtLogin(s);
-        s.forms.welcome(); // a setup window loaded and hidden is only discarded
-        s.find<QPushButton>(s.forms.main(), "cmdCancel")->click();
+        s.session.welcome(); // a setup window loaded and hidden is only discarded
+        s.find<QPushButton>(s.session.main(), "cmdCancel")->click();
         QVERIFY(s.state.Exiting);
         QCOMPARE(VisibleWindows(), QStringList{});
         QCOMPARE(s.ending.requests, 1);
     }
 
     void closingIsRefusedWhenTheEditorRefuses() {
-        Session s;
+        ProgramRun s;
         StartAtLogin(s);
         LogIn(s, kPassword);
         s.state.DocOpen = true;
-        s.forms.editor().show();
+        s.session.editor().show();
         RefuseClose refuse;
-        s.forms.editor().installEventFilter(&refuse);
-        QVERIFY(!s.forms.main().close());
+        s.session.editor().installEventFilter(&refuse);
+        QVERIFY(!s.session.main().close());
         QVERIFY(!s.state.Exiting);
         QCOMPARE(VisibleWindows(), (QStringList{"frmEditor", "frmMain", "frmStart"}));
         QCOMPARE(s.ending.requests, 0);
 
-        s.forms.editor().removeEventFilter(&refuse);
-        QVERIFY(s.forms.main().close());
+        s.session.editor().removeEventFilter(&refuse);
+        QVERIFY(s.session.main().close());
         QCOMPARE(VisibleWindows(), QStringList{});
         QCOMPARE(s.ending.requests, 1);
     }
@@ -400,9 +398,9 @@ private slots:
     }
 
     void backdropShowsTitleAndSloganAndFollowsItsSize() {
-        Session s;
+        ProgramRun s;
         StartAtLogin(s);
-        frmMain &main = s.forms.main();
+        frmMain &main = s.session.main();
         main.resize(1024, 768);
         QCOMPARE(main.canvas().size(), QSize(1024, 768));
         const QImage shot = main.grab().toImage();

@@ -1,4 +1,4 @@
-#include "login_session.h"
+#include "support/program_run.h"
 
 #include "core/codepage.h"
 #include "core/cryptmod.h"
@@ -27,15 +27,15 @@ struct Fields {
     QPushButton *ready;
 };
 
-Fields SetupFields(Session &s) {
-    frmWelcome &w = s.forms.welcome();
+Fields SetupFields(ProgramRun &s) {
+    frmWelcome &w = s.session.welcome();
     return {s.find<QLineEdit>(w, "txtPassword"), s.find<QLineEdit>(w, "txtConfirm"),
             s.find<QLineEdit>(w, "txtPath"), s.find<QPushButton>(w, "cmdReady")};
 }
 
 // Starts the program in the session's empty working directory: the setup comes.
-Fields StartAtSetup(Session &s) {
-    s.forms.main().Form_Initialize();
+Fields StartAtSetup(ProgramRun &s) {
+    s.session.main().Form_Initialize();
     [&] { QCOMPARE(VisibleWindows(), QStringList{"frmWelcome"}); }();
     return SetupFields(s);
 }
@@ -52,16 +52,16 @@ class SetupTest : public QObject {
     Q_OBJECT
 private slots:
     void firstRunEndsAtTheLoginScreen() {
-        Session s;
+        ProgramRun s;
         QVERIFY(QDir(s.dir.path()).rmdir("data"));
         const Fields f = StartAtSetup(s);
         QCOMPARE(f.path->text(), ProgramDirectory() + "/");
-        QCOMPARE(s.forms.welcome().focusWidget(), f.password);
+        QCOMPARE(s.session.welcome().focusWidget(), f.password);
         QCOMPARE(TabOrder(f.password),
                  (QStringList{"txtPassword", "txtConfirm", "txtPath", "cmdCancel", "cmdReady"}));
         const QString password = QStringLiteral("Тайна Ёё 7");
-        TypeInto(f.password, password);
-        TypeInto(f.confirm, password);
+        Type(f.password, password);
+        Type(f.confirm, password);
         const QString typed = f.password->text(), confirmed = f.confirm->text();
         f.path->setText(s.dir.path() + "/data"); // the separator is added
         s.boxes.answer(Answer::Yes);
@@ -88,8 +88,8 @@ private slots:
 
         // Through the splash again to the login screen, where the password opens the list.
         QCOMPARE(VisibleWindows(), QStringList{"frmMain"});
-        auto *txt = s.find<QLineEdit>(s.forms.main(), "txt");
-        TypeInto(txt, password);
+        auto *txt = s.find<QLineEdit>(s.session.main(), "txt");
+        Type(txt, password);
         QTest::keyClick(txt, Qt::Key_Enter);
         QCOMPARE(s.state.Password, password);
         QCOMPARE(VisibleWindows(), (QStringList{"frmMain", "frmStart"}));
@@ -134,7 +134,7 @@ private slots:
         QFETCH(QString, path);
         QFETCH(QString, message);
         QFETCH(int, icon);
-        Session s;
+        ProgramRun s;
         const Fields f = StartAtSetup(s);
         Fill(f, password, confirm, QString(path).replace("%1", s.dir.dataPath()));
         f.ready->click();
@@ -148,7 +148,7 @@ private slots:
     }
 
     void shortestPasswordKeepsItsSpaces() {
-        Session s;
+        ProgramRun s;
         const Fields f = StartAtSetup(s);
         Fill(f, " ab ", " ab ", s.dir.dataPath());
         f.ready->click();
@@ -181,7 +181,7 @@ private slots:
         QFETCH(int, answer);
         QFETCH(QStringList, messages);
         QFETCH(bool, created);
-        Session s;
+        ProgramRun s;
         WriteBytes("file", "x");
         const Fields f = StartAtSetup(s);
         const QString full = s.dir.path() + "/" + path;
@@ -206,7 +206,7 @@ private slots:
     // no portable copy) is made without a question, with what is missing
     // above it, each directory for the user alone.
     void userDataDirectoryIsMadeWithoutAQuestion() {
-        Session s;
+        ProgramRun s;
         qputenv("XDG_DATA_HOME", QFile::encodeName(s.dir.path() + "/share"));
         const auto restore = qScopeGuard([] { qunsetenv("XDG_DATA_HOME"); });
         const Fields f = StartAtSetup(s);
@@ -224,7 +224,7 @@ private slots:
     }
 
     void vaultWriteFailures() {
-        Session s;
+        ProgramRun s;
         const Fields f = StartAtSetup(s);
         // The settings file cannot be written where a directory holds its name.
         QVERIFY(QDir().mkdir("vornak.ini"));
@@ -255,7 +255,7 @@ private slots:
     // Documents without their verifier are an old vault: a new password
     // there would open them as garbage and its next save destroy them.
     void documentsWithoutTheirVerifierAreKept() {
-        Session s;
+        ProgramRun s;
         QCOMPARE(CreateVault(s.state, s.dir.dataPath(), "old secret").outcome,
                  CreateVaultOutcome::Ok);
         QVERIFY(EncipherBytes("note", "old secret", s.dir.dataPath() + "note.vnk"));
@@ -281,7 +281,7 @@ private slots:
     // A path the settings file cannot hold is refused before the question
     // about creating it, so no directory is made for nothing.
     void nothingIsMadeBeforeEveryCheckPasses() {
-        Session s;
+        ProgramRun s;
         const Fields f = StartAtSetup(s);
         Fill(f, "secret", "secret", s.dir.path() + "/хранилище✓");
         f.ready->click();
@@ -299,12 +299,12 @@ private slots:
     }
     void cancelOrCloseEndsTheProgram() {
         QFETCH(QString, how);
-        Session s;
+        ProgramRun s;
         StartAtSetup(s);
         if (how == "cancel")
-            s.find<QPushButton>(s.forms.welcome(), "cmdCancel")->click();
+            s.find<QPushButton>(s.session.welcome(), "cmdCancel")->click();
         else
-            QVERIFY(s.forms.welcome().close());
+            QVERIFY(s.session.welcome().close());
         QCOMPARE(s.ending.requests, 1);
         QVERIFY(!QFile::exists("vornak.ini"));
     }
@@ -316,34 +316,34 @@ private slots:
     }
     void theExitSequencesOnlyDiscardIt() {
         QFETCH(bool, hidden);
-        Session s;
+        ProgramRun s;
         StartAtSetup(s);
         if (hidden)
-            s.forms.welcome().hide();
+            s.session.welcome().hide();
         else
             s.state.Exiting = true;
-        QVERIFY(s.forms.welcome().close());
+        QVERIFY(s.session.welcome().close());
         QCOMPARE(s.ending.requests, 0);
         QCOMPARE(VisibleWindows(), QStringList{});
     }
 
     void everyShowingClosesTheSplash() {
-        Session s;
-        s.forms.welcome(); // loaded and left hidden, as after an earlier setup
-        s.forms.splash().show();
-        s.forms.welcome().show();
+        ProgramRun s;
+        s.session.welcome(); // loaded and left hidden, as after an earlier setup
+        s.session.splash().show();
+        s.session.welcome().show();
         QCOMPARE(VisibleWindows(), QStringList{"frmWelcome"});
     }
 
     void setupAfterLoginRunsTheStartUpAgain() {
-        Session s;
+        ProgramRun s;
         QCOMPARE(CreateVault(s.state, s.dir.dataPath(), "old secret").outcome,
                  CreateVaultOutcome::Ok);
         WriteBytes(s.dir.dataPath() + "vornak.wav", "1"); // the directory holds no documents
-        s.forms.main().Form_Initialize();
+        s.session.main().Form_Initialize();
         QVERIFY(QFile::remove(s.dir.dataPath() + "general.ps"));
-        s.find<QLineEdit>(s.forms.main(), "txt")->setText("old secret");
-        s.find<QPushButton>(s.forms.main(), "cmdEnter")->click();
+        s.find<QLineEdit>(s.session.main(), "txt")->setText("old secret");
+        s.find<QPushButton>(s.session.main(), "cmdEnter")->click();
         QCOMPARE(VisibleWindows(), (QStringList{"frmMain", "frmWelcome"}));
         const Fields f = SetupFields(s);
         Fill(f, "new secret", "new secret", s.dir.dataPath());

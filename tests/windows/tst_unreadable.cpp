@@ -6,7 +6,7 @@
 // "nobody" (uid 65534) for good.
 
 #include "cli/cli_runner.h"
-#include "login_session.h"
+#include "support/program_run.h"
 
 #include "core/cryptmod.h"
 #include "core/vault.h"
@@ -39,15 +39,15 @@ void Allow(const QString &path, mode_t mode) {
 }
 
 // A vault made by the core in the session's directories, as nobody owns it.
-void MakeVault(Session &s) {
+void MakeVault(ProgramRun &s) {
     QCOMPARE(CreateVault(s.state, s.dir.dataPath(), kPassword).outcome, CreateVaultOutcome::Ok);
     QVERIFY(EncipherBytes(ToCodePage("текст"), kPassword, s.dir.dataPath() + "note.vnk"));
     s.state = State();
 }
 
-void LogIn(Session &s) {
-    s.find<QLineEdit>(s.forms.main(), "txt")->setText(kPassword);
-    s.find<QPushButton>(s.forms.main(), "cmdEnter")->click();
+void LogIn(ProgramRun &s) {
+    s.find<QLineEdit>(s.session.main(), "txt")->setText(kPassword);
+    s.find<QPushButton>(s.session.main(), "cmdEnter")->click();
 }
 
 bool CliRunnable() {
@@ -65,10 +65,10 @@ private slots:
     }
 
     void dataDirectoryAtStartUp() {
-        Session s;
+        ProgramRun s;
         MakeVault(s);
         Deny(s.dir.dataPath());
-        s.forms.main().Form_Initialize();
+        s.session.main().Form_Initialize();
         const QList<ShownBox> shown = s.boxes.take();
         QCOMPARE(shown.size(), 1);
         QCOMPARE(shown[0].text, "Неожиданная ошибка: 13\r\n\r\nНет доступа к каталогу данных " +
@@ -79,9 +79,9 @@ private slots:
     }
 
     void dataDirectoryAtLogin() {
-        Session s;
+        ProgramRun s;
         MakeVault(s);
-        s.forms.main().Form_Initialize();
+        s.session.main().Form_Initialize();
         Deny(s.dir.dataPath());
         LogIn(s);
         QCOMPARE(s.boxes.takeTexts(),
@@ -92,9 +92,9 @@ private slots:
     }
 
     void verifierAtLogin() {
-        Session s;
+        ProgramRun s;
         MakeVault(s);
-        s.forms.main().Form_Initialize();
+        s.session.main().Form_Initialize();
         Deny(s.dir.dataPath() + "general.ps");
         LogIn(s);
         QCOMPARE(s.boxes.takeTexts(),
@@ -118,7 +118,7 @@ private slots:
 
     // Setup over documents whose verifier it cannot read refuses, saying why.
     void verifierAtSetup() {
-        Session s;
+        ProgramRun s;
         MakeVault(s);
         QVERIFY(QFile::remove("vornak.ini"));
         Deny(s.dir.dataPath() + "general.ps");
@@ -133,7 +133,7 @@ private slots:
     void theCommandLine() {
         if (!CliRunnable())
             QSKIP("vornak-cli lies where the user nobody cannot run it");
-        Session s;
+        ProgramRun s;
         MakeVault(s);
         const QByteArray line = PasswordLine(kPassword);
         Deny(s.dir.dataPath() + "note.vnk");

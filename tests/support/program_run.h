@@ -4,7 +4,8 @@
 #include "support/fake_services.h"
 #include "support/scripted_dialogs.h"
 #include "support/temp_workdir.h"
-#include "windows/forms.h"
+#include "support/typing.h"
+#include "windows/session.h"
 
 #include <QApplication>
 #include <QLineEdit>
@@ -15,14 +16,15 @@ namespace vornak::test {
 
 // One run of the program in a fresh working directory, with every outside
 // service replaced: boxes answered from a script, sounds and the end of the
-// program recorded. The windows go first when it ends.
-struct Session {
+// program recorded; the session with its windows and state, which go first
+// when the run ends. The window tests build on it.
+struct ProgramRun {
     TempWorkDir dir;
     ScriptedDialogs boxes;
     RecordingSound sound;
     RecordingEndProgram ending;
-    State state;
-    Forms forms{state};
+    vornak::Session session;
+    State &state = session.state();
 
     template <typename T> T *find(QWidget &window, const char *name) {
         T *widget = window.findChild<T *>(QString::fromLatin1(name));
@@ -31,12 +33,6 @@ struct Session {
         return widget;
     }
 };
-
-// Types `text` key by key, Cyrillic included.
-inline void TypeInto(QWidget *widget, const QString &text) {
-    for (QChar ch : text)
-        QTest::sendKeyEvent(QTest::Click, widget, Qt::Key_unknown, QString(ch), Qt::NoModifier);
-}
 
 // Every visible top-level window of the program, by name.
 inline QStringList VisibleWindows() {

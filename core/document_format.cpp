@@ -1,0 +1,92 @@
+#include "document_format.h"
+
+#include "codepage.h"
+#include "messages.h"
+#include "secret.h"
+
+namespace vornak {
+namespace {
+
+// The code-page bytes of a password, wiped when they are no longer needed.
+class KeyOf {
+public:
+    explicit KeyOf(const QString &password) : m_bytes(ToCodePage(password)) {}
+    ~KeyOf() { WipeBytes(m_bytes); }
+    KeyOf(const KeyOf &) = delete;
+    KeyOf &operator=(const KeyOf &) = delete;
+    const QByteArray &bytes() const { return m_bytes; }
+
+private:
+    QByteArray m_bytes;
+};
+
+Outcome FromStream(const StreamResult &result) {
+    switch (result.outcome) {
+    case StreamResult::Outcome::Done:
+    case StreamResult::Outcome::Stopped:
+        return {};
+    case StreamResult::Outcome::BadLine:
+        return Outcome::failed(Fault::Undecipherable);
+    case StreamResult::Outcome::ReadFailed:
+        return Outcome::failed(Fault::ReadFailed, result.error);
+    case StreamResult::Outcome::WriteFailed:
+        return Outcome::failed(Fault::WriteFailed, result.error);
+    }
+    return Outcome::failed(Fault::ReadFailed, result.error);
+}
+
+class DigitFormat final : public DocumentFormat {
+public:
+    explicit DigitFormat(const QString &password) : m_password(password) {}
+
+    bool recognises(QByteArrayView firstBytes) const override {
+        return firstBytes.isEmpty() || (firstBytes[0] >= '0' && firstBytes[0] <= '9') ||
+               firstBytes[0] == '\r';
+    }
+    TextEncoding encoding() const override { return TextEncoding::CodePage; }
+
+    Outcome read(const QString &path, const PieceSink &sink,
+                 const PieceTransform &transform) const override {
+        const KeyOf key(m_password);
+        DecipherOptions options;
+        options.transform = transform;
+        return FromStream(DecipherFile(path, key.bytes(), sink, options));
+    }
+
+    Outcome write(const QString &path, const TextSource &source) const override {
+        const KeyOf key(m_password);
+        // An empty text needs no key; any other does.
+        if (key.bytes().isEmpty()) {
+            bool any = false;
+            const TextSource probe = [&](QByteArrayView &piece) {
+                const SourceStatus status = source(piece);
+                if (status == SourceStatus::Piece && !piece.isEmpty())
+                    any = true;
+                return any ? SourceStatus::Failed : status;
+            };
+            const StreamResult written = EncipherToFile(path, key.bytes(), probe);
+            if (any)
+                return Outcome::failed(Fault::WriteFailed, text::kNoKey);
+            return FromStream(written);
+        }
+        return FromStream(EncipherToFile(path, key.bytes(), source));
+    }
+
+    QString unsavable(const QString &text) const override {
+        QString lost;
+        ToCodePage(text, &lost);
+        return lost;
+    }
+    QByteArray encode(const QString &text) const override { return ToCodePage(text); }
+
+private:
+    const QString &m_password;
+};
+
+} // namespace
+
+std::unique_ptr<DocumentFormat> MakeDigitFormat(const QString &password) {
+    return std::make_unique<DigitFormat>(password);
+}
+
+} // namespace vornak

@@ -1,0 +1,58 @@
+#pragma once
+
+#include "docstream.h"
+#include "outcome.h"
+
+#include <QByteArray>
+#include <QByteArrayView>
+#include <QString>
+
+#include <memory>
+
+namespace vornak {
+
+// How the plain text of a document is given out and taken in.
+enum class TextEncoding {
+    CodePage, // Windows-1251 bytes, one a character
+    Utf8,
+};
+
+// One stored form of documents. A vault's documents may be in several: the
+// service picks the form of a document from its first bytes, and the form of
+// new documents from the vault (see VaultService). Every form gives the same
+// outcomes for the same faults, so the front ends never ask which it is.
+class DocumentFormat {
+public:
+    virtual ~DocumentFormat() = default;
+
+    // Whether a document that begins with `firstBytes` (up to kProbeBytes;
+    // fewer for a short file) is in this form.
+    virtual bool recognises(QByteArrayView firstBytes) const = 0;
+    static constexpr qsizetype kProbeBytes = 4;
+
+    // The encoding of the plain pieces read() gives and write() takes.
+    virtual TextEncoding encoding() const = 0;
+
+    // Deciphers the document at `path` onto `sink`, a piece at a time;
+    // `transform`, when given, turns each plain piece into what the sink gets.
+    virtual Outcome read(const QString &path, const PieceSink &sink,
+                         const PieceTransform &transform = nullptr) const = 0;
+    // Replaces the document at `path` with the text `source` gives, as a
+    // whole: a failure leaves the old file as it was.
+    virtual Outcome write(const QString &path, const TextSource &source) const = 0;
+
+    // The characters of `text` this form cannot keep (they would be stored
+    // as "?"), each once, in order; "" when it keeps them all.
+    virtual QString unsavable(const QString &text) const = 0;
+    // `text` as write() takes it.
+    virtual QByteArray encode(const QString &text) const = 0;
+};
+
+// The digit lines of the program's first vaults: every plain byte one line
+// of binary digits, keyed by the password's code-page bytes. A document in
+// this form begins with a digit, or with a line end for one created and
+// never saved. `password` is read at every operation, so a password
+// forgotten meanwhile (freeze mode) is no key.
+std::unique_ptr<DocumentFormat> MakeDigitFormat(const QString &password);
+
+} // namespace vornak

@@ -1,0 +1,259 @@
+#pragma once
+
+// The user's texts: every message, title and name the program and
+// vornak-cli show, each once, named for what it says. Texts made of parts
+// are functions of those parts. Captions of controls stay with their window.
+
+#include <QString>
+#include <QStringList>
+
+namespace vornak::text {
+
+inline const QString CRLF = QStringLiteral("\r\n");
+inline const QString CRLF2 = QStringLiteral("\r\n\r\n");
+
+// Names.
+inline const QString kDocumentExtension = QStringLiteral(".vnk");
+inline const QString kDocumentPattern = QStringLiteral("*.vnk");
+inline const QString kProductName = QStringLiteral("Vornak");
+
+// Titles of boxes.
+inline const QString kAppTitle = QStringLiteral("V O R N A K");
+inline const QString kListTitle = QStringLiteral("Vornak");
+inline const QString kEditorTitle = QStringLiteral("Vornak Editor");
+inline const QString kCreateTitle = QStringLiteral("Создание нового файла");
+inline const QString kDeleteTitle = QStringLiteral("Удаление");
+inline const QString kRenameTitle = QStringLiteral("Переименовывание");
+inline const QString kAboutTitle = QStringLiteral("О программе");
+inline const QString kUnsavedTitle = QStringLiteral("Служба безопасности");
+inline const QString kEditorPrintTitle = QStringLiteral("Печать Vornak");
+inline const QString kWriteFileTitle = QStringLiteral("Запись файла");
+inline const QString kReadFileTitle = QStringLiteral("Чтение файла");
+inline const QString kFileDialogTitle = QStringLiteral("Экспорт файла");
+
+// Start-up and login.
+inline const QString kStartupFailed =
+    QStringLiteral("Ошибка при запуске программы! Продолжение не возможно.");
+inline const QString kUnexpectedError = QStringLiteral("Неожиданная ошибка: ");
+inline QString UnexpectedError(int number, const QString &description) {
+    return kUnexpectedError + QString::number(number) + CRLF2 + description;
+}
+inline QString WrongPath(const QString &settingsFile) {
+    return QStringLiteral("Указан неверный путь в файле ") + settingsFile + QStringLiteral(". ");
+}
+inline const QString kPasswordUndecodable =
+    QStringLiteral("Ошибка при декодировании пароля. Убедитесь, что введенный пароль корректен!");
+inline const QString kWrongPassword = QStringLiteral("Указан неверный пароль!");
+inline const QString kEmptyVerifier =
+    QStringLiteral("Недопустимый аргумент: файл general.ps пуст.");
+inline QString BadPasswordCharacter(const QString &character) {
+    return QStringLiteral("Пароль содержит символ «%1», который нельзя использовать.")
+        .arg(character);
+}
+
+// Setup.
+inline const QString kNoPassword = QStringLiteral("Надо указать пароль.");
+inline const QString kConfirmationDiffers =
+    QStringLiteral("Вы ошиблись при наборе подтверждения пароля. Повторите ввод");
+inline const QString kPasswordTooShort =
+    QStringLiteral("Вы ввели слишком короткий пароль. Для повышения безопасности всегда "
+                   "используйте достаточно длинный пароль.");
+inline const QString kPathTooShort =
+    QStringLiteral("Требуется указать путь для хранения ваших данных.");
+inline const QString kCreatePathQuestion =
+    QStringLiteral("Указанный путь отсутствует. Попытаться его создать?");
+inline const QString kDirectoryFailed = QStringLiteral("Ошибка при создании директории!");
+inline const QString kConfigurationNotSaved = QStringLiteral("Не удалось сохранить конфигурацию!");
+inline const QString kSetupWriteFailed = QStringLiteral("Ошибка при записи необходимых данных.");
+
+inline QString PathOutsideCodePage(const QString &characters) {
+    return QStringLiteral("В пути есть знаки, которых нет в кодировке Windows-1251: %1")
+        .arg(characters);
+}
+inline const QString kNewPasswordWontOpen = QStringLiteral("Новый пароль их не откроет: ");
+inline QString DocumentsWithoutVerifier(const QString &verifier) {
+    return QStringLiteral("В этой папке уже есть материалы, но нет файла %1, которым "
+                          "проверяется их пароль. ")
+               .arg(verifier) +
+           kNewPasswordWontOpen +
+           QStringLiteral("верните %1 на место или выберите другую папку.").arg(verifier);
+}
+inline QString DocumentsWithUnreadableVerifier(const QString &verifier, const QString &reason) {
+    return QStringLiteral("В этой папке уже есть материалы, но их файл %1 не удается "
+                          "прочитать (%2). ")
+               .arg(verifier, reason) +
+           kNewPasswordWontOpen +
+           QStringLiteral("откройте к нему доступ или выберите другую папку.");
+}
+inline const QString kDocumentsUnderAnotherPassword =
+    QStringLiteral("В этой папке уже есть материалы, защищённые другим паролем. Введите их "
+                   "пароль или выберите другую папку.");
+inline QString DataDirectoryDenied(const QString &path, const QString &reason) {
+    return QStringLiteral("Нет доступа к каталогу данных %1: %2").arg(path, reason);
+}
+inline QString VerifierDenied(const QString &path, const QString &reason) {
+    return QStringLiteral("Нет доступа к файлу %1: %2").arg(path, reason);
+}
+
+// The cipher.
+inline const QString kEncipherFailed = QStringLiteral("Ошибка при шифровании файла!");
+inline const QString kDecipherFailed = QStringLiteral("Ошибка при декодировании файла!");
+inline const QString kCheckPassword = QStringLiteral("Убедитесь в правильности пароля.");
+inline const QString kNoKey = QStringLiteral("Пароль не задан: шифровать нечем.");
+inline QString DecipherUnreadable(const QString &path, const QString &reason) {
+    return kDecipherFailed + CRLF2 +
+           QStringLiteral("Не удалось прочитать файл %1: %2").arg(path, reason);
+}
+
+// Files.
+inline const QString kWriteFailed =
+    QStringLiteral("Ошибка при записи файла. Возможно, имя неверное или текст слишком большой.");
+inline const QString kReadFailed =
+    QStringLiteral("Ошибка при чтении файла. Возможно, он поврежден или слишком большой.");
+
+// The document list.
+inline const QString kOneDocumentOpen =
+    QStringLiteral("Один материал уже открыт. Чтобы открыть другой материал, сначала закройте "
+                   "этот.");
+inline const QString kNewNamePrompt = QStringLiteral("Введите имя нового файла (без расширения)");
+inline QString DocumentExistsQuestion(const QString &name) {
+    return QStringLiteral("Материал с именем ") + CRLF + name + CRLF +
+           QStringLiteral(" уже существует. Перезаписать?");
+}
+inline const QString kCreateFailed = QStringLiteral("Ошибка при создании материала: ");
+inline const QString kNoFileChosen = QStringLiteral("Файл не выбран.");
+inline const QString kChooseFile = QStringLiteral("Надо выбрать файл.");
+inline const QString kChooseFileFirst = QStringLiteral("Надо выбрать файл!");
+inline QString DeleteQuestion(const QString &name) {
+    return QStringLiteral("Вы уверены, что хотите удалить этот материал:  ") + name +
+           QStringLiteral(" ?");
+}
+inline const QString kDeleteFailed = QStringLiteral("Не удается удалить материал!");
+inline QString RenamePrompt(const QString &name) {
+    return QStringLiteral("Вы переименовываете ") + name +
+           QStringLiteral(". Введите новое имя без расширения:");
+}
+inline const QString kRenameExistsQuestion =
+    QStringLiteral("Материал с таким именем уже существует. Перезаписать?");
+inline const QString kRenameFailed =
+    QStringLiteral("Ошибка при попытке переименовать выбранный файл. Возможно, новое имя "
+                   "неверное.");
+inline QString PrintQuestion(const QString &name) {
+    return QStringLiteral("Вы уверены, что хотите вывести на печать файл ") + name +
+           QStringLiteral("?");
+}
+inline const QString kExitQuestion = QStringLiteral("Вы уверены, что хотите выйти из программы?");
+
+// The editor.
+inline const QString kUnsavedQuestion =
+    QStringLiteral("Текущая работа не сохранена. Сохранить сейчас?");
+inline const QString kSaveFailed = QStringLiteral("Ошибка при сохранении файла!");
+inline const QString kPrinterReady =
+    QStringLiteral("Приведите в готовое состояние принтер и нажмите кнопку OK");
+inline const QString kUnsavableCharacters =
+    QStringLiteral("В тексте есть символы, которые нельзя сохранить: ");
+inline QString UnsavableQuestion(const QString &shown) {
+    return kUnsavableCharacters + shown +
+           QStringLiteral(". Они будут заменены знаком «?». Сохранить?");
+}
+
+inline QString ChangedOnDiskQuestion(const QString &name) {
+    return QStringLiteral("Материал %1 изменен на диске после того, как вы его открыли или "
+                          "сохранили: его записала другая программа. Заменить его вашим текстом?")
+               .arg(name) +
+           CRLF2 +
+           QStringLiteral("«Да» - заменить, «Нет» - сохранить ваш текст под новым именем и "
+                          "оставить оба, «Отмена» - не сохранять.");
+}
+inline const QString kSaveAsPrompt =
+    QStringLiteral("Введите имя, под которым сохранить ваш текст (без расширения):");
+inline QString CopyName(const QString &base) {
+    return base + QStringLiteral(" (копия)");
+}
+inline QString NameTakenChooseAnother(const QString &name) {
+    return QStringLiteral("материал с именем %1 уже существует. Выберите другое имя.").arg(name);
+}
+inline const QStringList kEditorHelpLines = {
+    QStringLiteral("Для работы с фрагментами текста следует"),
+    QStringLiteral("использовать правую кнопку мыши."),
+    QString(),
+    QStringLiteral("Быстрые клавиши:"),
+    QStringLiteral("CTRL+S сохранить текущий текст;"),
+    QStringLiteral("CTRL+D вставка в начало текста текущей даты и текущего времени;"),
+    QStringLiteral("CTRL+P печать текущего текста;"),
+    QStringLiteral("F1 показ этой справки;"),
+    QStringLiteral("CTRL+C копирование выделенного текста в буфер."),
+    QStringLiteral("CTRL+V вставка текста из буфера."),
+};
+
+// The version, as the splash and the about box show it.
+inline QString VersionLine(int major, int minor) {
+    return QStringLiteral("Версия %1.%2").arg(major).arg(minor);
+}
+inline QString RevisionLine(int revision) {
+    return QStringLiteral("Ревизия %1").arg(revision);
+}
+
+// vornak-cli.
+inline const QString kPasswordPrompt = QStringLiteral("Пароль: ");
+inline const QString kConfirmationPrompt = QStringLiteral("Подтверждение: ");
+inline QString NotAFileButDevice(const QString &path) {
+    return QStringLiteral("Это устройство, а не файл: %1").arg(path);
+}
+inline QString NotAFileButDirectory(const QString &path) {
+    return QStringLiteral("Это каталог, а не файл: %1").arg(path);
+}
+inline QString ReadingFromPipe(const QString &path) {
+    return QStringLiteral("%1 - именованный канал: текст будет прочитан из него, когда в канал "
+                          "начнут писать.")
+        .arg(path);
+}
+inline const QString kTypeTextNow =
+    QStringLiteral("Введите текст; в конце - Ctrl+D в начале строки.");
+inline QString SettingsFileMissing(const QString &settingsFile) {
+    return QStringLiteral("Файл настроек %1 не найден. Создайте хранилище командой "
+                          "«vornak-cli init КАТАЛОГ» или укажите файл: --ini ФАЙЛ.")
+        .arg(settingsFile);
+}
+inline QString NoVaultThere(const QString &dataPath, const QString &verifier) {
+    return QStringLiteral("В каталоге %1 нет файла %2: хранилище не создано. Создайте его "
+                          "командой «vornak-cli init КАТАЛОГ».")
+        .arg(dataPath, verifier);
+}
+inline QString UnreachableName(const QString &name) {
+    return QStringLiteral("Имя файла %1 не в кодировке UTF-8: по этому имени материал не открыть. "
+                          "Переименуйте файл средствами системы.")
+        .arg(name);
+}
+inline const QString kNoPasswordTyped = QStringLiteral("Пароль не введен.");
+inline QString BadDocumentName(const QString &given, const QString &why) {
+    return QStringLiteral("Недопустимое имя материала «%1»: %2").arg(given, why);
+}
+inline QString DocumentNotFound(const QString &name) {
+    return QStringLiteral("Материал %1 не найден.").arg(name);
+}
+inline QString DocumentExistsUseForce(const QString &name) {
+    return QStringLiteral("Материал с именем %1 уже существует. Чтобы перезаписать его, "
+                          "добавьте --force.")
+        .arg(name);
+}
+inline QString SettingsPointElsewhere(const QString &settingsFile, const QString &current) {
+    return QStringLiteral("Файл настроек %1 уже указывает на хранилище %2. Чтобы направить "
+                          "его на новое хранилище, добавьте --force.")
+        .arg(settingsFile, current);
+}
+inline const QString kPathMissingUseMkdir =
+    QStringLiteral("Указанный путь отсутствует. Чтобы создать каталог, добавьте --mkdir.");
+inline QString VaultCreated(const QString &path, const QString &settingsFile) {
+    return QStringLiteral("Хранилище создано: %1 (настройки: %2)\n").arg(path, settingsFile);
+}
+inline const QString kPasswordRight = QStringLiteral("Пароль верен.\n");
+inline const QString kNotUtf8UseReplace =
+    QStringLiteral("Текст не в кодировке UTF-8. Чтобы заменить недопустимые байты знаком «?», "
+                   "добавьте --replace.");
+inline QString UnsavableUseReplace(const QString &shown) {
+    return kUnsavableCharacters + shown +
+           QStringLiteral(". Чтобы заменить их знаком «?», добавьте --replace.");
+}
+
+} // namespace vornak::text

@@ -1,0 +1,308 @@
+#include "session.h"
+
+#include "formkit.h"
+#include "frmEditor.h"
+#include "frmMain.h"
+#include "frmSplash.h"
+#include "frmStart.h"
+#include "frmWelcome.h"
+
+#include "core/messagebox.h"
+#include "core/messages.h"
+#include "core/reports.h"
+#include "core/secret.h"
+#include "core/storage.h"
+#include "core/vault.h"
+#include "core/vault_service.h"
+#include "platform/clipboard.h"
+#include "platform/file_list.h"
+#include "platform/sound.h"
+#include "platform/toolkit.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QPlainTextEdit>
+
+namespace vornak {
+
+Session::Session() : m_vault(std::make_unique<VaultService>(m_state)) {}
+
+// Windows are destroyed in the reverse order of their dependencies.
+Session::~Session() {
+    m_editor.reset();
+    m_start.reset();
+    m_welcome.reset();
+    m_splash.reset();
+    m_main.reset();
+}
+
+frmMain &Session::main() {
+    if (!m_main) {
+        m_main = std::make_unique<frmMain>(*this);
+        connect(m_main.get(), &frmMain::activated, this, &Session::backdropActivated);
+    }
+    return *m_main;
+}
+
+frmSplash &Session::splash() {
+    if (!m_splash)
+        m_splash = std::make_unique<frmSplash>();
+    return *m_splash;
+}
+
+frmWelcome &Session::welcome() {
+    if (!m_welcome) {
+        // The setup window takes the splash's place.
+        if (m_splash)
+            m_splash->close();
+        m_welcome = std::make_unique<frmWelcome>(*this);
+        connect(m_welcome.get(), &frmWelcome::vaultCreated, this, &Session::startUp);
+        connect(m_welcome.get(), &frmWelcome::shown, this, [this] {
+            if (m_splash)
+                m_splash->close();
+        });
+    }
+    return *m_welcome;
+}
+
+frmStart &Session::start() {
+    if (!m_start) {
+        m_start = std::make_unique<frmStart>(*this);
+        connect(m_start.get(), &frmStart::freezeRequested, this, &Session::freeze);
+        connect(m_start.get(), &frmStart::minimizedChanged, this, &Session::listMinimized);
+    }
+    return *m_start;
+}
+
+frmEditor &Session::editor() {
+    if (!m_editor) {
+        m_editor = std::make_unique<frmEditor>(*this);
+        connect(m_editor.get(), &frmEditor::freezeRequested, this, &Session::freeze);
+        connect(m_editor.get(), &frmEditor::savedAsNewDocument, this, [this] {
+            if (m_start)
+                m_start->File1->refresh();
+        });
+    }
+    return *m_editor;
+}
+
+void Session::startUp() {
+    ShowAndDraw(&splash());
+    if (StartupDecision(m_state) == StartupChoice::Setup) {
+        // A vault the system will not let us read is not a first start: say why.
+        if (const AccessFailure denied = DataDirectoryAccess(m_state.DataPath);
+            denied.errorNumber != 0) {
+            splash().close();
+            UnexpectedError(denied.errorNumber, denied.description);
+        }
+        welcome().show();
+        main().hide();
+        return;
+    }
+    // Another program logged in to this vault: a second one would save over
+    // its text.
+    if (const LockHolder holder = VaultLockHolder(m_state.DataPath); holder.held)
+        return endBecauseInUse(holder);
+    if (!runLoginBranch()) {
+        SetHourglass(&main(), false);
+        SetScreenHourglass(false);
+        MsgBox(text::kStartupFailed, Buttons::Ok, Icon::Critical);
+        endNow();
+    }
+}
+
+bool Session::runLoginBranch() {
+    SetScreenHourglass(true);
+    start(); // loaded now, shown at login
+    if (!main().PrepareBackdrop())
+        return false;
+    splash().close();
+    main().RevealBackdrop();
+    SetScreenHourglass(false);
+    return true;
+}
+
+bool Session::login(const QString &typed) {
+    frmMain &backdrop = main();
+    if (typed.isEmpty()) {
+        backdrop.show();
+        return false;
+    }
+    const Outcome checked = m_vault->unlock(typed);
+    ShowLoginOutcome(checked, m_vault->settingsFile(), m_state.DataPath);
+    if (!checked.ok()) {
+        const bool setupNeeded = checked.fault == Fault::WrongPath ||
+                                 checked.fault == Fault::NoVault ||
+                                 checked.fault == Fault::NoSettings;
+        if (setupNeeded)
+            welcome().show();
+        backdrop.show();
+        if (!setupNeeded)
+            backdrop.TakeKeyboard();
+        return false;
+    }
+    // A program that logged in meanwhile has the vault; one that is writing
+    // a document from the command line gets a moment to finish.
+    if (const VaultLock::Result locked = m_lock.take(m_state.DataPath, 2000);
+        locked.outcome == VaultLock::Outcome::HeldElsewhere) {
+        endBecauseInUse(locked.holder);
+        return false;
+    }
+    m_state.Password = typed;
+    // Copies left by a save that was cut short (a crash, a kill) go away in
+    // the background: a vault of many documents is not read through twice
+    // before the list shows.
+    m_sweep.start({m_state.DataPath, QDir::currentPath()});
+
+    if (!m_state.Frozen)
+        PlayWave(m_state.DataPath + kSoundFile);
+    backdrop.EnterLoggedIn();
+    // A window shown again keeps its old place in the stack, which may be
+    // under the backdrop raised for freeze mode: bring it to the front.
+    auto showInFront = [](QWidget &window) {
+        window.show();
+        window.raise();
+    };
+    QWidget *front = &start();
+    if (m_state.Frozen) {
+        m_state.Frozen = false;
+        showInFront(start());
+        if (m_state.DocOpen) {
+            showInFront(editor());
+            // Typing goes on where it stopped: in the text, not on the
+            // button that froze it, which the next Space would press again.
+            if (m_editorWasActive) {
+                front = &editor();
+                editor().Text1->setFocus();
+            } else {
+                editor().raise();
+                start().raise();
+            }
+        }
+    } else {
+        showInFront(start());
+    }
+    front->activateWindow();
+    backdrop.ShowLoginControls(false);
+
+    QString directory = m_state.DataPath;
+    if (EndsWithSeparator(directory) && !QDir(directory).isRoot())
+        directory.chop(1);
+    start().SetListDirectory(directory);
+    return true;
+}
+
+void Session::freeze() {
+    // The keyboard goes back where it was at the next login.
+    m_editorWasActive = hasEditor() && editor().isActiveWindow();
+    m_state.Frozen = true;
+    // Overwritten, not only let go: freed memory keeps what it held. The
+    // password box shares the same characters and forgets them with it.
+    main().WipePasswordBox();
+    WipeString(m_state.Password);
+    // Nothing copied from a document stays on the clipboard or the selection.
+    ForgetOwnClipboard();
+    if (hasStart())
+        start().hide();
+    if (hasEditor())
+        editor().hide();
+    // Nothing of a document may stay in sight: no other window of ours either.
+    for (QWidget *window : QApplication::topLevelWidgets())
+        if (window != m_main.get() && window->isVisible())
+            window->hide();
+    main().ShowLoginScreen();
+}
+
+void Session::openDocument(const QString &name, const QByteArray &plain, const FileStamp &onDisk) {
+    editor().LoadDocument(name, plain, onDisk);
+    m_state.DocOpen = true;
+}
+
+void Session::closeDocument() {
+    m_state.DocOpen = false;
+}
+
+bool Session::requestExit(ExitOrigin origin) {
+    if (m_ending)
+        return true;
+    if (origin == ExitOrigin::List && MsgBox(text::kExitQuestion, Buttons::YesNo, Icon::Question,
+                                             text::kListTitle) != Answer::Yes)
+        return false;
+    const bool listShown = hasStart() && start().isVisible();
+    const bool welcomeShown = hasWelcome() && welcome().isVisible();
+    m_state.Exiting = true;
+    if (origin == ExitOrigin::List)
+        start().setVisible(false);
+    // The setup window is only discarded, also one standing open from a
+    // setup begun at a login.
+    if (hasWelcome() && origin != ExitOrigin::Setup) {
+        welcome().hide();
+        welcome().close();
+    }
+    // The editor may ask about unsaved text; Cancel keeps everything as it was.
+    if (hasEditor() && !editor().close()) {
+        m_state.Exiting = false;
+        if (welcomeShown)
+            welcome().show();
+        if (origin == ExitOrigin::List && listShown)
+            start().setVisible(true);
+        if (origin == ExitOrigin::Backdrop && main().isVisible())
+            main().TakeKeyboard();
+        return false;
+    }
+    m_ending = true;
+    if (hasSplash())
+        splash().close();
+    if (hasStart())
+        start().close();
+    if (hasWelcome())
+        welcome().close();
+    if (m_main)
+        m_main->close();
+    EndProgram();
+    return true;
+}
+
+void Session::endNow() {
+    m_ending = true;
+    EndProgram();
+}
+
+void Session::endBecauseInUse(const LockHolder &holder) {
+    if (hasSplash())
+        splash().close();
+    MsgBox(VaultInUseText(m_state.DataPath, holder), Buttons::Ok, Icon::Critical);
+    endNow();
+}
+
+// Minimizing the list uncovers the desktop; restoring it brings the backdrop
+// back, with the list and the editor above it.
+void Session::listMinimized(bool minimized) {
+    if (minimized) {
+        main().hide();
+    } else if (start().isVisible() && main().isHidden()) {
+        main().show();
+        if (hasEditor() && editor().isVisible())
+            editor().raise();
+        start().raise();
+        start().activateWindow();
+    }
+}
+
+// While logged in the backdrop is disabled and stands behind the list and
+// the editor: a click on it hands them back the front.
+void Session::backdropActivated() {
+    if (!main().isEnabled()) {
+        if (hasEditor() && editor().isVisible())
+            editor().raise();
+        if (hasStart() && start().isVisible()) {
+            start().raise();
+            start().activateWindow();
+        }
+    } else if (hasWelcome() && welcome().isVisible()) {
+        welcome().raise();
+        welcome().activateWindow();
+    }
+}
+
+} // namespace vornak

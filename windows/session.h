@@ -1,0 +1,102 @@
+#pragma once
+
+#include "core/file_stamp.h"
+#include "core/stale_files.h"
+#include "core/state.h"
+#include "core/vault_lock.h"
+
+#include <QObject>
+
+#include <memory>
+
+namespace vornak {
+
+class VaultService;
+class frmMain;
+class frmSplash;
+class frmWelcome;
+class frmStart;
+class frmEditor;
+
+// Where the user asked to leave the program.
+enum class ExitOrigin {
+    List,     // the document list's Exit (button, menu, close box): asks first
+    Backdrop, // the backdrop's Cancel or close box
+    Setup,    // the setup window's Cancel or close box
+};
+
+// The program's life: the state record, the vault, and the windows, each
+// loaded on first use and then kept for the whole run (closing a window hides
+// it, so the editor's text and Change flag stay for the next showing). The
+// windows tell the session what the user did, through signals or the calls
+// below; only the session shows, hides and closes windows other than the one
+// that asks, and only it ends the program.
+class Session final : public QObject {
+    Q_OBJECT
+public:
+    Session();
+    ~Session() override;
+    Q_DISABLE_COPY(Session)
+
+    State &state() { return m_state; }
+    VaultService &vault() { return *m_vault; }
+
+    frmMain &main();
+    frmSplash &splash();
+    frmWelcome &welcome();
+    frmStart &start();
+    frmEditor &editor();
+    // Whether a window has been loaded yet, so the sequences can skip it.
+    bool hasWelcome() const { return bool(m_welcome); }
+    bool hasEditor() const { return bool(m_editor); }
+    bool hasStart() const { return bool(m_start); }
+    bool hasSplash() const { return bool(m_splash); }
+
+    // The start-up sequence: splash, then setup or the login backdrop.
+    void startUp();
+    // The login with the typed password; false when it was not accepted.
+    bool login(const QString &typed);
+    // Freeze mode: every window but the backdrop out of sight, the password
+    // forgotten.
+    void freeze();
+    // Puts a document into the editor: `plain` in the code page, `onDisk` the
+    // file as it was read.
+    void openDocument(const QString &name, const QByteArray &plain, const FileStamp &onDisk);
+    // The editor's document is gone: it closed.
+    void closeDocument();
+    // Leaving the program. Asks "Вы уверены…" when the list asked, then asks
+    // the editor about unsaved text once; Cancel there stops the whole exit
+    // and leaves every window as it was. Otherwise the windows close in this
+    // order: the setup window (only discarded), the editor, the splash, the
+    // list, the backdrop; then the end of the program is requested, once.
+    // True when the program is ending.
+    bool requestExit(ExitOrigin origin);
+    bool ending() const { return m_ending; }
+    // Ends at once after a message that allows no going on (start-up failure,
+    // the vault in use by another program).
+    void endNow();
+
+    // Until the clean-up that the first login starts has ended.
+    void waitForHousekeeping() { m_sweep.wait(); }
+
+private:
+    bool runLoginBranch();
+    void endBecauseInUse(const LockHolder &holder);
+    void listMinimized(bool minimized);
+    void backdropActivated();
+
+    State m_state;
+    std::unique_ptr<VaultService> m_vault;
+    StaleCopySweep m_sweep;
+    VaultLock m_lock;               // held from the first login to the end of the run
+    bool m_editorWasActive = false; // at the last freeze
+    bool m_ending = false;
+
+    std::unique_ptr<frmMain> m_main;
+    std::unique_ptr<frmSplash> m_splash;
+    std::unique_ptr<frmWelcome> m_welcome;
+    std::unique_ptr<frmStart> m_start;
+    std::unique_ptr<frmEditor> m_editor;
+};
+
+} // namespace vornak
