@@ -14,7 +14,12 @@ const QList<CommandSpec> &Commands() {
          1,
          2},
         {QStringLiteral("check"), {}, 0, 0},
-        {QStringLiteral("init"), {QStringLiteral("--mkdir"), QStringLiteral("--force")}, 1, 1},
+        {QStringLiteral("init"),
+         {QStringLiteral("--mkdir"), QStringLiteral("--force"), QStringLiteral("--sealed")},
+         1,
+         1},
+        {QStringLiteral("seal"), {}, 0, 0},
+        {QStringLiteral("passwd"), {}, 0, 0},
     };
     return commands;
 }

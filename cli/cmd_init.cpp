@@ -4,11 +4,13 @@
 
 #include "console.h"
 #include "password.h"
+#include "sealed_access.h"
 #include "vaultaccess.h"
 
 #include "core/messagebox.h"
 #include "core/password_rules.h"
 #include "core/privacy.h"
+#include "core/sealed/sealed_texts.h"
 #include "core/storage.h"
 #include "core/vault.h"
 #include "core/vault_lock.h"
@@ -33,6 +35,17 @@ bool BlankAfterTrimming(const QString &password) {
 
 } // namespace
 
+QString NewPasswordRefusal(const QString &password, const QString &confirmation) {
+    if (BlankAfterTrimming(password))
+        return QStringLiteral("Надо указать пароль.");
+    if (password != confirmation)
+        return QStringLiteral("Вы ошиблись при наборе подтверждения пароля. Повторите ввод");
+    if (password.size() <= 3)
+        return QStringLiteral("Вы ввели слишком короткий пароль. Для повышения безопасности "
+                              "всегда используйте достаточно длинный пароль.");
+    return QString();
+}
+
 Exit RunInit(const Arguments &arguments) {
     const TypedPassword typed = AskPassword(QStringLiteral("Пароль: "));
     const TypedPassword typedAgain = AskPassword(QStringLiteral("Подтверждение: "));
@@ -42,21 +55,15 @@ Exit RunInit(const Arguments &arguments) {
     }
     const QString &password = typed.text;
     const QString &confirmation = typedAgain.text;
+    // A sealed vault keys the password's characters as they are, all of them.
+    const bool sealedVault = arguments.flags.contains(QStringLiteral("--sealed"));
 
-    if (BlankAfterTrimming(password)) {
-        Report(QStringLiteral("Надо указать пароль."));
+    if (const QString refused = NewPasswordRefusal(password, confirmation); !refused.isEmpty()) {
+        Report(refused);
         return Exit::Refused;
     }
-    if (password != confirmation) {
-        Report(QStringLiteral("Вы ошиблись при наборе подтверждения пароля. Повторите ввод"));
-        return Exit::Refused;
-    }
-    if (password.size() <= 3) {
-        Report(QStringLiteral("Вы ввели слишком короткий пароль. Для повышения безопасности "
-                              "всегда используйте достаточно длинный пароль."));
-        return Exit::Refused;
-    }
-    if (const QString refused = PasswordCharacterRefusal(password); !refused.isEmpty()) {
+    if (const QString refused = PasswordCharacterRefusal(password);
+        !sealedVault && !refused.isEmpty()) {
         Report(refused);
         return Exit::Refused;
     }
@@ -70,19 +77,25 @@ Exit RunInit(const Arguments &arguments) {
     // Every rule passes before anything is made, the directory included.
     // A new verifier over an old one would leave every document of that vault
     // under a password nothing accepts any more.
-    if (QFileInfo::exists(path + kVerifierFile)) {
+    if (QFileInfo::exists(path + kVerifierFile) || HoldsKeyFile(path)) {
         Report(QStringLiteral("В каталоге %1 уже есть хранилище (файл %2). Новое хранилище "
                               "сделало бы его материалы нечитаемыми: выберите другой каталог.")
                    .arg(path, kVerifierFile));
         return Exit::Refused;
     }
-    if (const QString refused = NewVaultRefusal(path, password); !refused.isEmpty()) {
+    if (sealedVault && HoldsAnyDocument(path)) {
+        Report(sealed::texts::VaultAlreadyThere(path));
+        return Exit::Refused;
+    }
+    if (const QString refused = NewVaultRefusal(path, sealedVault ? QString() : password);
+        !refused.isEmpty()) {
         Report(QStringLiteral("Ошибка при записи необходимых данных.") + CRLF2 + refused);
         return Exit::FileError;
     }
     // The settings file would lead the program to the new vault and away
     // from the one it names now.
-    if (const QString current = VaultNamedBy(arguments.settingsFile);
+    if (const QString current = VaultNamedBy(arguments.settingsFile) +
+                                SealedVaultNamedBy(arguments.settingsFile);
         !current.isEmpty() && !arguments.flags.contains(QStringLiteral("--force"))) {
         Report(QStringLiteral("Файл настроек %1 уже указывает на хранилище %2. Чтобы направить "
                               "его на новое хранилище, добавьте --force.")
@@ -107,6 +120,8 @@ Exit RunInit(const Arguments &arguments) {
         }
     }
 
+    if (sealedVault)
+        return CreateSealedVault(path, password, arguments.settingsFile);
     State state;
     const CreateVaultResult created = CreateVault(state, path, password, arguments.settingsFile);
     switch (created.outcome) {

@@ -3,6 +3,7 @@
 #include "commands.h"
 
 #include "console.h"
+#include "sealed_access.h"
 #include "vaultaccess.h"
 
 #include "core/codepage.h"
@@ -28,6 +29,8 @@ struct Document {
     QString path;
     QByteArray key;
     bool neverSaved = false; // one empty line: an empty text
+    bool sealedForm = false; // its header says sealed: opened with the vault key
+    sealed::SealedVault keys;
 };
 
 Document FindDocument(const Arguments &arguments, const QString &given) {
@@ -55,6 +58,8 @@ Document FindDocument(const Arguments &arguments, const QString &given) {
         return document;
     }
     document.key = ToCodePage(vault.password);
+    document.sealedForm = IsSealedDocument(document.path);
+    document.keys = std::move(vault.sealedVault);
     if (info.size() == 2) {
         const ReadResult read = ReadWholeFile(document.path);
         document.neverSaved = read.ok && read.bytes == QByteArrayView("\r\n");
@@ -68,6 +73,8 @@ Exit Decipher(const Document &document, const PieceSink &sink,
               const PieceTransform &transform = nullptr) {
     if (document.neverSaved)
         return Exit::Done;
+    if (document.sealedForm)
+        return ReadSealedDocument(document.path, document.keys, sink);
     DecipherOptions options;
     options.transform = transform;
     const StreamResult result = DecipherFile(document.path, document.key, sink, options);

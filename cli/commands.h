@@ -12,5 +12,7 @@ Exit RunExport(const Arguments &arguments);
 Exit RunCheck(const Arguments &arguments);
 Exit RunImport(const Arguments &arguments);
 Exit RunInit(const Arguments &arguments);
+Exit RunSeal(const Arguments &arguments);
+Exit RunPasswd(const Arguments &arguments);
 
 } // namespace vornak::cli

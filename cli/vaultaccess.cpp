@@ -4,6 +4,7 @@
 #include "password.h"
 
 #include "core/messagebox.h"
+#include "core/privacy.h"
 #include "core/settings.h"
 #include "core/storage.h"
 #include "core/vault.h"
@@ -14,6 +15,10 @@ namespace vornak::cli {
 
 const QString kDecodeFileText = QStringLiteral("Ошибка при декодировании файла!") + CRLF2 +
                                 QStringLiteral("Убедитесь в правильности пароля.");
+
+QString NoPasswordText() {
+    return QStringLiteral("Пароль не введен.");
+}
 
 QString ReadFailureText(const QString &description) {
     return QStringLiteral("Ошибка при чтении файла. Возможно, он поврежден или слишком большой.") +
@@ -41,6 +46,9 @@ Vault LocateVault(const QString &settingsFile) {
         return vault;
     }
 
+    vault.sealed = sealed::KindOfVault(path) == sealed::VaultKind::Sealed;
+    if (vault.sealed)
+        return vault;
     const ListingResult verifier = ListEntries(path + kVerifierFile, false);
     if (verifier.failed)
         UnexpectedError(verifier.errorNumber, verifier.error);
@@ -54,6 +62,25 @@ Vault LocateVault(const QString &settingsFile) {
     return vault;
 }
 
+namespace {
+
+Exit UnlockSealedVault(Vault &vault, QString password) {
+    const sealed::VaultResult unlocked = vault.sealedVault.unlock(vault.dataPath, password);
+    if (!unlocked.ok()) {
+        Report(unlocked.description);
+        vault.status = unlocked.outcome == sealed::VaultOutcome::WrongPassword ? Exit::Refused
+                                                                                : Exit::FileError;
+        return vault.status;
+    }
+    // A key file others can read lets them try passwords at leisure.
+    TightenVaultAccess(vault.dataPath);
+    vault.status = Exit::Done;
+    vault.password = std::move(password);
+    return vault.status;
+}
+
+} // namespace
+
 Exit UnlockVault(Vault &vault) {
     TypedPassword typed = AskPassword(QStringLiteral("Пароль: "));
     if (typed.given && !typed.decoded) {
@@ -65,10 +92,12 @@ Exit UnlockVault(Vault &vault) {
     if (!typed.text.isEmpty())
         password = std::move(typed.text);
     if (!password) {
-        Report(QStringLiteral("Пароль не введен."));
+        Report(NoPasswordText());
         vault.status = Exit::Refused;
         return vault.status;
     }
+    if (vault.sealed)
+        return UnlockSealedVault(vault, std::move(*password));
     // The login's check, messages and all; the vault was found a moment ago,
     // so the settings file is read again as the login reads it.
     State state;

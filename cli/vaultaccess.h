@@ -2,6 +2,7 @@
 
 #include "exitcode.h"
 
+#include "core/sealed/sealed_vault.h"
 #include "core/vault.h"
 
 #include <QByteArray>
@@ -18,6 +19,9 @@ struct Vault {
     QString settingsFile;     // the one it was found by
     QString dataPath;         // ends with the separator
     QString password;         // the accepted one
+    // A sealed vault (it has a key file) is unlocked by it, not by general.ps.
+    bool sealed = false;
+    sealed::SealedVault sealedVault; // unlocked once the password is accepted
 };
 
 // Finds the data directory the settings file names and checks it as the
@@ -32,6 +36,7 @@ Exit UnlockVault(Vault &vault);
 
 // The program's texts for failures the tool shares with it.
 QString ReadFailureText(const QString &description);
+QString NoPasswordText();
 extern const QString kDecodeFileText;
 
 } // namespace vornak::cli

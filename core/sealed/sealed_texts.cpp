@@ -87,6 +87,10 @@ QString InvalidUtf8Text() {
     return QStringLiteral("Текст не в кодировке UTF-8. Чтобы заменить недопустимые байты знаком "
                           "«\uFFFD», добавьте --replace.");
 }
+QString TextTooLarge(qint64 limitBytes) {
+    return QStringLiteral("Текст больше %1 МБ: такой материал не открыть.")
+        .arg(limitBytes / (1024 * 1024));
+}
 
 QString OldPasswordPrompt() {
     return QStringLiteral("Прежний пароль: ");

@@ -30,6 +30,7 @@ QString DocumentUnknownVersion(const QString &name);
 QString DocumentUnreadable(const QString &name, const QString &why);
 QString DocumentNeedsVaultKey(const QString &name);
 QString InvalidUtf8Text();
+QString TextTooLarge(qint64 limitBytes);
 
 // vornak-cli.
 QString OldPasswordPrompt();

@@ -254,10 +254,12 @@ SealOutcome SealVault(const QString &dataPath, const QString &password,
             outcome.result = {VaultOutcome::WriteFailed, texts::WriteFailed(written.error)};
             return outcome;
         }
+        vault.keep(dataPath, std::move(made.vaultKey), password);
+    } else {
+        outcome.result = vault.unlock(dataPath, password, bounds);
+        if (!outcome.result.ok())
+            return outcome;
     }
-    outcome.result = vault.unlock(dataPath, password, bounds);
-    if (!outcome.result.ok())
-        return outcome;
 
     const DocumentList documents = ListDocuments(dataPath);
     if (!documents.ok) {
@@ -308,9 +310,7 @@ SealOutcome SealVault(const QString &dataPath, const QString &password,
     return outcome;
 }
 
-VaultResult ChangeSealedPassword(const QString &dataPath, const QString &oldPassword,
-                                 const QString &newPassword, const ArgonLimits &limits,
-                                 const LimitBounds &bounds) {
+VaultResult PasswordChangeAllowed(const QString &dataPath) {
     if (KindOfVault(dataPath) == VaultKind::Digit)
         return {VaultOutcome::NotSealed, texts::NotSealed()};
     // A document of the old kind opens with the old password alone.
@@ -324,6 +324,14 @@ VaultResult ChangeSealedPassword(const QString &dataPath, const QString &oldPass
         if (kind.ok && kind.kind == StoredKind::DigitLines)
             return {VaultOutcome::Unfinished, texts::ConversionUnfinished()};
     }
+    return {};
+}
+
+VaultResult ChangeSealedPassword(const QString &dataPath, const QString &oldPassword,
+                                 const QString &newPassword, const ArgonLimits &limits,
+                                 const LimitBounds &bounds) {
+    if (const VaultResult allowed = PasswordChangeAllowed(dataPath); !allowed.ok())
+        return allowed;
     const QString path = KeyFilePath(dataPath);
     const KeyFileRead read = ReadKeyFile(path);
     if (!read.ok())

@@ -103,6 +103,9 @@ public:
     VaultResult write(const QString &fileName, QStringView text) const;
 
 private:
+    friend struct SealOutcome SealVault(const QString &, const QString &,
+                                        const std::function<void(int, int)> &,
+                                        const ArgonLimits &, const LimitBounds &);
     void keep(const QString &dataPath, SecureBuffer vaultKey, const QString &password);
 
     QString m_dataPath;
@@ -137,6 +140,10 @@ VaultResult ChangeSealedPassword(const QString &dataPath, const QString &oldPass
                                  const QString &newPassword,
                                  const ArgonLimits &limits = DefaultLimits(),
                                  const LimitBounds &bounds = {});
+
+// Whether the password of `dataPath` may change now (Ok), or why not: the
+// checks of ChangeSealedPassword that need no password, for asking none.
+VaultResult PasswordChangeAllowed(const QString &dataPath);
 
 // Whether `password` is the one general.ps of `dataPath` was made with;
 // silent, as the vault's own check without its messages.
