@@ -11,7 +11,15 @@
 
 #include <QDir>
 #include <QFile>
+#include <QElapsedTimer>
 #include <QTest>
+
+#include <poll.h>
+#include <pty.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <vector>
 
 using namespace vornak;
 using namespace vornak::test;
@@ -32,6 +40,49 @@ void InitSealed(const QString &password) {
     const CliRun init = RunCli({"init", "data", "--sealed", "--mkdir"}, Lines({password, password}),
                                {password});
     QVERIFY2(init.exitCode == 0, qPrintable(init.errText()));
+}
+
+// Runs vornak-cli on a terminal of its own in the working directory, typing
+// each of `lines` once a prompt (": " at the end of the output) waits for it.
+// Gives what the terminal showed.
+QByteArray RunOnTerminal(const QStringList &arguments, const QStringList &lines, int &exitCode) {
+    std::vector<QByteArray> words{QByteArray(VORNAK_CLI_BINARY)};
+    for (const QString &argument : arguments)
+        words.push_back(argument.toLocal8Bit());
+    std::vector<char *> argv;
+    for (QByteArray &word : words)
+        argv.push_back(word.data());
+    argv.push_back(nullptr);
+    int master = -1;
+    const pid_t pid = forkpty(&master, nullptr, nullptr, nullptr);
+    if (pid == 0) {
+        execv(argv[0], argv.data());
+        _exit(127);
+    }
+    QByteArray shown;
+    qsizetype typed = 0;
+    QElapsedTimer clock;
+    clock.start();
+    while (clock.elapsed() < 60000) {
+        pollfd ready{master, POLLIN, 0};
+        if (::poll(&ready, 1, 100) <= 0)
+            continue;
+        char buffer[4096];
+        const ssize_t n = ::read(master, buffer, sizeof buffer);
+        if (n <= 0)
+            break; // the program has ended and the terminal closed
+        shown.append(buffer, n);
+        if (shown.endsWith(": ") && typed < lines.size()) {
+            const QByteArray line = lines[typed++].toUtf8() + '\n';
+            if (::write(master, line.constData(), size_t(line.size())) != line.size())
+                break;
+        }
+    }
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    ::close(master);
+    exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return shown;
 }
 
 } // namespace
@@ -144,6 +195,36 @@ private slots:
         const CliRun again = vault.run({"seal"});
         QCOMPARE(again.exitCode, 0);
         QCOMPARE(QString::fromUtf8(again.out), sealed::texts::NothingToSeal(vault.dataPath()));
+    }
+
+    void sealShowsProgressOnATerminal() {
+        CliVault vault;
+        vault.copyFixture("mixed.vnk");
+        vault.copyFixture("empty.vnk");
+        int exitCode = -1;
+        const QString shown =
+            QString::fromUtf8(RunOnTerminal({"seal"}, {FixturePassword()}, exitCode));
+        QCOMPARE(exitCode, 0);
+        QVERIFY2(shown.contains(sealed::texts::SealProgress(0, 2) + "\r") &&
+                     shown.contains(sealed::texts::SealProgress(1, 2) + "\r") &&
+                     shown.contains(sealed::texts::SealProgress(2, 2)),
+                 qPrintable(shown));
+        QVERIFY(!shown.contains(FixturePassword())); // typed without echo
+    }
+
+    void passwdOnATerminal() {
+        TempWorkDir dir;
+        InitSealed("пароль 1");
+        int exitCode = -1;
+        const QString shown = QString::fromUtf8(
+            RunOnTerminal({"passwd"}, {"пароль 1", "новый пароль", "новый пароль"}, exitCode));
+        QCOMPARE(exitCode, 0);
+        QVERIFY2(shown.contains(sealed::texts::OldPasswordPrompt()) &&
+                     shown.contains(sealed::texts::NewPasswordPrompt()) &&
+                     shown.contains(sealed::texts::NewPasswordAgainPrompt()),
+                 qPrintable(shown));
+        QVERIFY(!shown.contains("пароль 1") && !shown.contains("новый пароль"));
+        QCOMPARE(RunCli({"check"}, Lines({"новый пароль"})).exitCode, 0);
     }
 
     void sealRefusesWrongPasswordAndAHeldVault() {
