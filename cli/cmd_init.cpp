@@ -80,7 +80,7 @@ Exit RunInit(const Arguments &arguments) {
     if (QFileInfo::exists(path + kVerifierFile) || HoldsKeyFile(path)) {
         Report(QStringLiteral("В каталоге %1 уже есть хранилище (файл %2). Новое хранилище "
                               "сделало бы его материалы нечитаемыми: выберите другой каталог.")
-                   .arg(path, kVerifierFile));
+                   .arg(path, HoldsKeyFile(path) ? sealed::kKeyFileName : kVerifierFile));
         return Exit::Refused;
     }
     if (sealedVault && HoldsAnyDocument(path)) {
@@ -94,9 +94,10 @@ Exit RunInit(const Arguments &arguments) {
     }
     // The settings file would lead the program to the new vault and away
     // from the one it names now.
-    if (const QString current = VaultNamedBy(arguments.settingsFile) +
-                                SealedVaultNamedBy(arguments.settingsFile);
-        !current.isEmpty() && !arguments.flags.contains(QStringLiteral("--force"))) {
+    QString current = VaultNamedBy(arguments.settingsFile);
+    if (current.isEmpty())
+        current = SealedVaultNamedBy(arguments.settingsFile);
+    if (!current.isEmpty() && !arguments.flags.contains(QStringLiteral("--force"))) {
         Report(QStringLiteral("Файл настроек %1 уже указывает на хранилище %2. Чтобы направить "
                               "его на новое хранилище, добавьте --force.")
                    .arg(arguments.settingsFile, current));

@@ -95,6 +95,12 @@ private slots:
         QDir().rmdir("data");
         const QString password = QStringLiteral("日本語 и ₽"); // no vault of the old kind takes it
         InitSealed(password);
+        // A second vault over it, or the settings file turned away from it, is refused.
+        const CliRun over = RunCli({"init", "other", "--sealed", "--mkdir"}, "abcd\nabcd\n");
+        QCOMPARE(over.exitCode, 1);
+        QVERIFY2(over.errText().contains("уже указывает на хранилище data/"),
+                 qPrintable(over.errText()));
+        QVERIFY(!QFileInfo::exists("other"));
         QVERIFY(QFileInfo::exists("data/vault.key"));
         QVERIFY(!QFileInfo::exists("data/general.ps"));
         QCOMPARE(ReadBytes("vornak.ini"), QByteArray("[general]\r\npath=data/\r\n"));
@@ -125,6 +131,9 @@ private slots:
         WriteBytes(present, "x");
         const CliRun init = RunCli(arguments, "abcd\nabcd\n");
         QCOMPARE(init.exitCode, 1);
+        QVERIFY2(init.errText().contains(present.mid(5)) ||
+                     init.errText().contains("уже есть хранилище или материалы"),
+                 qPrintable(init.errText()));
         QCOMPARE(ReadBytes(present), QByteArray("x"));
         QVERIFY(!QFileInfo::exists("vornak.ini"));
     }
