@@ -40,9 +40,8 @@ int EnvInt(const char *name, int fallback) {
 QMap<QString, QString> Texts() {
     QMap<QString, QString> texts;
     const QString line = QStringLiteral("Строка текста с цифрами 0123456789 и «кавычками».\r\n");
-    const int lines[] = {1, 300, 3000, 9000, 15000, 20000};
-    for (int i = 0; i < 6; ++i)
-        texts.insert(QStringLiteral("Материал %1.vnk").arg(i), line.repeated(lines[i]));
+    for (const int i : {1, 300, 3000, 9000, 15000, 20000, 30000, 40000})
+        texts.insert(QStringLiteral("Материал %1.vnk").arg(i), line.repeated(i));
     texts.insert(QStringLiteral("Пустой.vnk"), QString());
     return texts;
 }
@@ -119,11 +118,12 @@ class SealedKillTest : public QObject {
         return count;
     }
 
-    // Kills `arguments` after a random delay: half the trials anywhere in
-    // [0, total], half in [from, total], where the work of interest lies.
+    // Kills `arguments` after a random delay: a third of the trials anywhere
+    // in [0, total], the others in [from, total], where the work of interest
+    // lies (after the password check).
     void killAfterRandomDelay(const QStringList &arguments, const QByteArray &input, int trial,
                               qint64 fromUs, qint64 totalUs) {
-        const qint64 start = trial % 2 ? fromUs : 0;
+        const qint64 start = trial % 3 ? fromUs : 0;
         const qint64 delay = start + qint64(m_random.bounded(double(totalUs - start)));
         QProcess process;
         Start(process, trial_dir(), arguments, input);
