@@ -2,7 +2,8 @@
 // with the limits every sealed vault gets, then saving and opening a 1 MB and
 // a 10 MB text in both formats (the two sides alternate, medians), the stored
 // sizes, and gpg --symmetric/--decrypt of the same text for scale when gpg is
-// installed. Every result is checked against the text: a fast wrong answer
+// installed; the vault's login check of both kinds, and the sealing of a
+// whole vault and a password change. Every result is checked against the text: a fast wrong answer
 // measures nothing. Prints figures only; it sets no targets.
 //
 //   build/bench/sealed_bench [RUNS]    (default 7)
@@ -12,6 +13,9 @@
 #include "core/messagebox.h"
 #include "core/sealed/key_file.h"
 #include "core/sealed/sealed_document.h"
+#include "core/sealed/sealed_vault.h"
+#include "core/state.h"
+#include "core/vault.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -140,8 +144,78 @@ void UnlockFigures(int runs) {
     std::printf("  key file: %lld bytes\n\n", static_cast<long long>(made.fileBytes.size()));
 }
 
+// The login of each kind of vault, the two alternating: general.ps deciphered
+// and compared as the login does, against the key file opened.
+void LoginFigures(int runs, const QString &dir) {
+    const QString digitPath = dir + QStringLiteral("/digit-vault/");
+    const QString sealedPath = dir + QStringLiteral("/sealed-vault/");
+    QDir().mkpath(digitPath);
+    QDir().mkpath(sealedPath);
+    State state;
+    const QString settings = dir + QStringLiteral("/vornak.ini");
+    if (CreateVault(state, digitPath, kPassword, settings).outcome != CreateVaultOutcome::Ok)
+        Fail("cannot create a vault of the old kind");
+    SealedVault made;
+    if (!made.create(sealedPath, kPassword).ok())
+        Fail("cannot create a sealed vault");
+    std::vector<double> digit, sealed;
+    auto digitLogin = [&] {
+        digit.push_back(Seconds([&] {
+            if (CheckPassword(state, kPassword, settings) != PasswordCheck::Accepted)
+                Fail("the old kind's login refused its password");
+        }));
+    };
+    auto sealedLogin = [&] {
+        SealedVault vault;
+        sealed.push_back(Seconds([&] {
+            if (!vault.unlock(sealedPath, kPassword).ok())
+                Fail("the sealed vault refused its password");
+        }));
+    };
+    for (int round = 0; round < runs; ++round) {
+        if (round % 2 == 0)
+            digitLogin(), sealedLogin();
+        else
+            sealedLogin(), digitLogin();
+    }
+    std::printf("Login check of the vault (sides alternating, medians of %d):\n", runs);
+    std::printf("  old kind (general.ps)  %9.3f ms\n", Median(digit) * 1e3);
+    std::printf("  sealed (vault.key)     %9.3f ms\n\n", Median(sealed) * 1e3);
+}
+
+// A vault of the old kind sealed whole, and then its password changed.
+void ConversionFigures(int runs, const QString &dir) {
+    const int documents = 20;
+    const QString text = MakeText(100 * 1024);
+    std::vector<double> seal, passwd;
+    for (int round = 0; round < runs; ++round) {
+        const QString path = dir + QStringLiteral("/convert-%1/").arg(round);
+        QDir().mkpath(path);
+        State state;
+        if (CreateVault(state, path, kPassword, dir + QStringLiteral("/convert.ini")).outcome !=
+            CreateVaultOutcome::Ok)
+            Fail("cannot create a vault to convert");
+        for (int i = 0; i < documents; ++i)
+            if (!EncipherBytes(ToCodePage(text), kPassword, path + QStringLiteral("%1.vnk").arg(i)))
+                Fail("cannot write a document to convert");
+        seal.push_back(Seconds([&] {
+            if (!SealVault(path, kPassword).result.ok())
+                Fail("the seal failed");
+        }));
+        passwd.push_back(Seconds([&] {
+            if (!ChangeSealedPassword(path, kPassword, kPassword + QLatin1Char('2')).ok())
+                Fail("the password change failed");
+        }));
+        QDir(path).removeRecursively();
+    }
+    std::printf("Sealing a vault of %d documents of 100 K characters: %.3f s; changing its "
+                "password: %.3f s (medians of %d)\n\n",
+                documents, Median(seal), Median(passwd), runs);
+}
+
 struct Sides {
     std::vector<double> sealedSave, digitSave, sealedOpen, digitOpen;
+    std::vector<double> sealedRead, digitRead; // through the vault, by the document's header
 };
 
 void CompareFormats(const QString &label, qsizetype characters, int runs, const QString &dir) {
@@ -181,11 +255,29 @@ void CompareFormats(const QString &label, qsizetype characters, int runs, const 
         if (opened != text)
             Fail("digit open gave another text");
     };
+    // The vault's one reading path for both kinds (the old kind's file
+    // deciphered on several processors).
+    const QByteArray digitKey = ToCodePage(kPassword);
+    const SecureBuffer noKey;
+    auto sealedRead = [&] {
+        DocumentText read;
+        t.sealedRead.push_back(
+            Seconds([&] { read = ReadDocumentText(sealedPath, key, QByteArrayView()); }));
+        if (!read.ok() || read.text != text)
+            Fail("the vault read another sealed text");
+    };
+    auto digitRead = [&] {
+        DocumentText read;
+        t.digitRead.push_back(
+            Seconds([&] { read = ReadDocumentText(digitPath, noKey, digitKey); }));
+        if (!read.ok() || read.text != text)
+            Fail("the vault read another text of the old kind");
+    };
     for (int round = 0; round < runs; ++round) {
         if (round % 2 == 0) {
-            sealedSave(), digitSave(), sealedOpen(), digitOpen();
+            sealedSave(), digitSave(), sealedOpen(), digitOpen(), sealedRead(), digitRead();
         } else {
-            digitSave(), sealedSave(), digitOpen(), sealedOpen();
+            digitSave(), sealedSave(), digitOpen(), sealedOpen(), digitRead(), sealedRead();
         }
     }
     const double ss = Median(t.sealedSave), ds = Median(t.digitSave);
@@ -198,6 +290,9 @@ void CompareFormats(const QString &label, qsizetype characters, int runs, const 
     std::printf("  %-6s %12s %12s %10s\n", "", "sealed", "digit", "digit/sealed");
     std::printf("  %-6s %9.1f ms %9.1f ms %9.1fx\n", "save", ss * 1e3, ds * 1e3, ds / ss);
     std::printf("  %-6s %9.1f ms %9.1f ms %9.1fx\n", "open", so * 1e3, dopen * 1e3, dopen / so);
+    const double sr = Median(t.sealedRead), dr = Median(t.digitRead);
+    std::printf("  %-6s %9.1f ms %9.1f ms %9.1fx   (the vault's reading of either kind)\n", "read",
+                sr * 1e3, dr * 1e3, dr / sr);
     std::printf("  %-6s %9.2f MB %9.2f MB %9.1fx   (medians of %d, sides alternating)\n", "stored",
                 sealedSize / 1e6, digitSize / 1e6, double(digitSize) / double(sealedSize), runs);
 
@@ -262,6 +357,8 @@ int main(int argc, char **argv) {
     if (!dir.isValid())
         Fail("no temporary directory");
     UnlockFigures(runs);
+    LoginFigures(runs, dir.path());
+    ConversionFigures(std::min(runs, 5), dir.path());
     CompareFormats(QStringLiteral("1 MB"), 1 << 20, runs, dir.path());
     CompareFormats(QStringLiteral("10 MB"), 10 << 20, runs, dir.path());
     return 0;

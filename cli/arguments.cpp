@@ -20,7 +20,12 @@ const QList<CommandSpec> &Commands() {
          1,
          std::numeric_limits<int>::max()},
         {QStringLiteral("check"), {}, 0, 0},
-        {QStringLiteral("init"), {QStringLiteral("--mkdir"), QStringLiteral("--force")}, 1, 1},
+        {QStringLiteral("init"),
+         {QStringLiteral("--mkdir"), QStringLiteral("--force"), QStringLiteral("--sealed")},
+         1,
+         1},
+        {QStringLiteral("seal"), {}, 0, 0},
+        {QStringLiteral("passwd"), {}, 0, 0},
     };
     return commands;
 }

@@ -13,6 +13,7 @@
 #include "core/docstream.h"
 #include "core/linematch.h"
 #include "core/messages.h"
+#include "core/secret.h"
 
 #include <QFileInfo>
 #include <QThread>
@@ -43,6 +44,7 @@ struct Job {
     QString name; // as the list shows it
     QString path;
     qint64 size = 0;
+    const VaultService *sealedIn = nullptr; // a sealed document, opened by this vault's key
 };
 
 // What searching one document gave.
@@ -68,6 +70,8 @@ public:
         Found found;
         if (m_job.size == 2 && NeverSaved())
             return found;
+        if (m_job.sealedIn)
+            return runSealed(found);
         const auto onLine = [&](QByteArrayView line, qsizetype number) {
             return this->onLine(line, number, found);
         };
@@ -122,6 +126,64 @@ public:
     }
 
 private:
+    // A sealed document opens whole, in UTF-8, every character kept: its
+    // lines are matched as text, with the same line ends and options.
+    Found runSealed(Found &found) {
+        QByteArray utf8;
+        const Outcome read = m_job.sealedIn->read(
+            m_job.path,
+            [&](QByteArrayView piece) {
+                utf8.append(piece);
+                return true;
+            },
+            nullptr);
+        if (!read.ok()) {
+            found.failed = true;
+            found.message = m_job.name + QStringLiteral(": ") +
+                            (read.fault == Fault::Damaged ? read.why : ReadFailureText(read.why));
+            return found;
+        }
+        QString text = QString::fromUtf8(utf8);
+        WipeBytes(utf8);
+        const Qt::CaseSensitivity cs =
+            m_options.ignoreCase ? Qt::CaseInsensitive : Qt::CaseSensitive;
+        QRegularExpression expression;
+        if (m_options.expression)
+            expression = QRegularExpression(m_options.pattern,
+                                            QRegularExpression::UseUnicodePropertiesOption |
+                                                (m_options.ignoreCase
+                                                     ? QRegularExpression::CaseInsensitiveOption
+                                                     : QRegularExpression::NoPatternOption));
+        qsizetype number = 0, from = 0;
+        while (from < text.size()) {
+            qsizetype end = from;
+            while (end < text.size() && text[end] != u'\n' && text[end] != u'\r')
+                ++end;
+            const QStringView line = QStringView(text).mid(from, end - from);
+            ++number;
+            const bool match = m_options.expression ? expression.match(line).hasMatch()
+                                                    : line.contains(m_options.pattern, cs);
+            if (match) {
+                found.any = true;
+                if (m_options.namesOnly) {
+                    m_out += m_job.name.toUtf8() + '\n';
+                    break;
+                }
+                m_out += m_prefix + QByteArray::number(number) + ':' + line.toUtf8() + '\n';
+            }
+            if (end < text.size() && text[end] == u'\r' && end + 1 < text.size() &&
+                text[end + 1] == u'\n')
+                ++end;
+            from = end + 1;
+        }
+        WipeString(text);
+        if (!flush()) {
+            found.failed = found.outputRefused = true;
+            found.message = StandardOutput::failureText();
+        }
+        return found;
+    }
+
     bool NeverSaved() const {
         QFile file(m_job.path);
         return file.open(QIODevice::ReadOnly) && file.read(3) == "\r\n";
@@ -319,6 +381,10 @@ Exit RunGrep(const Arguments &arguments) {
     }
     if (UnlockVault(*vault) != Exit::Done)
         return kTrouble;
+    for (Job &job : jobs)
+        if (const DocumentFormat *format = vault->service->formatOf(job.path);
+            format && format->encoding() == TextEncoding::Utf8)
+            job.sealedIn = vault->service.get();
     const QByteArray key = ToCodePage(vault->state.Password);
 
     Totals totals;

@@ -4,6 +4,7 @@
 
 #include "console.h"
 #include "password.h"
+#include "sealed_access.h"
 #include "textinput.h"
 #include "vaultaccess.h"
 
@@ -157,6 +158,10 @@ Exit RunImport(const Arguments &arguments) {
         Report(VaultInUseForToolText(vault->dataPath(), locked.holder));
         return Exit::Refused;
     }
+    if (vault->service->isSealed())
+        return ImportSealed(*vault, input, target,
+                            arguments.flags.contains(QStringLiteral("--utf8")),
+                            arguments.flags.contains(QStringLiteral("--replace")));
     // As EncipherBytes writes it, a piece at a time.
     ImportSource source(input, arguments.flags.contains(QStringLiteral("--utf8")),
                         arguments.flags.contains(QStringLiteral("--replace")));

@@ -4,6 +4,7 @@
 
 #include "console.h"
 #include "password.h"
+#include "sealed_access.h"
 #include "vaultaccess.h"
 
 #include "core/messagebox.h"
@@ -11,6 +12,8 @@
 #include "core/password_rules.h"
 #include "core/privacy.h"
 #include "core/reports.h"
+#include "core/sealed/sealed_texts.h"
+#include "core/sealed/sealed_vault.h"
 #include "core/storage.h"
 #include "core/vault.h"
 #include "core/vault_lock.h"
@@ -33,26 +36,45 @@ Exit RunInit(const Arguments &arguments) {
         return Exit::Refused;
     }
     const QString &password = typed.text;
+    // A sealed vault keys the password's characters as they are, all of them.
+    const bool sealedVault = arguments.flags.contains(QStringLiteral("--sealed"));
     // The setup window's checks, in its order, with its messages.
-    if (const Outcome fields =
-            VaultService::checkSetupFields(password, typedAgain.text, arguments.positional[0]);
-        !fields.ok()) {
+    Outcome fields =
+        VaultService::checkSetupFields(password, typedAgain.text, arguments.positional[0]);
+    if (sealedVault && fields.fault == Fault::BadPasswordCharacter)
+        fields = arguments.positional[0].size() < kMinDataPathLength
+                     ? Outcome::failed(Fault::PathTooShort)
+                     : Outcome();
+    if (!fields.ok()) {
         ShowSetupOutcome(fields);
         return Exit::Refused;
     }
     const QString path = VaultService::withSeparator(arguments.positional[0]);
+    // A new verifier or key file over an old one would leave every document
+    // of that vault under a password nothing accepts any more.
+    if (HoldsKeyFile(path) || (sealedVault && QFileInfo::exists(path + kVerifierFile))) {
+        Report(text::VaultAlreadyInDirectory(path, HoldsKeyFile(path) ? sealed::kKeyFileName
+                                                                      : kVerifierFile));
+        return Exit::Refused;
+    }
+    if (sealedVault && HoldsAnyDocument(path)) {
+        Report(sealed::texts::VaultAlreadyThere(path));
+        return Exit::Refused;
+    }
     State state;
     VaultService vault(state, arguments.settingsFile);
     // The settings file would lead the program to the new vault and away
     // from the one it names now.
-    if (const QString current = vault.vaultNamedBySettings();
-        !current.isEmpty() && current != path &&
+    QString current = vault.vaultNamedBySettings();
+    if (current.isEmpty())
+        current = SealedVaultNamedBy(arguments.settingsFile);
+    if (!current.isEmpty() && current != path &&
         !arguments.flags.contains(QStringLiteral("--force"))) {
         Report(text::SettingsPointElsewhere(arguments.settingsFile, current));
         return Exit::Refused;
     }
     // Every rule passes before anything is made, the directory included.
-    const Outcome place = vault.checkNewVault(path, password);
+    const Outcome place = vault.checkNewVault(path, sealedVault ? QString() : password);
     if (place.fault == Fault::InUse) {
         Report(VaultInUseForToolText(path, VaultLockHolder(path)));
         return Exit::Refused;
@@ -71,6 +93,8 @@ Exit RunInit(const Arguments &arguments) {
         return ExitFor(place);
     }
 
+    if (sealedVault)
+        return CreateSealedVault(path, password, arguments.settingsFile);
     if (const Outcome created = vault.create(path, password); !created.ok()) {
         ShowSetupOutcome(created);
         return Exit::FileError;

@@ -70,6 +70,9 @@ Exit Decipher(const Document &document, const PieceSink &sink, bool raw = true) 
     case Fault::Undecipherable:
         Report(DecodeFileText());
         return Exit::FileError;
+    case Fault::Damaged:
+        Report(read.why);
+        return Exit::FileError;
     default:
         Report(ReadFailureText(read.why));
         return Exit::FileError;

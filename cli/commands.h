@@ -13,5 +13,7 @@ Exit RunGrep(const Arguments &arguments);
 Exit RunCheck(const Arguments &arguments);
 Exit RunImport(const Arguments &arguments);
 Exit RunInit(const Arguments &arguments);
+Exit RunSeal(const Arguments &arguments);
+Exit RunPasswd(const Arguments &arguments);
 
 } // namespace vornak::cli

@@ -30,6 +30,10 @@ Exit Dispatch(const Arguments &arguments) {
         return RunGrep(arguments);
     if (c == QLatin1String("check"))
         return RunCheck(arguments);
+    if (c == QLatin1String("seal"))
+        return RunSeal(arguments);
+    if (c == QLatin1String("passwd"))
+        return RunPasswd(arguments);
     return RunInit(arguments); // the parser admits no other command
 }
 

@@ -26,6 +26,8 @@ Exit ExitFor(const Outcome &outcome) {
     case Fault::NoVault:
     case Fault::NotFound:
     case Fault::Undecipherable:
+    case Fault::Damaged:
+    case Fault::KeyFileFailed:
     case Fault::ReadFailed:
     case Fault::WriteFailed:
     case Fault::RenameFailed:

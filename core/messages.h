@@ -242,6 +242,11 @@ inline QString SettingsPointElsewhere(const QString &settingsFile, const QString
                           "его на новое хранилище, добавьте --force.")
         .arg(settingsFile, current);
 }
+inline QString VaultAlreadyInDirectory(const QString &path, const QString &file) {
+    return QStringLiteral("В каталоге %1 уже есть хранилище (файл %2). Новое хранилище "
+                          "сделало бы его материалы нечитаемыми: выберите другой каталог.")
+        .arg(path, file);
+}
 inline const QString kPathMissingUseMkdir =
     QStringLiteral("Указанный путь отсутствует. Чтобы создать каталог, добавьте --mkdir.");
 inline QString VaultCreated(const QString &path, const QString &settingsFile) {

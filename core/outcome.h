@@ -19,6 +19,8 @@ enum class Fault {
     PasswordUndecodable,  // the verifier does not decipher under the password
     WrongPassword,        // it deciphers, to another text
     InUse,                // another program is logged in to the vault
+    KeyRefused,           // a sealed vault's key file refused the password (why: the text)
+    KeyFileFailed,        // a sealed vault's key file cannot be used (why: the text)
     // Setting a vault up.
     NoPassword,
     ConfirmationDiffers,
@@ -34,6 +36,7 @@ enum class Fault {
     Exists,         // a document of that name is there already
     NotFound,       // no document of that name
     Undecipherable, // a stored line does not decipher: wrong password or damage
+    Damaged,        // a sealed document changed, cut off or another vault's (why: the text)
     ReadFailed,     // the file could not be read
     WriteFailed,    // the file could not be written; the old one is whole
     RenameFailed,

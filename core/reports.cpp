@@ -33,6 +33,12 @@ void ShowLoginOutcome(const Outcome &outcome, const QString &settingsFile,
     case Fault::WrongPassword:
         MsgBox(text::kWrongPassword, Buttons::Ok, Icon::Information);
         break;
+    case Fault::KeyRefused:
+        MsgBox(outcome.why, Buttons::Ok, Icon::Information);
+        break;
+    case Fault::KeyFileFailed:
+        MsgBox(outcome.why, Buttons::Ok, Icon::Critical);
+        break;
     default: // NoVault: the setup window follows, without a word
         break;
     }
@@ -78,6 +84,8 @@ void ShowSetupOutcome(const Outcome &outcome) {
 void ShowDecipherFailure(const Outcome &outcome, const QString &path) {
     if (outcome.fault == Fault::ReadFailed)
         MsgBox(text::DecipherUnreadable(path, outcome.why), Buttons::Ok, Icon::Exclamation);
+    else if (outcome.fault == Fault::Damaged)
+        MsgBox(outcome.why, Buttons::Ok, Icon::Exclamation);
     else if (!outcome.ok())
         MsgBox(text::kDecipherFailed + text::CRLF2 + text::kCheckPassword, Buttons::Ok,
                Icon::Exclamation);

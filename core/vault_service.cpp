@@ -12,6 +12,9 @@
 #include "storedform.h"
 #include "vault_lock.h"
 
+#include "sealed/sealed_format.h"
+#include "sealed/sealed_vault.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -72,8 +75,30 @@ Outcome ReadWhole(const DocumentFormat &format, const QString &path, QByteArray 
 } // namespace
 
 VaultService::VaultService(State &state, QString settingsFile)
-    : m_state(state), m_settingsFile(std::move(settingsFile)) {
+    : m_state(state), m_sealed(std::make_unique<sealed::SealedVault>()),
+      m_settingsFile(std::move(settingsFile)) {
+    useForms(false);
+}
+
+void VaultService::useForms(bool sealedVault) {
+    m_formats.clear();
+    if (sealedVault)
+        m_formats.push_back(sealed::MakeSealedFormat(*m_sealed));
     m_formats.push_back(MakeDigitFormat(m_state.Password));
+    if (!sealedVault) // a sealed document copied in still says what it is
+        m_formats.push_back(sealed::MakeSealedFormat(*m_sealed));
+}
+
+bool VaultService::isSealedAt(const QString &dataPath) {
+    return !dataPath.isEmpty() && sealed::KindOfVault(dataPath) == sealed::VaultKind::Sealed;
+}
+
+bool VaultService::isSealed() const {
+    return isSealedAt(m_state.DataPath);
+}
+
+void VaultService::lock() {
+    m_sealed->lock();
 }
 
 VaultService::~VaultService() = default;
@@ -94,6 +119,8 @@ Result<QString> VaultService::locate() {
         failure.why = m_settingsFile;
         return failure;
     }
+    if (isSealedAt(path)) // a key file, whatever else is there
+        return Result<QString>(path);
     const ListingResult verifier = ListEntries(path + kVerifierFile, false);
     if (verifier.failed)
         failure.unexpected = {verifier.errorNumber, verifier.error};
@@ -106,6 +133,20 @@ Result<QString> VaultService::locate() {
 
 Outcome VaultService::unlock(const QString &password) {
     m_state.DataPath = ReadDataPath(m_settingsFile);
+    m_sealed->lock();
+    if (EndsWithSeparator(m_state.DataPath) && isSealed()) {
+        // Every character of the password is keyed as it is.
+        const sealed::VaultResult unlocked = m_sealed->unlock(m_state.DataPath, password);
+        if (unlocked.outcome == sealed::VaultOutcome::WrongPassword)
+            return Outcome::failed(Fault::KeyRefused, unlocked.description);
+        if (!unlocked.ok())
+            return Outcome::failed(Fault::KeyFileFailed, unlocked.description);
+        useForms(true);
+        // A key file others can read lets them try passwords at leisure.
+        TightenVaultAccess(m_state.DataPath);
+        return {};
+    }
+    useForms(false);
     // Such a character would be keyed as "?": no password holding one matches.
     if (const QString refused = PasswordCharacterRefusal(password); !refused.isEmpty())
         return Outcome::failed(Fault::BadPasswordCharacter, refused);
@@ -153,6 +194,16 @@ Outcome VaultService::checkSetupFields(const QString &password, const QString &c
         return Outcome::failed(Fault::BadPasswordCharacter, refused);
     if (path.size() < kMinDataPathLength)
         return Outcome::failed(Fault::PathTooShort);
+    return {};
+}
+
+Outcome VaultService::checkNewPassword(const QString &password, const QString &confirmation) {
+    if (BlankAfterTrimming(password))
+        return Outcome::failed(Fault::NoPassword);
+    if (password != confirmation)
+        return Outcome::failed(Fault::ConfirmationDiffers);
+    if (password.size() < kMinPasswordLength)
+        return Outcome::failed(Fault::PasswordTooShort);
     return {};
 }
 

@@ -6,6 +6,8 @@
 #include "state.h"
 #include "vault.h"
 
+#include "sealed/sealed_vault.h"
+
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
@@ -36,9 +38,10 @@ struct OpenedDocument {
 // Stored forms: a vault's documents are read in the form their first bytes
 // show (DocumentFormat::recognises), so one vault may hold documents of
 // several forms; new documents and saves take the vault's own form
-// (formatForNewDocuments). Today every vault is of the digit form; another
-// form is one more DocumentFormat in m_formats, and the vault's own form is
-// chosen when the vault is unlocked, from what its data directory holds.
+// (formatForNewDocuments). A data directory with a key file is a sealed
+// vault: its password is checked by the key file, its documents are sealed
+// and the digit documents a conversion has not reached yet still open. Any
+// other is a vault of the digit form, checked by its verifier.
 class VaultService {
 public:
     explicit VaultService(State &state, QString settingsFile = kSettingsFile);
@@ -57,12 +60,21 @@ public:
     // settings file's name) or NoVault otherwise.
     Result<QString> locate();
     // The password check of every login: the settings file is read again,
-    // the verifier deciphered and compared. Does not set state.Password.
+    // the verifier deciphered and compared (a sealed vault: its key file
+    // opened, its keys kept in locked memory). Does not set state.Password.
     Outcome unlock(const QString &password);
+    // Forgets the keys a sealed vault's unlock kept (freeze mode, exit).
+    void lock();
+    // Whether the data directory holds a key file (DataPath as located).
+    bool isSealed() const;
+    static bool isSealedAt(const QString &dataPath);
 
     // The setup's checks of its fields, in the setup's order; `path` as typed.
     static Outcome checkSetupFields(const QString &password, const QString &confirmation,
                                     const QString &path);
+    // The checks of a sealed vault's new password, in the setup's order
+    // (blank, confirmation, length): a sealed vault keys every character.
+    static Outcome checkNewPassword(const QString &password, const QString &confirmation);
     // `path` with the separator at its end.
     static QString withSeparator(const QString &path);
     // Why no vault may be made at `path` (ending with the separator) under
@@ -136,7 +148,10 @@ public:
     const DocumentFormat *formatOf(const QString &path, Outcome *failure = nullptr) const;
 
 private:
+    void useForms(bool sealedVault);
+
     State &m_state;
+    std::unique_ptr<sealed::SealedVault> m_sealed; // its keys while a sealed vault is unlocked
     QString m_settingsFile;
     std::vector<std::unique_ptr<DocumentFormat>> m_formats; // the first is the vault's own
 };
