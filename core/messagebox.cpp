@@ -50,6 +50,14 @@ QString InputBox(const QString &prompt, const QString &title, const QString &def
                                            defaultText);
 }
 
+QString PasswordBox(const QString &prompt, const QString &title) {
+    return CurrentDialogService().passwordBox(prompt, title.isEmpty() ? kAppTitle : title);
+}
+
+void ProgressBox(const QString &text, int done, int total, const QString &title) {
+    CurrentDialogService().progressBox(text, title.isEmpty() ? kAppTitle : title, done, total);
+}
+
 ScopedDialogService::ScopedDialogService(DialogService *service) : m_previous(g_current) {
     g_current = service;
 }

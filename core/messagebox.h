@@ -27,6 +27,20 @@ public:
     // Gives the text typed, or "" when the user cancels.
     virtual QString inputBox(const QString &prompt, const QString &title,
                              const QString &defaultText) = 0;
+    // A password typed without being shown, or "" when the user cancels. A
+    // service without such a box asks with its input box.
+    virtual QString passwordBox(const QString &prompt, const QString &title) {
+        return inputBox(prompt, title, QString());
+    }
+    // The progress of a long operation: `done` of `total` steps, the box
+    // shown at the first call and closed once done reaches total. A service
+    // without such a box shows nothing.
+    virtual void progressBox(const QString &text, const QString &title, int done, int total) {
+        Q_UNUSED(text)
+        Q_UNUSED(title)
+        Q_UNUSED(done)
+        Q_UNUSED(total)
+    }
 };
 
 // The answer of a box nobody is there to click: OK to an OK box, No to a
@@ -43,6 +57,8 @@ Answer MsgBox(const QString &text, Buttons buttons = Buttons::Ok, Icon icon = Ic
               const QString &title = QString());
 QString InputBox(const QString &prompt, const QString &title = QString(),
                  const QString &defaultText = QString());
+QString PasswordBox(const QString &prompt, const QString &title = QString());
+void ProgressBox(const QString &text, int done, int total, const QString &title = QString());
 
 // Installs a service for the lifetime of the guard, then restores the previous one.
 class ScopedDialogService {

@@ -242,6 +242,23 @@ inline QString SettingsPointElsewhere(const QString &settingsFile, const QString
                           "его на новое хранилище, добавьте --force.")
         .arg(settingsFile, current);
 }
+// Sealing a vault and changing its password, from the list.
+inline const QString kSealTitle = QStringLiteral("Запечатывание хранилища");
+inline const QString kSealQuestion = QStringLiteral(
+    "Хранилище будет запечатано: каждый материал перепишется под современным шифром, с тем же "
+    "паролем, и пароль потом можно будет изменить. Символы вне Windows-1251 будут сохраняться."
+    "\r\n\r\n"
+    "Старые копии Vornak не смогут открыть запечатанное хранилище. Имена и размеры материалов "
+    "останутся видны; незапечатанные копии материалов в резервных копиях и на других дисках "
+    "останутся как были.\r\n\r\nЗапечатать хранилище?");
+inline const QString kCloseDocumentFirst = QStringLiteral("Сначала закройте открытый материал.");
+inline const QString kPasswordTitle = QStringLiteral("Изменение пароля");
+inline QString NotARegularFile(const QString &path) {
+    return QStringLiteral("Это не обычный файл: %1").arg(path);
+}
+inline QString FileTooLarge(const QString &path, qint64 megabytes) {
+    return QStringLiteral("Файл больше %1 МБ: %2").arg(megabytes).arg(path);
+}
 inline QString VaultAlreadyInDirectory(const QString &path, const QString &file) {
     return QStringLiteral("В каталоге %1 уже есть хранилище (файл %2). Новое хранилище "
                           "сделало бы его материалы нечитаемыми: выберите другой каталог.")

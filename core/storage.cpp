@@ -141,11 +141,9 @@ QString ReadText(const QString &path) {
     };
     const QFileInfo info(path);
     if (info.exists() && !info.isFile() && !info.isDir())
-        return fail(QStringLiteral("Это не обычный файл: %1").arg(path));
+        return fail(text::NotARegularFile(path));
     if (info.size() > kMaxTextFileBytes)
-        return fail(QStringLiteral("Файл больше %1 МБ: %2")
-                        .arg(kMaxTextFileBytes / (1024 * 1024))
-                        .arg(path));
+        return fail(text::FileTooLarge(path, kMaxTextFileBytes / (1024 * 1024)));
     const ReadResult read = ReadWholeFile(path);
     if (!read.ok)
         return fail(read.error);
@@ -175,6 +173,25 @@ QString SplitLines(const QByteArray &bytes) {
         out[n++] = QLatin1Char('\n');
     }
     text.truncate(n);
+    return text;
+}
+
+QString SplitTextLines(const QString &in) {
+    const qsizetype size = in.size();
+    QString text;
+    text.reserve(size + in.count(u'\r') + 2);
+    for (qsizetype i = 0; i < size; ++i) {
+        if (in[i] != u'\r') {
+            text += in[i];
+            continue;
+        }
+        text += QStringLiteral("\r\n");
+        if (i + 1 < size && in[i + 1] == u'\n')
+            ++i;
+    }
+    if (size > 0 && in[size - 1] != u'\r' &&
+        !(in[size - 1] == u'\n' && size > 1 && in[size - 2] == u'\r'))
+        text += QStringLiteral("\r\n");
     return text;
 }
 

@@ -51,5 +51,7 @@ QString ReadText(const QString &path);
 // goes with it), a lone LF belongs to the line, a last unterminated line still
 // counts, and every line comes back followed by CR LF.
 QString SplitLines(const QByteArray &bytes);
+// The same line reading of a text already decoded.
+QString SplitTextLines(const QString &text);
 
 } // namespace vornak

@@ -1,5 +1,7 @@
 #include "vault.h"
 
+#include "sealed/sealed_vault.h"
+
 #include "codepage.h"
 #include "cryptmod.h"
 #include "doclist.h"
@@ -47,6 +49,9 @@ bool VerifierOpensWith(const QString &path, const QString &password);
 // documents away: they stay enciphered under the old password, and a login
 // with the new one would open them as garbage, and its next save destroy them.
 QString AnotherVaultThere(const QString &path, const QString &password) {
+    // A verifier beside a key file would make the vault open as neither.
+    if (sealed::KindOfVault(path) == sealed::VaultKind::Sealed)
+        return text::VaultAlreadyInDirectory(path, sealed::kKeyFileName);
     if (!HoldsDocuments(path))
         return QString();
     const QString verifier = path + kVerifierFile;
@@ -106,9 +111,13 @@ namespace {
 // that fails counts as no usable vault.
 bool NamesVault(const QString &path) {
     const ListingResult directory = ListEntries(path, true);
+    if (!EndsWithSeparator(path) || !directory.found || directory.failed)
+        return false;
+    // A sealed vault is its key file, whatever else the directory holds.
+    if (sealed::KindOfVault(path) == sealed::VaultKind::Sealed)
+        return true;
     const ListingResult verifier = ListEntries(path + kVerifierFile, false);
-    return EndsWithSeparator(path) && directory.found && !directory.failed && verifier.found &&
-           !verifier.failed;
+    return verifier.found && !verifier.failed;
 }
 
 } // namespace

@@ -7,6 +7,8 @@
 #include "messages.h"
 #include "password_rules.h"
 #include "privacy.h"
+#include "reports.h"
+#include "secret.h"
 #include "settings.h"
 #include "storage.h"
 #include "storedform.h"
@@ -18,6 +20,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QStringDecoder>
 
 #include <cerrno>
 #include <filesystem>
@@ -407,16 +410,59 @@ Result<QString> VaultService::storedForm(const QString &name) const {
     const QString path = pathOf(name);
     const QFileInfo info(path);
     if (info.exists() && !info.isFile() && !info.isDir())
-        return Outcome::failed(Fault::ReadFailed,
-                               QStringLiteral("Это не обычный файл: %1").arg(path));
+        return Outcome::failed(Fault::ReadFailed, text::NotARegularFile(path));
     if (info.size() > kMaxTextFileBytes)
-        return Outcome::failed(Fault::ReadFailed, QStringLiteral("Файл больше %1 МБ: %2")
-                                                      .arg(kMaxTextFileBytes / (1024 * 1024))
-                                                      .arg(path));
+        return Outcome::failed(Fault::ReadFailed,
+                               text::FileTooLarge(path, kMaxTextFileBytes / (1024 * 1024)));
     const ReadResult read = ReadWholeFile(path);
     if (!read.ok)
         return Outcome::failed(Fault::ReadFailed, read.error);
+    // A sealed document's bytes are no text: they are printed as Base64 lines.
+    if (sealed::DetectStoredKind(read.bytes.first(std::min<qsizetype>(read.bytes.size(), 4))) ==
+        sealed::StoredKind::Sealed) {
+        const QByteArray encoded = read.bytes.toBase64();
+        QString lines;
+        for (qsizetype at = 0; at < encoded.size(); at += 76)
+            lines += QString::fromLatin1(encoded.mid(at, 76)) + text::CRLF;
+        return Result<QString>(lines);
+    }
     return Result<QString>(SplitLines(read.bytes));
+}
+
+QByteArray VaultService::exportBytes(const QString &text) const {
+    return formatForNewDocuments().encode(text);
+}
+
+QString VaultService::importText(const QString &path) const {
+    if (formatForNewDocuments().encoding() != TextEncoding::Utf8)
+        return ReadText(path);
+    const QFileInfo info(path);
+    if (info.exists() && !info.isFile() && !info.isDir()) {
+        ShowReadFailure(Outcome::failed(Fault::ReadFailed, text::NotARegularFile(path)));
+        return QString();
+    }
+    if (info.size() > kMaxTextFileBytes) {
+        ShowReadFailure(Outcome::failed(
+            Fault::ReadFailed, text::FileTooLarge(path, kMaxTextFileBytes / (1024 * 1024))));
+        return QString();
+    }
+    ReadResult read = ReadWholeFile(path);
+    if (!read.ok) {
+        ShowReadFailure(Outcome::failed(Fault::ReadFailed, read.error));
+        return QString();
+    }
+    QStringDecoder decoder(QStringDecoder::Utf8);
+    QString decoded = decoder.decode(read.bytes);
+    if (decoder.hasError()) {
+        WipeString(decoded);
+        QString lines = SplitLines(read.bytes);
+        WipeBytes(read.bytes);
+        return lines;
+    }
+    WipeBytes(read.bytes);
+    QString lines = SplitTextLines(decoded);
+    WipeString(decoded);
+    return lines;
 }
 
 QString VaultService::unsavable(const QString &text) const {

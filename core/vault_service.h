@@ -137,6 +137,15 @@ public:
     // The stored lines of a document, as they are printed. ReadFailed.
     Result<QString> storedForm(const QString &name) const;
 
+    // `text` as a text file outside the vault holds it in this vault: the
+    // code page for a vault of the digit form, UTF-8 for a sealed one.
+    QByteArray exportBytes(const QString &text) const;
+    // A text file read for the editor: in a sealed vault a file that is valid
+    // UTF-8 is read as such, any other (and every file in a vault of the
+    // digit form) in the code page; lines as SplitLines reads them. The
+    // failure is shown, and "" given.
+    QString importText(const QString &path) const;
+
     // The characters of `text` the vault's form cannot keep, each once.
     QString unsavable(const QString &text) const;
     // Such characters as a message lists them: ten at most, then "…".

@@ -3,10 +3,12 @@
 #include <QApplication>
 #include <QInputDialog>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QScreen>
 
+#include <algorithm>
 #include <utility>
 #include <vector>
 
@@ -125,6 +127,38 @@ QString QtDialogService::inputBox(const QString &prompt, const QString &title,
     if (dialog.exec() != QDialog::Accepted)
         return QString();
     return dialog.textValue();
+}
+
+QString QtDialogService::passwordBox(const QString &prompt, const QString &title) {
+    QInputDialog dialog(QApplication::activeWindow());
+    dialog.setWindowTitle(title);
+    dialog.setLabelText(QString(prompt).replace(QLatin1String("\r\n"), QLatin1String("\n")));
+    dialog.setTextEchoMode(QLineEdit::Password);
+    dialog.setOkButtonText(QStringLiteral("ОК"));
+    dialog.setCancelButtonText(QStringLiteral("Отмена"));
+    if (dialog.exec() != QDialog::Accepted)
+        return QString();
+    return dialog.textValue();
+}
+
+void QtDialogService::progressBox(const QString &text, const QString &title, int done, int total) {
+    if (!m_progress) {
+        // No Cancel: the operation it shows runs to its end.
+        m_progress = new QProgressDialog(QApplication::activeWindow());
+        m_progress->setCancelButton(nullptr);
+        m_progress->setWindowModality(Qt::ApplicationModal);
+        m_progress->setMinimumDuration(0);
+        m_progress->setAutoClose(false);
+        m_progress->setAutoReset(false);
+    }
+    m_progress->setWindowTitle(title);
+    m_progress->setLabelText(text);
+    m_progress->setMaximum(std::max(total, 1));
+    m_progress->setValue(std::min(done, std::max(total, 1)));
+    m_progress->show();
+    QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    if (done >= total)
+        delete m_progress.data();
 }
 
 } // namespace vornak

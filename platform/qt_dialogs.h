@@ -2,6 +2,9 @@
 
 #include "core/messagebox.h"
 
+#include <QPointer>
+#include <QProgressDialog>
+
 namespace vornak {
 
 // Message and input boxes with Qt widgets, Russian button captions and the
@@ -13,6 +16,11 @@ public:
                       const QString &title) override;
     QString inputBox(const QString &prompt, const QString &title,
                      const QString &defaultText) override;
+    QString passwordBox(const QString &prompt, const QString &title) override;
+    void progressBox(const QString &text, const QString &title, int done, int total) override;
+
+private:
+    QPointer<QProgressDialog> m_progress;
 };
 
 } // namespace vornak

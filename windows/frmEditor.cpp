@@ -11,6 +11,7 @@
 #include "core/messagebox.h"
 #include "core/messages.h"
 #include "core/reports.h"
+#include "core/secret.h"
 #include "core/state.h"
 #include "core/storage.h"
 #include "core/vault_service.h"
@@ -193,12 +194,18 @@ void frmEditor::Form_Load() {
     setGeometry(inner.adjusted(0, -menuHeight, 0, 0));
 }
 
-void frmEditor::LoadDocument(const QString &name, const QByteArray &plain,
-                             const FileStamp &onDisk) {
+void frmEditor::LoadDocument(const QString &name, const QByteArray &plain, const FileStamp &onDisk,
+                             TextEncoding encoding) {
     m_onDisk = onDisk;
     Form_Load();
     setWindowTitle(windowTitle() + name);
-    FillTextBox(Text1, BytesToWidgetText(plain));
+    if (encoding == TextEncoding::Utf8) {
+        QString text = QString::fromUtf8(plain);
+        FillTextBox(Text1, ToWidgetText(text));
+        WipeString(text);
+    } else {
+        FillTextBox(Text1, BytesToWidgetText(plain));
+    }
     MarkUnchanged();
     show();
     raise();
@@ -323,7 +330,7 @@ void frmEditor::Export() {
     const QString text = Text();
     if (!ConfirmRepresentable(text))
         return;
-    if (!WriteRaw(path, text).ok)
+    if (!WriteFileAtomically(path, m_session.vault().exportBytes(text), WriteKind::Export).ok)
         MsgBox(text::kWriteFailed, Buttons::Ok, Icon::Exclamation, text::kWriteFileTitle);
 }
 
@@ -332,7 +339,7 @@ void frmEditor::Import() {
         OpenDialog(this, AllFiles(), text::kFileDialogTitle, QStringLiteral("*.*"));
     if (path.isEmpty())
         return;
-    const QString added = CRLF + ReadText(path);
+    const QString added = CRLF + m_session.vault().importText(path);
     // Appending in place equals setting the whole text anew, without
     // rebuilding a large document.
     QTextCursor cursor(Text1->document());

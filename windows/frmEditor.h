@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/document_format.h"
 #include "core/file_stamp.h"
 
 #include <QMainWindow>
@@ -32,7 +33,9 @@ public:
     // lines, its caption naming `name`, and marked unchanged. `onDisk` is the
     // document file as it was read; a save asks before it replaces a file
     // that has changed since.
-    void LoadDocument(const QString &name, const QByteArray &plain, const FileStamp &onDisk);
+    // A sealed vault's document comes in UTF-8 (`encoding`), every character kept.
+    void LoadDocument(const QString &name, const QByteArray &plain, const FileStamp &onDisk,
+                      TextEncoding encoding = TextEncoding::CodePage);
 
     // The text as the program keeps it, lines separated by CR LF.
     QString Text() const;

@@ -128,7 +128,12 @@ bool Session::login(const QString &typed) {
         backdrop.show();
         return false;
     }
+    // A sealed vault's key takes a moment to derive.
+    SetHourglass(&backdrop, true);
+    SetScreenHourglass(true);
     const Outcome checked = m_vault->unlock(typed);
+    SetScreenHourglass(false);
+    SetHourglass(&backdrop, false);
     ShowLoginOutcome(checked, m_vault->settingsFile(), m_state.DataPath);
     if (!checked.ok()) {
         const bool setupNeeded = checked.fault == Fault::WrongPath ||
@@ -200,6 +205,7 @@ void Session::freeze() {
     // password box shares the same characters and forgets them with it.
     main().WipePasswordBox();
     WipeString(m_state.Password);
+    m_vault->lock();
     // Nothing copied from a document stays on the clipboard or the selection.
     ForgetOwnClipboard();
     if (hasStart())
@@ -213,8 +219,9 @@ void Session::freeze() {
     main().ShowLoginScreen();
 }
 
-void Session::openDocument(const QString &name, const QByteArray &plain, const FileStamp &onDisk) {
-    editor().LoadDocument(name, plain, onDisk);
+void Session::openDocument(const QString &name, const QByteArray &plain, const FileStamp &onDisk,
+                           TextEncoding encoding) {
+    editor().LoadDocument(name, plain, onDisk, encoding);
     m_state.DocOpen = true;
 }
 
@@ -251,6 +258,7 @@ bool Session::requestExit(ExitOrigin origin) {
         return false;
     }
     m_ending = true;
+    m_vault->lock();
     if (hasSplash())
         splash().close();
     if (hasStart())
@@ -265,6 +273,7 @@ bool Session::requestExit(ExitOrigin origin) {
 
 void Session::endNow() {
     m_ending = true;
+    m_vault->lock();
     EndProgram();
 }
 

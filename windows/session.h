@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/document_format.h"
 #include "core/file_stamp.h"
 #include "core/stale_files.h"
 #include "core/state.h"
@@ -59,9 +60,10 @@ public:
     // Freeze mode: every window but the backdrop out of sight, the password
     // forgotten.
     void freeze();
-    // Puts a document into the editor: `plain` in the code page, `onDisk` the
+    // Puts a document into the editor: `plain` in `encoding`, `onDisk` the
     // file as it was read.
-    void openDocument(const QString &name, const QByteArray &plain, const FileStamp &onDisk);
+    void openDocument(const QString &name, const QByteArray &plain, const FileStamp &onDisk,
+                      TextEncoding encoding = TextEncoding::CodePage);
     // The editor's document is gone: it closed.
     void closeDocument();
     // Leaving the program. Asks "Вы уверены…" when the list asked, then asks
