@@ -3,6 +3,7 @@
 #include "formkit.h"
 #include "maker.h"
 #include "session.h"
+#include "vault_actions.h"
 
 #include "core/cryptmod.h"
 #include "core/docname.h"
@@ -157,8 +158,11 @@ void frmStart::BuildMenus() {
     item(special, "mnuItemRename", QStringLiteral("Переименовать"),
          QKeySequence(Qt::CTRL | Qt::Key_R), &frmStart::Rename);
     special->addSeparator();
-    item(special, "mnuItemPassword", QStringLiteral("Изменить пароль..."), QKeySequence(), nullptr)
-        ->setEnabled(false);
+    mnuItemPassword = item(special, "mnuItemPassword", QStringLiteral("Изменить пароль..."),
+                           QKeySequence(), &frmStart::ChangePassword);
+    mnuItemPassword->setEnabled(false);
+    mnuItemSeal = item(special, "mnuItemSeal", QStringLiteral("Запечатать хранилище..."),
+                       QKeySequence(), &frmStart::Seal);
     special->addSeparator();
     item(special, "mnuItemPrint", QStringLiteral("Печать"), QKeySequence(Qt::CTRL | Qt::Key_P),
          &frmStart::Print);
@@ -180,6 +184,22 @@ void frmStart::cmdHide_Click() {
 
 void frmStart::SetListDirectory(const QString &directory) {
     File1->setPath(directory);
+    UpdateVaultItems();
+}
+
+void frmStart::UpdateVaultItems() {
+    mnuItemPassword->setEnabled(MayChangePassword(m_session));
+    mnuItemSeal->setEnabled(MaySeal(m_session));
+}
+
+void frmStart::Seal() {
+    SealVault(m_session, this);
+    UpdateVaultItems();
+    File1->refresh();
+}
+
+void frmStart::ChangePassword() {
+    vornak::ChangePassword(m_session, this);
 }
 
 void frmStart::Create() {
@@ -229,7 +249,7 @@ void frmStart::Open() {
     if (!opened.ok())
         return ShowDecipherFailure(opened, state.DocPath);
     // The editor reads the bytes as lines, as SplitLines does.
-    m_session.openDocument(name, opened.value.plain, opened.value.onDisk);
+    m_session.openDocument(name, opened.value.plain, opened.value.onDisk, opened.value.encoding);
 }
 
 void frmStart::Delete() {

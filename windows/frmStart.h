@@ -2,6 +2,7 @@
 
 #include <QMainWindow>
 
+class QAction;
 class QLabel;
 class QPushButton;
 
@@ -33,6 +34,11 @@ public:
     void Sound();
     void About();
     void Exit();
+    // The vault as a whole: sealing it, and its password (a sealed one's only).
+    void Seal();
+    void ChangePassword();
+    // Enables those two items for the vault's kind.
+    void UpdateVaultItems();
 
     QLabel *Label1 = nullptr; // "Метка1"
     QPushButton *cmdPlay = nullptr;
@@ -43,6 +49,8 @@ public:
     QPushButton *cmdDelete = nullptr;
     QPushButton *cmdExit = nullptr;
     QPushButton *cmdHide = nullptr;
+    QAction *mnuItemPassword = nullptr;
+    QAction *mnuItemSeal = nullptr;
 
 signals:
     void freezeRequested();

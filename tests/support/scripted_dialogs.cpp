@@ -45,6 +45,8 @@ void Fail(const QString &why) {
 } // namespace
 
 QString Describe(const ShownBox &box) {
+    if (box.kind == ShownBox::Password)
+        return QStringLiteral("password box [%1] \"%2\"").arg(box.title, box.text);
     if (box.kind == ShownBox::Input)
         return QStringLiteral("input box [%1] \"%2\" default \"%3\"")
             .arg(box.title, box.text, box.defaultText);
@@ -117,6 +119,20 @@ QString ScriptedDialogs::inputBox(const QString &prompt, const QString &title,
         return QString();
     }
     return m_inputs.dequeue();
+}
+
+QString ScriptedDialogs::passwordBox(const QString &prompt, const QString &title) {
+    ShownBox box{ShownBox::Password, prompt, Buttons::OkCancel, Icon::None, title, QString()};
+    m_shown << box;
+    if (m_inputs.isEmpty()) {
+        Fail(QStringLiteral("unexpected ") + Describe(box));
+        return QString();
+    }
+    return m_inputs.dequeue();
+}
+
+void ScriptedDialogs::progressBox(const QString &, const QString &, int done, int total) {
+    m_progress.append({done, total});
 }
 
 } // namespace vornak::test

@@ -6,11 +6,13 @@
 #include <QQueue>
 #include <QString>
 
+#include <utility>
+
 namespace vornak::test {
 
 // A box the program showed, as the user would have seen it.
 struct ShownBox {
-    enum Kind { Message, Input } kind = Message;
+    enum Kind { Message, Input, Password } kind = Message;
     QString text; // or the prompt
     Buttons buttons = Buttons::Ok;
     Icon icon = Icon::None;
@@ -42,8 +44,14 @@ public:
                       const QString &title) override;
     QString inputBox(const QString &prompt, const QString &title,
                      const QString &defaultText) override;
+    // Answered from the same script as input boxes.
+    QString passwordBox(const QString &prompt, const QString &title) override;
+    // Progress steps are recorded, not counted as boxes: (done, total) each.
+    void progressBox(const QString &text, const QString &title, int done, int total) override;
+    QList<std::pair<int, int>> takeProgress() { return std::exchange(m_progress, {}); }
 
 private:
+    QList<std::pair<int, int>> m_progress;
     QQueue<Answer> m_answers;
     QQueue<QString> m_inputs;
     QList<ShownBox> m_shown;

@@ -1,0 +1,313 @@
+// The windows on a sealed vault: start-up and login by the key file, the
+// list and the editor with every character kept, the keys forgotten in
+// freeze mode; sealing a vault of the old kind from the list, and changing a
+// sealed vault's password there.
+#include "support/program_run.h"
+
+#include "core/codepage.h"
+#include "core/cryptmod.h"
+#include "core/messages.h"
+#include "core/sealed/sealed_texts.h"
+#include "core/sealed/sealed_vault.h"
+#include "core/storage.h"
+#include "core/vault.h"
+#include "core/vault_service.h"
+#include "platform/file_list.h"
+#include "windows/frmEditor.h"
+#include "windows/frmMain.h"
+#include "windows/frmStart.h"
+
+#include <QAction>
+#include <QFile>
+#include <QPlainTextEdit>
+
+using namespace vornak;
+using namespace vornak::test;
+
+namespace {
+
+const QString kPassword = QStringLiteral("Ключ от Vornak 1");
+const QString kNewPassword = QStringLiteral("Новый ключ ✓ 2");
+// Characters Windows-1251 has no byte for.
+const QString kWideText = QStringLiteral("Цена 100 ₽ ✓\r\nи 😀 в конце");
+// A quick key derivation: the tests check the flow, not the cost.
+const sealed::ArgonLimits kQuickLimits{1, 1 << 20};
+
+// A run whose windows and boxes come with every file dialog scripted too.
+struct SealedRun : ProgramRun {
+    ScriptedFileDialogs files;
+
+    frmStart &list() { return session.start(); }
+    frmEditor &editor() { return session.editor(); }
+    QAction *action(const char *name) {
+        auto *found = list().findChild<QAction *>(QLatin1String(name));
+        if (!found)
+            qFatal("no action %s", name);
+        return found;
+    }
+    void logIn(const QString &password) {
+        find<QLineEdit>(session.main(), "txt")->setText(password);
+        find<QPushButton>(session.main(), "cmdEnter")->click();
+    }
+    void select(const QString &name) {
+        FileList &files = *list().File1;
+        files.refresh();
+        const auto found = files.findItems(name, Qt::MatchExactly);
+        QVERIFY2(found.size() == 1, qPrintable(name));
+        files.setCurrentItem(found.first());
+    }
+    // Opens a document from the list and gives the editor's text.
+    QString opened(const QString &name) {
+        select(name);
+        list().Open();
+        const QString text = editor().isVisible() ? editor().Text() : QStringLiteral("<closed>");
+        if (editor().isVisible())
+            editor().close();
+        return text;
+    }
+};
+
+void WriteSettings(const QString &dataPath) {
+    WriteBytes(kSettingsFile, "[general]\r\npath=" + dataPath.toUtf8() + "\r\n");
+}
+
+// A sealed vault in the run's data directory, and the program at its login.
+void StartAtSealedLogin(SealedRun &s) {
+    sealed::SealedVault made;
+    QVERIFY(made.create(s.dir.dataPath(), kPassword, kQuickLimits).ok());
+    made.lock();
+    WriteSettings(s.dir.dataPath());
+    s.session.main().Form_Initialize();
+    // A key file is a vault: the login, not the setup window.
+    QCOMPARE(VisibleWindows(), QStringList{"frmMain"});
+    QVERIFY(!s.session.hasWelcome());
+}
+
+// A vault of the old kind with documents, and the program logged in to it.
+void LogInToOldVault(SealedRun &s, const QMap<QString, QString> &documents) {
+    QCOMPARE(CreateVault(s.state, s.dir.dataPath(), kPassword).outcome, CreateVaultOutcome::Ok);
+    for (auto it = documents.begin(); it != documents.end(); ++it)
+        WriteBytes(s.dir.dataPath() + it.key(),
+                   EncipherToStoredForm(ToCodePage(it.value()), ToCodePage(kPassword)));
+    s.state = State();
+    s.session.main().Form_Initialize();
+    s.logIn(kPassword);
+    QVERIFY(s.list().isVisible());
+}
+
+} // namespace
+
+class SealedWindowsTest : public QObject {
+    Q_OBJECT
+private slots:
+    void aSealedVaultKeepsEveryCharacter() {
+        SealedRun s;
+        StartAtSealedLogin(s);
+        s.logIn(kPassword);
+        QVERIFY(s.list().isVisible());
+        QVERIFY(s.action("mnuItemPassword")->isEnabled());
+        QVERIFY(!s.action("mnuItemSeal")->isEnabled());
+
+        s.boxes.answerInput("Цены");
+        s.list().Create();
+        QCOMPARE(s.boxes.takeTexts(), QStringList{"Введите имя нового файла (без расширения)"});
+        s.editor().SetText(kWideText);
+        QVERIFY(s.editor().Save()); // no question about "?": nothing is lost
+        QCOMPARE(s.boxes.take().size(), 0);
+        QVERIFY(ReadBytes(s.dir.dataPath() + "Цены.vnk").startsWith("VNKS"));
+        QVERIFY(s.editor().close());
+        QCOMPARE(s.opened("Цены.vnk"), kWideText);
+
+        // Export writes UTF-8; import reads it back, every character.
+        s.select("Цены.vnk");
+        s.list().Open();
+        const QString exported = s.dir.file("out.txt");
+        s.files.choose(exported);
+        s.editor().Export();
+        QCOMPARE(ReadBytes(exported), kWideText.toUtf8());
+        s.files.choose(exported);
+        s.editor().Import();
+        QCOMPARE(s.editor().Text(), kWideText + "\r\n" + kWideText + "\r\n");
+        // A file that is not UTF-8 is read in Windows-1251, as before.
+        WriteBytes(exported, ToCodePage("Старый текст"));
+        s.files.choose(exported);
+        s.editor().SetText(QString());
+        s.editor().Import();
+        QCOMPARE(s.editor().Text(), "\r\nСтарый текст\r\n");
+        s.editor().MarkUnchanged();
+        QVERIFY(s.editor().close());
+
+        // The list prints a sealed document's stored bytes as Base64 lines.
+        const Result<QString> stored = s.session.vault().storedForm("Цены.vnk");
+        QVERIFY(stored.ok());
+        QCOMPARE(QByteArray::fromBase64(stored.value.toLatin1()),
+                 ReadBytes(s.dir.dataPath() + "Цены.vnk"));
+    }
+
+    void freezeForgetsTheKeys() {
+        SealedRun s;
+        StartAtSealedLogin(s);
+        s.logIn(kPassword);
+        s.boxes.answerInput("Заметка");
+        s.list().Create();
+        s.boxes.take();
+        s.editor().SetText(kWideText);
+        QVERIFY(s.editor().Save());
+        QVERIFY(s.editor().close());
+
+        s.session.main().HideNow();
+        QVERIFY(s.state.Frozen);
+        // Nothing opens without the key: it is gone from memory.
+        QCOMPARE(s.session.vault().open("Заметка.vnk").fault, Fault::Damaged);
+
+        s.logIn(kPassword + "?");
+        QCOMPARE(s.boxes.takeTexts(), QStringList{sealed::texts::WrongPassword()});
+        QVERIFY(s.state.Frozen);
+        s.logIn(kPassword);
+        QVERIFY(!s.state.Frozen);
+        QCOMPARE(s.opened("Заметка.vnk"), kWideText);
+    }
+
+    void aDamagedSealedDocumentIsRefused() {
+        SealedRun s;
+        StartAtSealedLogin(s);
+        s.logIn(kPassword);
+        s.boxes.answerInput("Заметка");
+        s.list().Create();
+        s.boxes.take();
+        s.editor().SetText(kWideText);
+        QVERIFY(s.editor().Save());
+        QVERIFY(s.editor().close());
+        QByteArray bytes = ReadBytes(s.dir.dataPath() + "Заметка.vnk");
+        bytes[bytes.size() - 3] = char(bytes[bytes.size() - 3] ^ 1);
+        WriteBytes(s.dir.dataPath() + "Заметка.vnk", bytes);
+
+        QCOMPARE(s.opened("Заметка.vnk"), "<closed>");
+        QCOMPARE(s.boxes.takeTexts(), QStringList{sealed::texts::DocumentDamaged("Заметка.vnk")});
+        QVERIFY(!s.state.DocOpen);
+    }
+
+    void setupWritesNoVerifierBesideAKeyFile() {
+        SealedRun s;
+        sealed::SealedVault made;
+        QVERIFY(made.create(s.dir.dataPath(), kPassword, kQuickLimits).ok());
+        QCOMPARE(s.session.vault().checkNewVault(s.dir.dataPath(), kPassword).fault,
+                 Fault::SetupRefused);
+        QCOMPARE(s.session.vault().create(s.dir.dataPath(), kPassword).fault, Fault::WriteFailed);
+        QVERIFY(!QFile::exists(s.dir.dataPath() + kVerifierFile));
+    }
+
+    void sealingFromTheList_data() {
+        QTest::addColumn<bool>("confirm");
+        QTest::newRow("confirmed") << true;
+        QTest::newRow("declined") << false;
+    }
+    void sealingFromTheList() {
+        QFETCH(bool, confirm);
+        SealedRun s;
+        LogInToOldVault(s, {{"Один.vnk", "Первый текст"}, {"Два.vnk", "Второй, ёж"}});
+        s.boxes.take();
+        QVERIFY(!s.action("mnuItemPassword")->isEnabled());
+        QVERIFY(s.action("mnuItemSeal")->isEnabled());
+        const QByteArray before = ReadBytes(s.dir.dataPath() + "Один.vnk");
+
+        s.boxes.answer(confirm ? Answer::Yes : Answer::No);
+        s.action("mnuItemSeal")->trigger();
+        const QList<ShownBox> asked = s.boxes.take();
+        QVERIFY(!asked.isEmpty());
+        QCOMPARE(asked.first().text, text::kSealQuestion);
+        QCOMPARE(asked.first().buttons, Buttons::YesNo);
+        if (!confirm) {
+            QCOMPARE(asked.size(), 1);
+            QCOMPARE(ReadBytes(s.dir.dataPath() + "Один.vnk"), before);
+            QVERIFY(QFile::exists(s.dir.dataPath() + kVerifierFile));
+            QVERIFY(!QFile::exists(sealed::KeyFilePath(s.dir.dataPath())));
+            QVERIFY(s.action("mnuItemSeal")->isEnabled());
+            return;
+        }
+        QCOMPARE(asked.size(), 2);
+        QCOMPARE(asked.last().text, sealed::texts::Sealed(s.dir.dataPath(), 2).trimmed());
+        const auto steps = s.boxes.takeProgress();
+        QVERIFY(!steps.isEmpty());
+        QCOMPARE(steps.last(), std::make_pair(2, 2));
+
+        QVERIFY(!QFile::exists(s.dir.dataPath() + kVerifierFile));
+        QVERIFY(ReadBytes(s.dir.dataPath() + "Один.vnk").startsWith("VNKS"));
+        QVERIFY(s.action("mnuItemPassword")->isEnabled());
+        QVERIFY(!s.action("mnuItemSeal")->isEnabled());
+        QCOMPARE(s.opened("Два.vnk"), "Второй, ёж");
+        QCOMPARE(s.opened("Один.vnk"), "Первый текст");
+        // From now on every character is kept.
+        s.select("Один.vnk");
+        s.list().Open();
+        s.editor().SetText(kWideText);
+        QVERIFY(s.editor().Save());
+        QVERIFY(s.editor().close());
+        QCOMPARE(s.opened("Один.vnk"), kWideText);
+    }
+
+    void sealingWaitsForTheEditor() {
+        SealedRun s;
+        LogInToOldVault(s, {{"Один.vnk", "Текст"}});
+        s.select("Один.vnk");
+        s.list().Open();
+        s.action("mnuItemSeal")->trigger();
+        QCOMPARE(s.boxes.takeTexts(), QStringList{text::kCloseDocumentFirst});
+        QVERIFY(QFile::exists(s.dir.dataPath() + kVerifierFile));
+        QVERIFY(s.editor().close());
+    }
+
+    void changingThePassword() {
+        SealedRun s;
+        StartAtSealedLogin(s);
+        s.logIn(kPassword);
+        QAction *change = s.action("mnuItemPassword");
+        const QString keyFile = sealed::KeyFilePath(s.dir.dataPath());
+        const QByteArray before = ReadBytes(keyFile);
+
+        // A wrong old password: no new one is asked.
+        s.boxes.answerInput(kPassword + "?");
+        change->trigger();
+        QList<ShownBox> shown = s.boxes.take();
+        QCOMPARE(shown.size(), 2);
+        QCOMPARE(shown[0].kind, ShownBox::Password);
+        QCOMPARE(shown[0].text, sealed::texts::OldPasswordPrompt());
+        QCOMPARE(shown[1].text, sealed::texts::WrongPassword());
+        // The confirmation differs.
+        s.boxes.answerInput(kPassword);
+        s.boxes.answerInput(kNewPassword);
+        s.boxes.answerInput(kNewPassword + "!");
+        change->trigger();
+        QCOMPARE(s.boxes.takeTexts(), (QStringList{sealed::texts::OldPasswordPrompt(),
+                                                   sealed::texts::NewPasswordPrompt(),
+                                                   sealed::texts::NewPasswordAgainPrompt(),
+                                                   text::kConfirmationDiffers}));
+        QCOMPARE(ReadBytes(keyFile), before);
+
+        s.boxes.answerInput(kPassword);
+        s.boxes.answerInput(kNewPassword);
+        s.boxes.answerInput(kNewPassword);
+        change->trigger();
+        shown = s.boxes.take();
+        QCOMPARE(shown.size(), 4);
+        QCOMPARE(shown.last().text, sealed::texts::PasswordChanged().trimmed());
+        QVERIFY(ReadBytes(keyFile) != before);
+        QCOMPARE(s.state.Password, kNewPassword);
+
+        s.session.main().HideNow();
+        s.logIn(kPassword);
+        QCOMPARE(s.boxes.takeTexts(), QStringList{sealed::texts::WrongPassword()});
+        s.logIn(kNewPassword);
+        QVERIFY(!s.state.Frozen);
+    }
+
+    void anOldVaultsPasswordCannotChange() {
+        SealedRun s;
+        LogInToOldVault(s, {});
+        s.boxes.take();
+        QVERIFY(!s.action("mnuItemPassword")->isEnabled());
+    }
+};
+
+QTEST_MAIN(SealedWindowsTest)
+#include "tst_sealed_windows.moc"
