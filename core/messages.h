@@ -278,4 +278,122 @@ inline QString UnsavableUseReplace(const QString &shown) {
            QStringLiteral(". Чтобы заменить их знаком «?», добавьте --replace.");
 }
 
+// Sealed vaults: their key file, their documents, sealing and the password
+// change, for vornak-cli and the windows alike.
+inline QString WrongPassword() {
+    return kWrongPassword;
+}
+inline QString KeyFileDamaged(const QString &keyFile, const QString &why) {
+    return QStringLiteral("Файл ключа %1 поврежден: %2. Без него материалы хранилища не открыть; "
+                          "верните его из резервной копии.")
+        .arg(keyFile, why);
+}
+inline QString KeyFileAbsurd(const QString &keyFile, const QString &why) {
+    return QStringLiteral("Файл ключа %1 требует недопустимой проверки пароля (%2): он поврежден "
+                          "или подменен, проверка не выполнялась.")
+        .arg(keyFile, why);
+}
+inline QString KeyFileUnknownVersion(const QString &keyFile) {
+    return QStringLiteral("Файл ключа %1 записан более новой версией Vornak: обновите программу.")
+        .arg(keyFile);
+}
+inline QString KeyFileUnreadable(const QString &keyFile, const QString &why) {
+    return QStringLiteral("Не удается прочитать файл ключа %1: %2").arg(keyFile, why);
+}
+inline QString LibraryFailed(const QString &why) {
+    return QStringLiteral("Не удалось подготовить шифрование: %1").arg(why);
+}
+inline QString WriteFailed(const QString &why) {
+    return kSetupWriteFailed + CRLF2 + why;
+}
+inline QString VaultAlreadyThere(const QString &dataPath) {
+    return QStringLiteral("В каталоге %1 уже есть хранилище или материалы: запечатанное хранилище "
+                          "создается в каталоге без них. Чтобы запечатать существующее "
+                          "хранилище, используйте «vornak-cli seal».")
+        .arg(dataPath);
+}
+inline QString NotSealed() {
+    return QStringLiteral("Пароль хранилища этого вида изменить нельзя. Чтобы его можно было "
+                          "менять, запечатайте хранилище: «vornak-cli seal».");
+}
+inline QString NoDigitVault(const QString &dataPath) {
+    return QStringLiteral("В каталоге %1 нет ни файла general.ps, ни файла ключа: хранилище не "
+                          "создано.")
+        .arg(dataPath);
+}
+inline QString ConversionUnfinished() {
+    return QStringLiteral("Хранилище запечатано не до конца: в нем еще есть материалы прежнего "
+                          "вида, которые открывает только нынешний пароль. Сначала закончите "
+                          "работу командой «vornak-cli seal».");
+}
+inline QString DocumentsNotConverted(const QStringList &namesAndReasons) {
+    return QStringLiteral("Эти материалы не удалось запечатать, они остались прежними (файл "
+                          "general.ps оставлен, пока они есть):\n") +
+           namesAndReasons.join(QLatin1Char('\n'));
+}
+inline QString VerifierNotRemoved(const QString &why) {
+    return QStringLiteral("Материалы запечатаны, но файл general.ps удалить не удалось: %1")
+        .arg(why);
+}
+
+inline QString DocumentDamaged(const QString &name) {
+    return QStringLiteral("Материал %1 поврежден: файл изменен, обрезан или взят из другого "
+                          "хранилища. Он не открывается.")
+        .arg(name);
+}
+inline QString DocumentUndecipherable(const QString &name) {
+    return QStringLiteral("Ошибка при декодировании файла %1! Убедитесь в правильности пароля.")
+        .arg(name);
+}
+inline QString DocumentUnknownVersion(const QString &name) {
+    return QStringLiteral("Материал %1 записан более новой версией Vornak: обновите программу.")
+        .arg(name);
+}
+inline QString DocumentUnreadable(const QString &name, const QString &why) {
+    return QStringLiteral("Ошибка при чтении файла %1. Возможно, он поврежден или слишком "
+                          "большой.\r\n\r\n%2")
+        .arg(name, why);
+}
+inline QString DocumentNeedsVaultKey(const QString &name) {
+    return QStringLiteral("Материал %1 запечатан, а хранилище нет: такой материал открывается "
+                          "только в запечатанном хранилище.")
+        .arg(name);
+}
+inline QString InvalidUtf8Text() {
+    return QStringLiteral("Текст не в кодировке UTF-8. Чтобы заменить недопустимые байты знаком "
+                          "«\uFFFD», добавьте --replace.");
+}
+inline QString TextTooLarge(qint64 limitBytes) {
+    return QStringLiteral("Текст больше %1 МБ: такой материал не открыть.")
+        .arg(limitBytes / (1024 * 1024));
+}
+
+inline QString OldPasswordPrompt() {
+    return QStringLiteral("Прежний пароль: ");
+}
+inline QString NewPasswordPrompt() {
+    return QStringLiteral("Новый пароль: ");
+}
+inline QString NewPasswordAgainPrompt() {
+    return QStringLiteral("Подтверждение: ");
+}
+inline QString PasswordChanged() {
+    return QStringLiteral("Пароль изменен.\n");
+}
+inline QString SealProgress(int done, int total) {
+    return QStringLiteral("Запечатано %1 из %2").arg(done).arg(total);
+}
+inline QString Sealed(const QString &dataPath, int converted) {
+    return QStringLiteral("Хранилище %1 запечатано (материалов переписано: %2).\n")
+        .arg(dataPath)
+        .arg(converted);
+}
+inline QString NothingToSeal(const QString &dataPath) {
+    return QStringLiteral("Хранилище %1 уже запечатано.\n").arg(dataPath);
+}
+inline QString SealedVaultCreated(const QString &dataPath, const QString &settingsFile) {
+    return QStringLiteral("Запечатанное хранилище создано: %1 (настройки: %2)\n")
+        .arg(dataPath, settingsFile);
+}
+
 } // namespace vornak::text

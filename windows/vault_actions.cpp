@@ -118,12 +118,10 @@ void ChangePassword(Session &session, QWidget *busy) {
     newPassword.text = PasswordBox(sealed::texts::NewPasswordPrompt(), text::kPasswordTitle);
     if (newPassword.text.isEmpty())
         return;
-    confirmation.text =
-        PasswordBox(sealed::texts::NewPasswordAgainPrompt(), text::kPasswordTitle);
+    confirmation.text = PasswordBox(sealed::texts::NewPasswordAgainPrompt(), text::kPasswordTitle);
     if (confirmation.text.isEmpty())
         return;
-    if (const Outcome refused =
-            VaultService::checkNewPassword(newPassword.text, confirmation.text);
+    if (const Outcome refused = VaultService::checkNewPassword(newPassword.text, confirmation.text);
         !refused.ok()) {
         ShowSetupOutcome(refused);
         return;

@@ -4,6 +4,7 @@
 #include "cli_runner.h"
 
 #include "core/codepage.h"
+#include "core/cryptmod.h"
 #include "core/sealed/sealed_texts.h"
 #include "core/sealed/sealed_vault.h"
 #include "core/vault.h"
@@ -167,6 +168,41 @@ private slots:
         QCOMPARE(refused.exitCode, 1);
         QCOMPARE(refused.errText(), sealed::texts::InvalidUtf8Text() + "\n");
         QVERIFY(!QFileInfo::exists("data/Плохой.vnk"));
+    }
+
+    // grep reads sealed documents whole, and old-kind ones left by a
+    // conversion cut short, in one vault.
+    void grepFindsEveryCharacter_data() {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<QString>("expected");
+        QTest::addColumn<int>("exitCode");
+        QTest::newRow("plain") << QStringList{"grep", "₽"}
+                               << "Заметка.vnk:1:Итого 1 500 ₽ ✓ 😀 日本語\n"
+                               << 0;
+        QTest::newRow("ignoring case")
+            << QStringList{"grep", "-i", "ВТОРАЯ"}
+            << "Заметка.vnk:2:вторая строка\nСтарая.vnk:2:Вторая старая\n"
+            << 0;
+        QTest::newRow("expression")
+            << QStringList{"grep", "-E", "^в.о"} << "Заметка.vnk:2:вторая строка\n"
+            << 0;
+        QTest::newRow("names") << QStringList{"grep", "-l", "строка"} << "Заметка.vnk\n" << 0;
+        QTest::newRow("none") << QStringList{"grep", "нет такого"} << "" << 1;
+    }
+    void grepFindsEveryCharacter() {
+        QFETCH(QStringList, arguments);
+        QFETCH(QString, expected);
+        QFETCH(int, exitCode);
+        TempWorkDir dir;
+        InitSealed("пароль 1");
+        WriteBytes("in.txt", kUnicode.toUtf8());
+        QCOMPARE(RunCli({"import", "Заметка", "in.txt", "--utf8"}, Lines({"пароль 1"})).exitCode,
+                 0);
+        WriteBytes("data/Старая.vnk", EncipherToStoredForm(ToCodePage("Первая\r\nВторая старая"),
+                                                           ToCodePage("пароль 1")));
+        const CliRun found = RunCli(arguments, Lines({"пароль 1"}));
+        QCOMPARE(found.exitCode, exitCode);
+        QCOMPARE(QString::fromUtf8(found.out), expected);
     }
 
     void damagedDocumentShowsNothing() {

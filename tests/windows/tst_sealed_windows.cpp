@@ -278,10 +278,10 @@ private slots:
         s.boxes.answerInput(kNewPassword);
         s.boxes.answerInput(kNewPassword + "!");
         change->trigger();
-        QCOMPARE(s.boxes.takeTexts(), (QStringList{sealed::texts::OldPasswordPrompt(),
-                                                   sealed::texts::NewPasswordPrompt(),
-                                                   sealed::texts::NewPasswordAgainPrompt(),
-                                                   text::kConfirmationDiffers}));
+        QCOMPARE(
+            s.boxes.takeTexts(),
+            (QStringList{sealed::texts::OldPasswordPrompt(), sealed::texts::NewPasswordPrompt(),
+                         sealed::texts::NewPasswordAgainPrompt(), text::kConfirmationDiffers}));
         QCOMPARE(ReadBytes(keyFile), before);
 
         s.boxes.answerInput(kPassword);
