@@ -74,6 +74,7 @@ Outcome ReadWhole(const DocumentFormat &format, const QString &path, QByteArray 
 VaultService::VaultService(State &state, QString settingsFile)
     : m_state(state), m_settingsFile(std::move(settingsFile)) {
     m_formats.push_back(MakeDigitFormat(m_state.Password));
+    m_own = m_formats.back().get();
 }
 
 VaultService::~VaultService() = default;
@@ -259,7 +260,7 @@ bool VaultService::neverSaved(const QString &path) {
 }
 
 const DocumentFormat &VaultService::formatForNewDocuments() const {
-    return *m_formats.front();
+    return *m_own;
 }
 
 const DocumentFormat *VaultService::formatOf(const QString &path, Outcome *failure) const {
@@ -275,10 +276,12 @@ const DocumentFormat *VaultService::formatOf(const QString &path, Outcome *failu
     }
     // A file that cannot be opened goes to the vault's own form, whose
     // reading says why.
+    if (!file.isOpen())
+        return m_own;
     for (const auto &format : m_formats)
         if (format->recognises(first))
             return format.get();
-    return file.isOpen() ? nullptr : m_formats.front().get();
+    return nullptr;
 }
 
 Outcome VaultService::read(const QString &path, const PieceSink &sink,
