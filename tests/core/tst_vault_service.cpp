@@ -45,15 +45,17 @@ private slots:
         QTest::addColumn<int>("fault");
         QTest::addColumn<bool>("unexpected");
         QTest::newRow("right") << "" << kPassword << int(Fault::None) << false;
-        QTest::newRow("wrong") << "" << "Ключ 2027" << int(Fault::WrongPassword) << false;
-        QTest::newRow("no verifier") << "remove verifier" << kPassword << int(Fault::NoVault)
-                                     << false;
-        QTest::newRow("empty verifier") << "empty verifier" << kPassword
-                                        << int(Fault::WrongPassword) << true;
-        QTest::newRow("no settings") << "remove settings" << kPassword << int(Fault::WrongPath)
-                                     << false;
+        QTest::newRow("wrong") << ""
+                               << "Ключ 2027" << int(Fault::WrongPassword) << false;
+        QTest::newRow("no verifier")
+            << "remove verifier" << kPassword << int(Fault::NoVault) << false;
+        QTest::newRow("empty verifier")
+            << "empty verifier" << kPassword << int(Fault::WrongPassword) << true;
+        QTest::newRow("no settings")
+            << "remove settings" << kPassword << int(Fault::WrongPath) << false;
         QTest::newRow("character outside the code page")
-            << "" << "ключ✓" << int(Fault::BadPasswordCharacter) << false;
+            << ""
+            << "ключ✓" << int(Fault::BadPasswordCharacter) << false;
     }
     void unlock() {
         QFETCH(QString, change);
@@ -81,11 +83,21 @@ private slots:
         QTest::addColumn<QString>("confirmation");
         QTest::addColumn<QString>("path");
         QTest::addColumn<int>("fault");
-        QTest::newRow("spaces, short path") << "    " << "x" << "a" << int(Fault::NoPassword);
-        QTest::newRow("mismatch before length") << "abc" << "abd" << "a" << int(Fault::ConfirmationDiffers);
-        QTest::newRow("three characters") << "abc" << "abc" << "/tmp/" << int(Fault::PasswordTooShort);
-        QTest::newRow("four characters, short path") << "abcd" << "abcd" << "ab" << int(Fault::PathTooShort);
-        QTest::newRow("accepted") << "abcd" << "abcd" << "abc" << int(Fault::None);
+        QTest::newRow("spaces, short path") << "    "
+                                            << "x"
+                                            << "a" << int(Fault::NoPassword);
+        QTest::newRow("mismatch before length") << "abc"
+                                                << "abd"
+                                                << "a" << int(Fault::ConfirmationDiffers);
+        QTest::newRow("three characters") << "abc"
+                                          << "abc"
+                                          << "/tmp/" << int(Fault::PasswordTooShort);
+        QTest::newRow("four characters, short path") << "abcd"
+                                                     << "abcd"
+                                                     << "ab" << int(Fault::PathTooShort);
+        QTest::newRow("accepted") << "abcd"
+                                  << "abcd"
+                                  << "abc" << int(Fault::None);
     }
     void setupFieldsInOrder() {
         QFETCH(QString, password);
