@@ -106,6 +106,13 @@ inline QString DecipherUnreadable(const QString &path, const QString &reason) {
 }
 
 // Files.
+inline const QString kIsADirectory = QStringLiteral("это каталог, а не файл.");
+inline QString NotARegularFile(const QString &path) {
+    return QStringLiteral("Это не обычный файл: %1").arg(path);
+}
+inline QString FileTooLarge(qint64 megabytes, const QString &path) {
+    return QStringLiteral("Файл больше %1 МБ: %2").arg(megabytes).arg(path);
+}
 inline const QString kWriteFailed =
     QStringLiteral("Ошибка при записи файла. Возможно, имя неверное или текст слишком большой.");
 inline const QString kReadFailed =

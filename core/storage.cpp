@@ -134,22 +134,23 @@ IoResult WriteRaw(const QString &path, const QString &text, WriteKind kind) {
     return WriteFileAtomically(path, ToCodePage(text), kind);
 }
 
-QString ReadText(const QString &path) {
-    auto fail = [](const QString &reason) {
-        ShowReadFailure(Outcome::failed(Fault::ReadFailed, reason));
-        return QString();
-    };
+Result<QString> ReadTextFile(const QString &path) {
     const QFileInfo info(path);
     if (info.exists() && !info.isFile() && !info.isDir())
-        return fail(QStringLiteral("Это не обычный файл: %1").arg(path));
+        return Outcome::failed(Fault::ReadFailed, text::NotARegularFile(path));
     if (info.size() > kMaxTextFileBytes)
-        return fail(QStringLiteral("Файл больше %1 МБ: %2")
-                        .arg(kMaxTextFileBytes / (1024 * 1024))
-                        .arg(path));
+        return Outcome::failed(Fault::ReadFailed,
+                               text::FileTooLarge(kMaxTextFileBytes / (1024 * 1024), path));
     const ReadResult read = ReadWholeFile(path);
     if (!read.ok)
-        return fail(read.error);
-    return SplitLines(read.bytes);
+        return Outcome::failed(Fault::ReadFailed, read.error);
+    return Result<QString>(SplitLines(read.bytes));
+}
+
+QString ReadText(const QString &path) {
+    const Result<QString> read = ReadTextFile(path);
+    ShowReadFailure(read);
+    return read.value;
 }
 
 QString SplitLines(const QByteArray &bytes) {

@@ -74,6 +74,7 @@ Outcome ReadWhole(const DocumentFormat &format, const QString &path, QByteArray 
 VaultService::VaultService(State &state, QString settingsFile)
     : m_state(state), m_settingsFile(std::move(settingsFile)) {
     m_formats.push_back(MakeDigitFormat(m_state.Password));
+    m_own = m_formats.back().get();
 }
 
 VaultService::~VaultService() = default;
@@ -119,7 +120,7 @@ Outcome VaultService::unlock(const QString &password) {
     const auto digits = MakeDigitFormat(password);
     QByteArray plain;
     if (QFileInfo(verifier).isDir())
-        return Outcome::failed(Fault::ReadFailed, QStringLiteral("это каталог, а не файл."));
+        return Outcome::failed(Fault::ReadFailed, text::kIsADirectory);
     const Outcome read = ReadWhole(*digits, verifier, plain);
     if (read.fault == Fault::Undecipherable)
         return Outcome::failed(Fault::PasswordUndecodable);
@@ -259,7 +260,7 @@ bool VaultService::neverSaved(const QString &path) {
 }
 
 const DocumentFormat &VaultService::formatForNewDocuments() const {
-    return *m_formats.front();
+    return *m_own;
 }
 
 const DocumentFormat *VaultService::formatOf(const QString &path, Outcome *failure) const {
@@ -269,16 +270,17 @@ const DocumentFormat *VaultService::formatOf(const QString &path, Outcome *failu
         first = file.read(DocumentFormat::kProbeBytes);
     } else if (QFileInfo(path).isDir()) {
         if (failure)
-            *failure =
-                Outcome::failed(Fault::ReadFailed, QStringLiteral("это каталог, а не файл."));
+            *failure = Outcome::failed(Fault::ReadFailed, text::kIsADirectory);
         return nullptr;
     }
     // A file that cannot be opened goes to the vault's own form, whose
     // reading says why.
+    if (!file.isOpen())
+        return m_own;
     for (const auto &format : m_formats)
         if (format->recognises(first))
             return format.get();
-    return file.isOpen() ? nullptr : m_formats.front().get();
+    return nullptr;
 }
 
 Outcome VaultService::read(const QString &path, const PieceSink &sink,
@@ -353,19 +355,7 @@ Outcome VaultService::remove(const QString &name) {
 }
 
 Result<QString> VaultService::storedForm(const QString &name) const {
-    const QString path = pathOf(name);
-    const QFileInfo info(path);
-    if (info.exists() && !info.isFile() && !info.isDir())
-        return Outcome::failed(Fault::ReadFailed,
-                               QStringLiteral("Это не обычный файл: %1").arg(path));
-    if (info.size() > kMaxTextFileBytes)
-        return Outcome::failed(Fault::ReadFailed, QStringLiteral("Файл больше %1 МБ: %2")
-                                                      .arg(kMaxTextFileBytes / (1024 * 1024))
-                                                      .arg(path));
-    const ReadResult read = ReadWholeFile(path);
-    if (!read.ok)
-        return Outcome::failed(Fault::ReadFailed, read.error);
-    return Result<QString>(SplitLines(read.bytes));
+    return ReadTextFile(pathOf(name));
 }
 
 QString VaultService::unsavable(const QString &text) const {

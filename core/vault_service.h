@@ -33,12 +33,13 @@ struct OpenedDocument {
 // service reads and writes the state record it is given (DataPath and
 // Password): the windows' one record, or a record of vornak-cli's own.
 //
-// Stored forms: a vault's documents are read in the form their first bytes
-// show (DocumentFormat::recognises), so one vault may hold documents of
-// several forms; new documents and saves take the vault's own form
-// (formatForNewDocuments). Today every vault is of the digit form; another
-// form is one more DocumentFormat in m_formats, and the vault's own form is
-// chosen when the vault is unlocked, from what its data directory holds.
+// Stored forms: a vault's documents are read in the first form of m_formats
+// that recognises their first bytes (the digit form, which takes any file,
+// is last), so one vault may hold documents of several forms; new documents
+// and saves take the vault's own form (formatForNewDocuments). Today every
+// vault is of the digit form; another form is one more DocumentFormat before
+// it in m_formats, and the vault's own form (m_own) is chosen when the vault
+// is unlocked, from what its data directory holds.
 class VaultService {
 public:
     explicit VaultService(State &state, QString settingsFile = kSettingsFile);
@@ -138,7 +139,8 @@ public:
 private:
     State &m_state;
     QString m_settingsFile;
-    std::vector<std::unique_ptr<DocumentFormat>> m_formats; // the first is the vault's own
+    std::vector<std::unique_ptr<DocumentFormat>> m_formats; // in the order they are asked
+    const DocumentFormat *m_own = nullptr;                  // new documents and saves
 };
 
 } // namespace vornak
