@@ -14,6 +14,7 @@ packages=(
   espeak-ng sox pulseaudio pulseaudio-utils strace desktop-file-utils
   libcups2-dev libgtest-dev libbenchmark-dev clang libclang-rt-14-dev
   hyperfine gnupg openssl
+  dbus-daemon dbus-bin
 )
 
 missing=()
