@@ -88,8 +88,9 @@ void Emit(QDBusConnection &from, const QString &path, const QString &interface, 
 }
 
 // A round trip to the daemon: every message `connection` sent before has then
-// been routed onwards.
-void Flush(QDBusConnection &connection) {
+// been handled by it, signals routed onwards and requests to receive signals
+// (which the library sends without waiting) in force.
+void Flush(QDBusConnection connection) {
     QVERIFY(connection.interface()->isServiceRegistered(QStringLiteral("org.freedesktop.DBus")));
 }
 
@@ -108,9 +109,16 @@ public slots:
 void Fence(QDBusConnection &from, QDBusConnection bus) {
     FenceCatcher catcher;
     QVERIFY(bus.connect(QString(), "/fence", "test.Fence", "Passed", &catcher, SLOT(pass())));
+    Flush(bus);
     Emit(from, "/fence", "test.Fence", "Passed");
     QTRY_VERIFY(catcher.passed);
     bus.disconnect(QString(), "/fence", "test.Fence", "Passed", &catcher, SLOT(pass()));
+}
+
+// The watcher's requests to receive signals are in force on both buses.
+void Listening() {
+    Flush(QDBusConnection::systemBus());
+    Flush(QDBusConnection::sessionBus());
 }
 
 } // namespace
@@ -157,7 +165,9 @@ private slots:
     void lockOfThisSession() {
         SessionLockWatcher watcher;
         QSignalSpy locks(&watcher, &SessionLockWatcher::lockRequested);
+        Listening();
         QTRY_COMPARE(watcher.sessionPath(), kOurSession);
+        Listening();
         Emit(*m_login, kOtherSession, "org.freedesktop.login1.Session", "Lock");
         Fence(*m_login, QDBusConnection::systemBus());
         QCOMPARE(locks.count(), 0);
@@ -170,7 +180,9 @@ private slots:
         qputenv("XDG_SESSION_ID", "c7");
         SessionLockWatcher watcher;
         QSignalSpy locks(&watcher, &SessionLockWatcher::lockRequested);
+        Listening();
         QTRY_COMPARE(watcher.sessionPath(), kSessionById);
+        Listening();
         Emit(*m_login, kSessionById, "org.freedesktop.login1.Session", "Lock");
         QVERIFY(locks.wait());
         m_fakeLogin.knowsProcess = true;
@@ -182,6 +194,7 @@ private slots:
         qputenv("XDG_SESSION_ID", "unknown");
         SessionLockWatcher watcher;
         QSignalSpy locks(&watcher, &SessionLockWatcher::lockRequested);
+        Listening();
         QTest::qWait(100); // both lookups fail meanwhile
         QCOMPARE(watcher.sessionPath(), QString());
         Emit(*m_login, kLoginPath, "org.freedesktop.login1.Manager", "PrepareForSleep", {true});
@@ -193,6 +206,7 @@ private slots:
     void sleepOnlyWhenItBegins() {
         SessionLockWatcher watcher;
         QSignalSpy locks(&watcher, &SessionLockWatcher::lockRequested);
+        Listening();
         Emit(*m_login, kLoginPath, "org.freedesktop.login1.Manager", "PrepareForSleep", {false});
         Fence(*m_login, QDBusConnection::systemBus());
         QCOMPARE(locks.count(), 0);
@@ -215,6 +229,7 @@ private slots:
         QFETCH(QString, interface);
         SessionLockWatcher watcher;
         QSignalSpy locks(&watcher, &SessionLockWatcher::lockRequested);
+        Listening();
         Emit(*m_screenSaver, path, interface, "ActiveChanged", {false});
         Fence(*m_screenSaver, QDBusConnection::sessionBus());
         QCOMPARE(locks.count(), 0);
@@ -226,7 +241,9 @@ private slots:
     void signalsFromAnImpostorAreIgnored() {
         SessionLockWatcher watcher;
         QSignalSpy locks(&watcher, &SessionLockWatcher::lockRequested);
+        Listening();
         QTRY_COMPARE(watcher.sessionPath(), kOurSession);
+        Listening();
         Emit(*m_impostor, kLoginPath, "org.freedesktop.login1.Manager", "PrepareForSleep", {true});
         Emit(*m_impostor, kOurSession, "org.freedesktop.login1.Session", "Lock");
         Flush(*m_impostor);
@@ -242,6 +259,7 @@ private slots:
         watcher.reset();
         SessionLockWatcher other;
         QSignalSpy locks(&other, &SessionLockWatcher::lockRequested);
+        Listening();
         Emit(*m_login, kLoginPath, "org.freedesktop.login1.Manager", "PrepareForSleep", {true});
         QVERIFY(locks.wait()); // and no crash in the one destroyed
     }
@@ -254,6 +272,8 @@ private slots:
         QTest::failOnWarning(QRegularExpression(QStringLiteral(".*")));
         SessionLockWatcher watcher;
         QSignalSpy locks(&watcher, &SessionLockWatcher::lockRequested);
+        QVERIFY(!QDBusConnection::systemBus().isConnected());
+        QVERIFY(!QDBusConnection::sessionBus().isConnected());
         QTest::qWait(100);
         QCOMPARE(locks.count(), 0);
         QCOMPARE(watcher.sessionPath(), QString());
