@@ -3,6 +3,7 @@
 #include <QAbstractButton>
 #include <QAbstractScrollArea>
 #include <QAbstractSpinBox>
+#include <QApplication>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPalette>
@@ -78,6 +79,20 @@ void SetBackgroundAndText(QWidget *widget, const QColor &background, std::option
     widget->setPalette(palette);
     if (!base)
         widget->setAutoFillBackground(true);
+}
+
+void UseDesktopColours(QWidget *widget) {
+    const QPalette desktop = QApplication::palette();
+    QPalette palette;
+    // Setting each colour makes it the widget's own: a palette merely copied
+    // would count as none set and the parent's colours would come through.
+    for (int group = 0; group < QPalette::NColorGroups; ++group)
+        for (int role = 0; role < QPalette::NColorRoles; ++role) {
+            const auto g = QPalette::ColorGroup(group);
+            const auto r = QPalette::ColorRole(role);
+            palette.setBrush(g, r, desktop.brush(g, r));
+        }
+    widget->setPalette(palette);
 }
 
 } // namespace vornak

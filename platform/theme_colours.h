@@ -33,4 +33,9 @@ void PaintButtonFlat(QAbstractButton *button, const QColor &background,
 void SetBackgroundAndText(QWidget *widget, const QColor &background,
                           std::optional<QColor> text = std::nullopt);
 
+// Gives `widget` and its children the desktop's own colours in every role,
+// whatever colours the widgets around it were given: a bar standing on a
+// coloured text box looks like the rest of the desktop and reads as well.
+void UseDesktopColours(QWidget *widget);
+
 } // namespace vornak

@@ -1,5 +1,7 @@
 #include "find_bar.h"
 
+#include "platform/theme_colours.h"
+
 #include <QCheckBox>
 #include <QEvent>
 #include <QHBoxLayout>
@@ -41,8 +43,8 @@ FindBar::FindBar(EditorTextBox *editor) : QFrame(editor), m_editor(editor) {
     setFrameShape(QFrame::StyledPanel);
     setAutoFillBackground(true);
     // The text box's colours and font are for its text; the bar has the
-    // window's.
-    setPalette(QPalette());
+    // desktop's colours and the window's font.
+    UseDesktopColours(this);
     setBackgroundRole(QPalette::Window);
     if (editor->parentWidget())
         setFont(editor->parentWidget()->font());

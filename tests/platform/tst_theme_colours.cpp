@@ -195,6 +195,34 @@ private slots:
         QCOMPARE(label->palette().color(QPalette::Disabled, QPalette::WindowText),
                  QColor(0x60, 0x60, 0x7F));
     }
+
+    // A bar standing on a coloured window keeps the desktop's colours: its
+    // buttons' light text on the desktop's dark face, not on the window's pale
+    // colour.
+    void desktopColoursOverAColouredWindow() {
+        QApplication::setPalette(DarkPalette());
+        QWidget window;
+        window.resize(300, 80);
+        SetBackgroundAndText(&window, QColor("#C0C0FF"));
+        auto *bar = new QWidget(&window);
+        bar->setGeometry(0, 0, 300, 40);
+        UseDesktopColours(bar);
+        bar->setAutoFillBackground(true);
+        auto *button = new QPushButton(QStringLiteral("Далее"), bar);
+        button->setFlat(true);
+        button->setGeometry(5, 5, 100, 30);
+        for (const QPalette::ColorRole role :
+             {QPalette::Window, QPalette::WindowText, QPalette::Base, QPalette::Text,
+              QPalette::Button, QPalette::ButtonText})
+            QCOMPARE(button->palette().color(role), DarkPalette().color(role));
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        const QImage image = bar->grab().toImage();
+        const QColor face = DarkPalette().color(QPalette::Window);
+        const Looked seen = Look(image, QRect(10, 10, 90, 20), face, false);
+        QVERIFY(seen.textOnItsSide);
+        QVERIFY(seen.textSeen);
+    }
 };
 
 QTEST_MAIN(ThemeColoursTest)
