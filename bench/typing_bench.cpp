@@ -92,7 +92,7 @@ int main(int argc, char **argv) {
     State state;
     Forms forms(state);
     frmEditor &editor = forms.editor();
-    editor.LoadDocument(QStringLiteral("big.vnk"), plainBytes);
+    editor.LoadDocument(QStringLiteral("big.vnk"), plainBytes, FileStamp{});
     if (!QTest::qWaitForWindowExposed(&editor))
         return 2;
     QPlainTextEdit &plain = *editor.Text1;

@@ -9,24 +9,9 @@
 #   scripts/install-deps.sh build run        (what scripts/run.sh installs)
 set -euo pipefail
 
-<<<<<<< HEAD
 build=(
   cmake g++ make pkg-config libxcb1-dev libcups2-dev
   qt6-base-dev qt6-multimedia-dev libsodium-dev
-=======
-packages=(
-  cmake g++ make pkg-config libxcb1-dev
-  qt6-base-dev qt6-multimedia-dev qt6-qpa-plugins qt6-translations-l10n
-  libqt6svg6
-  gstreamer1.0-plugins-base gstreamer1.0-plugins-good
-  xvfb xauth xdotool x11-apps x11-utils imagemagick
-  cups cups-client printer-driver-cups-pdf poppler-utils
-  fonts-dejavu fonts-liberation2 fonts-wine
-  espeak-ng sox pulseaudio pulseaudio-utils strace desktop-file-utils
-  libcups2-dev libgtest-dev libbenchmark-dev clang libclang-rt-14-dev
-  hyperfine gnupg openssl
-  dbus-daemon dbus-bin
->>>>>>> comfortunits
 )
 # Keep in step with CPACK_DEBIAN_PACKAGE_DEPENDS in cmake/Package.cmake.
 run=(
@@ -38,7 +23,7 @@ test=(
   cups cups-client printer-driver-cups-pdf poppler-utils
   espeak-ng sox pulseaudio pulseaudio-utils strace desktop-file-utils appstream man-db
   libgtest-dev libbenchmark-dev clang libclang-rt-14-dev
-  hyperfine gnupg openssl
+  hyperfine gnupg openssl dbus-daemon dbus-bin
   exfatprogs exfat-fuse xclip locales
 )
 package=(
