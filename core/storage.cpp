@@ -125,11 +125,15 @@ IoResult WriteRaw(const QString &path, const QString &text, WriteKind kind) {
     return WriteFileAtomically(path, ToCodePage(text), kind);
 }
 
+void ShowReadFailure(const QString &reason) {
+    MsgBox(QStringLiteral("Ошибка при чтении файла. Возможно, он поврежден или слишком большой.") +
+               CRLF2 + reason,
+           Buttons::Ok, Icon::Exclamation, QStringLiteral("Чтение файла"));
+}
+
 QString ReadText(const QString &path) {
     auto fail = [](const QString &reason) {
-        MsgBox(QStringLiteral("Ошибка при чтении файла. Возможно, он поврежден или слишком большой.") +
-                   CRLF2 + reason,
-               Buttons::Ok, Icon::Exclamation, QStringLiteral("Чтение файла"));
+        ShowReadFailure(reason);
         return QString();
     };
     const QFileInfo info(path);

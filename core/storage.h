@@ -46,6 +46,8 @@ constexpr qint64 kMaxTextFileBytes = 64 * 1024 * 1024;
 // message and gives "". Only a regular file up to kMaxTextFileBytes is read:
 // a device never ends and a named pipe waits for a writer.
 QString ReadText(const QString &path);
+// The read message ReadText shows, with `reason` under it.
+void ShowReadFailure(const QString &reason);
 
 // Line reading of bytes in memory: a line ends at CR (a LF right after it
 // goes with it), a lone LF belongs to the line, a last unterminated line still

@@ -1,6 +1,7 @@
 #include "frmEditor.h"
 
 #include "editor_text.h"
+#include "find_bar.h"
 #include "formkit.h"
 #include "forms.h"
 #include "frmMain.h"
@@ -15,8 +16,11 @@
 #include "core/messagebox.h"
 #include "core/state.h"
 #include "core/storage.h"
+#include "core/text_import.h"
+#include "core/user_texts.h"
 #include "platform/comdlg.h"
 #include "platform/printing.h"
+#include "platform/theme_colours.h"
 #include "platform/toolkit.h"
 
 #include <QCloseEvent>
@@ -40,23 +44,6 @@ const QString kEditorTitle = QStringLiteral("Vornak Editor");
 const QString kHideCaption = QStringLiteral("Скрыть сейчас");
 const QString kHideChangedCaption = QStringLiteral("Скрыть сейчас (документ изменен)");
 constexpr std::array<int, 3> kFontSizes = {8, 10, 12};
-
-// Makes a loaded text the whole content of the box, cursor at the start, with
-// nothing to undo (switching undo off drops the history). One insertion
-// through a cursor: setPlainText would walk the whole document a second time
-// to reset each piece's format, a tenth of the load for text in short lines.
-// The box holds no cursor meanwhile, so none is carried to the end of the
-// text, laid out there and brought back.
-void FillTextBox(QPlainTextEdit *box, const QString &text) {
-    QTextDocument *doc = box->document();
-    doc->setUndoRedoEnabled(false);
-    doc->clear();
-    box->setTextCursor(QTextCursor());
-    QTextCursor(doc).insertText(text);
-    doc->setUndoRedoEnabled(true);
-    doc->setModified(false);
-    box->setTextCursor(QTextCursor(doc));
-}
 
 // The layout rules were made for a classic window frame, whose borders,
 // caption and menu bar add 120 twips to the width and 725 twips to the height
@@ -93,6 +80,8 @@ QString HelpText() {
         QStringLiteral("CTRL+S сохранить текущий текст;"),
         QStringLiteral("CTRL+D вставка в начало текста текущей даты и текущего времени;"),
         QStringLiteral("CTRL+P печать текущего текста;"),
+        texts::kHelpFind,
+        texts::kHelpFindNext,
         QStringLiteral("F1 показ этой справки;"),
         QStringLiteral("CTRL+C копирование выделенного текста в буфер."),
         QStringLiteral("CTRL+V вставка текста из буфера."),
@@ -116,7 +105,7 @@ frmEditor::frmEditor(Forms &forms) : m_forms(forms) {
     central->setObjectName(QStringLiteral("central"));
     setCentralWidget(central);
 
-    Text1 = new QPlainTextEdit(central);
+    Text1 = new EditorTextBox(central);
     Text1->setObjectName(QStringLiteral("Text1"));
     PlaceInTwips(Text1, 0, 0, 7455, 4335);
     Text1->setFont(MakeFont(Face::Tahoma, 9.75));
@@ -125,9 +114,11 @@ frmEditor::frmEditor(Forms &forms) : m_forms(forms) {
     Text1->setLineWrapMode(QPlainTextEdit::WidgetWidth);
     Text1->setWordWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
     Text1->setTabChangesFocus(true);
-    QPalette palette = Text1->palette();
-    palette.setColor(QPalette::Base, QColor(0xFF, 0xE0, 0xC0));
-    Text1->setPalette(palette);
+    // The text's own colour goes with the pale background, whatever the theme.
+    SetBackgroundAndText(Text1, QColor(0xFF, 0xE0, 0xC0));
+    Text1->setAccessibleName(QStringLiteral("Текст материала"));
+    findBar = new FindBar(Text1);
+    InstallFindShortcuts(this, findBar);
     Text1->installEventFilter(this);
     connect(Text1, &QPlainTextEdit::textChanged, this, &frmEditor::Text1_Change);
 
@@ -211,7 +202,8 @@ void frmEditor::LoadDocument(const QString &name, const QByteArray &plain,
     m_onDisk = onDisk;
     Form_Load();
     setWindowTitle(windowTitle() + name);
-    FillTextBox(Text1, BytesToWidgetText(plain));
+    findBar->closeBar();
+    Text1->loadPlainBytes(plain);
     MarkUnchanged();
     show();
     raise();
@@ -220,11 +212,11 @@ void frmEditor::LoadDocument(const QString &name, const QByteArray &plain,
 }
 
 QString frmEditor::Text() const {
-    return FromWidgetText(Text1->document()->toRawText());
+    return Text1->storedText();
 }
 
 void frmEditor::SetText(const QString &text) {
-    Text1->setPlainText(ToWidgetText(text));
+    Text1->setStoredText(text);
 }
 
 void frmEditor::MarkUnchanged() {
@@ -358,6 +350,11 @@ void frmEditor::Export() {
         SaveDialog(this, AllFiles(), QStringLiteral("Экспорт файла"), QStringLiteral("*.*"));
     if (path.isEmpty())
         return;
+    // A device or a pipe is written into, not replaced: no question there.
+    if (QFileInfo(path).isFile() &&
+        MsgBox(texts::ExportReplaceQuestion(QFileInfo(path).fileName()), Buttons::YesNoDefaultNo,
+               Icon::Question, QStringLiteral("Экспорт файла")) != Answer::Yes)
+        return;
     const QString text = Text();
     if (!ConfirmRepresentable(text))
         return;
@@ -369,15 +366,20 @@ void frmEditor::Export() {
 
 void frmEditor::Import() {
     const QString path =
-        OpenDialog(this, AllFiles(), QStringLiteral("Экспорт файла"), QStringLiteral("*.*"));
+        OpenDialog(this, AllFiles(), texts::kImportTitle, QStringLiteral("*.*"));
     if (path.isEmpty())
         return;
-    const QString added = CRLF + ReadText(path);
+    // UTF-8, UTF-16 or the documents' own code page, told apart by the bytes;
+    // characters the document cannot keep are asked about at the next save.
+    const ImportFileResult read = ReadImportFile(path);
+    if (!read.ok)
+        ShowReadFailure(read.error);
+    const QString added = CRLF + (read.ok ? read.imported.text : QString());
     // Appending in place equals setting the whole text anew, without
     // rebuilding a large document.
     QTextCursor cursor(Text1->document());
     cursor.movePosition(QTextCursor::End);
-    cursor.insertText(ToWidgetText(added));
+    Text1->insertStoredText(cursor, added);
 }
 
 void frmEditor::InsertDateTime() {
@@ -387,7 +389,7 @@ void frmEditor::InsertDateTime() {
                           locale.toString(now.time(), TimeWithSecondsFormat(locale)) + CRLF;
     QTextCursor cursor(Text1->document());
     cursor.movePosition(QTextCursor::Start);
-    cursor.insertText(ToWidgetText(stamp));
+    Text1->insertStoredText(cursor, stamp);
 }
 
 void frmEditor::mnuItemFont_Click(int index) {
@@ -433,6 +435,13 @@ void frmEditor::ApplyResizeRules() {
         cmdHide->move(cmdHide->x(), TwipsToPixels(buttonTop));
 }
 
+bool frmEditor::SaveRefusedWhileFrozen() {
+    if (!m_forms.state().Frozen)
+        return false;
+    MsgBox(texts::kFrozenNotSaved, Buttons::Ok, Icon::Information, QStringLiteral("Служба безопасности"));
+    return true;
+}
+
 void frmEditor::closeEvent(QCloseEvent *event) {
     State &state = m_forms.state();
     // Without a document the window is closed already: nothing to ask.
@@ -445,7 +454,7 @@ void frmEditor::closeEvent(QCloseEvent *event) {
             return;
         }
         // A failed (or declined) save keeps the window and its text.
-        if (answer == Answer::Yes && !Save()) {
+        if (answer == Answer::Yes && (SaveRefusedWhileFrozen() || !Save())) {
             event->ignore();
             return;
         }

@@ -234,7 +234,7 @@ void frmStart::Create() {
         return fail(existing.error);
     if (existing.found && MsgBox(QStringLiteral("Материал с именем ") + CRLF + name + CRLF +
                                      QStringLiteral(" уже существует. Перезаписать?"),
-                                 Buttons::YesNo, Icon::Information,
+                                 Buttons::YesNoDefaultNo, Icon::Information,
                                  QStringLiteral("Создание нового файла")) != Answer::Yes)
         return;
     // A failed write has shown its message; there is no document to edit.
@@ -280,7 +280,7 @@ void frmStart::Delete() {
         MsgBox(QStringLiteral("Надо выбрать файл."), Buttons::Ok, Icon::Information);
     } else if (MsgBox(QStringLiteral("Вы уверены, что хотите удалить этот материал:  ") + name +
                           QStringLiteral(" ?"),
-                      Buttons::YesNo, Icon::Question, QStringLiteral("Удаление")) == Answer::Yes) {
+                      Buttons::YesNoDefaultNo, Icon::Question, QStringLiteral("Удаление")) == Answer::Yes) {
         SetHourglass(this, true);
         QFile file(state.DataPath + name);
         const bool removed = file.remove();
@@ -333,7 +333,7 @@ void frmStart::Rename() {
             return fail(existing.error);
         if (existing.found &&
             MsgBox(QStringLiteral("Материал с таким именем уже существует. Перезаписать?"),
-                   Buttons::YesNo, Icon::Information) != Answer::Yes)
+                   Buttons::YesNoDefaultNo, Icon::Information) != Answer::Yes)
             return;
     }
     // One rename replaces the old document at once, so no moment is without

@@ -11,6 +11,7 @@ const char *Name(Buttons b) {
     case Buttons::Ok: return "Ok";
     case Buttons::OkCancel: return "OkCancel";
     case Buttons::YesNo: return "YesNo";
+    case Buttons::YesNoDefaultNo: return "YesNoDefaultNo";
     case Buttons::YesNoCancel: return "YesNoCancel";
     case Buttons::RetryCancel: return "RetryCancel";
     }
@@ -21,7 +22,8 @@ bool Offers(Buttons buttons, Answer answer) {
     switch (buttons) {
     case Buttons::Ok: return answer == Answer::Ok;
     case Buttons::OkCancel: return answer == Answer::Ok || answer == Answer::Cancel;
-    case Buttons::YesNo: return answer == Answer::Yes || answer == Answer::No;
+    case Buttons::YesNo:
+    case Buttons::YesNoDefaultNo: return answer == Answer::Yes || answer == Answer::No;
     case Buttons::YesNoCancel:
         return answer == Answer::Yes || answer == Answer::No || answer == Answer::Cancel;
     case Buttons::RetryCancel: return answer == Answer::Retry || answer == Answer::Cancel;
@@ -85,7 +87,8 @@ Answer ScriptedDialogs::messageBox(const QString &text, Buttons buttons, Icon ic
         return Answer::Ok;
     if (m_answers.isEmpty()) {
         Fail(QStringLiteral("unexpected ") + Describe(box));
-        return buttons == Buttons::YesNo ? Answer::No : Answer::Cancel;
+        return buttons == Buttons::YesNo || buttons == Buttons::YesNoDefaultNo ? Answer::No
+                                                                               : Answer::Cancel;
     }
     const Answer answer = m_answers.dequeue();
     if (!Offers(buttons, answer))
