@@ -1,5 +1,6 @@
 #include "frmMain.h"
 
+#include "auto_freeze.h"
 #include "backdrop.h"
 #include "core/messagebox.h"
 #include "core/secret.h"
@@ -79,6 +80,8 @@ frmMain::frmMain(Forms &forms)
     connect(cmdEnter, &QPushButton::clicked, this, &frmMain::Start);
     connect(cmdCancel, &QPushButton::clicked, this, &frmMain::close);
 
+    m_autoFreeze = std::make_unique<AutoFreeze>(*this, m_forms.state());
+
     CoverScreen();
     if (QScreen *screen = this->screen())
         connect(screen, &QScreen::geometryChanged, this, &frmMain::CoverScreen);
@@ -131,6 +134,8 @@ void frmMain::Form_Initialize() {
 bool frmMain::RunLoginBranch() {
     SetScreenHourglass(true);
     m_forms.start(); // loaded now, shown at login
+    connect(&m_forms.start(), &frmStart::idleMinutesChosen, m_autoFreeze.get(),
+            &AutoFreeze::setIdleMinutes, Qt::UniqueConnection);
     SetHourglass(this, true);
     setVisible(false);
     ProcessEvents();

@@ -7,12 +7,15 @@
 
 #include <QWidget>
 
+#include <memory>
+
 class QLabel;
 class QLineEdit;
 class QPushButton;
 
 namespace vornak {
 
+class AutoFreeze;
 class Forms;
 
 // The start-up object and login screen: a borderless full-screen backdrop,
@@ -32,6 +35,8 @@ public:
 
     // The persistent drawing shown as the window's background.
     const Canvas &canvas() const { return m_canvas; }
+    // The freezes on lock, sleep and idle.
+    AutoFreeze &autoFreeze() { return *m_autoFreeze; }
     // Until the clean-up that the first login starts has ended.
     void WaitForHousekeeping() { m_sweep.wait(); }
 
@@ -61,6 +66,7 @@ private:
     StaleCopySweep m_sweep;
     VaultLock m_lock; // held from the first login to the end of the run
     bool m_editorWasActive = false; // at the last freeze
+    std::unique_ptr<AutoFreeze> m_autoFreeze;
 
     QPushButton *cmdEnter = nullptr;
     QPushButton *cmdCancel = nullptr;

@@ -11,6 +11,9 @@
 #include "core/cryptmod.h"
 #include "core/docname.h"
 #include "core/fileio.h"
+#include "core/idle_setting.h"
+#include "core/user_texts.h"
+#include "core/vault.h"
 #include "core/messagebox.h"
 #include "core/state.h"
 #include "core/storage.h"
@@ -19,6 +22,7 @@
 #include "platform/sound.h"
 #include "platform/toolkit.h"
 
+#include <QActionGroup>
 #include <QCloseEvent>
 #include <QFile>
 #include <QFileInfo>
@@ -186,6 +190,8 @@ void frmStart::BuildMenus() {
     special->addSeparator();
     item(special, "mnuItemPrint", QStringLiteral("Печать"), QKeySequence(Qt::CTRL | Qt::Key_P),
          &frmStart::Print);
+    special->addSeparator();
+    BuildIdleMenu(special);
 
     QMenu *media = menuBar()->addMenu(QStringLiteral("Медиа"));
     media->setObjectName(QStringLiteral("mnuMedia"));
@@ -196,6 +202,36 @@ void frmStart::BuildMenus() {
     help->setObjectName(QStringLiteral("mnuHelp"));
     item(help, "mnuItemAbout", QStringLiteral("О программе"), QKeySequence(Qt::CTRL | Qt::Key_A),
          &frmStart::About);
+}
+
+void frmStart::BuildIdleMenu(QMenu *parent) {
+    QMenu *idle = parent->addMenu(texts::kIdleMenu);
+    idle->setObjectName(QStringLiteral("mnuIdle"));
+    auto *group = new QActionGroup(idle);
+    for (const int minutes : {0, 5, 15, 30}) {
+        QAction *action =
+            idle->addAction(minutes == 0 ? texts::kIdleNever : texts::IdleAfter(minutes));
+        action->setObjectName(QStringLiteral("mnuItemIdle%1").arg(minutes));
+        action->setCheckable(true);
+        action->setData(minutes);
+        group->addAction(action);
+        connect(action, &QAction::triggered, this, [this, minutes] { ChooseIdleMinutes(minutes); });
+    }
+    // The file is the setting: what it holds now is what is checked.
+    connect(idle, &QMenu::aboutToShow, this, [group] {
+        const int stored = ReadIdleMinutes(kSettingsFile);
+        for (QAction *action : group->actions())
+            action->setChecked(action->data().toInt() == stored);
+    });
+}
+
+void frmStart::ChooseIdleMinutes(int minutes) {
+    const IoResult written = WriteIdleMinutes(kSettingsFile, minutes);
+    if (!written.ok) {
+        MsgBox(texts::kIdleWriteFailed + CRLF2 + written.error, Buttons::Ok, Icon::Exclamation);
+        return;
+    }
+    emit idleMinutesChosen(minutes);
 }
 
 void frmStart::cmdHide_Click() {

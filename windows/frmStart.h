@@ -3,6 +3,7 @@
 #include <QMainWindow>
 
 class QLabel;
+class QMenu;
 class QPushButton;
 
 namespace vornak {
@@ -44,6 +45,10 @@ public:
     QPushButton *cmdExit = nullptr;
     QPushButton *cmdHide = nullptr;
 
+signals:
+    // The idle time chosen in the menu, once it is in the settings file.
+    void idleMinutesChosen(int minutes);
+
 protected:
     void closeEvent(QCloseEvent *event) override;
     void changeEvent(QEvent *event) override;
@@ -53,6 +58,8 @@ protected:
 private:
     void BuildControls();
     void BuildMenus();
+    void BuildIdleMenu(QMenu *parent);
+    void ChooseIdleMinutes(int minutes);
     // Closes every window in the exit order; false when the editor refused.
     bool CloseAll();
 
