@@ -35,6 +35,10 @@ inline const QString kFrozenNotSaved =
 // A document name that is nothing but spaces.
 inline const QString kBlankName = QStringLiteral("имя не может состоять из одних пробелов.");
 
+// What a screen reader calls the controls that have no label of their own.
+inline const QString kDocumentListName = QStringLiteral("Список материалов");
+inline const QString kDocumentTextName = QStringLiteral("Текст материала");
+
 // Printing a long text.
 inline const QString kPrintingProgress = QStringLiteral("Печать...");
 inline const QString kPrintingCancel = QStringLiteral("Отмена");

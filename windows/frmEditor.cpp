@@ -52,6 +52,9 @@ constexpr std::array<int, 3> kFontSizes = {8, 10, 12};
 constexpr int kFrameWidthTwips = 120;
 constexpr int kFrameHeightTwips = 725;
 
+// Room kept above the window for a title bar the desktop adds.
+constexpr int kTitleAllowance = 32;
+
 int PixelsToTwips(int pixels) {
     return pixels * 15;
 }
@@ -116,7 +119,7 @@ frmEditor::frmEditor(Forms &forms) : m_forms(forms) {
     Text1->setTabChangesFocus(true);
     // The text's own colour goes with the pale background, whatever the theme.
     SetBackgroundAndText(Text1, QColor(0xFF, 0xE0, 0xC0));
-    Text1->setAccessibleName(QStringLiteral("Текст материала"));
+    Text1->setAccessibleName(texts::kDocumentTextName);
     findBar = new FindBar(Text1);
     InstallFindShortcuts(this, findBar);
     Text1->installEventFilter(this);
@@ -192,8 +195,17 @@ void frmEditor::Form_Load() {
     setWindowState(Qt::WindowNoState);
     const int menuHeight = menuBar()->sizeHint().height();
     QRect inner = TwipsRect(1605, 2715, 7755, 4845);
-    if (const QScreen *screen = QGuiApplication::primaryScreen())
+    if (const QScreen *screen = QGuiApplication::primaryScreen()) {
         inner.translate(screen->geometry().topLeft());
+        // On a small or scaled screen the window is moved up, and made
+        // smaller if need be, so that its lower edge stays on the screen.
+        const QRect free = screen->availableGeometry().adjusted(0, menuHeight + kTitleAllowance, 0, 0);
+        inner.setSize(inner.size().boundedTo(free.size()));
+        if (inner.bottom() > free.bottom())
+            inner.moveBottom(free.bottom());
+        if (inner.right() > free.right())
+            inner.moveRight(free.right());
+    }
     setGeometry(inner.adjusted(0, -menuHeight, 0, 0));
 }
 

@@ -70,6 +70,8 @@ frmMain::frmMain(Forms &forms)
     Label2 = MakeLabel(this, QStringLiteral("Label2"), kMakerNotice, {360, 7560, 3495, 735},
                        DefaultControlFont(), QColor(Qt::white));
 
+    lbl->setBuddy(txt); // what a screen reader calls the password box
+
     const QList<QWidget *> loginControls{cmdEnter, cmdCancel, txt, lbl, Label1};
     for (QWidget *control : loginControls)
         control->setProperty(kTag, kLoginTag);
@@ -162,7 +164,7 @@ bool frmMain::RunLoginBranch() {
 }
 
 bool frmMain::DrawBackdrop() {
-    if (!m_canvas.reset(size()))
+    if (!m_canvas.reset(size(), devicePixelRatioF()))
         return false;
     vornak::DrawBackdrop(m_canvas, m_caption);
     update();
@@ -192,11 +194,33 @@ void frmMain::paintEvent(QPaintEvent *) {
 // always reaches the bottom edge.
 void frmMain::resizeEvent(QResizeEvent *event) {
     QWidget::resizeEvent(event);
-    if (m_canvas.image().isNull() || m_canvas.size() == size())
+    KeepControlsInside();
+    if (m_canvas.image().isNull() ||
+        (m_canvas.size() == size() && m_canvas.image().devicePixelRatio() == devicePixelRatioF()))
         return;
     m_canvas.setFont(MakeFont(Face::Tahoma, 36));
     if (DrawBackdrop() && m_sloganWritten)
         WriteSlogan();
+}
+
+// The controls stand where their design puts them; on a screen too small for
+// that (a scaled one: at 200 % a 1280 x 1024 screen is 640 x 512 pixels) a
+// control that would reach past an edge is moved in so that it is whole.
+void frmMain::KeepControlsInside() {
+    const char *const designPlace = "designPlace";
+    for (QWidget *control : findChildren<QWidget *>(QString(), Qt::FindDirectChildrenOnly)) {
+        QVariant place = control->property(designPlace);
+        if (!place.isValid()) {
+            place = control->geometry();
+            control->setProperty(designPlace, place);
+        }
+        QRect rect = place.toRect();
+        if (rect.right() >= width())
+            rect.moveRight(qMax(width() - 1, rect.width() - 1));
+        if (rect.bottom() >= height())
+            rect.moveBottom(qMax(height() - 1, rect.height() - 1));
+        control->setGeometry(rect);
+    }
 }
 
 void frmMain::ShowLoginControls(bool visible) {

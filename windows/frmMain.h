@@ -54,6 +54,7 @@ private:
     bool RunLoginBranch();
     void ShowLoginControls(bool visible);
     void CoverScreen();
+    void KeepControlsInside();
     void ShowInFront(QWidget *window);
     bool CloseOthers();
     void TakeKeyboard();

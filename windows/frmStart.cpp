@@ -20,6 +20,7 @@
 #include "platform/file_list.h"
 #include "platform/printing.h"
 #include "platform/sound.h"
+#include "platform/theme_colours.h"
 #include "platform/toolkit.h"
 
 #include <QActionGroup>
@@ -47,11 +48,9 @@ QPushButton *MakeButton(QWidget *parent, const char *name, const QString &text, 
     auto *button = new QPushButton(text, parent);
     button->setObjectName(QLatin1String(name));
     PlaceInTwips(button, left, top, width, height);
-    if (background) {
-        QPalette palette = button->palette();
-        palette.setColor(QPalette::Button, QColor::fromRgb(background));
-        button->setPalette(palette);
-    }
+    // Flat in exactly the colour given, its caption in the colour that goes with it.
+    if (background)
+        PaintButtonFlat(button, QColor::fromRgb(background));
     // A focused button answers Enter itself; elsewhere Enter means Open.
     button->setAutoDefault(true);
     return button;
@@ -86,9 +85,7 @@ frmStart::frmStart(Forms &forms) : m_forms(forms) {
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                    Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
                    Qt::WindowCloseButtonHint);
-    QPalette palette = this->palette();
-    palette.setColor(QPalette::Window, QColor(0xC0, 0xC0, 0xFF));
-    setPalette(palette);
+    SetBackgroundAndText(this, QColor(0xC0, 0xC0, 0xFF));
     setAutoFillBackground(true);
     setFont(DefaultControlFont());
     BuildControls();
@@ -117,11 +114,10 @@ void frmStart::BuildControls() {
     File1 = new FileList(central);
     File1->setObjectName(QStringLiteral("File1"));
     PlaceInTwips(File1, 0, 480, 5055, 3930);
-    QPalette listPalette = File1->palette();
-    listPalette.setColor(QPalette::Base, QColor(0xC0, 0xC0, 0xFF));
-    listPalette.setColor(QPalette::Text, QColor(0x00, 0x40, 0x00));
-    File1->setPalette(listPalette);
+    SetBackgroundAndText(File1, QColor(0xC0, 0xC0, 0xFF), QColor(0x00, 0x40, 0x00));
     File1->setToolTip(QStringLiteral("Чтобы открыть файл, дважды кликните на нем"));
+    Label1->setBuddy(File1);
+    File1->setAccessibleName(texts::kDocumentListName);
     File1->setPattern(QStringLiteral("*.vnk"));
     File1->setSystemFiles(true);
 
