@@ -90,6 +90,9 @@ frmStart::frmStart(Forms &forms) : m_forms(forms) {
     setFont(DefaultControlFont());
     BuildControls();
     BuildMenus();
+    // The menus are the desktop's, as in the editor: the window's pale colour
+    // would leave a dark theme's pale menu text unreadable.
+    UseDesktopColours(menuBar());
     // Fixed single border: the inner area keeps its size, the menu bar above it.
     layout()->setSizeConstraint(QLayout::SetFixedSize);
 }
