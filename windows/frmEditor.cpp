@@ -332,6 +332,7 @@ bool frmEditor::Save() {
     const QString target = SaveTarget();
     if (target.isEmpty())
         return false;
+    const bool recreated = !StampOf(target).exists;
     SetHourglass(this, true);
     const bool saved = EncipherBytes(ToCodePage(text), state.Password, target);
     SetHourglass(this, false);
@@ -345,6 +346,9 @@ bool frmEditor::Save() {
         setWindowTitle(QStringLiteral("Vornak: ") + QFileInfo(target).fileName());
         if (m_forms.hasStart())
             m_forms.start().File1->refresh();
+    } else if (recreated && m_forms.hasStart()) {
+        // The document had been deleted or renamed: the list shows it again.
+        m_forms.start().File1->refresh();
     }
     m_onDisk = StampOf(target);
     MarkUnchanged();

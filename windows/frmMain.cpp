@@ -28,6 +28,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScreen>
+#include <QTimer>
 
 namespace vornak {
 namespace {
@@ -215,12 +216,21 @@ void frmMain::KeepControlsInside() {
             control->setProperty(designPlace, place);
         }
         QRect rect = place.toRect();
+        rect.setSize(rect.size().boundedTo(size()));
         if (rect.right() >= width())
             rect.moveRight(qMax(width() - 1, rect.width() - 1));
         if (rect.bottom() >= height())
             rect.moveBottom(qMax(height() - 1, rect.height() - 1));
         control->setGeometry(rect);
     }
+}
+
+// The backdrop cannot be moved: a window manager's Alt+drag puts it back.
+void frmMain::moveEvent(QMoveEvent *event) {
+    QWidget::moveEvent(event);
+    const QScreen *screen = this->screen();
+    if (screen && pos() != screen->geometry().topLeft())
+        QTimer::singleShot(0, this, &frmMain::CoverScreen);
 }
 
 void frmMain::ShowLoginControls(bool visible) {
@@ -260,6 +270,10 @@ void frmMain::Start() {
         return;
     }
     state.Password = typed;
+    // A setup window opened at an earlier login has no more to do. Hidden,
+    // not closed: its closing ends the program.
+    if (m_forms.hasWelcome() && m_forms.welcome().isVisible())
+        m_forms.welcome().hide();
     // Copies left by a save that was cut short (a crash, a kill) go away in
     // the background: a vault of many documents is not read through twice
     // before the list shows.
@@ -295,6 +309,10 @@ void frmMain::Start() {
     if (EndsWithSeparator(directory) && !QDir(directory).isRoot())
         directory.chop(1);
     m_forms.start().SetListDirectory(directory);
+    // Frozen while minimized, the list comes back minimized: the desktop is
+    // uncovered as it was, not hidden behind the backdrop.
+    if (m_forms.start().isMinimized())
+        hide();
 }
 
 void frmMain::HideNow() {

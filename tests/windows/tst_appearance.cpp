@@ -4,6 +4,7 @@
 // windows are saved there as PNG files to be looked at.
 #include "document_session.h"
 
+#include "core/vault.h"
 #include "windows/find_bar.h"
 #include "windows/frmWelcome.h"
 
@@ -15,7 +16,7 @@
 #include <QListWidget>
 #include <QMenuBar>
 #include <QPushButton>
-#include <QStyleFactory>
+#include <QScreen>
 
 using namespace vornak;
 using namespace vornak::test;
@@ -128,6 +129,36 @@ private slots:
         QVERIFY(Contrast(menus.color(QPalette::WindowText), menus.color(QPalette::Window)) >= 4.5);
         // A label on the window's colour takes the window's text colour.
         QVERIFY(Contrast(list.Label1->palette().color(QPalette::WindowText), listBase) >= 4.5);
+    }
+
+    // Run also at QT_SCALE_FACTOR 2 and 1.5, where the screen has half or
+    // two thirds of its pixels: the backdrop's controls stay whole inside it,
+    // the editor's lower edge on the screen, and the backdrop's drawing has
+    // the screen's own resolution.
+    void nothingReachesPastTheScreen() {
+        DocumentSession s;
+        QCOMPARE(CreateVault(s.state, s.state.DataPath, s.state.Password).outcome,
+                 CreateVaultOutcome::Ok);
+        frmMain &main = s.forms->main();
+        main.Form_Initialize(); // the login screen, drawn for this screen
+        QVERIFY(QTest::qWaitForWindowExposed(&main));
+        s.store("a.vnk", QStringLiteral("текст"));
+        s.select("a.vnk");
+        s.start().Open();
+        const QString tag = QStringLiteral("scale-%1").arg(main.devicePixelRatioF());
+        Shoot(&main, "backdrop-" + tag);
+        for (QWidget *control : main.findChildren<QWidget *>(QString(), Qt::FindDirectChildrenOnly))
+            QVERIFY2(main.rect().contains(control->geometry()), qPrintable(control->objectName()));
+        QCOMPARE(main.canvas().image().devicePixelRatio(), main.devicePixelRatioF());
+        QCOMPARE(main.canvas().image().size(), (QSizeF(main.size()) * main.devicePixelRatioF()).toSize());
+
+        const QRect screen = main.screen()->availableGeometry();
+        s.editor().raise();
+        Shoot(&s.editor(), "editor-" + tag);
+        QVERIFY2(screen.contains(s.editor().geometry()),
+                 qPrintable(QStringLiteral("%1 in %2").arg(QString::number(s.editor().geometry().bottom()),
+                                                          QString::number(screen.bottom()))));
+        QVERIFY(s.editor().centralWidget()->rect().contains(s.editor().cmdHide->geometry()));
     }
 
     void everyControlHasAName() {

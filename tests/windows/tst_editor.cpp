@@ -35,6 +35,19 @@ struct OpenDocument : DocumentSession {
 class EditorTest : public QObject {
     Q_OBJECT
 private slots:
+    // A save that makes the document's file anew (it was deleted or renamed
+    // meanwhile) shows it in the list again.
+    void aSaveThatRecreatesTheFileRefreshesTheList() {
+        OpenDocument s;
+        QVERIFY(QFile::remove(s.doc("a.vnk")));
+        s.list().refresh();
+        QVERIFY(s.names().isEmpty());
+        s.editor().SetText("снова");
+        QVERIFY(s.editor().Save());
+        QCOMPARE(s.names(), QStringList{"a.vnk"});
+        QCOMPARE(s.storedText("a.vnk"), "снова");
+    }
+
     void init() { QLocale::setDefault(QLocale(QLocale::Russian, QLocale::Russia)); }
 
     void controlsAndMenus() {

@@ -15,6 +15,7 @@
 #include <QCloseEvent>
 #include <QFile>
 #include <QLabel>
+#include <QScreen>
 #include <QStyle>
 
 #include <csignal>
@@ -430,6 +431,42 @@ private slots:
         main.resize(640, 480);
         QCOMPARE(main.canvas().size(), QSize(640, 480));
         QCOMPARE(BlueAt(main.grab().toImage(), 600, 479), 0);
+    }
+
+    // Kept after the clean-up test above, which needs the run's first login.
+    // A window manager's Alt+drag moves the backdrop; it goes back at once.
+    void theBackdropCannotBeMoved() {
+        Session s;
+        StartAtLogin(s);
+        frmMain &main = s.forms.main();
+        const QPoint home = main.screen()->geometry().topLeft();
+        main.move(home + QPoint(40, 30));
+        QTRY_COMPARE(main.pos(), home);
+        QCOMPARE(main.size(), main.screen()->geometry().size());
+    }
+
+    void aSetupWindowFromALoginGoesAtTheNextLogin() {
+        Session s;
+        StartAtLogin(s);
+        s.forms.welcome().show(); // as a login that found no verifier shows it
+        LogIn(s, kPassword);
+        QVERIFY(s.forms.start().isVisible());
+        QVERIFY(!s.forms.welcome().isVisible());
+        QCOMPARE(s.ending.requests, 0); // hidden, not closed: the run goes on
+    }
+
+    void frozenWhileMinimizedTheBackdropStaysAwayAfterTheLogin() {
+        Session s;
+        StartAtLogin(s);
+        LogIn(s, kPassword);
+        s.forms.start().setWindowState(Qt::WindowMinimized);
+        QVERIFY(!s.forms.main().isVisible()); // minimizing uncovers the desktop
+        s.forms.main().HideNow();
+        QVERIFY(s.forms.main().isVisible());
+        LogIn(s, kPassword);
+        QVERIFY(!s.state.Frozen);
+        QVERIFY(s.forms.start().isMinimized());
+        QVERIFY(!s.forms.main().isVisible());
     }
 };
 
