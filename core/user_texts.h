@@ -39,6 +39,9 @@ inline const QString kBlankName = QStringLiteral("имя не может сос�
 inline const QString kDocumentListName = QStringLiteral("Список материалов");
 inline const QString kDocumentTextName = QStringLiteral("Текст материала");
 
+// The kind of a folder in the file dialogs' list.
+inline const QString kFolder = QStringLiteral("Папка");
+
 // Printing a long text.
 inline const QString kPrintingProgress = QStringLiteral("Печать...");
 inline const QString kPrintingCancel = QStringLiteral("Отмена");
