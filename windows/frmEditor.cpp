@@ -357,8 +357,11 @@ bool frmEditor::Save() {
 
 void frmEditor::Print() {
     if (MsgBox(QStringLiteral("Приведите в готовое состояние принтер и нажмите кнопку OK"),
-               Buttons::OkCancel, Icon::None, QStringLiteral("Печать Vornak")) == Answer::Ok)
+               Buttons::OkCancel, Icon::None, QStringLiteral("Печать Vornak")) == Answer::Ok) {
+        SetHourglass(this, true);
         PrintText(Text());
+        SetHourglass(this, false);
+    }
 }
 
 void frmEditor::Export() {
