@@ -1,7 +1,7 @@
 // One keystroke, drawn, in the middle of a text of 5 MB with no line break:
-// the editor window as it is, whose plain text box lays the whole line out
-// again on every key, beside the text box that shows the line in pieces, set
-// up as the editor sets up its own (size, font, wrapping). The two sides take turns
+// a plain text box set up as the editor's (size, font, wrapping), which lays
+// the whole line out again on every key, beside the editor window itself,
+// whose text box shows the line in pieces. The two sides take turns
 // key by key; medians are printed. Exits with 1 when the pieces miss the
 // target of one keystroke in a short line (0.02 s).
 //
@@ -89,27 +89,27 @@ int main(int argc, char **argv) {
 
     QElapsedTimer loading;
     loading.start();
-    State state;
-    Forms forms(state);
-    frmEditor &editor = forms.editor();
-    editor.LoadDocument(QStringLiteral("big.vnk"), plainBytes, FileStamp{});
-    if (!QTest::qWaitForWindowExposed(&editor))
+    QPlainTextEdit plain;
+    SetUp(plain);
+    QTextCursor(plain.document()).insertText(BytesToWidgetText(plainBytes));
+    plain.show();
+    if (!QTest::qWaitForWindowExposed(&plain))
         return 2;
-    QPlainTextEdit &plain = *editor.Text1;
     CursorToMiddle(plain);
     const int plainAt = plain.textCursor().position();
     plain.viewport()->repaint();
     const double plainLoad = loading.nsecsElapsed() / 1e9;
 
     loading.restart();
-    EditorTextBox pieces;
-    SetUp(pieces);
+    State state;
+    Forms forms(state);
+    frmEditor &editor = forms.editor();
     if (argc > 2)
-        pieces.setPieceLength(std::max(2, atoi(argv[2])));
-    pieces.loadPlainBytes(plainBytes);
-    pieces.show();
-    if (!QTest::qWaitForWindowExposed(&pieces))
+        editor.Text1->setPieceLength(std::max(2, atoi(argv[2])));
+    editor.LoadDocument(QStringLiteral("big.vnk"), plainBytes, FileStamp{});
+    if (!QTest::qWaitForWindowExposed(&editor))
         return 2;
+    EditorTextBox &pieces = *editor.Text1;
     CursorToMiddle(pieces);
     const qsizetype piecesAt =
         JoinSoftBreaks(*pieces.document()).fromDocument(pieces.textCursor().position());
@@ -127,17 +127,18 @@ int main(int argc, char **argv) {
     }
     // What each side holds is what its keys made of the text.
     const bool same =
-        editor.Text() == QString(loaded).insert(plainAt, QString(plainKeys.size(), QChar(u'ж'))) &&
-        pieces.storedText() ==
+        FromWidgetText(plain.document()->toRawText()) ==
+            QString(loaded).insert(plainAt, QString(plainKeys.size(), QChar(u'ж'))) &&
+        editor.Text() ==
             QString(loaded).insert(piecesAt, QString(pieceKeys.size(), QChar(u'ж')));
 
     const double before = Median(plainKeys);
     const double after = Median(pieceKeys);
     constexpr double kTarget = 0.02;
-    std::printf("%-46s %9.4f s   (%d keys)\n", "one key, the editor window today (before)", before,
+    std::printf("%-46s %9.4f s   (%d keys)\n", "one key, a plain text box (before)", before,
                 keys);
     std::printf("%-46s %9.4f s   (%d keys; target <= %.3f s) %s\n",
-                "one key, text box in pieces (after)", after, int(pieceKeys.size()), kTarget,
+                "one key, the editor window, in pieces (after)", after, int(pieceKeys.size()), kTarget,
                 after <= kTarget ? "ok" : "MISSED");
     std::printf("%-46s %9.1f x\n", "faster by", before / after);
     std::printf("%-46s %9.2f s / %.2f s\n", "loading and drawing, before / after", plainLoad,
