@@ -169,4 +169,46 @@ rc=0
 wait "$app_pid" || rc=$?
 app_pid=
 ((rc == 0)) || { log "vornak exited with status $rc"; exit 1; }
+
+# On a screen scaled to 200 % and 150 %: the backdrop's notice at the bottom
+# and the editor's lower edge stay on the screen.
+screen_height=${screen_size#*x}
+# The bottom edge of window W's inner area, in pixels of the screen.
+bottom_of() {
+    xwininfo -id "$1" | awk '/Absolute upper-left Y:/ {y = $4} /Height:/ {h = $2} END {print y + h}'
+}
+for scale in 2 1.5; do
+    step=scaled-$scale
+    QT_SCALE_FACTOR=$scale "$vornak" >"$scratch/vornak-$scale.log" 2>&1 &
+    app_pid=$!
+    wait_until 20 eval '[[ -n $(backdrop) ]]'
+    main=$(backdrop)
+    sleep 0.5
+    shoot "06-backdrop-scale-$scale"
+    before=$(visible_named Vornak)
+    focus "$main"
+    type_text "$password"
+    keys Return
+    wait_until 20 got_new_window Vornak "$before"
+    list=$(new_window Vornak "$before")
+    focus "$list"
+    keys Down Return
+    wait_until 10 eval '[[ -n $(visible_named "Vornak: $doc.vnk") ]]'
+    editor=$(visible_named "Vornak: $doc.vnk")
+    sleep 0.5
+    shoot "07-editor-scale-$scale"
+    edge=$(bottom_of "$editor")
+    ((edge <= screen_height)) || { log "at $scale the editor reaches down to $edge of $screen_height"; exit 1; }
+    log "at $scale the editor ends at $edge of $screen_height pixels"
+    before=$(visible_named Vornak)
+    focus "$list"
+    keys ctrl+x
+    wait_until 10 got_new_window Vornak "$before"
+    exitq=$(new_window Vornak "$before")
+    focus "$exitq"
+    keys Return
+    wait_until 20 app_ended
+    wait "$app_pid" || true
+    app_pid=
+done
 log "passed"
