@@ -204,23 +204,35 @@ void frmMain::resizeEvent(QResizeEvent *event) {
         WriteSlogan();
 }
 
-// The controls stand where their design puts them; on a screen too small for
-// that (a scaled one: at 200 % a 1280 x 1024 screen is 640 x 512 pixels) a
-// control that would reach past an edge is moved in so that it is whole.
+// The controls stand where their design puts them; on a screen too short for
+// that (a scaled one: at 200 % a 1366 x 768 screen is 683 x 384 pixels) the
+// texts and controls below the picture move up together, keeping their
+// spacing, so that the lowest is whole; a control still too wide or too low
+// is moved in.
 void frmMain::KeepControlsInside() {
     const char *const designPlace = "designPlace";
-    for (QWidget *control : findChildren<QWidget *>(QString(), Qt::FindDirectChildrenOnly)) {
-        QVariant place = control->property(designPlace);
-        if (!place.isValid()) {
-            place = control->geometry();
-            control->setProperty(designPlace, place);
-        }
-        QRect rect = place.toRect();
+    const QList<QWidget *> controls =
+        findChildren<QWidget *>(QString(), Qt::FindDirectChildrenOnly);
+    int lowest = 0;
+    int highest = height();
+    for (QWidget *control : controls) {
+        if (!control->property(designPlace).isValid())
+            control->setProperty(designPlace, control->geometry());
+        const QRect place = control->property(designPlace).toRect();
+        lowest = qMax(lowest, place.bottom() + 1);
+        if (control != Image1)
+            highest = qMin(highest, place.top());
+    }
+    const int lift = qBound(0, lowest - height(), highest);
+    for (QWidget *control : controls) {
+        QRect rect = control->property(designPlace).toRect();
+        if (control != Image1)
+            rect.translate(0, -lift);
         rect.setSize(rect.size().boundedTo(size()));
         if (rect.right() >= width())
-            rect.moveRight(qMax(width() - 1, rect.width() - 1));
+            rect.moveRight(width() - 1);
         if (rect.bottom() >= height())
-            rect.moveBottom(qMax(height() - 1, rect.height() - 1));
+            rect.moveBottom(height() - 1);
         control->setGeometry(rect);
     }
 }
