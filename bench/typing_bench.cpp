@@ -129,17 +129,15 @@ int main(int argc, char **argv) {
     const bool same =
         FromWidgetText(plain.document()->toRawText()) ==
             QString(loaded).insert(plainAt, QString(plainKeys.size(), QChar(u'ж'))) &&
-        editor.Text() ==
-            QString(loaded).insert(piecesAt, QString(pieceKeys.size(), QChar(u'ж')));
+        editor.Text() == QString(loaded).insert(piecesAt, QString(pieceKeys.size(), QChar(u'ж')));
 
     const double before = Median(plainKeys);
     const double after = Median(pieceKeys);
     constexpr double kTarget = 0.02;
-    std::printf("%-46s %9.4f s   (%d keys)\n", "one key, a plain text box (before)", before,
-                keys);
+    std::printf("%-46s %9.4f s   (%d keys)\n", "one key, a plain text box (before)", before, keys);
     std::printf("%-46s %9.4f s   (%d keys; target <= %.3f s) %s\n",
-                "one key, the editor window, in pieces (after)", after, int(pieceKeys.size()), kTarget,
-                after <= kTarget ? "ok" : "MISSED");
+                "one key, the editor window, in pieces (after)", after, int(pieceKeys.size()),
+                kTarget, after <= kTarget ? "ok" : "MISSED");
     std::printf("%-46s %9.1f x\n", "faster by", before / after);
     std::printf("%-46s %9.2f s / %.2f s\n", "loading and drawing, before / after", plainLoad,
                 piecesLoad);

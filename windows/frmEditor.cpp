@@ -199,7 +199,8 @@ void frmEditor::Form_Load() {
         inner.translate(screen->geometry().topLeft());
         // On a small or scaled screen the window is moved up, and made
         // smaller if need be, so that its lower edge stays on the screen.
-        const QRect free = screen->availableGeometry().adjusted(0, menuHeight + kTitleAllowance, 0, 0);
+        const QRect free =
+            screen->availableGeometry().adjusted(0, menuHeight + kTitleAllowance, 0, 0);
         inner.setSize(inner.size().boundedTo(free.size()));
         if (inner.bottom() > free.bottom())
             inner.moveBottom(free.bottom());
@@ -384,8 +385,7 @@ void frmEditor::Export() {
 }
 
 void frmEditor::Import() {
-    const QString path =
-        OpenDialog(this, AllFiles(), texts::kImportTitle, QStringLiteral("*.*"));
+    const QString path = OpenDialog(this, AllFiles(), texts::kImportTitle, QStringLiteral("*.*"));
     if (path.isEmpty())
         return;
     // UTF-8, UTF-16 or the documents' own code page, told apart by the bytes;
@@ -457,7 +457,8 @@ void frmEditor::ApplyResizeRules() {
 bool frmEditor::SaveRefusedWhileFrozen() {
     if (!m_forms.state().Frozen)
         return false;
-    MsgBox(texts::kFrozenNotSaved, Buttons::Ok, Icon::Information, QStringLiteral("Служба безопасности"));
+    MsgBox(texts::kFrozenNotSaved, Buttons::Ok, Icon::Information,
+           QStringLiteral("Служба безопасности"));
     return true;
 }
 

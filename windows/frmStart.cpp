@@ -12,11 +12,11 @@
 #include "core/docname.h"
 #include "core/fileio.h"
 #include "core/idle_setting.h"
-#include "core/user_texts.h"
-#include "core/vault.h"
 #include "core/messagebox.h"
 #include "core/state.h"
 #include "core/storage.h"
+#include "core/user_texts.h"
+#include "core/vault.h"
 #include "platform/file_list.h"
 #include "platform/printing.h"
 #include "platform/sound.h"
@@ -315,7 +315,8 @@ void frmStart::Delete() {
         MsgBox(QStringLiteral("Надо выбрать файл."), Buttons::Ok, Icon::Information);
     } else if (MsgBox(QStringLiteral("Вы уверены, что хотите удалить этот материал:  ") + name +
                           QStringLiteral(" ?"),
-                      Buttons::YesNoDefaultNo, Icon::Question, QStringLiteral("Удаление")) == Answer::Yes) {
+                      Buttons::YesNoDefaultNo, Icon::Question,
+                      QStringLiteral("Удаление")) == Answer::Yes) {
         SetHourglass(this, true);
         QFile file(state.DataPath + name);
         const bool removed = file.remove();

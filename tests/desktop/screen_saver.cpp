@@ -18,9 +18,9 @@ int main(int argc, char **argv) {
     }
     QTimer timer;
     QObject::connect(&timer, &QTimer::timeout, [&bus] {
-        QDBusMessage signal = QDBusMessage::createSignal(QStringLiteral("/org/freedesktop/ScreenSaver"),
-                                                         QStringLiteral("org.freedesktop.ScreenSaver"),
-                                                         QStringLiteral("ActiveChanged"));
+        QDBusMessage signal = QDBusMessage::createSignal(
+            QStringLiteral("/org/freedesktop/ScreenSaver"),
+            QStringLiteral("org.freedesktop.ScreenSaver"), QStringLiteral("ActiveChanged"));
         signal.setArguments({true});
         bus.send(signal);
     });

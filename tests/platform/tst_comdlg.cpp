@@ -240,9 +240,9 @@ private slots:
                 kinds << view->model()->index(row, 2, root).data().toString();
                 dates << view->model()->index(row, 3, root).data().toString();
             }
-            fitted = view->columnWidth(3) >=
-                     view->fontMetrics().horizontalAdvance(dates.value(0)) &&
-                     view->columnWidth(1) >= view->fontMetrics().horizontalAdvance(sizes.join(""));
+            fitted =
+                view->columnWidth(3) >= view->fontMetrics().horizontalAdvance(dates.value(0)) &&
+                view->columnWidth(1) >= view->fontMetrics().horizontalAdvance(sizes.join(""));
             dialog->reject();
         });
         QCOMPARE(Show(false, "*.*"), QString());

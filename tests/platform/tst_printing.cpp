@@ -7,12 +7,12 @@
 #include <QApplication>
 #include <QFileInfo>
 #include <QPrinterInfo>
+#include <QProcess>
 #include <QProgressDialog>
 #include <QPushButton>
-#include <QTimer>
-#include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 
 using namespace vornak;
 using namespace vornak::test;
@@ -168,7 +168,8 @@ private slots:
         looking.setInterval(5);
         QObject::connect(&looking, &QTimer::timeout, [&] {
             for (QWidget *w : QApplication::topLevelWidgets())
-                if (auto *progress = qobject_cast<QProgressDialog *>(w); progress && w->isVisible()) {
+                if (auto *progress = qobject_cast<QProgressDialog *>(w);
+                    progress && w->isVisible()) {
                     label = progress->labelText();
                     button = progress->findChild<QPushButton *>()->text();
                     progress->cancel();

@@ -42,7 +42,9 @@ QPalette DarkPalette() {
 }
 
 double Luminance(const QColor &c) {
-    auto linear = [](double v) { return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4); };
+    auto linear = [](double v) {
+        return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4);
+    };
     return 0.2126 * linear(c.redF()) + 0.7152 * linear(c.greenF()) + 0.0722 * linear(c.blueF());
 }
 double Contrast(const QColor &a, const QColor &b) {
@@ -106,8 +108,10 @@ private slots:
 
         // Each coloured button shows exactly its colour, its caption readable on it.
         const QList<std::pair<QPushButton *, QColor>> buttons{
-            {list.cmdEdit, QColor(0xC0, 0xFF, 0xC0)},   {list.cmdCreate, QColor(0xFF, 0xFF, 0xC0)},
-            {list.cmdRename, QColor(0xFF, 0xE0, 0xC0)}, {list.cmdDelete, QColor(0xFF, 0x80, 0x80)},
+            {list.cmdEdit, QColor(0xC0, 0xFF, 0xC0)},
+            {list.cmdCreate, QColor(0xFF, 0xFF, 0xC0)},
+            {list.cmdRename, QColor(0xFF, 0xE0, 0xC0)},
+            {list.cmdDelete, QColor(0xFF, 0x80, 0x80)},
             {list.cmdExit, QColor(0xFF, 0xFF, 0xFF)},
             {main.findChild<QPushButton *>("cmdEnter"), QColor(0x80, 0x80, 0xFF)},
             {main.findChild<QPushButton *>("cmdCancel"), QColor(0x80, 0x80, 0xFF)},
@@ -150,14 +154,16 @@ private slots:
         for (QWidget *control : main.findChildren<QWidget *>(QString(), Qt::FindDirectChildrenOnly))
             QVERIFY2(main.rect().contains(control->geometry()), qPrintable(control->objectName()));
         QCOMPARE(main.canvas().image().devicePixelRatio(), main.devicePixelRatioF());
-        QCOMPARE(main.canvas().image().size(), (QSizeF(main.size()) * main.devicePixelRatioF()).toSize());
+        QCOMPARE(main.canvas().image().size(),
+                 (QSizeF(main.size()) * main.devicePixelRatioF()).toSize());
 
         const QRect screen = main.screen()->availableGeometry();
         s.editor().raise();
         Shoot(&s.editor(), "editor-" + tag);
         QVERIFY2(screen.contains(s.editor().geometry()),
-                 qPrintable(QStringLiteral("%1 in %2").arg(QString::number(s.editor().geometry().bottom()),
-                                                          QString::number(screen.bottom()))));
+                 qPrintable(QStringLiteral("%1 in %2")
+                                .arg(QString::number(s.editor().geometry().bottom()),
+                                     QString::number(screen.bottom()))));
         QVERIFY(s.editor().centralWidget()->rect().contains(s.editor().cmdHide->geometry()));
     }
 
@@ -184,10 +190,9 @@ private slots:
         // And every other input, list and button has one.
         for (QWidget *window : QList<QWidget *>{&main, &setup, &s.start(), &s.editor()}) {
             for (QWidget *w : window->findChildren<QWidget *>()) {
-                const bool control = qobject_cast<QAbstractButton *>(w) ||
-                                     qobject_cast<QLineEdit *>(w) ||
-                                     qobject_cast<QAbstractItemView *>(w) ||
-                                     qobject_cast<QPlainTextEdit *>(w);
+                const bool control =
+                    qobject_cast<QAbstractButton *>(w) || qobject_cast<QLineEdit *>(w) ||
+                    qobject_cast<QAbstractItemView *>(w) || qobject_cast<QPlainTextEdit *>(w);
                 if (!control || w->objectName().startsWith(QLatin1String("qt_")))
                     continue;
                 QVERIFY2(!AccessibleName(w).trimmed().isEmpty(),

@@ -5,9 +5,9 @@
 #include "core/cryptmod.h"
 #include "core/idle_setting.h"
 #include "core/vault.h"
+#include "platform/file_list.h"
 #include "windows/auto_freeze.h"
 #include "windows/frmMain.h"
-#include "platform/file_list.h"
 #include "windows/frmStart.h"
 
 #include <QAction>
@@ -95,11 +95,14 @@ private slots:
         QTest::addColumn<QString>("path");
         QTest::addColumn<QString>("interface");
         QTest::addColumn<QString>("name");
-        QTest::newRow("screen saver")
-            << "org.freedesktop.ScreenSaver" << "/org/freedesktop/ScreenSaver"
-            << "org.freedesktop.ScreenSaver" << "ActiveChanged";
-        QTest::newRow("sleep") << "org.freedesktop.login1" << "/org/freedesktop/login1"
-                               << "org.freedesktop.login1.Manager" << "PrepareForSleep";
+        QTest::newRow("screen saver") << "org.freedesktop.ScreenSaver"
+                                      << "/org/freedesktop/ScreenSaver"
+                                      << "org.freedesktop.ScreenSaver"
+                                      << "ActiveChanged";
+        QTest::newRow("sleep") << "org.freedesktop.login1"
+                               << "/org/freedesktop/login1"
+                               << "org.freedesktop.login1.Manager"
+                               << "PrepareForSleep";
     }
     void lockAndSleepFreeze() {
         if (!m_haveBus)
@@ -134,8 +137,7 @@ private slots:
     // without a freeze.
     void nothingFreezesBeforeTheLogin() {
         Session s;
-        QCOMPARE(CreateVault(s.state, s.dir.dataPath(), kPassword).outcome,
-                 CreateVaultOutcome::Ok);
+        QCOMPARE(CreateVault(s.state, s.dir.dataPath(), kPassword).outcome, CreateVaultOutcome::Ok);
         s.state = State();
         s.forms.main().Form_Initialize();
         s.forms.main().autoFreeze().idleWatcher().setTimeout(50ms);
@@ -155,8 +157,8 @@ private slots:
         QStringList captions;
         for (QAction *action : menu->actions())
             captions << action->text();
-        QCOMPARE(captions, (QStringList{"Никогда", "Через 5 минут", "Через 15 минут",
-                                        "Через 30 минут"}));
+        QCOMPARE(captions,
+                 (QStringList{"Никогда", "Через 5 минут", "Через 15 минут", "Через 30 минут"}));
 
         list.findChild<QAction *>("mnuItemIdle15")->trigger();
         const QByteArray after = ReadBytes(kSettingsFile);

@@ -497,8 +497,7 @@ private slots:
         QTest::newRow("UTF-8 with BOM") << "\xEF\xBB\xBF" + utf8 << "Привет, ёж\r\nдва\r\n";
         QStringEncoder le(QStringEncoder::Utf16LE), be(QStringEncoder::Utf16BE);
         QTest::newRow("UTF-16 LE with BOM")
-            << "\xFF\xFE" + QByteArray(le(QStringLiteral("Ёжик\r\nдва")))
-            << "Ёжик\r\nдва\r\n";
+            << "\xFF\xFE" + QByteArray(le(QStringLiteral("Ёжик\r\nдва"))) << "Ёжик\r\nдва\r\n";
         QTest::newRow("UTF-16 BE with BOM")
             << "\xFE\xFF" + QByteArray(be(QStringLiteral("Ёжик\nдва"))) << "Ёжик\r\nдва\r\n";
     }
