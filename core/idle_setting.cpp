@@ -1,6 +1,7 @@
 #include "idle_setting.h"
 
 #include "codepage.h"
+#include "messages.h"
 #include "settings.h"
 
 #include <QFile>
@@ -126,7 +127,7 @@ int ReadIdleMinutes(const QString &settingsFile) {
 
 IoResult WriteIdleMinutes(const QString &settingsFile, int minutes) {
     if (minutes < 0 || minutes > kMaxIdleMinutes)
-        return {false, QStringLiteral("Недопустимое время ожидания: %1 мин.").arg(minutes)};
+        return {false, text::IdleTimeRefused(minutes)};
     const bool existed = QFileInfo::exists(settingsFile);
     QByteArray bytes;
     if (existed) {
@@ -137,16 +138,12 @@ IoResult WriteIdleMinutes(const QString &settingsFile, int minutes) {
         // The replacement takes the permissions of the file it replaces.
         QFile file(settingsFile);
         if (!file.setPermissions(kOwnerOnly))
-            return {false, DescribeFailure(file, QStringLiteral("Не удалось изменить права "
-                                                                "доступа к файлу %1")
-                                                     .arg(settingsFile))};
+            return {false, DescribeFailure(file, text::PermissionsNotChanged(settingsFile))};
     } else {
         // An empty file of the owner alone first, for the same reason.
         QFile file(settingsFile);
         if (!file.open(QIODevice::WriteOnly | QIODevice::NewOnly, kOwnerOnly))
-            return {false,
-                    DescribeFailure(
-                        file, QStringLiteral("Не удалось создать файл %1").arg(settingsFile))};
+            return {false, DescribeFailure(file, text::FileNotCreated(settingsFile))};
     }
     const IoResult written = WriteFileAtomically(settingsFile, WithIdleMinutes(bytes, minutes));
     if (!written.ok && !existed)

@@ -267,8 +267,28 @@ inline QString IdleAfter(int minutes) {
 }
 inline const QString kIdleWriteFailed =
     QStringLiteral("Не удалось записать настройку в файл vornak.ini.");
+inline QString IdleTimeRefused(int minutes) {
+    return QStringLiteral("Недопустимое время ожидания: %1 мин.").arg(minutes);
+}
+inline QString PermissionsNotChanged(const QString &path) {
+    return QStringLiteral("Не удалось изменить права доступа к файлу %1").arg(path);
+}
+inline QString FileNotCreated(const QString &path) {
+    return QStringLiteral("Не удалось создать файл %1").arg(path);
+}
+
+// The find bar's status.
+inline const QString kFindNotFound = QStringLiteral("Не найдено");
+inline const QString kFindWrappedToStart = QStringLiteral("С начала");
+inline const QString kFindWrappedToEnd = QStringLiteral("С конца");
 
 inline const QString kImportTitle = QStringLiteral("Импорт файла");
+inline QString ImportNotAFile(const QString &path) {
+    return QStringLiteral("Это не обычный файл: %1").arg(path);
+}
+inline QString ImportTooLarge(qint64 megabytes, const QString &path) {
+    return QStringLiteral("Файл больше %1 МБ: %2").arg(megabytes).arg(path);
+}
 inline QString ExportReplaceQuestion(const QString &fileName) {
     return QStringLiteral("Файл %1 уже существует. Заменить его?").arg(fileName);
 }

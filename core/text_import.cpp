@@ -1,6 +1,7 @@
 #include "text_import.h"
 
 #include "fileio.h"
+#include "messages.h"
 #include "storage.h"
 
 #include <QFileInfo>
@@ -127,13 +128,9 @@ ImportedText DecodeImportedText(const QByteArray &bytes) {
 ImportFileResult ReadImportFile(const QString &path) {
     const QFileInfo info(path);
     if (info.exists() && !info.isFile() && !info.isDir())
-        return {false, {}, QStringLiteral("Это не обычный файл: %1").arg(path)};
+        return {false, {}, text::ImportNotAFile(path)};
     if (info.size() > kMaxTextFileBytes)
-        return {false,
-                {},
-                QStringLiteral("Файл больше %1 МБ: %2")
-                    .arg(kMaxTextFileBytes / (1024 * 1024))
-                    .arg(path)};
+        return {false, {}, text::ImportTooLarge(kMaxTextFileBytes / (1024 * 1024), path)};
     const ReadResult read = ReadWholeFile(path);
     if (!read.ok)
         return {false, {}, read.error};

@@ -1,5 +1,6 @@
 #include "find_bar.h"
 
+#include "core/messages.h"
 #include "platform/theme_colours.h"
 
 #include <QCheckBox>
@@ -15,10 +16,6 @@
 
 namespace vornak {
 namespace {
-
-const QString kNotFound = QStringLiteral("Не найдено");
-const QString kWrappedToStart = QStringLiteral("С начала");
-const QString kWrappedToEnd = QStringLiteral("С конца");
 
 // A selection longer than this, or one over a line break, is not taken as the
 // text to find.
@@ -163,12 +160,12 @@ bool FindBar::findFrom(qsizetype from, SearchDirection direction) {
     const JoinedText &joined = joinedText();
     const TextMatch match = TextMatcher(needle(), options()).find(joined.text, from, direction);
     if (!match.found()) {
-        setStatus(kNotFound);
+        setStatus(text::kFindNotFound);
         return false;
     }
     setStatus(!match.wrapped                          ? QString()
-              : direction == SearchDirection::Forward ? kWrappedToStart
-                                                      : kWrappedToEnd);
+              : direction == SearchDirection::Forward ? text::kFindWrappedToStart
+                                                      : text::kFindWrappedToEnd);
     QTextCursor cursor(m_editor->document());
     cursor.setPosition(joined.toDocument(match.position));
     cursor.setPosition(joined.toDocument(match.position + match.length - 1) + 1,
