@@ -3,6 +3,7 @@
 #include <QMainWindow>
 
 class QLabel;
+class QMenu;
 class QPushButton;
 
 namespace vornak {
@@ -47,6 +48,8 @@ public:
 signals:
     void freezeRequested();
     void minimizedChanged(bool minimized);
+    // The idle time chosen in the menu, once it is in the settings file.
+    void idleMinutesChosen(int minutes);
 
 protected:
     void closeEvent(QCloseEvent *event) override;
@@ -57,6 +60,8 @@ protected:
 private:
     void BuildControls();
     void BuildMenus();
+    void BuildIdleMenu(QMenu *parent);
+    void ChooseIdleMinutes(int minutes);
     Session &m_session;
     bool m_centred = false;
 };
