@@ -1,6 +1,7 @@
 #include "cryptmod.h"
 
 #include "document_format.h"
+#include "messages.h"
 #include "reports.h"
 
 #include "codepage.h"
@@ -132,7 +133,7 @@ DecipherResult DecipherText(const QString &source, const QString &password) {
     DecipherResult result;
     Outcome read;
     if (QFileInfo(source).isDir()) {
-        read = Outcome::failed(Fault::ReadFailed, QStringLiteral("это каталог, а не файл."));
+        read = Outcome::failed(Fault::ReadFailed, text::kIsADirectory);
     } else {
         // Read and deciphered a piece at a time: the stored form, ten times
         // the text, is never held whole.

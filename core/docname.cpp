@@ -45,6 +45,9 @@ QString Refused(const QString &name) {
     if (name.startsWith(QLatin1Char('.')))
         return QStringLiteral("имя не может начинаться с точки: такой материал не был бы виден в "
                               "списке.");
+    // Spaces alone would be a document nobody can tell from an empty line.
+    if (name.left(name.size() - kExtension.size()).trimmed().isEmpty())
+        return text::kBlankName;
     return QString();
 }
 

@@ -39,10 +39,9 @@ class DigitFormat final : public DocumentFormat {
 public:
     explicit DigitFormat(const QString &password) : m_password(password) {}
 
-    bool recognises(QByteArrayView firstBytes) const override {
-        return firstBytes.isEmpty() || (firstBytes[0] >= '0' && firstBytes[0] <= '9') ||
-               firstBytes[0] == '\r';
-    }
+    // Any character of a line counts (a letter as 0), so any bytes may be
+    // a document of this form: it is asked last.
+    bool recognises(QByteArrayView) const override { return true; }
     TextEncoding encoding() const override { return TextEncoding::CodePage; }
 
     Outcome read(const QString &path, const PieceSink &sink,

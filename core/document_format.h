@@ -49,9 +49,10 @@ public:
 };
 
 // The digit lines of the program's first vaults: every plain byte one line
-// of binary digits, keyed by the password's code-page bytes. A document in
-// this form begins with a digit, or with a line end for one created and
-// never saved. `password` is read at every operation, so a password
+// of binary digits, keyed by the password's code-page bytes. Its documents
+// begin with a digit (or a line end, for one created and never saved), but
+// any bytes can be read as such lines: it recognises every file, and so is
+// the form asked last. `password` is read at every operation, so a password
 // forgotten meanwhile (freeze mode) is no key.
 std::unique_ptr<DocumentFormat> MakeDigitFormat(const QString &password);
 

@@ -26,6 +26,7 @@ Answer UnattendedAnswer(Buttons buttons) {
     case Buttons::Ok:
         return Answer::Ok;
     case Buttons::YesNo:
+    case Buttons::YesNoDefaultNo:
         return Answer::No;
     default:
         return Answer::Cancel;

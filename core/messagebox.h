@@ -10,7 +10,9 @@ namespace vornak {
 // The core calls it without knowing about widgets; the platform layer installs
 // the Qt implementation, tests install a scripted one.
 
-enum class Buttons { Ok, OkCancel, YesNo, YesNoCancel, RetryCancel };
+// YesNoDefaultNo: a question whose "Да" destroys or replaces something; its
+// default button (Enter) is "Нет".
+enum class Buttons { Ok, OkCancel, YesNo, YesNoCancel, RetryCancel, YesNoDefaultNo };
 enum class Icon { None, Critical, Question, Exclamation, Information };
 enum class Answer { Ok, Cancel, Retry, Yes, No };
 

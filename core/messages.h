@@ -106,6 +106,13 @@ inline QString DecipherUnreadable(const QString &path, const QString &reason) {
 }
 
 // Files.
+inline const QString kIsADirectory = QStringLiteral("это каталог, а не файл.");
+inline QString NotARegularFile(const QString &path) {
+    return QStringLiteral("Это не обычный файл: %1").arg(path);
+}
+inline QString FileTooLarge(qint64 megabytes, const QString &path) {
+    return QStringLiteral("Файл больше %1 МБ: %2").arg(megabytes).arg(path);
+}
 inline const QString kWriteFailed =
     QStringLiteral("Ошибка при записи файла. Возможно, имя неверное или текст слишком большой.");
 inline const QString kReadFailed =
@@ -181,6 +188,8 @@ inline const QStringList kEditorHelpLines = {
     QStringLiteral("CTRL+S сохранить текущий текст;"),
     QStringLiteral("CTRL+D вставка в начало текста текущей даты и текущего времени;"),
     QStringLiteral("CTRL+P печать текущего текста;"),
+    QStringLiteral("CTRL+F поиск в тексте;"),
+    QStringLiteral("F3 и SHIFT+F3 следующее и предыдущее найденное место;"),
     QStringLiteral("F1 показ этой справки;"),
     QStringLiteral("CTRL+C копирование выделенного текста в буфер."),
     QStringLiteral("CTRL+V вставка текста из буфера."),
@@ -253,12 +262,6 @@ inline const QString kSealQuestion = QStringLiteral(
     "останутся как были.\r\n\r\nЗапечатать хранилище?");
 inline const QString kCloseDocumentFirst = QStringLiteral("Сначала закройте открытый материал.");
 inline const QString kPasswordTitle = QStringLiteral("Изменение пароля");
-inline QString NotARegularFile(const QString &path) {
-    return QStringLiteral("Это не обычный файл: %1").arg(path);
-}
-inline QString FileTooLarge(const QString &path, qint64 megabytes) {
-    return QStringLiteral("Файл больше %1 МБ: %2").arg(megabytes).arg(path);
-}
 inline QString VaultAlreadyInDirectory(const QString &path, const QString &file) {
     return QStringLiteral("В каталоге %1 уже есть хранилище (файл %2). Новое хранилище "
                           "сделало бы его материалы нечитаемыми: выберите другой каталог.")
@@ -395,5 +398,59 @@ inline QString SealedVaultCreated(const QString &dataPath, const QString &settin
     return QStringLiteral("Запечатанное хранилище создано: %1 (настройки: %2)\n")
         .arg(dataPath, settingsFile);
 }
+
+// The list window's menu that sets how long the program may go without input.
+inline const QString kIdleMenu = QStringLiteral("Заморозка при бездействии");
+inline const QString kIdleNever = QStringLiteral("Никогда");
+// "Через 5 минут" and so on.
+inline QString IdleAfter(int minutes) {
+    return QStringLiteral("Через %1 минут").arg(minutes);
+}
+inline const QString kIdleWriteFailed =
+    QStringLiteral("Не удалось записать настройку в файл vornak.ini.");
+inline QString IdleTimeRefused(int minutes) {
+    return QStringLiteral("Недопустимое время ожидания: %1 мин.").arg(minutes);
+}
+inline QString PermissionsNotChanged(const QString &path) {
+    return QStringLiteral("Не удалось изменить права доступа к файлу %1").arg(path);
+}
+inline QString FileNotCreated(const QString &path) {
+    return QStringLiteral("Не удалось создать файл %1").arg(path);
+}
+
+// The find bar's status.
+inline const QString kFindNotFound = QStringLiteral("Не найдено");
+inline const QString kFindWrappedToStart = QStringLiteral("С начала");
+inline const QString kFindWrappedToEnd = QStringLiteral("С конца");
+
+inline const QString kImportTitle = QStringLiteral("Импорт файла");
+inline QString ImportNotAFile(const QString &path) {
+    return QStringLiteral("Это не обычный файл: %1").arg(path);
+}
+inline QString ImportTooLarge(qint64 megabytes, const QString &path) {
+    return QStringLiteral("Файл больше %1 МБ: %2").arg(megabytes).arg(path);
+}
+inline QString ExportReplaceQuestion(const QString &fileName) {
+    return QStringLiteral("Файл %1 уже существует. Заменить его?").arg(fileName);
+}
+
+// Closing while frozen: there is no password to save with.
+inline const QString kFrozenNotSaved =
+    QStringLiteral("Текст не сохранен: в режиме заморозки пароль не введен. Он остается в "
+                   "редакторе и будет сохранен, когда вы войдете и сохраните его.");
+
+// A document name that is nothing but spaces.
+inline const QString kBlankName = QStringLiteral("имя не может состоять из одних пробелов.");
+
+// What a screen reader calls the controls that have no label of their own.
+inline const QString kDocumentListName = QStringLiteral("Список материалов");
+inline const QString kDocumentTextName = QStringLiteral("Текст материала");
+
+// The kind of a folder in the file dialogs' list.
+inline const QString kFolder = QStringLiteral("Папка");
+
+// Printing a long text.
+inline const QString kPrintingProgress = QStringLiteral("Печать...");
+inline const QString kPrintingCancel = QStringLiteral("Отмена");
 
 } // namespace vornak::text

@@ -134,20 +134,23 @@ IoResult WriteRaw(const QString &path, const QString &text, WriteKind kind) {
     return WriteFileAtomically(path, ToCodePage(text), kind);
 }
 
-QString ReadText(const QString &path) {
-    auto fail = [](const QString &reason) {
-        ShowReadFailure(Outcome::failed(Fault::ReadFailed, reason));
-        return QString();
-    };
+Result<QString> ReadTextFile(const QString &path) {
     const QFileInfo info(path);
     if (info.exists() && !info.isFile() && !info.isDir())
-        return fail(text::NotARegularFile(path));
+        return Outcome::failed(Fault::ReadFailed, text::NotARegularFile(path));
     if (info.size() > kMaxTextFileBytes)
-        return fail(text::FileTooLarge(path, kMaxTextFileBytes / (1024 * 1024)));
+        return Outcome::failed(Fault::ReadFailed,
+                               text::FileTooLarge(kMaxTextFileBytes / (1024 * 1024), path));
     const ReadResult read = ReadWholeFile(path);
     if (!read.ok)
-        return fail(read.error);
-    return SplitLines(read.bytes);
+        return Outcome::failed(Fault::ReadFailed, read.error);
+    return Result<QString>(SplitLines(read.bytes));
+}
+
+QString ReadText(const QString &path) {
+    const Result<QString> read = ReadTextFile(path);
+    ShowReadFailure(read);
+    return read.value;
 }
 
 QString SplitLines(const QByteArray &bytes) {
@@ -173,25 +176,6 @@ QString SplitLines(const QByteArray &bytes) {
         out[n++] = QLatin1Char('\n');
     }
     text.truncate(n);
-    return text;
-}
-
-QString SplitTextLines(const QString &in) {
-    const qsizetype size = in.size();
-    QString text;
-    text.reserve(size + in.count(u'\r') + 2);
-    for (qsizetype i = 0; i < size; ++i) {
-        if (in[i] != u'\r') {
-            text += in[i];
-            continue;
-        }
-        text += QStringLiteral("\r\n");
-        if (i + 1 < size && in[i + 1] == u'\n')
-            ++i;
-    }
-    if (size > 0 && in[size - 1] != u'\r' &&
-        !(in[size - 1] == u'\n' && size > 1 && in[size - 2] == u'\r'))
-        text += QStringLiteral("\r\n");
     return text;
 }
 

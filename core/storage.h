@@ -1,6 +1,7 @@
 #pragma once
 
 #include "fileio.h"
+#include "outcome.h"
 
 #include <QByteArray>
 #include <QString>
@@ -46,12 +47,12 @@ constexpr qint64 kMaxTextFileBytes = 64 * 1024 * 1024;
 // message and gives "". Only a regular file up to kMaxTextFileBytes is read:
 // a device never ends and a named pipe waits for a writer.
 QString ReadText(const QString &path);
+// The same, silent: the text, or why there is none.
+Result<QString> ReadTextFile(const QString &path);
 
 // Line reading of bytes in memory: a line ends at CR (a LF right after it
 // goes with it), a lone LF belongs to the line, a last unterminated line still
 // counts, and every line comes back followed by CR LF.
 QString SplitLines(const QByteArray &bytes);
-// The same line reading of a text already decoded.
-QString SplitTextLines(const QString &text);
 
 } // namespace vornak

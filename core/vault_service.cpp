@@ -85,11 +85,11 @@ VaultService::VaultService(State &state, QString settingsFile)
 
 void VaultService::useForms(bool sealedVault) {
     m_formats.clear();
-    if (sealedVault)
-        m_formats.push_back(sealed::MakeSealedFormat(*m_sealed));
+    // A sealed document copied into a vault of the digit form still says
+    // what it is (and does not open there).
+    m_formats.push_back(sealed::MakeSealedFormat(*m_sealed));
     m_formats.push_back(MakeDigitFormat(m_state.Password));
-    if (!sealedVault) // a sealed document copied in still says what it is
-        m_formats.push_back(sealed::MakeSealedFormat(*m_sealed));
+    m_own = sealedVault ? m_formats.front().get() : m_formats.back().get();
 }
 
 bool VaultService::isSealedAt(const QString &dataPath) {
@@ -163,7 +163,7 @@ Outcome VaultService::unlock(const QString &password) {
     const auto digits = MakeDigitFormat(password);
     QByteArray plain;
     if (QFileInfo(verifier).isDir())
-        return Outcome::failed(Fault::ReadFailed, QStringLiteral("это каталог, а не файл."));
+        return Outcome::failed(Fault::ReadFailed, text::kIsADirectory);
     const Outcome read = ReadWhole(*digits, verifier, plain);
     if (read.fault == Fault::Undecipherable)
         return Outcome::failed(Fault::PasswordUndecodable);
@@ -313,7 +313,7 @@ bool VaultService::neverSaved(const QString &path) {
 }
 
 const DocumentFormat &VaultService::formatForNewDocuments() const {
-    return *m_formats.front();
+    return *m_own;
 }
 
 const DocumentFormat *VaultService::formatOf(const QString &path, Outcome *failure) const {
@@ -323,16 +323,17 @@ const DocumentFormat *VaultService::formatOf(const QString &path, Outcome *failu
         first = file.read(DocumentFormat::kProbeBytes);
     } else if (QFileInfo(path).isDir()) {
         if (failure)
-            *failure =
-                Outcome::failed(Fault::ReadFailed, QStringLiteral("это каталог, а не файл."));
+            *failure = Outcome::failed(Fault::ReadFailed, text::kIsADirectory);
         return nullptr;
     }
     // A file that cannot be opened goes to the vault's own form, whose
     // reading says why.
+    if (!file.isOpen())
+        return m_own;
     for (const auto &format : m_formats)
         if (format->recognises(first))
             return format.get();
-    return file.isOpen() ? nullptr : m_formats.front().get();
+    return nullptr;
 }
 
 Outcome VaultService::read(const QString &path, const PieceSink &sink,
@@ -408,61 +409,26 @@ Outcome VaultService::remove(const QString &name) {
 
 Result<QString> VaultService::storedForm(const QString &name) const {
     const QString path = pathOf(name);
-    const QFileInfo info(path);
-    if (info.exists() && !info.isFile() && !info.isDir())
-        return Outcome::failed(Fault::ReadFailed, text::NotARegularFile(path));
-    if (info.size() > kMaxTextFileBytes)
-        return Outcome::failed(Fault::ReadFailed,
-                               text::FileTooLarge(path, kMaxTextFileBytes / (1024 * 1024)));
-    const ReadResult read = ReadWholeFile(path);
-    if (!read.ok)
-        return Outcome::failed(Fault::ReadFailed, read.error);
     // A sealed document's bytes are no text: they are printed as Base64 lines.
-    if (sealed::DetectStoredKind(read.bytes.first(std::min<qsizetype>(read.bytes.size(), 4))) ==
-        sealed::StoredKind::Sealed) {
+    if (const DocumentFormat *format = formatOf(path);
+        format && format->encoding() == TextEncoding::Utf8 && QFileInfo(path).isFile()) {
+        if (QFileInfo(path).size() > kMaxTextFileBytes)
+            return Outcome::failed(Fault::ReadFailed,
+                                   text::FileTooLarge(kMaxTextFileBytes / (1024 * 1024), path));
+        const ReadResult read = ReadWholeFile(path);
+        if (!read.ok)
+            return Outcome::failed(Fault::ReadFailed, read.error);
         const QByteArray encoded = read.bytes.toBase64();
         QString lines;
         for (qsizetype at = 0; at < encoded.size(); at += 76)
             lines += QString::fromLatin1(encoded.mid(at, 76)) + text::CRLF;
         return Result<QString>(lines);
     }
-    return Result<QString>(SplitLines(read.bytes));
+    return ReadTextFile(path);
 }
 
 QByteArray VaultService::exportBytes(const QString &text) const {
     return formatForNewDocuments().encode(text);
-}
-
-QString VaultService::importText(const QString &path) const {
-    if (formatForNewDocuments().encoding() != TextEncoding::Utf8)
-        return ReadText(path);
-    const QFileInfo info(path);
-    if (info.exists() && !info.isFile() && !info.isDir()) {
-        ShowReadFailure(Outcome::failed(Fault::ReadFailed, text::NotARegularFile(path)));
-        return QString();
-    }
-    if (info.size() > kMaxTextFileBytes) {
-        ShowReadFailure(Outcome::failed(
-            Fault::ReadFailed, text::FileTooLarge(path, kMaxTextFileBytes / (1024 * 1024))));
-        return QString();
-    }
-    ReadResult read = ReadWholeFile(path);
-    if (!read.ok) {
-        ShowReadFailure(Outcome::failed(Fault::ReadFailed, read.error));
-        return QString();
-    }
-    QStringDecoder decoder(QStringDecoder::Utf8);
-    QString decoded = decoder.decode(read.bytes);
-    if (decoder.hasError()) {
-        WipeString(decoded);
-        QString lines = SplitLines(read.bytes);
-        WipeBytes(read.bytes);
-        return lines;
-    }
-    WipeBytes(read.bytes);
-    QString lines = SplitTextLines(decoded);
-    WipeString(decoded);
-    return lines;
 }
 
 QString VaultService::unsavable(const QString &text) const {

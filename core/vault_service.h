@@ -35,13 +35,14 @@ struct OpenedDocument {
 // service reads and writes the state record it is given (DataPath and
 // Password): the windows' one record, or a record of vornak-cli's own.
 //
-// Stored forms: a vault's documents are read in the form their first bytes
-// show (DocumentFormat::recognises), so one vault may hold documents of
-// several forms; new documents and saves take the vault's own form
-// (formatForNewDocuments). A data directory with a key file is a sealed
-// vault: its password is checked by the key file, its documents are sealed
-// and the digit documents a conversion has not reached yet still open. Any
-// other is a vault of the digit form, checked by its verifier.
+// Stored forms: a vault's documents are read in the first form of m_formats
+// that recognises their first bytes (the sealed form, by its header, first;
+// the digit form, which takes any file, last), so one vault may hold
+// documents of both forms; new documents and saves take the vault's own form
+// (formatForNewDocuments, m_own). A data directory with a key file is a
+// sealed vault: its password is checked by the key file, its own form is the
+// sealed one, and the digit documents a conversion has not reached yet still
+// open. Any other is a vault of the digit form, checked by its verifier.
 class VaultService {
 public:
     explicit VaultService(State &state, QString settingsFile = kSettingsFile);
@@ -140,11 +141,6 @@ public:
     // `text` as a text file outside the vault holds it in this vault: the
     // code page for a vault of the digit form, UTF-8 for a sealed one.
     QByteArray exportBytes(const QString &text) const;
-    // A text file read for the editor: in a sealed vault a file that is valid
-    // UTF-8 is read as such, any other (and every file in a vault of the
-    // digit form) in the code page; lines as SplitLines reads them. The
-    // failure is shown, and "" given.
-    QString importText(const QString &path) const;
 
     // The characters of `text` the vault's form cannot keep, each once.
     QString unsavable(const QString &text) const;
@@ -162,7 +158,8 @@ private:
     State &m_state;
     std::unique_ptr<sealed::SealedVault> m_sealed; // its keys while a sealed vault is unlocked
     QString m_settingsFile;
-    std::vector<std::unique_ptr<DocumentFormat>> m_formats; // the first is the vault's own
+    std::vector<std::unique_ptr<DocumentFormat>> m_formats; // in the order they are asked
+    const DocumentFormat *m_own = nullptr;                  // new documents and saves
 };
 
 } // namespace vornak

@@ -1,7 +1,17 @@
 #include "comdlg.h"
 
+#include "core/messages.h"
+
+#include <QDateTime>
 #include <QFileDialog>
+#include <QFileSystemModel>
+#include <QHeaderView>
+#include <QIdentityProxyModel>
+#include <QLocale>
+#include <QSettings>
 #include <QStringList>
+#include <QTemporaryDir>
+#include <QTreeView>
 
 namespace vornak {
 namespace {
@@ -28,16 +38,78 @@ QString UsableSuffix(const QString &defaultExtension) {
     return suffix;
 }
 
+// The dialog's columns in Russian whatever the system's locale is: the file
+// model writes sizes and dates in the system's language and calls a folder
+// "Folder" in any.
+class RussianColumns final : public QIdentityProxyModel {
+public:
+    using QIdentityProxyModel::QIdentityProxyModel;
+    QVariant data(const QModelIndex &index, int role) const override {
+        const auto *files = qobject_cast<const QFileSystemModel *>(sourceModel());
+        if (role != Qt::DisplayRole || !files || index.column() < 1 || index.column() > 3)
+            return QIdentityProxyModel::data(index, role);
+        const QModelIndex source = mapToSource(index);
+        const QFileInfo info = files->fileInfo(source);
+        static const QLocale russian(QLocale::Russian, QLocale::Russia);
+        switch (index.column()) {
+        case 1:
+            return info.isDir() ? QString() : russian.formattedDataSize(info.size());
+        case 2:
+            if (info.isDir())
+                return text::kFolder;
+            break;
+        case 3:
+            return russian.toString(info.lastModified(), QLocale::ShortFormat);
+        }
+        return QIdentityProxyModel::data(index, role);
+    }
+};
+
+// The last folder a dialog was left in, for this run only.
+QString &LastFolder() {
+    static QString folder;
+    return folder;
+}
+
+// The dialog keeps its history of folders in the user's settings
+// (~/.config/QtProject.conf); this program's folders go into a directory of
+// its own that goes with the run.
+void KeepDialogHistoryInTheRun() {
+    static QTemporaryDir place;
+    static bool moved = false;
+    if (moved || !place.isValid())
+        return;
+    moved = true;
+    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, place.path());
+    QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, place.path());
+}
+
+void FitColumns(QFileDialog &dialog) {
+    if (auto *view = dialog.findChild<QTreeView *>(QStringLiteral("treeView")))
+        for (int column = 0; column < view->model()->columnCount(view->rootIndex()); ++column)
+            view->resizeColumnToContents(column);
+}
+
 QString RunDialog(QWidget *owner, const QList<FileFilter> &filters, const QString &title,
                   const QString &defaultExtension, QFileDialog::AcceptMode mode) {
+    KeepDialogHistoryInTheRun();
     QFileDialog dialog(owner, title);
+    dialog.setOption(QFileDialog::DontUseNativeDialog, true);
+    dialog.setProxyModel(new RussianColumns(&dialog));
     dialog.setAcceptMode(mode);
+    if (!LastFolder().isEmpty())
+        dialog.setDirectory(LastFolder());
     dialog.setNameFilters(NameFilters(filters));
     dialog.setDefaultSuffix(UsableSuffix(defaultExtension));
     dialog.setOption(QFileDialog::DontConfirmOverwrite, true);
     dialog.setOption(QFileDialog::DontUseNativeDialog, true);
     dialog.setFileMode(QFileDialog::AnyFile);
-    if (dialog.exec() != QDialog::Accepted)
+    if (auto *files = dialog.findChild<QFileSystemModel *>())
+        QObject::connect(files, &QFileSystemModel::directoryLoaded, &dialog,
+                         [&dialog] { FitColumns(dialog); });
+    const bool accepted = dialog.exec() == QDialog::Accepted;
+    LastFolder() = dialog.directory().absolutePath();
+    if (!accepted)
         return QString();
     const QStringList chosen = dialog.selectedFiles();
     return chosen.isEmpty() ? QString() : chosen.first();

@@ -1,11 +1,17 @@
 #include "printer_backend.h"
 
+#include "core/messages.h"
+
 #include <QAbstractTextDocumentLayout>
+#include <QCoreApplication>
+#include <QFile>
 #include <QFileInfo>
 #include <QFontDatabase>
+#include <QGuiApplication>
 #include <QPainter>
 #include <QPrinter>
 #include <QPrinterInfo>
+#include <QProgressDialog>
 #include <QTextDocument>
 
 #ifdef VORNAK_HAVE_CUPS
@@ -56,6 +62,9 @@ QString BeginFailure(const QPrinter &printer, const QString &pdfFile) {
             .arg(QFileInfo(pdfFile).absoluteFilePath());
     return QStringLiteral("Принтер %1 не готов к печати.").arg(printer.printerName());
 }
+
+// Pages printed without a progress window.
+constexpr int kPagesWithoutProgress = 3;
 
 } // namespace
 
@@ -112,8 +121,33 @@ bool PrinterBackend::endDocument(QString &error) {
     doc.documentLayout()->setPaintDevice(&printer);
     doc.setPageSize(page.size());
     const int pages = doc.pageCount();
+    // More than a few pages take a while: their progress is shown, with a
+    // way to stop.
+    std::unique_ptr<QProgressDialog> progress;
+    if (pages > kPagesWithoutProgress && QGuiApplication::instance()->inherits("QApplication")) {
+        progress = std::make_unique<QProgressDialog>(text::kPrintingProgress, text::kPrintingCancel,
+                                                     0, pages);
+        progress->setWindowTitle(QStringLiteral("Vornak"));
+        progress->setWindowModality(Qt::ApplicationModal);
+        progress->setMinimumDuration(0);
+        progress->setAutoClose(false);
+        progress->setValue(0);
+    }
     bool ok = true;
     for (int i = 0; i < pages && ok; ++i) {
+        if (progress) {
+            progress->setValue(i);
+            QCoreApplication::processEvents();
+            if (progress->wasCanceled()) {
+                // Stopped by the user: nothing goes to the printer.
+                printer.abort();
+                painter.end();
+                if (!m_pdfFile.isEmpty()) // nor into the file that stands for it
+                    QFile::remove(m_pdfFile);
+                m_job.reset();
+                return true;
+            }
+        }
         if (i > 0)
             ok = printer.newPage();
         painter.save();

@@ -38,6 +38,7 @@ std::vector<Answer> AnswersOf(Buttons buttons) {
     case Buttons::OkCancel:
         return {Answer::Ok, Answer::Cancel};
     case Buttons::YesNo:
+    case Buttons::YesNoDefaultNo:
         return {Answer::Yes, Answer::No};
     case Buttons::YesNoCancel:
         return {Answer::Yes, Answer::No, Answer::Cancel};
@@ -102,7 +103,9 @@ Answer QtDialogService::messageBox(const QString &text, Buttons buttons, Icon ic
         if (answer == Answer::Cancel)
             box.setEscapeButton(button);
     }
-    box.setDefaultButton(static_cast<QPushButton *>(made.front().first));
+    QAbstractButton *byDefault =
+        buttons == Buttons::YesNoDefaultNo ? made.back().first : made.front().first;
+    box.setDefaultButton(static_cast<QPushButton *>(byDefault));
     box.exec();
     QAbstractButton *clicked = box.clickedButton();
     for (const auto &[button, answer] : made)
@@ -113,7 +116,8 @@ Answer QtDialogService::messageBox(const QString &text, Buttons buttons, Icon ic
     for (Answer answer : answers)
         if (answer == Answer::Cancel)
             return Answer::Cancel;
-    return buttons == Buttons::YesNo ? Answer::No : Answer::Ok;
+    return buttons == Buttons::YesNo || buttons == Buttons::YesNoDefaultNo ? Answer::No
+                                                                           : Answer::Ok;
 }
 
 QString QtDialogService::inputBox(const QString &prompt, const QString &title,

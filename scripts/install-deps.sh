@@ -23,7 +23,7 @@ test=(
   cups cups-client printer-driver-cups-pdf poppler-utils
   espeak-ng sox pulseaudio pulseaudio-utils strace desktop-file-utils appstream man-db
   libgtest-dev libbenchmark-dev clang clang-format libclang-rt-14-dev
-  hyperfine gnupg openssl
+  hyperfine gnupg openssl dbus-daemon dbus-bin
   exfatprogs exfat-fuse xclip locales
 )
 package=(

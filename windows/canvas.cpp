@@ -9,10 +9,13 @@ Canvas::Canvas(QSize size) {
     reset(size);
 }
 
-bool Canvas::reset(QSize size) {
-    m_image = QImage(size.expandedTo(QSize(1, 1)), QImage::Format_RGB32);
+bool Canvas::reset(QSize size, qreal devicePixelRatio) {
+    const qreal ratio = devicePixelRatio > 1.0 ? devicePixelRatio : 1.0;
+    m_size = size.expandedTo(QSize(1, 1));
+    m_image = QImage((QSizeF(m_size) * ratio).toSize(), QImage::Format_RGB32);
     if (m_image.isNull())
         return false;
+    m_image.setDevicePixelRatio(ratio);
     m_image.fill(Qt::black);
     m_x = m_y = 0;
     return true;

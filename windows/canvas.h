@@ -17,9 +17,12 @@ public:
     explicit Canvas(QSize size);
 
     // A fresh, black drawing of `size` pixels; false when it cannot be had.
-    bool reset(QSize size);
+    // With a device pixel ratio above 1 (a scaled screen) the image holds
+    // that many device pixels to a pixel, so text is drawn at the screen's
+    // own resolution; every coordinate stays in pixels of `size`.
+    bool reset(QSize size, qreal devicePixelRatio = 1.0);
     const QImage &image() const { return m_image; }
-    QSize size() const { return m_image.size(); }
+    QSize size() const { return m_size; }
 
     // Fills the rectangle with corners (x1, y1) and (x2, y2), both included.
     void fillBox(int x1, int y1, int x2, int y2, const QColor &color);
@@ -33,6 +36,7 @@ public:
 
 private:
     QImage m_image;
+    QSize m_size;
     QFont m_font;
     QColor m_foreColor = Qt::black;
     int m_x = 0;

@@ -1,5 +1,6 @@
 #include "formkit.h"
 
+#include "platform/theme_colours.h"
 #include "platform/toolkit.h"
 
 #include <QApplication>
@@ -83,9 +84,9 @@ QStyle *StarStyle() {
 } // namespace
 
 void SetBackground(QWidget *widget, const QColor &color) {
-    QPalette palette = widget->palette();
-    palette.setColor(QPalette::Window, color);
-    widget->setPalette(palette);
+    // With the text colour that goes with it: a dark theme's white text would
+    // vanish on the window's pale colour.
+    SetBackgroundAndText(widget, color);
     widget->setAutoFillBackground(true);
 }
 
@@ -116,11 +117,8 @@ QPushButton *MakeButton(QWidget *parent, const QString &name, const QString &tex
     auto *button = new QPushButton(text, parent);
     button->setObjectName(name);
     button->setFont(font);
-    if (background) {
-        QPalette palette = button->palette();
-        palette.setColor(QPalette::Button, *background);
-        button->setPalette(palette);
-    }
+    if (background)
+        PaintButtonFlat(button, *background);
     PlaceInTwips(button, box.left, box.top, box.width, box.height);
     return button;
 }

@@ -1,6 +1,7 @@
 #include "frmEditor.h"
 
 #include "editor_text.h"
+#include "find_bar.h"
 #include "formkit.h"
 #include "session.h"
 
@@ -14,9 +15,11 @@
 #include "core/secret.h"
 #include "core/state.h"
 #include "core/storage.h"
+#include "core/text_import.h"
 #include "core/vault_service.h"
 #include "platform/comdlg.h"
 #include "platform/printing.h"
+#include "platform/theme_colours.h"
 #include "platform/toolkit.h"
 
 #include <QCloseEvent>
@@ -41,29 +44,15 @@ const QString kHideCaption = QStringLiteral("Скрыть сейчас");
 const QString kHideChangedCaption = QStringLiteral("Скрыть сейчас (документ изменен)");
 constexpr std::array<int, 3> kFontSizes = {8, 10, 12};
 
-// Makes a loaded text the whole content of the box, cursor at the start, with
-// nothing to undo (switching undo off drops the history). One insertion
-// through a cursor: setPlainText would walk the whole document a second time
-// to reset each piece's format, a tenth of the load for text in short lines.
-// The box holds no cursor meanwhile, so none is carried to the end of the
-// text, laid out there and brought back.
-void FillTextBox(QPlainTextEdit *box, const QString &text) {
-    QTextDocument *doc = box->document();
-    doc->setUndoRedoEnabled(false);
-    doc->clear();
-    box->setTextCursor(QTextCursor());
-    QTextCursor(doc).insertText(text);
-    doc->setUndoRedoEnabled(true);
-    doc->setModified(false);
-    box->setTextCursor(QTextCursor(doc));
-}
-
 // The layout rules were made for a classic window frame, whose borders,
 // caption and menu bar add 120 twips to the width and 725 twips to the height
 // of the inner area. Using those figures rather than whatever frame the
 // desktop draws keeps the button flush with the bottom edge everywhere.
 constexpr int kFrameWidthTwips = 120;
 constexpr int kFrameHeightTwips = 725;
+
+// Room kept above the window for a title bar the desktop adds.
+constexpr int kTitleAllowance = 32;
 
 int PixelsToTwips(int pixels) {
     return pixels * 15;
@@ -104,7 +93,7 @@ frmEditor::frmEditor(Session &session) : m_session(session) {
     central->setObjectName(QStringLiteral("central"));
     setCentralWidget(central);
 
-    Text1 = new QPlainTextEdit(central);
+    Text1 = new EditorTextBox(central);
     Text1->setObjectName(QStringLiteral("Text1"));
     PlaceInTwips(Text1, 0, 0, 7455, 4335);
     Text1->setFont(MakeFont(Face::Tahoma, 9.75));
@@ -113,9 +102,11 @@ frmEditor::frmEditor(Session &session) : m_session(session) {
     Text1->setLineWrapMode(QPlainTextEdit::WidgetWidth);
     Text1->setWordWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
     Text1->setTabChangesFocus(true);
-    QPalette palette = Text1->palette();
-    palette.setColor(QPalette::Base, QColor(0xFF, 0xE0, 0xC0));
-    Text1->setPalette(palette);
+    // The text's own colour goes with the pale background, whatever the theme.
+    SetBackgroundAndText(Text1, QColor(0xFF, 0xE0, 0xC0));
+    Text1->setAccessibleName(text::kDocumentTextName);
+    findBar = new FindBar(Text1);
+    InstallFindShortcuts(this, findBar);
     Text1->installEventFilter(this);
     connect(Text1, &QPlainTextEdit::textChanged, this, &frmEditor::Text1_Change);
 
@@ -189,8 +180,18 @@ void frmEditor::Form_Load() {
     setWindowState(Qt::WindowNoState);
     const int menuHeight = menuBar()->sizeHint().height();
     QRect inner = TwipsRect(1605, 2715, 7755, 4845);
-    if (const QScreen *screen = QGuiApplication::primaryScreen())
+    if (const QScreen *screen = QGuiApplication::primaryScreen()) {
         inner.translate(screen->geometry().topLeft());
+        // On a small or scaled screen the window is moved up, and made
+        // smaller if need be, so that its lower edge stays on the screen.
+        const QRect free =
+            screen->availableGeometry().adjusted(0, menuHeight + kTitleAllowance, 0, 0);
+        inner.setSize(inner.size().boundedTo(free.size()));
+        if (inner.bottom() > free.bottom())
+            inner.moveBottom(free.bottom());
+        if (inner.right() > free.right())
+            inner.moveRight(free.right());
+    }
     setGeometry(inner.adjusted(0, -menuHeight, 0, 0));
 }
 
@@ -199,12 +200,13 @@ void frmEditor::LoadDocument(const QString &name, const QByteArray &plain, const
     m_onDisk = onDisk;
     Form_Load();
     setWindowTitle(windowTitle() + name);
+    findBar->closeBar();
     if (encoding == TextEncoding::Utf8) {
         QString text = QString::fromUtf8(plain);
-        FillTextBox(Text1, ToWidgetText(text));
+        Text1->setStoredText(text);
         WipeString(text);
     } else {
-        FillTextBox(Text1, BytesToWidgetText(plain));
+        Text1->loadPlainBytes(plain);
     }
     MarkUnchanged();
     show();
@@ -214,11 +216,11 @@ void frmEditor::LoadDocument(const QString &name, const QByteArray &plain, const
 }
 
 QString frmEditor::Text() const {
-    return FromWidgetText(Text1->document()->toRawText());
+    return Text1->storedText();
 }
 
 void frmEditor::SetText(const QString &text) {
-    Text1->setPlainText(ToWidgetText(text));
+    Text1->setStoredText(text);
 }
 
 void frmEditor::MarkUnchanged() {
@@ -296,6 +298,7 @@ bool frmEditor::Save() {
     const QString target = SaveTarget();
     if (target.isEmpty())
         return false;
+    const bool recreated = !StampOf(target).exists;
     SetHourglass(this, true);
     const Outcome saved = m_session.vault().save(target, text);
     SetHourglass(this, false);
@@ -309,7 +312,10 @@ bool frmEditor::Save() {
         // Saved beside the changed document: the editor goes on with its own.
         state.DocPath = target;
         setWindowTitle(QStringLiteral("Vornak: ") + QFileInfo(target).fileName());
-        emit savedAsNewDocument();
+        emit documentFileMade();
+    } else if (recreated) {
+        // The document had been deleted or renamed: the list shows it again.
+        emit documentFileMade();
     }
     m_onDisk = StampOf(target);
     MarkUnchanged();
@@ -318,14 +324,22 @@ bool frmEditor::Save() {
 
 void frmEditor::Print() {
     if (MsgBox(text::kPrinterReady, Buttons::OkCancel, Icon::None, text::kEditorPrintTitle) ==
-        Answer::Ok)
+        Answer::Ok) {
+        SetHourglass(this, true);
         PrintText(Text());
+        SetHourglass(this, false);
+    }
 }
 
 void frmEditor::Export() {
     const QString path =
         SaveDialog(this, AllFiles(), text::kFileDialogTitle, QStringLiteral("*.*"));
     if (path.isEmpty())
+        return;
+    // A device or a pipe is written into, not replaced: no question there.
+    if (QFileInfo(path).isFile() &&
+        MsgBox(text::ExportReplaceQuestion(QFileInfo(path).fileName()), Buttons::YesNoDefaultNo,
+               Icon::Question, text::kFileDialogTitle) != Answer::Yes)
         return;
     const QString text = Text();
     if (!ConfirmRepresentable(text))
@@ -335,16 +349,20 @@ void frmEditor::Export() {
 }
 
 void frmEditor::Import() {
-    const QString path =
-        OpenDialog(this, AllFiles(), text::kFileDialogTitle, QStringLiteral("*.*"));
+    const QString path = OpenDialog(this, AllFiles(), text::kImportTitle, QStringLiteral("*.*"));
     if (path.isEmpty())
         return;
-    const QString added = CRLF + m_session.vault().importText(path);
+    // UTF-8, UTF-16 or the documents' own code page, told apart by the bytes;
+    // characters the document cannot keep are asked about at the next save.
+    const ImportFileResult read = ReadImportFile(path);
+    if (!read.ok)
+        ShowReadFailure(Outcome::failed(Fault::ReadFailed, read.error));
+    const QString added = CRLF + (read.ok ? read.imported.text : QString());
     // Appending in place equals setting the whole text anew, without
     // rebuilding a large document.
     QTextCursor cursor(Text1->document());
     cursor.movePosition(QTextCursor::End);
-    cursor.insertText(ToWidgetText(added));
+    Text1->insertStoredText(cursor, added);
 }
 
 void frmEditor::InsertDateTime() {
@@ -354,7 +372,7 @@ void frmEditor::InsertDateTime() {
                           locale.toString(now.time(), TimeWithSecondsFormat(locale)) + CRLF;
     QTextCursor cursor(Text1->document());
     cursor.movePosition(QTextCursor::Start);
-    cursor.insertText(ToWidgetText(stamp));
+    Text1->insertStoredText(cursor, stamp);
 }
 
 void frmEditor::mnuItemFont_Click(int index) {
@@ -400,6 +418,13 @@ void frmEditor::ApplyResizeRules() {
         cmdHide->move(cmdHide->x(), TwipsToPixels(buttonTop));
 }
 
+bool frmEditor::SaveRefusedWhileFrozen() {
+    if (!m_session.state().Frozen)
+        return false;
+    MsgBox(text::kFrozenNotSaved, Buttons::Ok, Icon::Information, text::kUnsavedTitle);
+    return true;
+}
+
 void frmEditor::closeEvent(QCloseEvent *event) {
     State &state = m_session.state();
     // Without a document the window is closed already: nothing to ask.
@@ -411,7 +436,7 @@ void frmEditor::closeEvent(QCloseEvent *event) {
             return;
         }
         // A failed (or declined) save keeps the window and its text.
-        if (answer == Answer::Yes && !Save()) {
+        if (answer == Answer::Yes && (SaveRefusedWhileFrozen() || !Save())) {
             event->ignore();
             return;
         }

@@ -1,6 +1,8 @@
 #pragma once
 
 #include "core/document_format.h"
+#include "editor_text_box.h"
+
 #include "core/file_stamp.h"
 
 #include <QMainWindow>
@@ -8,11 +10,11 @@
 #include <array>
 
 class QAction;
-class QPlainTextEdit;
 class QPushButton;
 
 namespace vornak {
 
+class FindBar;
 class Session;
 
 // The editor of the one open document.
@@ -52,14 +54,17 @@ public:
     void mnuItemFont_Click(int index);
     void Help();
 
-    QPlainTextEdit *Text1 = nullptr;
+    EditorTextBox *Text1 = nullptr;
+    FindBar *findBar = nullptr;
     QPushButton *cmdHide = nullptr;
     std::array<QAction *, 3> mnuItemFont{};
 
 signals:
     void freezeRequested();
-    // The text went to a new document beside the one that changed on disk.
-    void savedAsNewDocument();
+    // The text went to a file the list does not show yet: a new document
+    // beside the one that changed on disk, or its own made anew after it
+    // was deleted or renamed.
+    void documentFileMade();
 
 protected:
     void closeEvent(QCloseEvent *event) override;
@@ -80,6 +85,8 @@ private:
     // kept), or "" for no save at all.
     QString SaveTarget();
     QString AskNewName();
+    // Closing asked to save while frozen: there is no password to save with.
+    bool SaveRefusedWhileFrozen();
 
     FileStamp m_onDisk;
 

@@ -18,6 +18,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScreen>
+#include <QTimer>
 
 namespace vornak {
 namespace {
@@ -58,6 +59,8 @@ frmMain::frmMain(Session &session)
         MakePicture(this, QStringLiteral("Image1"), ProgramPicture(), {6240, 1800, 1200, 1200});
     Label2 = MakeLabel(this, QStringLiteral("Label2"), kMakerNotice, {360, 7560, 3495, 735},
                        DefaultControlFont(), QColor(Qt::white));
+
+    lbl->setBuddy(txt); // what a screen reader calls the password box
 
     const QList<QWidget *> loginControls{cmdEnter, cmdCancel, txt, lbl, Label1};
     for (QWidget *control : loginControls)
@@ -123,7 +126,7 @@ void frmMain::RevealBackdrop() {
 }
 
 bool frmMain::DrawBackdrop() {
-    if (!m_canvas.reset(size()))
+    if (!m_canvas.reset(size(), devicePixelRatioF()))
         return false;
     vornak::DrawBackdrop(m_canvas, m_caption);
     update();
@@ -153,11 +156,54 @@ void frmMain::paintEvent(QPaintEvent *) {
 // always reaches the bottom edge.
 void frmMain::resizeEvent(QResizeEvent *event) {
     QWidget::resizeEvent(event);
-    if (m_canvas.image().isNull() || m_canvas.size() == size())
+    KeepControlsInside();
+    if (m_canvas.image().isNull() ||
+        (m_canvas.size() == size() && m_canvas.image().devicePixelRatio() == devicePixelRatioF()))
         return;
     m_canvas.setFont(MakeFont(Face::Tahoma, 36));
     if (DrawBackdrop() && m_sloganWritten)
         WriteSlogan();
+}
+
+// The controls stand where their design puts them; on a screen too short for
+// that (a scaled one: at 200 % a 1366 x 768 screen is 683 x 384 pixels) the
+// texts and controls below the picture move up together, keeping their
+// spacing, so that the lowest is whole; a control still too wide or too low
+// is moved in.
+void frmMain::KeepControlsInside() {
+    const char *const designPlace = "designPlace";
+    const QList<QWidget *> controls =
+        findChildren<QWidget *>(QString(), Qt::FindDirectChildrenOnly);
+    int lowest = 0;
+    int highest = height();
+    for (QWidget *control : controls) {
+        if (!control->property(designPlace).isValid())
+            control->setProperty(designPlace, control->geometry());
+        const QRect place = control->property(designPlace).toRect();
+        lowest = qMax(lowest, place.bottom() + 1);
+        if (control != Image1)
+            highest = qMin(highest, place.top());
+    }
+    const int lift = qBound(0, lowest - height(), highest);
+    for (QWidget *control : controls) {
+        QRect rect = control->property(designPlace).toRect();
+        if (control != Image1)
+            rect.translate(0, -lift);
+        rect.setSize(rect.size().boundedTo(size()));
+        if (rect.right() >= width())
+            rect.moveRight(width() - 1);
+        if (rect.bottom() >= height())
+            rect.moveBottom(height() - 1);
+        control->setGeometry(rect);
+    }
+}
+
+// The backdrop cannot be moved: a window manager's Alt+drag puts it back.
+void frmMain::moveEvent(QMoveEvent *event) {
+    QWidget::moveEvent(event);
+    const QScreen *screen = this->screen();
+    if (screen && pos() != screen->geometry().topLeft())
+        QTimer::singleShot(0, this, &frmMain::CoverScreen);
 }
 
 void frmMain::ShowLoginControls(bool visible) {

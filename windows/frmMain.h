@@ -57,6 +57,7 @@ protected:
     void showEvent(QShowEvent *event) override;
     void paintEvent(QPaintEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
+    void moveEvent(QMoveEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
     void changeEvent(QEvent *event) override;
 
@@ -65,6 +66,7 @@ private:
     bool DrawBackdrop();
     void WriteSlogan();
     void CoverScreen();
+    void KeepControlsInside();
 
     Session &m_session;
     Canvas m_canvas;

@@ -8,6 +8,7 @@
 #include "core/cryptmod.h"
 #include "core/docname.h"
 #include "core/fileio.h"
+#include "core/idle_setting.h"
 #include "core/messagebox.h"
 #include "core/messages.h"
 #include "core/reports.h"
@@ -17,8 +18,10 @@
 #include "platform/file_list.h"
 #include "platform/printing.h"
 #include "platform/sound.h"
+#include "platform/theme_colours.h"
 #include "platform/toolkit.h"
 
+#include <QActionGroup>
 #include <QCloseEvent>
 #include <QFile>
 #include <QFileInfo>
@@ -40,11 +43,9 @@ QPushButton *MakeButton(QWidget *parent, const char *name, const QString &text, 
     auto *button = new QPushButton(text, parent);
     button->setObjectName(QLatin1String(name));
     PlaceInTwips(button, left, top, width, height);
-    if (background) {
-        QPalette palette = button->palette();
-        palette.setColor(QPalette::Button, QColor::fromRgb(background));
-        button->setPalette(palette);
-    }
+    // Flat in exactly the colour given, its caption in the colour that goes with it.
+    if (background)
+        PaintButtonFlat(button, QColor::fromRgb(background));
     // A focused button answers Enter itself; elsewhere Enter means Open.
     button->setAutoDefault(true);
     return button;
@@ -59,13 +60,14 @@ frmStart::frmStart(Session &session) : m_session(session) {
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                    Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
                    Qt::WindowCloseButtonHint);
-    QPalette palette = this->palette();
-    palette.setColor(QPalette::Window, QColor(0xC0, 0xC0, 0xFF));
-    setPalette(palette);
+    SetBackgroundAndText(this, QColor(0xC0, 0xC0, 0xFF));
     setAutoFillBackground(true);
     setFont(DefaultControlFont());
     BuildControls();
     BuildMenus();
+    // The menus are the desktop's, as in the editor: the window's pale colour
+    // would leave a dark theme's pale menu text unreadable.
+    UseDesktopColours(menuBar());
     // Fixed single border: the inner area keeps its size, the menu bar above it.
     layout()->setSizeConstraint(QLayout::SetFixedSize);
 }
@@ -90,11 +92,10 @@ void frmStart::BuildControls() {
     File1 = new FileList(central);
     File1->setObjectName(QStringLiteral("File1"));
     PlaceInTwips(File1, 0, 480, 5055, 3930);
-    QPalette listPalette = File1->palette();
-    listPalette.setColor(QPalette::Base, QColor(0xC0, 0xC0, 0xFF));
-    listPalette.setColor(QPalette::Text, QColor(0x00, 0x40, 0x00));
-    File1->setPalette(listPalette);
+    SetBackgroundAndText(File1, QColor(0xC0, 0xC0, 0xFF), QColor(0x00, 0x40, 0x00));
     File1->setToolTip(QStringLiteral("Чтобы открыть файл, дважды кликните на нем"));
+    Label1->setBuddy(File1);
+    File1->setAccessibleName(text::kDocumentListName);
     File1->setPattern(text::kDocumentPattern);
     File1->setSystemFiles(true);
 
@@ -166,6 +167,8 @@ void frmStart::BuildMenus() {
     special->addSeparator();
     item(special, "mnuItemPrint", QStringLiteral("Печать"), QKeySequence(Qt::CTRL | Qt::Key_P),
          &frmStart::Print);
+    special->addSeparator();
+    BuildIdleMenu(special);
 
     QMenu *media = menuBar()->addMenu(QStringLiteral("Медиа"));
     media->setObjectName(QStringLiteral("mnuMedia"));
@@ -176,6 +179,36 @@ void frmStart::BuildMenus() {
     help->setObjectName(QStringLiteral("mnuHelp"));
     item(help, "mnuItemAbout", QStringLiteral("О программе"), QKeySequence(Qt::CTRL | Qt::Key_A),
          &frmStart::About);
+}
+
+void frmStart::BuildIdleMenu(QMenu *parent) {
+    QMenu *idle = parent->addMenu(text::kIdleMenu);
+    idle->setObjectName(QStringLiteral("mnuIdle"));
+    auto *group = new QActionGroup(idle);
+    for (const int minutes : {0, 5, 15, 30}) {
+        QAction *action =
+            idle->addAction(minutes == 0 ? text::kIdleNever : text::IdleAfter(minutes));
+        action->setObjectName(QStringLiteral("mnuItemIdle%1").arg(minutes));
+        action->setCheckable(true);
+        action->setData(minutes);
+        group->addAction(action);
+        connect(action, &QAction::triggered, this, [this, minutes] { ChooseIdleMinutes(minutes); });
+    }
+    // The file is the setting: what it holds now is what is checked.
+    connect(idle, &QMenu::aboutToShow, this, [group] {
+        const int stored = ReadIdleMinutes(kSettingsFile);
+        for (QAction *action : group->actions())
+            action->setChecked(action->data().toInt() == stored);
+    });
+}
+
+void frmStart::ChooseIdleMinutes(int minutes) {
+    const IoResult written = WriteIdleMinutes(kSettingsFile, minutes);
+    if (!written.ok) {
+        MsgBox(text::kIdleWriteFailed + CRLF2 + written.error, Buttons::Ok, Icon::Exclamation);
+        return;
+    }
+    emit idleMinutesChosen(minutes);
 }
 
 void frmStart::cmdHide_Click() {
@@ -220,7 +253,7 @@ void frmStart::Create() {
     const Result<bool> existing = vault.exists(name.value);
     if (!existing.ok())
         return fail(existing.why);
-    if (existing.value && MsgBox(text::DocumentExistsQuestion(name.value), Buttons::YesNo,
+    if (existing.value && MsgBox(text::DocumentExistsQuestion(name.value), Buttons::YesNoDefaultNo,
                                  Icon::Information, text::kCreateTitle) != Answer::Yes)
         return;
     // A failed write has said so; there is no document to edit.
@@ -256,7 +289,7 @@ void frmStart::Delete() {
     const QString name = File1->fileName();
     if (name.isEmpty()) {
         MsgBox(text::kChooseFile, Buttons::Ok, Icon::Information);
-    } else if (MsgBox(text::DeleteQuestion(name), Buttons::YesNo, Icon::Question,
+    } else if (MsgBox(text::DeleteQuestion(name), Buttons::YesNoDefaultNo, Icon::Question,
                       text::kDeleteTitle) == Answer::Yes) {
         SetHourglass(this, true);
         const Outcome removed = m_session.vault().remove(name);
@@ -293,8 +326,8 @@ void frmStart::Rename() {
         const Result<bool> existing = vault.exists(name.value);
         if (!existing.ok())
             return fail(existing.why);
-        if (existing.value &&
-            MsgBox(text::kRenameExistsQuestion, Buttons::YesNo, Icon::Information) != Answer::Yes)
+        if (existing.value && MsgBox(text::kRenameExistsQuestion, Buttons::YesNoDefaultNo,
+                                     Icon::Information) != Answer::Yes)
             return;
     }
     // A failed rename leaves the list as it was, the name still selected.

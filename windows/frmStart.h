@@ -4,6 +4,7 @@
 
 class QAction;
 class QLabel;
+class QMenu;
 class QPushButton;
 
 namespace vornak {
@@ -55,6 +56,8 @@ public:
 signals:
     void freezeRequested();
     void minimizedChanged(bool minimized);
+    // The idle time chosen in the menu, once it is in the settings file.
+    void idleMinutesChosen(int minutes);
 
 protected:
     void closeEvent(QCloseEvent *event) override;
@@ -65,6 +68,8 @@ protected:
 private:
     void BuildControls();
     void BuildMenus();
+    void BuildIdleMenu(QMenu *parent);
+    void ChooseIdleMinutes(int minutes);
     Session &m_session;
     bool m_centred = false;
 };

@@ -19,6 +19,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QFrame>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 
@@ -56,22 +57,22 @@ frmWelcome::frmWelcome(Session &session)
                              "пароль, при вводе которого вы будете получать доступ к вашим "
                              "данным."),
               {120, 240, 5655, 495}, DefaultControlFont(), black);
-    MakeLabel(Frame1, QStringLiteral("Label4"), QStringLiteral("Пароль:"), {960, 840, 1215, 255},
-              bold975, maroon, true);
+    QLabel *Label4 = MakeLabel(Frame1, QStringLiteral("Label4"), QStringLiteral("Пароль:"),
+                               {960, 840, 1215, 255}, bold975, maroon, true);
     txtPassword = MakeTextBox(Frame1, QStringLiteral("txtPassword"), {2160, 840, 3615, 285},
                               DefaultControlFont());
     MaskWithStars(txtPassword);
-    MakeLabel(Frame1, QStringLiteral("Label5"), QStringLiteral("Подтверждение:"),
-              {240, 1200, 1935, 375}, bold975, maroon, true);
+    QLabel *Label5 = MakeLabel(Frame1, QStringLiteral("Label5"), QStringLiteral("Подтверждение:"),
+                               {240, 1200, 1935, 375}, bold975, maroon, true);
     txtConfirm = MakeTextBox(Frame1, QStringLiteral("txtConfirm"), {2160, 1200, 3615, 285},
                              DefaultControlFont());
     MaskWithStars(txtConfirm);
     MakeLabel(Frame1, QStringLiteral("Label8"),
               QStringLiteral("Внимание! Изменить пароль позже будет нельзя!"),
               {240, 1560, 5775, 255}, bold975, QColor(0xFF, 0x00, 0x00));
-    MakeLabel(Frame1, QStringLiteral("Label6"), QStringLiteral("Расположение будущих данных:"),
-              {240, 1920, 4335, 255}, MakeFont(Face::MsSansSerif, 12, true),
-              QColor(0xC0, 0x40, 0x00));
+    QLabel *Label6 = MakeLabel(
+        Frame1, QStringLiteral("Label6"), QStringLiteral("Расположение будущих данных:"),
+        {240, 1920, 4335, 255}, MakeFont(Face::MsSansSerif, 12, true), QColor(0xC0, 0x40, 0x00));
     txtPath = MakeTextBox(Frame1, QStringLiteral("txtPath"), {360, 2280, 5415, 285},
                           DefaultControlFont());
     MakeLabel(Frame1, QStringLiteral("Label7"),
@@ -84,6 +85,11 @@ frmWelcome::frmWelcome(Session &session)
                           {3120, 3480, 1215, 375}, DefaultControlFont(), green);
     cmdCancel = MakeButton(Frame1, QStringLiteral("cmdCancel"), QStringLiteral("&Отмена"),
                            {4560, 3480, 1215, 375}, DefaultControlFont(), green);
+
+    // A screen reader names each box by the label beside it.
+    Label4->setBuddy(txtPassword);
+    Label5->setBuddy(txtConfirm);
+    Label6->setBuddy(txtPath);
 
     setTabOrder(txtPassword, txtConfirm);
     setTabOrder(txtConfirm, txtPath);

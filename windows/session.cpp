@@ -1,5 +1,6 @@
 #include "session.h"
 
+#include "auto_freeze.h"
 #include "formkit.h"
 #include "frmEditor.h"
 #include "frmMain.h"
@@ -25,7 +26,9 @@
 
 namespace vornak {
 
-Session::Session() : m_vault(std::make_unique<VaultService>(m_state)) {}
+Session::Session()
+    : m_vault(std::make_unique<VaultService>(m_state)),
+      m_autoFreeze(std::make_unique<AutoFreeze>(*this)) {}
 
 // Windows are destroyed in the reverse order of their dependencies.
 Session::~Session() {
@@ -34,6 +37,7 @@ Session::~Session() {
     m_welcome.reset();
     m_splash.reset();
     m_main.reset();
+    m_autoFreeze.reset();
 }
 
 frmMain &Session::main() {
@@ -70,6 +74,8 @@ frmStart &Session::start() {
         m_start = std::make_unique<frmStart>(*this);
         connect(m_start.get(), &frmStart::freezeRequested, this, &Session::freeze);
         connect(m_start.get(), &frmStart::minimizedChanged, this, &Session::listMinimized);
+        connect(m_start.get(), &frmStart::idleMinutesChosen, m_autoFreeze.get(),
+                &AutoFreeze::setIdleMinutes);
     }
     return *m_start;
 }
@@ -78,7 +84,7 @@ frmEditor &Session::editor() {
     if (!m_editor) {
         m_editor = std::make_unique<frmEditor>(*this);
         connect(m_editor.get(), &frmEditor::freezeRequested, this, &Session::freeze);
-        connect(m_editor.get(), &frmEditor::savedAsNewDocument, this, [this] {
+        connect(m_editor.get(), &frmEditor::documentFileMade, this, [this] {
             if (m_start)
                 m_start->File1->refresh();
         });
@@ -154,6 +160,10 @@ bool Session::login(const QString &typed) {
         return false;
     }
     m_state.Password = typed;
+    // A setup window opened at an earlier login has no more to do. Hidden,
+    // not closed: its closing ends the program.
+    if (hasWelcome() && welcome().isVisible())
+        welcome().hide();
     // Copies left by a save that was cut short (a crash, a kill) go away in
     // the background: a vault of many documents is not read through twice
     // before the list shows.
@@ -194,6 +204,10 @@ bool Session::login(const QString &typed) {
     if (EndsWithSeparator(directory) && !QDir(directory).isRoot())
         directory.chop(1);
     start().SetListDirectory(directory);
+    // Frozen while minimized, the list comes back minimized: the desktop is
+    // uncovered as it was, not hidden behind the backdrop.
+    if (start().isMinimized())
+        backdrop.hide();
     return true;
 }
 

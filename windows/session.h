@@ -12,6 +12,7 @@
 
 namespace vornak {
 
+class AutoFreeze;
 class VaultService;
 class frmMain;
 class frmSplash;
@@ -41,6 +42,8 @@ public:
 
     State &state() { return m_state; }
     VaultService &vault() { return *m_vault; }
+    // The freezes on lock, sleep and idle.
+    AutoFreeze &autoFreeze() { return *m_autoFreeze; }
 
     frmMain &main();
     frmSplash &splash();
@@ -89,6 +92,7 @@ private:
 
     State m_state;
     std::unique_ptr<VaultService> m_vault;
+    std::unique_ptr<AutoFreeze> m_autoFreeze;
     StaleCopySweep m_sweep;
     VaultLock m_lock;               // held from the first login to the end of the run
     bool m_editorWasActive = false; // at the last freeze

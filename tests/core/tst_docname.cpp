@@ -35,6 +35,8 @@ private slots:
         row("dot", ".", "", "", "", "«.»");
         row("dot dot", "..", "", "", "", "«.»");
         row("dot dot extension", "...vnk", "", "", "", "«.»");
+        // Nothing but spaces names nothing the user could find in the list.
+        row("spaces only", "   ", "", "", "   .vnk", "пробел");
         row("slash", "a/b", "", "", "", "«/»");
         row("backslash", "a\\b", "", "", "", "«/»");
         row("trailing slash", "a/", "", "", "", "«/»");

@@ -14,6 +14,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+#include <QTreeView>
 
 using namespace vornak;
 using namespace vornak::test;
@@ -211,6 +212,55 @@ private slots:
         QCOMPARE(Show(false, "*.*"), QString());
         listed.sort();
         QCOMPARE(listed, (QStringList{"README", "notes.txt", "Заметки"}));
+    }
+
+    // Under the C locale (as this test runs) the columns still speak Russian
+    // and fit their texts; the next dialog of the run opens where the last
+    // one was left; no history goes into the user's settings.
+    void russianColumnsAndAFolderForTheRunOnly() {
+        QTemporaryDir home, dir;
+        qputenv("HOME", home.path().toUtf8());
+        qputenv("XDG_CONFIG_HOME", home.filePath(".config").toUtf8());
+        WriteBytes(dir.filePath("notes.txt"), "abc");
+        QDir(dir.path()).mkdir("sub");
+        QStringList sizes, kinds, dates;
+        bool fitted = false;
+        WhenModalShown([&](QWidget *widget) {
+            auto *dialog = qobject_cast<QFileDialog *>(widget);
+            QVERIFY(dialog);
+            dialog->setDirectory(dir.path());
+            auto *view = dialog->findChild<QTreeView *>("treeView");
+            QVERIFY(view);
+            for (int i = 0; i < 300 && view->model()->rowCount(view->rootIndex()) < 2; ++i)
+                QTest::qWait(10);
+            QTest::qWait(100);
+            const QModelIndex root = view->rootIndex();
+            for (int row = 0; row < view->model()->rowCount(root); ++row) {
+                sizes << view->model()->index(row, 1, root).data().toString();
+                kinds << view->model()->index(row, 2, root).data().toString();
+                dates << view->model()->index(row, 3, root).data().toString();
+            }
+            fitted =
+                view->columnWidth(3) >= view->fontMetrics().horizontalAdvance(dates.value(0)) &&
+                view->columnWidth(1) >= view->fontMetrics().horizontalAdvance(sizes.join(""));
+            dialog->reject();
+        });
+        QCOMPARE(Show(false, "*.*"), QString());
+        QVERIFY2(kinds.contains("Папка"), qPrintable(kinds.join('|')));
+        QVERIFY2(sizes.join("").contains("байт"), qPrintable(sizes.join('|')));
+        const QString today = QDate::currentDate().toString("dd.MM.yyyy");
+        QVERIFY2(dates.value(0).startsWith(today), qPrintable(dates.join('|')));
+        QVERIFY(fitted);
+
+        QString openedIn;
+        WhenModalShown([&](QWidget *widget) {
+            auto *dialog = qobject_cast<QFileDialog *>(widget);
+            openedIn = dialog->directory().absolutePath();
+            dialog->reject();
+        });
+        Show(true, "*.*");
+        QCOMPARE(openedIn, QDir(dir.path()).absolutePath());
+        QVERIFY(!QFile::exists(home.filePath(".config/QtProject.conf")));
     }
 };
 

@@ -4,10 +4,15 @@
 #include "support/fake_services.h"
 #include "support/scripted_dialogs.h"
 
+#include <QApplication>
+#include <QFileInfo>
 #include <QPrinterInfo>
 #include <QProcess>
+#include <QProgressDialog>
+#include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 
 using namespace vornak;
 using namespace vornak::test;
@@ -146,6 +151,36 @@ private slots:
             read << onPage;
         }
         QCOMPARE(read, lines);
+    }
+
+    // More than a few pages: a progress window with "Отмена", which stops
+    // the job with nothing printed; a short text prints without one.
+    void manyPagesShowProgressAndCanBeStopped() {
+        QStringList lines;
+        for (int i = 1; i <= 600; ++i)
+            lines << QStringLiteral("Строка %1").arg(i);
+        QTemporaryDir dir;
+        const QString pdf = dir.filePath("long.pdf");
+        PrinterBackend backend(pdf);
+        SetPrintBackend(&backend);
+        QString label, button;
+        QTimer looking;
+        looking.setInterval(5);
+        QObject::connect(&looking, &QTimer::timeout, [&] {
+            for (QWidget *w : QApplication::topLevelWidgets())
+                if (auto *progress = qobject_cast<QProgressDialog *>(w);
+                    progress && w->isVisible()) {
+                    label = progress->labelText();
+                    button = progress->findChild<QPushButton *>()->text();
+                    progress->cancel();
+                }
+        });
+        looking.start();
+        PrintText(lines.join(QLatin1String("\r\n")));
+        SetPrintBackend(nullptr);
+        QCOMPARE(label, "Печать...");
+        QCOMPARE(button, "Отмена");
+        QVERIFY(!QFileInfo::exists(pdf));
     }
 
     void longLinesWrapWithinThePage() {

@@ -81,6 +81,13 @@ private slots:
         QTest::newRow("Yes/No: No") << Buttons::YesNo << "click:Нет" << Answer::No << yesNo;
         QTest::newRow("Yes/No closed is No") << Buttons::YesNo << "close" << Answer::No << yesNo;
         QTest::newRow("Yes/No: Enter is Yes") << Buttons::YesNo << "enter" << Answer::Yes << yesNo;
+        // A question whose "Да" destroys something: Enter keeps the data.
+        QTest::newRow("destructive: Enter is No")
+            << Buttons::YesNoDefaultNo << "enter" << Answer::No << yesNo;
+        QTest::newRow("destructive: Esc is No")
+            << Buttons::YesNoDefaultNo << "escape" << Answer::No << yesNo;
+        QTest::newRow("destructive: Yes")
+            << Buttons::YesNoDefaultNo << "click:Да" << Answer::Yes << yesNo;
         QTest::newRow("Yes/No/Cancel: No")
             << Buttons::YesNoCancel << "click:Нет" << Answer::No << yesNoCancel;
         QTest::newRow("Yes/No/Cancel closed")

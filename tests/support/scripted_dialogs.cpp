@@ -14,6 +14,8 @@ const char *Name(Buttons b) {
         return "OkCancel";
     case Buttons::YesNo:
         return "YesNo";
+    case Buttons::YesNoDefaultNo:
+        return "YesNoDefaultNo";
     case Buttons::YesNoCancel:
         return "YesNoCancel";
     case Buttons::RetryCancel:
@@ -29,6 +31,7 @@ bool Offers(Buttons buttons, Answer answer) {
     case Buttons::OkCancel:
         return answer == Answer::Ok || answer == Answer::Cancel;
     case Buttons::YesNo:
+    case Buttons::YesNoDefaultNo:
         return answer == Answer::Yes || answer == Answer::No;
     case Buttons::YesNoCancel:
         return answer == Answer::Yes || answer == Answer::No || answer == Answer::Cancel;
@@ -102,7 +105,8 @@ Answer ScriptedDialogs::messageBox(const QString &text, Buttons buttons, Icon ic
         return Answer::Ok;
     if (m_answers.isEmpty()) {
         Fail(QStringLiteral("unexpected ") + Describe(box));
-        return buttons == Buttons::YesNo ? Answer::No : Answer::Cancel;
+        return buttons == Buttons::YesNo || buttons == Buttons::YesNoDefaultNo ? Answer::No
+                                                                               : Answer::Cancel;
     }
     const Answer answer = m_answers.dequeue();
     if (!Offers(buttons, answer))

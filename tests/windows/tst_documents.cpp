@@ -74,6 +74,7 @@ private slots:
         QCOMPARE(del.text, "Вы уверены, что хотите удалить этот материал:  Письмо.vnk ?");
         QCOMPARE(del.icon, Icon::Question);
         QCOMPARE(del.title, "Удаление");
+        QCOMPARE(del.buttons, Buttons::YesNoDefaultNo); // Enter keeps the document
         QVERIFY(s.names().isEmpty());
         QVERIFY(!QFile::exists(s.doc("Письмо.vnk")));
     }
@@ -241,6 +242,7 @@ private slots:
         QCOMPARE(shown[1].text, "Материал с именем \r\nплан.vnk\r\n уже существует. Перезаписать?");
         QCOMPARE(shown[1].icon, Icon::Information);
         QCOMPARE(shown[1].title, "Создание нового файла");
+        QCOMPARE(shown[1].buttons, Buttons::YesNoDefaultNo);
         if (Answer(answer) == Answer::Yes) {
             QCOMPARE(ReadBytes(s.doc("план.vnk")), QByteArray("\r\n"));
             QVERIFY(s.state.DocOpen);
@@ -391,6 +393,7 @@ private slots:
         QCOMPARE(shown[1].text, "Материал с таким именем уже существует. Перезаписать?");
         QCOMPARE(shown[1].icon, Icon::Information);
         QCOMPARE(shown[1].title, "V O R N A K");
+        QCOMPARE(shown[1].buttons, Buttons::YesNoDefaultNo);
         if (Answer(answer) == Answer::Yes) {
             QCOMPARE(s.names(), QStringList{"b.vnk"});
             QCOMPARE(s.storedText("b.vnk"), "первый");

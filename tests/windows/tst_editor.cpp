@@ -35,6 +35,19 @@ struct OpenDocument : DocumentSession {
 class EditorTest : public QObject {
     Q_OBJECT
 private slots:
+    // A save that makes the document's file anew (it was deleted or renamed
+    // meanwhile) shows it in the list again.
+    void aSaveThatRecreatesTheFileRefreshesTheList() {
+        OpenDocument s;
+        QVERIFY(QFile::remove(s.doc("a.vnk")));
+        s.list().refresh();
+        QVERIFY(s.names().isEmpty());
+        s.editor().SetText("снова");
+        QVERIFY(s.editor().Save());
+        QCOMPARE(s.names(), QStringList{"a.vnk"});
+        QCOMPARE(s.storedText("a.vnk"), "снова");
+    }
+
     void init() { QLocale::setDefault(QLocale(QLocale::Russian, QLocale::Russia)); }
 
     void controlsAndMenus() {
@@ -393,8 +406,20 @@ private slots:
         OpenDocument s(text);
         const QString path = s.dir.file("out.txt");
         WriteBytes(path, QByteArray(500, 'z')); // a longer file is replaced whole
+        // Asked first; "Нет" (also Enter's answer) leaves the file as it was.
         s.files.choose(path);
+        s.dialogs.answer(Answer::No);
         Trigger(&s.editor(), "mnuItemExport");
+        const ShownBox asked = s.dialogs.take().first();
+        QCOMPARE(asked.text, "Файл out.txt уже существует. Заменить его?");
+        QCOMPARE(asked.buttons, Buttons::YesNoDefaultNo);
+        QCOMPARE(asked.title, "Экспорт файла");
+        QCOMPARE(ReadBytes(path), QByteArray(500, 'z'));
+        s.files.requests.clear();
+        s.files.choose(path);
+        s.dialogs.answer(Answer::Yes);
+        Trigger(&s.editor(), "mnuItemExport");
+        s.dialogs.take();
         QCOMPARE(ReadBytes(path), ToCodePage(text + "\r\n"));
         const auto request = s.files.requests.first();
         QVERIFY(request.save);
@@ -488,6 +513,16 @@ private slots:
                                                << "Ёжик\r\nx\r\n";
         QTest::newRow("empty file") << QByteArray() << "";
         QTest::newRow("byte 0x98") << QByteArray("a\x98z") << QString("a") + QChar(0x98) + "z\r\n";
+        // What other editors write: told apart by the byte order mark, or
+        // by the bytes being valid UTF-8; their lines may end at LF alone.
+        const QByteArray utf8 = QStringLiteral("Привет, ёж\nдва").toUtf8();
+        QTest::newRow("UTF-8") << utf8 << "Привет, ёж\r\nдва\r\n";
+        QTest::newRow("UTF-8 with BOM") << "\xEF\xBB\xBF" + utf8 << "Привет, ёж\r\nдва\r\n";
+        QStringEncoder le(QStringEncoder::Utf16LE), be(QStringEncoder::Utf16BE);
+        QTest::newRow("UTF-16 LE with BOM")
+            << "\xFF\xFE" + QByteArray(le(QStringLiteral("Ёжик\r\nдва"))) << "Ёжик\r\nдва\r\n";
+        QTest::newRow("UTF-16 BE with BOM")
+            << "\xFE\xFF" + QByteArray(be(QStringLiteral("Ёжик\nдва"))) << "Ёжик\r\nдва\r\n";
     }
     void importAppendsTheFile() {
         QFETCH(QByteArray, file);
@@ -497,7 +532,7 @@ private slots:
         WriteBytes(path, file);
         s.files.choose(path);
         Trigger(&s.editor(), "mnuItemImport");
-        QCOMPARE(s.files.requests.first().title, "Экспорт файла");
+        QCOMPARE(s.files.requests.first().title, "Импорт файла");
         QVERIFY(!s.files.requests.first().save);
         const QString expected = "начало\r\n\r\n" + added;
         QCOMPARE(s.editor().Text(), expected);
@@ -508,6 +543,22 @@ private slots:
         s.files.choose(s.dir.file("out.txt"));
         Trigger(&s.editor(), "mnuItemExport");
         QCOMPARE(ReadBytes(s.dir.file("out.txt")), ToCodePage(expected));
+    }
+
+    // A UTF-8 file may hold characters the document's code page has not:
+    // they are kept in the editor and asked about when saving.
+    void importedCharactersOutsideTheCodePageAreAskedAboutOnSave() {
+        OpenDocument s(QStringLiteral("начало"));
+        const QString path = s.dir.file("in.txt");
+        WriteBytes(path, QStringLiteral("日本 да").toUtf8());
+        s.files.choose(path);
+        Trigger(&s.editor(), "mnuItemImport");
+        QCOMPARE(s.editor().Text(), "начало\r\n\r\n日本 да\r\n");
+        s.dialogs.answer(Answer::Yes);
+        QVERIFY(s.editor().Save());
+        const ShownBox asked = s.dialogs.take().first();
+        QVERIFY2(asked.text.contains("日本") && asked.text.contains("«?»"), qPrintable(asked.text));
+        QCOMPARE(s.storedText("a.vnk"), "начало\r\n\r\n?? да\r\n");
     }
 
     void importOfAnUnreadableFileAddsOnlyALineBreak_data() {
@@ -561,6 +612,8 @@ private slots:
                            "CTRL+S сохранить текущий текст;\r\n"
                            "CTRL+D вставка в начало текста текущей даты и текущего времени;\r\n"
                            "CTRL+P печать текущего текста;\r\n"
+                           "CTRL+F поиск в тексте;\r\n"
+                           "F3 и SHIFT+F3 следующее и предыдущее найденное место;\r\n"
                            "F1 показ этой справки;\r\n"
                            "CTRL+C копирование выделенного текста в буфер.\r\n"
                            "CTRL+V вставка текста из буфера.");

@@ -68,9 +68,9 @@ private slots:
         QTest::newRow("yes saves") << false << int(Answer::Yes) << true << "стало было\r\n";
         QTest::newRow("no drops the text") << false << int(Answer::No) << true << "было";
         QTest::newRow("cancel stops") << false << int(Answer::Cancel) << false << "было";
-        // Frozen, there is no password to save with: the save fails and the
-        // exit stops, so the text waits for a login or a No.
-        QTest::newRow("frozen, yes fails and stops") << true << int(Answer::Yes) << false << "было";
+        // Frozen, there is no password to save with: the exit stops and the
+        // text waits for a login or a No.
+        QTest::newRow("frozen, yes keeps the text") << true << int(Answer::Yes) << false << "было";
         QTest::newRow("frozen, no drops the text") << true << int(Answer::No) << true << "было";
         QTest::newRow("frozen, cancel stops") << true << int(Answer::Cancel) << false << "было";
     }
@@ -102,9 +102,11 @@ private slots:
         QStringList texts = run.boxes.takeTexts();
         QCOMPARE(texts.value(0), kUnsaved); // no exit question from the list
         if (frozen && Answer(answer) == Answer::Yes) {
-            QCOMPARE(texts.size(), 3);
-            QVERIFY(texts[1].startsWith("Ошибка при шифровании файла!"));
-            QCOMPARE(texts[2], "Ошибка при сохранении файла!");
+            // No password to save with: one message says the text is kept
+            // for the next login, instead of two errors.
+            QCOMPARE(texts.size(), 2);
+            QVERIFY2(texts[1].contains("остается в редакторе") && texts[1].contains("войдете"),
+                     qPrintable(texts[1]));
         } else {
             QCOMPARE(texts.size(), 1);
         }

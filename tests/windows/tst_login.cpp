@@ -15,6 +15,7 @@
 #include <QCloseEvent>
 #include <QFile>
 #include <QLabel>
+#include <QScreen>
 #include <QStyle>
 
 #include <csignal>
@@ -428,6 +429,42 @@ private slots:
         main.resize(640, 480);
         QCOMPARE(main.canvas().size(), QSize(640, 480));
         QCOMPARE(BlueAt(main.grab().toImage(), 600, 479), 0);
+    }
+
+    // Kept after the clean-up test above, which needs the run's first login.
+    // A window manager's Alt+drag moves the backdrop; it goes back at once.
+    void theBackdropCannotBeMoved() {
+        ProgramRun s;
+        StartAtLogin(s);
+        frmMain &main = s.session.main();
+        const QPoint home = main.screen()->geometry().topLeft();
+        main.move(home + QPoint(40, 30));
+        QTRY_COMPARE(main.pos(), home);
+        QCOMPARE(main.size(), main.screen()->geometry().size());
+    }
+
+    void aSetupWindowFromALoginGoesAtTheNextLogin() {
+        ProgramRun s;
+        StartAtLogin(s);
+        s.session.welcome().show(); // as a login that found no verifier shows it
+        LogIn(s, kPassword);
+        QVERIFY(s.session.start().isVisible());
+        QVERIFY(!s.session.welcome().isVisible());
+        QCOMPARE(s.ending.requests, 0); // hidden, not closed: the run goes on
+    }
+
+    void frozenWhileMinimizedTheBackdropStaysAwayAfterTheLogin() {
+        ProgramRun s;
+        StartAtLogin(s);
+        LogIn(s, kPassword);
+        s.session.start().setWindowState(Qt::WindowMinimized);
+        QVERIFY(!s.session.main().isVisible()); // minimizing uncovers the desktop
+        s.session.main().HideNow();
+        QVERIFY(s.session.main().isVisible());
+        LogIn(s, kPassword);
+        QVERIFY(!s.state.Frozen);
+        QVERIFY(s.session.start().isMinimized());
+        QVERIFY(!s.session.main().isVisible());
     }
 };
 

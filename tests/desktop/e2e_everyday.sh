@@ -1,0 +1,214 @@
+#!/usr/bin/env bash
+# e2e_everyday.sh VORNAK VORNAK_CLI SCREEN_SAVER [SHOT_DIR]
+#
+# Everyday use of the real program under X, driven by xdotool as a user:
+# - Ctrl+F finds a word typed in Cyrillic in either letter case, Esc gives
+#   the keyboard back to the text with the match selected, and typing
+#   replaces it; a word that is not there says "Не найдено";
+# - "Импорт файла" brings in a UTF-8 file as the text it holds;
+# - Enter on the delete question keeps the document ("Нет" is the default);
+# - a screen saver on a private session bus that turns on freezes the program.
+# Needs an X display with a window manager (with-xvfb.sh --window-manager).
+# Exit status 77 (skipped) when a tool it needs is missing.
+set -euo pipefail
+for tool in xdotool setxkbmap xwininfo xdpyinfo xprop import dbus-daemon; do
+    command -v "$tool" >/dev/null || { echo "e2e-everyday: skipped: no $tool" >&2; exit 77; }
+done
+[[ -n ${DISPLAY:-} ]] || { echo "e2e-everyday: skipped: no DISPLAY" >&2; exit 77; }
+vornak=$(realpath "$1")
+cli=$(realpath "$2")
+saver=$(realpath "$3")
+scratch=$(mktemp -d /tmp/vornak-everyday.XXXXXX)
+shots=${4:-$scratch/shots}
+mkdir -p "$shots" "$scratch/run"
+work=$scratch/run
+
+password='Ключ Ёё 4'
+doc='заметки'
+
+step=start
+app_pid=
+source "$(dirname "$0")/e2e_lib.sh"
+log() { echo "e2e-everyday: $*" >&2; }
+
+stored_text() { printf '%s\n' "$password" | (cd "$work" && "$cli" show "$doc") 2>/dev/null; }
+stored_is() { [[ $(stored_text) == "$1" ]]; }
+document_holds() { [[ $(stored_text) == *"$1"* ]]; }
+frozen() { [[ -n $(backdrop) ]] && is_hidden "$list"; }
+
+step=vault
+(cd "$work" && printf '%s\n%s\n' "$password" "$password" | "$cli" init data --mkdir >/dev/null)
+# What a Linux editor writes: UTF-8, lines ending at LF.
+printf 'Привет из UTF-8\nещё строка\n' >"$scratch/utf8.txt"
+
+step=bus
+bus_info=$(dbus-daemon --session --fork --print-address=1 --print-pid=1)
+bus_address=$(sed -n 1p <<<"$bus_info")
+bus_pid=$(sed -n 2p <<<"$bus_info")
+other_pids=$bus_pid
+export DBUS_SESSION_BUS_ADDRESS=$bus_address DBUS_SYSTEM_BUS_ADDRESS=$bus_address
+
+step=keyboard
+use_both_layouts
+
+step=start
+cd "$work"
+"$vornak" >"$scratch/vornak.log" 2>&1 &
+app_pid=$!
+wait_until 20 eval '[[ -n $(backdrop) ]]'
+main=$(backdrop)
+
+step=login
+before=$(visible_named Vornak)
+focus "$main"
+type_text "$password"
+keys Return
+wait_until 20 got_new_window Vornak "$before"
+list=$(new_window Vornak "$before")
+
+step=create
+before=$(visible_named Vornak)
+focus "$list"
+keys ctrl+c # Специальный > Создать
+wait_until 10 got_new_window Vornak "$before"
+namebox=$(new_window Vornak "$before")
+focus "$namebox"
+type_text "$doc"
+keys Return
+wait_until 10 eval '[[ -n $(visible_named "Vornak: $doc.vnk") ]]'
+editor=$(visible_named "Vornak: $doc.vnk")
+
+step=find
+focus "$editor"
+type_text 'первая строка Ёлка конец'
+keys ctrl+f
+sleep 0.3
+type_text 'ёлка'
+keys Return
+shoot 01-found
+keys Escape
+sleep 0.3
+type_text 'ель'
+keys ctrl+s
+wait_until 10 stored_is 'первая строка ель конец'
+log "Ctrl+F found «Ёлка» by «ёлка»; typing replaced the match"
+
+step=not-found
+keys ctrl+f
+sleep 0.3
+keys ctrl+a
+type_text 'нетутакого'
+keys Return
+sleep 0.3
+shoot 02-not-found
+keys Escape
+
+step=import
+before=$(visible_named 'Импорт файла')
+focus "$editor"
+keys ctrl+i
+wait_until 10 got_new_window 'Импорт файла' "$before"
+dialog=$(new_window 'Импорт файла' "$before")
+shoot 03-import-dialog
+focus "$dialog"
+type_text "$scratch/utf8.txt"
+keys Return
+wait_until 10 is_hidden "$dialog"
+focus "$editor"
+keys ctrl+s
+wait_until 10 document_holds $'Привет из UTF-8\r\nещё строка'
+log "the UTF-8 file came in as its text"
+
+step=delete-enter
+before=$(visible_named 'Удаление')
+focus "$list"
+# A click on the one name in the list selects it.
+xdotool windowraise "$list"
+sleep 0.3
+xdotool mousemove --window "$list" 40 62 click 1
+sleep 0.3
+keys ctrl+d # Специальный > Удалить
+wait_until 10 got_new_window 'Удаление' "$before"
+question=$(new_window 'Удаление' "$before")
+shoot 04-delete-question
+focus "$question"
+keys Return
+wait_until 10 is_hidden "$question"
+[[ -e $work/data/$doc.vnk ]] || { log "Enter on the delete question deleted the document"; exit 1; }
+log "Enter on the delete question kept the document"
+
+step=screen-lock
+"$saver" >"$scratch/saver.log" 2>&1 &
+saver_pid=$!
+other_pids="$bus_pid $saver_pid"
+wait_until 15 frozen
+shoot 05-frozen-by-lock
+kill "$saver_pid"
+wait "$saver_pid" 2>/dev/null || true
+other_pids=$bus_pid
+log "the screen saver's ActiveChanged froze the program"
+
+step=login-again
+focus "$main"
+type_text "$password"
+keys Return
+wait_until 20 is_visible "$list"
+
+step=exit
+focus "$editor"
+keys ctrl+s
+before=$(visible_named Vornak)
+focus "$list"
+keys ctrl+x
+wait_until 10 got_new_window Vornak "$before"
+exitq=$(new_window Vornak "$before")
+focus "$exitq"
+keys Return
+wait_until 20 app_ended
+rc=0
+wait "$app_pid" || rc=$?
+app_pid=
+((rc == 0)) || { log "vornak exited with status $rc"; exit 1; }
+
+# On a screen scaled to 200 % and 150 %: the backdrop's notice at the bottom
+# and the editor's lower edge stay on the screen.
+screen_height=${screen_size#*x}
+# The bottom edge of window W's inner area, in pixels of the screen.
+bottom_of() {
+    xwininfo -id "$1" | awk '/Absolute upper-left Y:/ {y = $4} /Height:/ {h = $2} END {print y + h}'
+}
+for scale in 2 1.5; do
+    step=scaled-$scale
+    QT_SCALE_FACTOR=$scale "$vornak" >"$scratch/vornak-$scale.log" 2>&1 &
+    app_pid=$!
+    wait_until 20 eval '[[ -n $(backdrop) ]]'
+    main=$(backdrop)
+    sleep 0.5
+    shoot "06-backdrop-scale-$scale"
+    before=$(visible_named Vornak)
+    focus "$main"
+    type_text "$password"
+    keys Return
+    wait_until 20 got_new_window Vornak "$before"
+    list=$(new_window Vornak "$before")
+    focus "$list"
+    keys Down Return
+    wait_until 10 eval '[[ -n $(visible_named "Vornak: $doc.vnk") ]]'
+    editor=$(visible_named "Vornak: $doc.vnk")
+    sleep 0.5
+    shoot "07-editor-scale-$scale"
+    edge=$(bottom_of "$editor")
+    ((edge <= screen_height)) || { log "at $scale the editor reaches down to $edge of $screen_height"; exit 1; }
+    log "at $scale the editor ends at $edge of $screen_height pixels"
+    before=$(visible_named Vornak)
+    focus "$list"
+    keys ctrl+x
+    wait_until 10 got_new_window Vornak "$before"
+    exitq=$(new_window Vornak "$before")
+    focus "$exitq"
+    keys Return
+    wait_until 20 app_ended
+    wait "$app_pid" || true
+    app_pid=
+done
+log "passed"

@@ -1,0 +1,26 @@
+#include "auto_freeze.h"
+
+#include "session.h"
+
+#include "core/idle_setting.h"
+#include "core/state.h"
+#include "core/vault.h"
+
+namespace vornak {
+
+AutoFreeze::AutoFreeze(Session &session, QObject *parent) : QObject(parent), m_session(session) {
+    connect(&m_lock, &SessionLockWatcher::lockRequested, this, &AutoFreeze::freezeIfLoggedIn);
+    connect(&m_idle, &IdleWatcher::idleTimeout, this, &AutoFreeze::freezeIfLoggedIn);
+    m_idle.setMinutes(ReadIdleMinutes(kSettingsFile));
+}
+
+void AutoFreeze::freezeIfLoggedIn() {
+    // A lock is often told twice (the screen saver and logind), and the idle
+    // time also runs out while the backdrop waits for the password.
+    const State &state = m_session.state();
+    if (state.Frozen || state.Password.isEmpty())
+        return;
+    m_session.freeze();
+}
+
+} // namespace vornak

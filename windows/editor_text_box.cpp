@@ -1,0 +1,153 @@
+#include "editor_text_box.h"
+
+#include "editor_text.h"
+
+#include <QKeyEvent>
+#include <QMimeData>
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QTextDocument>
+
+namespace vornak {
+namespace {
+
+// Text from the clipboard in the widget's form: any line end (CR LF, CR, LF,
+// the paragraph separator) begins a paragraph, as the plain text box itself
+// pastes.
+QString PastedWidgetText(const QString &pasted) {
+    QString text;
+    text.reserve(pasted.size());
+    for (qsizetype i = 0; i < pasted.size(); ++i) {
+        const QChar c = pasted[i];
+        if (c == QLatin1Char('\r')) {
+            if (i + 1 < pasted.size() && pasted[i + 1] == QLatin1Char('\n'))
+                ++i;
+            text += QLatin1Char('\n');
+        } else if (c == QChar::ParagraphSeparator) {
+            text += QLatin1Char('\n');
+        } else {
+            text += c;
+        }
+    }
+    return text;
+}
+
+} // namespace
+
+EditorTextBox::EditorTextBox(QWidget *parent) : QPlainTextEdit(parent) {
+    new SoftBreakGuard(document());
+}
+
+void EditorTextBox::replaceAll(const QString &widgetText) {
+    QTextDocument *doc = document();
+    doc->setUndoRedoEnabled(false);
+    doc->clear();
+    // The box holds no cursor meanwhile, so none is carried along the text.
+    setTextCursor(QTextCursor());
+    QTextCursor cursor(doc);
+    InsertInPieces(cursor, widgetText, m_pieceLength);
+    doc->setUndoRedoEnabled(true);
+    doc->setModified(false);
+    setTextCursor(QTextCursor(doc));
+}
+
+void EditorTextBox::setStoredText(const QString &text) {
+    replaceAll(ToWidgetText(text));
+}
+
+void EditorTextBox::loadPlainBytes(const QByteArray &plain) {
+    replaceAll(BytesToWidgetText(plain));
+}
+
+QString EditorTextBox::storedText() const {
+    return StoredText(*document());
+}
+
+void EditorTextBox::insertStoredText(QTextCursor &cursor, const QString &text) {
+    InsertInPieces(cursor, ToWidgetText(text), m_pieceLength);
+}
+
+QMimeData *EditorTextBox::createMimeDataFromSelection() const {
+    const QTextCursor cursor = textCursor();
+    auto *data = new QMimeData;
+    data->setText(CopiedText(*document(), cursor.selectionStart(), cursor.selectionEnd()));
+    return data;
+}
+
+void EditorTextBox::insertFromMimeData(const QMimeData *source) {
+    if (isReadOnly() || !source || !source->hasText())
+        return;
+    const QString pasted = source->text();
+    if (pasted.isEmpty())
+        return;
+    QTextCursor cursor = textCursor();
+    cursor.beginEditBlock();
+    cursor.removeSelectedText();
+    InsertInPieces(cursor, PastedWidgetText(pasted), m_pieceLength);
+    cursor.endEditBlock();
+    setTextCursor(cursor);
+    ensureCursorVisible();
+}
+
+bool EditorTextBox::deleteBeyondSoftBreak(bool backward) {
+    const QTextCursor current = textCursor();
+    if (current.hasSelection())
+        return false;
+    int position = current.position();
+    bool crossed = false;
+    if (backward) {
+        for (QTextBlock block = current.block();
+             position == block.position() && FollowsSoftBreak(block); block = block.previous()) {
+            --position;
+            crossed = true;
+        }
+    } else {
+        for (QTextBlock block = current.block();
+             position == block.position() + block.length() - 1 && FollowsSoftBreak(block.next());
+             block = block.next()) {
+            ++position;
+            crossed = true;
+        }
+    }
+    if (!crossed)
+        return false;
+    // Another cursor deletes, so the box's own stays where the user sees it.
+    QTextCursor deleting(document());
+    deleting.setPosition(position);
+    if (backward)
+        deleting.deletePreviousChar();
+    else
+        deleting.deleteChar();
+    ensureCursorVisible();
+    return true;
+}
+
+void EditorTextBox::clearInheritedMark() {
+    const QTextCursor cursor = textCursor();
+    if (cursor.hasSelection())
+        return;
+    const QTextCharFormat format = cursor.charFormat();
+    if (HasSoftBreakMark(format))
+        setCurrentCharFormat(WithoutSoftBreakMark(format));
+}
+
+void EditorTextBox::keyPressEvent(QKeyEvent *event) {
+    if ((event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier && !isReadOnly()) {
+        if ((event->key() == Qt::Key_Backspace && deleteBeyondSoftBreak(true)) ||
+            (event->key() == Qt::Key_Delete && deleteBeyondSoftBreak(false))) {
+            event->accept();
+            return;
+        }
+    }
+    if (!event->text().isEmpty())
+        clearInheritedMark();
+    QPlainTextEdit::keyPressEvent(event);
+}
+
+void EditorTextBox::inputMethodEvent(QInputMethodEvent *event) {
+    if (!event->commitString().isEmpty())
+        clearInheritedMark();
+    QPlainTextEdit::inputMethodEvent(event);
+}
+
+} // namespace vornak
