@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Vornak developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Times the cipher's file operations on a 10 MB text (about 100 MB stored)
 // against the file operations they are built on, the two sides alternating
 // round by round in one run:

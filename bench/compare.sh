@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 The Vornak developers
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Times vornak-cli import and show on a 10 MB text beside the tools a user
 # would pick instead for the same job (gpg and openssl from Debian), and
 # beside a plain cat of the stored document, in one hyperfine run. vornak-cli

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Vornak developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Timings of the windows on large inputs, each beside its floor measured in
 // the same run, the two sides alternating round by round:
 // - opening and saving a document of 1 MB of text, against the bare cipher

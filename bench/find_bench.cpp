@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Vornak developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Finding text in 5 MB: the matcher alone beside the library's own
 // case-insensitive search (which knows no "ё = е"), taking turns run by run;
 // and the find bar in the editor's text box, from the key to the match drawn,

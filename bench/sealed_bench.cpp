@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Vornak developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The sealed format beside the digit cipher, in one run: the password check
 // with the limits every sealed vault gets, then saving and opening a 1 MB and
 // a 10 MB text in both formats (the two sides alternate, medians), the stored

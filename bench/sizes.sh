@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 The Vornak developers
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The figures of bench/README.md: vornak-cli import, show and grep on texts of
 # 1 MB, 100 MB and 1 GB beside cat of the stored document, openssl enc and
 # gpg; grep over 1,000 documents beside cat of their files; ls beside ls -1

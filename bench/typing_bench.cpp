@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Vornak developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // One keystroke, drawn, in the middle of a text of 5 MB with no line break:
 // a plain text box set up as the editor's (size, font, wrapping), which lays
 // the whole line out again on every key, beside the editor window itself,

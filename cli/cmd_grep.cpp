@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Vornak developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // grep: a text searched for in every document (or the ones named), printed
 // as "name:line:text". Documents are deciphered in memory a piece at a time,
 // several at once; nothing of their text goes anywhere but standard output.

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Vornak developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // init: a new vault, with the setup window's checks in the setup window's order.
 
 #include "commands.h"

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Vornak developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // seal: the vault of the old kind rewritten as a sealed one, under the same password.
 
 #include "commands.h"

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Vornak developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // vornak-cli: the vault from the command line, for backups, scripts and
 // recovery. It reads and writes exactly the files the program does.
 

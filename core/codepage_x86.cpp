@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Vornak developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Windows-1251 to UTF-8 for x86-64 processors with AVX2, on 16 bytes at a
 // time: Russian text is mostly ASCII and the letters А to я (0xC0 to 0xFF),
 // whose UTF-8 forms follow from the byte by arithmetic, with now and then a

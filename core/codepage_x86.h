@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Vornak developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 // The code page's quick paths for x86-64. Private to codepage.cpp and

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Vornak developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 // The quick reading of stored lines, shared by the readers for each kind of

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Vornak developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The window readers and the line count for x86-64: SSE2, which every such
 // processor has, and AVX2, used only where the processor says it has it.
 

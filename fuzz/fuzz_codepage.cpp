@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Vornak developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The code page both ways: every byte string survives decoding and encoding,
 // and any UTF-16 text encodes to one byte a character, the characters outside
 // Windows-1251 (as the system's own decoder defines it) becoming "?" and

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Vornak developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Stored forms of any shape: the fast reader must give exactly what the
 // line-by-line algorithm gives (same bytes, same failures), whole or read in
 // pieces, and enciphering any bytes must come back unchanged.

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Vornak developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The quick code-page conversions against the plain ones: code-page bytes
 // to UTF-8 (AVX2 where the processor has it, and by table) give what Qt's
 // decoding and encoding give, from any start; valid UTF-8 turned into

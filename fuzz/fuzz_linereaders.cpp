@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Vornak developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The quick readers of stored lines against the plain one: for any stored
 // form, every kind this processor runs gives the same bytes and the same
 // failures, whole and cut into pieces, and with the key starting anywhere.

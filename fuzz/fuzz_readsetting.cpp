@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Vornak developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Settings files of any content, looked up with any section and key: no
 // crash, and a value found is always a piece of one line of the file.
 //

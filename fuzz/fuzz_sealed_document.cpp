@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Vornak developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Sealed documents: any bytes opened under a vault key never crash and open
 // the same whole or in pieces; a document that was sealed and then changed
 // in any way is refused; any text comes back exactly.

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Vornak developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Key files: any bytes are inspected and tried without a crash and without
 // a costly derivation; a key file that was made and then changed in any way
 // never gives a vault key; one left alone always gives the one it holds.

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Vornak developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Line reading of any bytes: the result matches a plain line-by-line reading,
 // every CR in it is followed by LF, and it ends with CR LF unless empty.
 

@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 The Vornak developers
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Fails when a C++ file of the repository drifts from .clang-format; prints
 # the files. `scripts/check-format.sh --fix` formats them instead.
 set -euo pipefail

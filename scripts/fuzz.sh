@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 The Vornak developers
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Builds the fuzz targets with clang in build-fuzz and runs each of them, side
 # by side, for the given number of seconds (default 60). Corpora grow in
 # build-fuzz/corpus/<target>; a crash leaves its input in build-fuzz/crashes

@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 The Vornak developers
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Installs the Debian packages of the named sets (default: all of them):
 #   build    compiling Vornak and vornak-cli
 #   run      what the program needs at run time (the package's Depends)

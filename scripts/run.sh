@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 The Vornak developers
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Installs what building and running need (not the test tools), builds Vornak
 # and starts it in the current directory, which is where it keeps its
 # settings file (vornak.ini).

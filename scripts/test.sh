@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 The Vornak developers
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Installs what is missing (to build, run and test), builds Vornak and runs
 # every test: the normal build, then the same tests built with
 # AddressSanitizer and UndefinedBehaviorSanitizer.

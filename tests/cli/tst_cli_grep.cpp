@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Vornak developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // vornak-cli grep over real vault files: small documents searched several
 // at once and a large one on every processor give their lines in order.
 

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Vornak developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // vornak-cli init: the setup window's checks, in its order, then a vault the
 // program itself opens.
 

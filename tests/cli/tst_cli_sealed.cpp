@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Vornak developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // vornak-cli on a sealed vault: making one, sealing one of the old kind,
 // changing its password, and the reading and writing commands on it.
 

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Vornak developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // vornak-cli seal and passwd killed at random moments, again and again: after
 // each kill the vault opens with a password the user knows and every
 // document reads back; a second seal finishes the work.

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Vornak developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Which files of a directory the document list shows, and in what order.
 
 #include "core/doclist.h"

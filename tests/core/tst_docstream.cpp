@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Vornak developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Documents deciphered and enciphered in pieces: on several processors the
 // bytes and the failures are those of one reading of the whole, wherever the
 // pieces fall among the lines.

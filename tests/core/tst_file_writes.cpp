@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Vornak developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What the program's writes leave on disk: files for their owner's eyes only
 // whatever the umask, and nothing but a regular file ever replaced.
 

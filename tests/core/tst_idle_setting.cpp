@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Vornak developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The idle setting: read with the settings reader's rules, written so that
 // every other line of the settings file keeps its bytes.
 #include "core/idle_setting.h"

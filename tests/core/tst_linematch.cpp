@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Vornak developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Lines of a text given in pieces, and whether a line holds a pattern.
 
 #include "core/codepage.h"

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Vornak developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A sealed vault as a whole: documents of both kinds read as text, every
 // character kept, what a stranger's changes to the directory give, sealing a
 // vault of the old kind, and changing the password.

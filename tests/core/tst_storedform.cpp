@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Vornak developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Every way of reading stored lines gives what the plain, digit-by-digit
 // reading gives: the same bytes and the same failures, whole or in pieces.
 

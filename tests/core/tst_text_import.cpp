@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Vornak developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Text files brought into a document: the encoding told from the bytes, and
 // the lines as a user of the file's own editor saw them.
 #include "core/codepage.h"

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Vornak developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The vault service as both front ends use it: each operation's outcome says
 // what failed, and the documents' rules hold whatever asks.
 #include "core/codepage.h"

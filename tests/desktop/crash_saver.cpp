@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Vornak developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A stand-in for the program that does nothing but save one large document
 // over and over, so that a test can kill it at any moment of a save.
 //

@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 The Vornak developers
+# SPDX-License-Identifier: GPL-3.0-or-later
 # e2e_everyday.sh VORNAK VORNAK_CLI SCREEN_SAVER [SHOT_DIR]
 #
 # Everyday use of the real program under X, driven by xdotool as a user:

@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 The Vornak developers
+# SPDX-License-Identifier: GPL-3.0-or-later
 # e2e_freeze.sh VORNAK VORNAK_CLI MEMORY_SCAN [SHOT_DIR]
 #
 # What freeze mode and a second program leave behind, in the real program

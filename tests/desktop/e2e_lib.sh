@@ -1,3 +1,5 @@
+# SPDX-FileCopyrightText: 2026 The Vornak developers
+# SPDX-License-Identifier: GPL-3.0-or-later
 # e2e_lib.sh: what the end-to-end scripts share, sourced by them. Driving
 # the real program under X with xdotool as a user would: waiting for
 # windows, giving them the keyboard, typing on the right layout, and on

@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 The Vornak developers
+# SPDX-License-Identifier: GPL-3.0-or-later
 # e2e_session.sh VORNAK VORNAK_CLI [SHOT_DIR]
 #
 # One session of the real program, driven with xdotool only, as a user would:

@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 The Vornak developers
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Installs the build into a scratch prefix and checks that a desktop finds
 # the program where it looks: the binaries, the menu entry and the icon; that
 # software centres and man read the metadata and manual pages; and that the

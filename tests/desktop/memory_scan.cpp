@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Vornak developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // memory_scan PID TEXT
 //
 // Reads the whole memory of process PID (as a core image would hold it:

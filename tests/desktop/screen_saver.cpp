@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Vornak developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Plays the desktop's screen saver on the session bus for the end-to-end
 // test: owns org.freedesktop.ScreenSaver and says ActiveChanged(true) every
 // fifth of a second (the program may not be listening yet at first) until

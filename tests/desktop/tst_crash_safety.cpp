@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Vornak developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Kills a process in the middle of saving a large document, again and again,
 // and checks what a user would find afterwards: the document whole, either as
 // it was or as it was being saved, and no stray copy once the program starts

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Vornak developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A save that runs out of room: on a file system that is full, and where the
 // system refuses to let a file grow. The user sees the save's message and
 // the document on disk stays as it was.

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Vornak developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Prints through the program's own PrintText on the machine's default printer
 // and reads the pages back. Run under with-cups-pdf.sh, which provides a
 // default printer writing PDF files; without a reachable scheduler, the

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Vornak developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Plays the program's sounds on a real sound server and records what came
 // out of it. Run under with-xvfb.sh and with-pulse-null.sh: a PulseAudio
 // server whose output is a null sink that can be recorded, and an X display

@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 The Vornak developers
+# SPDX-License-Identifier: GPL-3.0-or-later
 # with-cups-pdf.sh [--stopped] CMD [ARG...]
 #
 # Runs CMD with a real default printer that writes PDF files: a CUPS

@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 The Vornak developers
+# SPDX-License-Identifier: GPL-3.0-or-later
 # with-pulse-null.sh CMD [ARG...]
 #
 # Runs CMD with a sound device of its own: a PulseAudio server (runtime

@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 The Vornak developers
+# SPDX-License-Identifier: GPL-3.0-or-later
 # with-xvfb.sh [--window-manager] CMD [ARG...]
 #
 # Runs CMD on an X display of its own: an Xvfb server on a free display

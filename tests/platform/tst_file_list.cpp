@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Vornak developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The document list box: a large directory shows its first names at once and
 // fills the rest in order, and one changed name updates one entry.
 

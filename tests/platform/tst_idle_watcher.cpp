@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Vornak developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The idle watcher with waits of milliseconds. Its checks hold however slow
 // the machine is: a wait is never shorter than set, and what must happen is
 // waited for, never timed.

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Vornak developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The session lock watcher on buses of the test's own: two private D-Bus
 // daemons stand for the session bus and the system bus, and the test plays
 // logind and the screen savers on them.

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Vornak developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Colours the program sets, looked at on the drawn pixels under a dark
 // desktop palette and under the default one.
 #include "platform/theme_colours.h"

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Vornak developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A second program on a vault, for tests: takes the lock of the data
 // directory given, says "held" (or "busy" when another has it), and keeps it
 // until its standard input ends.

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Vornak developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // How the windows look and what a screen reader hears: the design's colours
 // exact and readable under the default and a dark palette, and a name for
 // every input, list and button. With VORNAK_SHOTS set to a directory, the

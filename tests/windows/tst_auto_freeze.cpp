@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Vornak developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The freezes nobody asks for by a button: the session's lock and sleep on a
 // private D-Bus daemon, and the idle time the list's menu sets in vornak.ini.
 #include "support/program_run.h"

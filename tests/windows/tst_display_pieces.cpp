@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Vornak developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Long lines shown in pieces: the text the program keeps is the same after
 // loading, after any edit at the joints of the pieces, after copying and
 // pasting, and after undo and redo.

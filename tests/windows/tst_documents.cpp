@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Vornak developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The document list: creating, opening, renaming, deleting and printing
 // documents, and leaving the program from the list.
 #include "document_session.h"

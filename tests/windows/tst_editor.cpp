@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Vornak developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The editor: saving, printing, export and import, the date and time, font
 // sizes, help, line breaks, its layout and its closing question.
 #include "document_session.h"

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Vornak developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Leaving the program with a document in the editor, through the whole
 // program from its login: from the document list and from the backdrop,
 // frozen and not. Unsaved text is never lost without a No.

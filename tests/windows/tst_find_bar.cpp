@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Vornak developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The find bar driven by its keys over a text box of its own: what it selects,
 // what it says, and that it says it quietly.
 #include "support/scripted_dialogs.h"

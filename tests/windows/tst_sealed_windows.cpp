@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Vornak developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The windows on a sealed vault: start-up and login by the key file, the
 // list and the editor with every character kept, the keys forgotten in
 // freeze mode; sealing a vault of the old kind from the list, and changing a

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Vornak developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Files the system will not let the user read: the data directory, the
 // verifier, a document. Each says so with the system's reason, never only
 // that the password may be wrong, and never by a silent setup window.
