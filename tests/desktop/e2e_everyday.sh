@@ -69,15 +69,7 @@ wait_until 20 got_new_window Vornak "$before"
 list=$(new_window Vornak "$before")
 
 step=create
-before=$(visible_named Vornak)
-focus "$list"
-keys ctrl+c # Специальный > Создать
-wait_until 10 got_new_window Vornak "$before"
-namebox=$(new_window Vornak "$before")
-focus "$namebox"
-type_text "$doc"
-keys Return
-wait_until 10 eval '[[ -n $(visible_named "Vornak: $doc.vnk") ]]'
+create_document "$list" "$doc"
 editor=$(visible_named "Vornak: $doc.vnk")
 
 step=find

@@ -89,15 +89,7 @@ kill -0 "$app_pid" # the first goes on
 log "a second program on the vault showed its box and ended (status $second_rc); the first runs on"
 
 step=create
-before=$(visible_named Vornak)
-focus "$list"
-keys ctrl+c # Специальный > Создать
-wait_until 10 got_new_window Vornak "$before"
-namebox=$(new_window Vornak "$before")
-focus "$namebox"
-type_text "$doc"
-keys Return
-wait_until 10 eval '[[ -n $(visible_named "Vornak: $doc.vnk") ]]'
+create_document "$list" "$doc"
 editor=$(visible_named "Vornak: $doc.vnk")
 
 step=copy

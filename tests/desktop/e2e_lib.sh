@@ -142,3 +142,19 @@ use_both_layouts() {
     [[ $(setxkbmap -query | awk '/^layout:/ {print $2}') == us,ru ]] ||
         { log "the keyboard layouts did not take: $(setxkbmap -query | tr '\n' ' ')"; exit 1; }
 }
+
+# Creates the document NAME from the list window LIST (Специальный > Создать,
+# Ctrl+C) and waits for its editor.
+create_document() {
+    local list=$1 name=$2 before namebox
+    before=$(visible_named Vornak)
+    focus "$list"
+    keys ctrl+c
+    wait_until 10 got_new_window Vornak "$before"
+    namebox=$(new_window Vornak "$before")
+    focus "$namebox"
+    type_text "$name"
+    keys Return
+    wait_until 10 editor_shown "$name"
+}
+editor_shown() { [[ -n $(visible_named "Vornak: $1.vnk") ]]; }

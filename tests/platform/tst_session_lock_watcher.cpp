@@ -4,6 +4,7 @@
 // daemons stand for the session bus and the system bus, and the test plays
 // logind and the screen savers on them.
 #include "platform/session_lock_watcher.h"
+#include "support/private_bus.h"
 
 #include <QCoreApplication>
 #include <QDBusConnection>
@@ -20,6 +21,7 @@
 #include <memory>
 
 using namespace vornak;
+using namespace vornak::test;
 
 namespace {
 
@@ -28,33 +30,6 @@ const QString kLoginPath = QStringLiteral("/org/freedesktop/login1");
 const QString kOurSession = QStringLiteral("/org/freedesktop/login1/session/_31");
 const QString kOtherSession = QStringLiteral("/org/freedesktop/login1/session/_32");
 const QString kSessionById = QStringLiteral("/org/freedesktop/login1/session/c7");
-
-// A dbus-daemon of the test's own, stopped with the test.
-class PrivateBus {
-public:
-    bool start() {
-        m_daemon.start(QStringLiteral("dbus-daemon"),
-                       {QStringLiteral("--session"), QStringLiteral("--nofork"),
-                        QStringLiteral("--print-address=1")});
-        if (!m_daemon.waitForStarted(5000))
-            return false;
-        while (!m_daemon.canReadLine())
-            if (!m_daemon.waitForReadyRead(5000))
-                return false;
-        m_address = QString::fromLocal8Bit(m_daemon.readLine()).trimmed();
-        return !m_address.isEmpty();
-    }
-    ~PrivateBus() {
-        m_daemon.terminate();
-        if (!m_daemon.waitForFinished(5000))
-            m_daemon.kill();
-    }
-    QString address() const { return m_address; }
-
-private:
-    QProcess m_daemon;
-    QString m_address;
-};
 
 // logind's manager, as much of it as the watcher asks for.
 class FakeLogin : public QObject, protected QDBusContext {

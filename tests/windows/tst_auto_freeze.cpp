@@ -2,6 +2,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The freezes nobody asks for by a button: the session's lock and sleep on a
 // private D-Bus daemon, and the idle time the list's menu sets in vornak.ini.
+#include "support/private_bus.h"
 #include "support/program_run.h"
 
 #include "core/cryptmod.h"
@@ -29,34 +30,6 @@ using namespace std::chrono_literals;
 namespace {
 
 const QString kPassword = QStringLiteral("Ключ Ёё 3");
-
-// A dbus-daemon of the test's own; the program's session and system buses
-// both lead to it.
-class PrivateBus {
-public:
-    bool start() {
-        m_daemon.start(QStringLiteral("dbus-daemon"),
-                       {QStringLiteral("--session"), QStringLiteral("--nofork"),
-                        QStringLiteral("--print-address=1")});
-        if (!m_daemon.waitForStarted(5000))
-            return false;
-        while (!m_daemon.canReadLine())
-            if (!m_daemon.waitForReadyRead(5000))
-                return false;
-        m_address = QString::fromLocal8Bit(m_daemon.readLine()).trimmed();
-        return !m_address.isEmpty();
-    }
-    ~PrivateBus() {
-        m_daemon.terminate();
-        if (!m_daemon.waitForFinished(5000))
-            m_daemon.kill();
-    }
-    QString address() const { return m_address; }
-
-private:
-    QProcess m_daemon;
-    QString m_address;
-};
 
 // Logged in through the backdrop, as a user does.
 void StartAndLogIn(ProgramRun &s) {
