@@ -426,12 +426,6 @@ inline const QString kFindWrappedToStart = QStringLiteral("С начала");
 inline const QString kFindWrappedToEnd = QStringLiteral("С конца");
 
 inline const QString kImportTitle = QStringLiteral("Импорт файла");
-inline QString ImportNotAFile(const QString &path) {
-    return QStringLiteral("Это не обычный файл: %1").arg(path);
-}
-inline QString ImportTooLarge(qint64 megabytes, const QString &path) {
-    return QStringLiteral("Файл больше %1 МБ: %2").arg(megabytes).arg(path);
-}
 inline QString ExportReplaceQuestion(const QString &fileName) {
     return QStringLiteral("Файл %1 уже существует. Заменить его?").arg(fileName);
 }

@@ -130,9 +130,9 @@ ImportedText DecodeImportedText(const QByteArray &bytes) {
 ImportFileResult ReadImportFile(const QString &path) {
     const QFileInfo info(path);
     if (info.exists() && !info.isFile() && !info.isDir())
-        return {false, {}, text::ImportNotAFile(path)};
+        return {false, {}, text::NotARegularFile(path)};
     if (info.size() > kMaxTextFileBytes)
-        return {false, {}, text::ImportTooLarge(kMaxTextFileBytes / (1024 * 1024), path)};
+        return {false, {}, text::FileTooLarge(kMaxTextFileBytes / (1024 * 1024), path)};
     const ReadResult read = ReadWholeFile(path);
     if (!read.ok)
         return {false, {}, read.error};
