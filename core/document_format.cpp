@@ -3,8 +3,13 @@
 #include "document_format.h"
 
 #include "codepage.h"
+#include "fileio.h"
 #include "messages.h"
 #include "secret.h"
+#include "storage.h"
+#include "storedform.h"
+
+#include <QFileInfo>
 
 namespace vornak {
 namespace {
@@ -47,11 +52,18 @@ public:
     TextEncoding encoding() const override { return TextEncoding::CodePage; }
 
     Outcome read(const QString &path, const PieceSink &sink,
-                 const PieceTransform &transform) const override {
+                 const DecipherOptions &options) const override {
         const KeyOf key(m_password);
-        DecipherOptions options;
-        options.transform = transform;
         return FromStream(DecipherFile(path, key.bytes(), sink, options));
+    }
+
+    Result<QString> readText(const QString &path) const override {
+        Result<QByteArray> plain = ReadWhole(*this, path);
+        if (!plain.ok())
+            return plain;
+        Result<QString> text(SplitLines(plain.value));
+        WipeBytes(plain.value);
+        return text;
     }
 
     Outcome write(const QString &path, const TextSource &source) const override {
@@ -85,6 +97,38 @@ private:
 };
 
 } // namespace
+
+Result<QByteArray> ReadWhole(const DocumentFormat &format, const QString &path) {
+    QByteArray plain;
+    plain.reserve(MaxPlainSize(QFileInfo(path).size()));
+    const Outcome read = format.read(path, [&](QByteArrayView piece) {
+        plain.append(piece);
+        return true;
+    });
+    if (!read.ok()) {
+        WipeBytes(plain);
+        return read;
+    }
+    plain.squeeze();
+    return Result<QByteArray>(std::move(plain));
+}
+
+bool NeverSaved(const QString &path) {
+    if (QFileInfo(path).size() != 2)
+        return false;
+    const ReadResult read = ReadWholeFile(path);
+    return read.ok && read.bytes == QByteArrayLiteral("\r\n");
+}
+
+TextSource OnePiece(QByteArrayView bytes) {
+    return [bytes, given = false](QByteArrayView &piece) mutable {
+        if (given)
+            return SourceStatus::End;
+        piece = bytes;
+        given = true;
+        return SourceStatus::Piece;
+    };
+}
 
 std::unique_ptr<DocumentFormat> MakeDigitFormat(const QString &password) {
     return std::make_unique<DigitFormat>(password);

@@ -36,9 +36,13 @@ public:
     virtual TextEncoding encoding() const = 0;
 
     // Deciphers the document at `path` onto `sink`, a piece at a time;
-    // `transform`, when given, turns each plain piece into what the sink gets.
+    // `options.transform`, when given, turns each plain piece into what the
+    // sink gets, on as many threads as `options.threads` allows.
     virtual Outcome read(const QString &path, const PieceSink &sink,
-                         const PieceTransform &transform = nullptr) const = 0;
+                         const DecipherOptions &options = {}) const = 0;
+    // The whole text of the document at `path`, as the editor shows it (the
+    // digit form's lines read as SplitLines reads them).
+    virtual Result<QString> readText(const QString &path) const = 0;
     // Replaces the document at `path` with the text `source` gives, as a
     // whole: a failure leaves the old file as it was.
     virtual Outcome write(const QString &path, const TextSource &source) const = 0;
@@ -49,6 +53,16 @@ public:
     // `text` as write() takes it.
     virtual QByteArray encode(const QString &text) const = 0;
 };
+
+// The whole plain content of the document at `path` in `format`.
+Result<QByteArray> ReadWhole(const DocumentFormat &format, const QString &path);
+
+// Whether the file at `path` is a document created and never saved: one
+// empty line, which opens as an empty text in any vault.
+bool NeverSaved(const QString &path);
+
+// A source that gives `bytes` as its one piece; `bytes` must outlive it.
+TextSource OnePiece(QByteArrayView bytes);
 
 // The digit lines of the program's first vaults: every plain byte one line
 // of binary digits, keyed by the password's code-page bytes. Its documents

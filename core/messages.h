@@ -65,6 +65,23 @@ inline const QString kPathTooShort =
 inline const QString kCreatePathQuestion =
     QStringLiteral("Указанный путь отсутствует. Попытаться его создать?");
 inline const QString kDirectoryFailed = QStringLiteral("Ошибка при создании директории!");
+// Why the one directory of a new vault could not be made.
+inline const QString kBadDirectoryName = QStringLiteral("Недопустимое имя каталога.");
+inline QString FileStandsThere(const QString &path) {
+    return QStringLiteral("Под этим именем уже есть файл: %1").arg(path);
+}
+inline QString PathNotFound(const QString &path) {
+    return QStringLiteral("Путь не найден: %1").arg(path);
+}
+inline QString NotADirectory(const QString &path) {
+    return QStringLiteral("%1 не является каталогом.").arg(path);
+}
+inline QString DirectoryNotWritable(const QString &path) {
+    return QStringLiteral("Нет доступа на запись в каталог %1.").arg(path);
+}
+inline QString DirectoryNotMade(const QString &path) {
+    return QStringLiteral("Не удалось создать каталог %1.").arg(path);
+}
 inline const QString kConfigurationNotSaved = QStringLiteral("Не удалось сохранить конфигурацию!");
 inline const QString kSetupWriteFailed = QStringLiteral("Ошибка при записи необходимых данных.");
 
@@ -102,6 +119,10 @@ inline const QString kEncipherFailed = QStringLiteral("Ошибка при ши�
 inline const QString kDecipherFailed = QStringLiteral("Ошибка при декодировании файла!");
 inline const QString kCheckPassword = QStringLiteral("Убедитесь в правильности пароля.");
 inline const QString kNoKey = QStringLiteral("Пароль не задан: шифровать нечем.");
+inline const QString kNoVaultKey = QStringLiteral("Нет ключа хранилища для записи документа");
+// A document asked for while the vault's keys are forgotten (freeze mode).
+inline const QString kVaultLocked =
+    QStringLiteral("Хранилище заперто: пароль не введен. Войдите снова.");
 inline QString DecipherUnreadable(const QString &path, const QString &reason) {
     return kDecipherFailed + CRLF2 +
            QStringLiteral("Не удалось прочитать файл %1: %2").arg(path, reason);
@@ -240,6 +261,9 @@ inline const QString kNoPasswordTyped = QStringLiteral("Пароль не вве
 inline QString BadDocumentName(const QString &given, const QString &why) {
     return QStringLiteral("Недопустимое имя материала «%1»: %2").arg(given, why);
 }
+inline QString BadExpression(const QString &pattern, const QString &why) {
+    return QStringLiteral("Неверное регулярное выражение «%1»: %2").arg(pattern, why);
+}
 inline QString DocumentNotFound(const QString &name) {
     return QStringLiteral("Материал %1 не найден.").arg(name);
 }
@@ -275,9 +299,13 @@ inline QString VaultCreated(const QString &path, const QString &settingsFile) {
     return QStringLiteral("Хранилище создано: %1 (настройки: %2)\n").arg(path, settingsFile);
 }
 inline const QString kPasswordRight = QStringLiteral("Пароль верен.\n");
-inline const QString kNotUtf8UseReplace =
-    QStringLiteral("Текст не в кодировке UTF-8. Чтобы заменить недопустимые байты знаком «?», "
-                   "добавьте --replace.");
+// `replacement`: the character the bad bytes would become ("?", or U+FFFD in
+// a sealed vault).
+inline QString NotUtf8UseReplace(const QString &replacement) {
+    return QStringLiteral("Текст не в кодировке UTF-8. Чтобы заменить недопустимые байты знаком "
+                          "«%1», добавьте --replace.")
+        .arg(replacement);
+}
 inline QString UnsavableUseReplace(const QString &shown) {
     return kUnsavableCharacters + shown +
            QStringLiteral(". Чтобы заменить их знаком «?», добавьте --replace.");
@@ -293,6 +321,13 @@ inline QString KeyFileDamaged(const QString &keyFile, const QString &why) {
                           "верните его из резервной копии.")
         .arg(keyFile, why);
 }
+// Why a key file counts as damaged.
+inline const QString kKeyFileWithoutMagic =
+    QStringLiteral("он не начинается строкой VORNAK-SEALED-KEY");
+inline QString KeyFileSize(qint64 size, qint64 expected) {
+    return QStringLiteral("в нём %1 байт вместо %2").arg(size).arg(expected);
+}
+inline const QString kKeyFileChecksum = QStringLiteral("контрольная сумма не сходится");
 inline QString KeyFileAbsurd(const QString &keyFile, const QString &why) {
     return QStringLiteral("Файл ключа %1 требует недопустимой проверки пароля (%2): он поврежден "
                           "или подменен, проверка не выполнялась.")
@@ -363,10 +398,6 @@ inline QString DocumentNeedsVaultKey(const QString &name) {
     return QStringLiteral("Материал %1 запечатан, а хранилище нет: такой материал открывается "
                           "только в запечатанном хранилище.")
         .arg(name);
-}
-inline QString InvalidUtf8Text() {
-    return QStringLiteral("Текст не в кодировке UTF-8. Чтобы заменить недопустимые байты знаком "
-                          "«\uFFFD», добавьте --replace.");
 }
 inline QString TextTooLarge(qint64 limitBytes) {
     return QStringLiteral("Текст больше %1 МБ: такой материал не открыть.")

@@ -23,6 +23,7 @@ enum class Fault {
     InUse,                // another program is logged in to the vault
     KeyRefused,           // a sealed vault's key file refused the password (why: the text)
     KeyFileFailed,        // a sealed vault's key file cannot be used (why: the text)
+    Locked,               // the vault's keys are forgotten (freeze mode): nothing opens or saves
     // Setting a vault up.
     NoPassword,
     ConfirmationDiffers,
@@ -33,14 +34,24 @@ enum class Fault {
     SetupRefused,    // the place or password cannot hold a new vault
     VaultThere,      // the directory already holds a vault under this password
     CipherFailed,    // the verifier could not be written
+    // Sealing a vault and changing its password.
+    NotSealed,      // the password of a vault of the old kind cannot change
+    SealUnfinished, // documents of the old kind are left: the password cannot change yet
+    DocumentsLeft,  // sealed but for some documents (why: which, and why not)
+    VerifierLeft,   // every document sealed, the verifier could not be removed (why)
     // Documents.
     NameRefused,    // the name breaks a name rule
     Exists,         // a document of that name is there already
     NotFound,       // no document of that name
     Undecipherable, // a stored line does not decipher: wrong password or damage
     Damaged,        // a sealed document changed, cut off or another vault's (why: the text)
-    ReadFailed,     // the file could not be read
-    WriteFailed,    // the file could not be written; the old one is whole
+    UnknownVersion, // written by a later version of a format (why: what)
+    AbsurdLimits,   // a key file asks for a check too costly (or too small) to try (why)
+    LibraryFailed,  // libsodium did not start or found no memory (why)
+    NotUtf8,   // a text given as UTF-8 is not (why: the character that would replace its bad bytes)
+    Unsavable, // a text holds characters the vault's form cannot keep (why: them, as shown)
+    ReadFailed,  // the file could not be read
+    WriteFailed, // the file could not be written; the old one is whole
     RenameFailed,
     DeleteFailed,
 };

@@ -2,7 +2,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "privacy.h"
 
-#include "vault.h"
+#include "vault_files.h"
 
 #include <QFile>
 

@@ -4,7 +4,7 @@
 
 #include "messagebox.h"
 #include "messages.h"
-#include "vault.h"
+#include "vault_files.h"
 
 namespace vornak {
 
@@ -88,6 +88,8 @@ void ShowDecipherFailure(const Outcome &outcome, const QString &path) {
         MsgBox(text::DecipherUnreadable(path, outcome.why), Buttons::Ok, Icon::Exclamation);
     else if (outcome.fault == Fault::Damaged)
         MsgBox(outcome.why, Buttons::Ok, Icon::Exclamation);
+    else if (outcome.fault == Fault::Locked)
+        MsgBox(text::kDecipherFailed + text::CRLF2 + outcome.why, Buttons::Ok, Icon::Exclamation);
     else if (!outcome.ok())
         MsgBox(text::kDecipherFailed + text::CRLF2 + text::kCheckPassword, Buttons::Ok,
                Icon::Exclamation);

@@ -11,7 +11,7 @@ namespace vornak {
 struct State {
     QString DataPath; // the data directory, ending with the separator
     QString Password; // of the last accepted login; "" before it and while frozen
-    QString DocPath;  // full path of the document in the editor
+    QString DocName;  // the name of the document in the editor, as the list shows it
     bool DocOpen = false;
     bool Frozen = false;
     bool Exiting = false;

@@ -9,7 +9,6 @@
 #include "core/reports.h"
 #include "core/secret.h"
 #include "core/storage.h"
-#include "core/vault.h"
 #include "core/vault_lock.h"
 #include "core/vault_service.h"
 #include "formkit.h"
