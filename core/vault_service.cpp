@@ -169,6 +169,11 @@ Outcome VaultService::unlock(const QString &password) {
     return checked;
 }
 
+bool VaultService::setupNeeded(const Outcome &outcome) {
+    return outcome.fault == Fault::WrongPath || outcome.fault == Fault::NoVault ||
+           outcome.fault == Fault::NoSettings;
+}
+
 void VaultService::keepPassword(const QString &password) {
     WipeString(m_state.Password);
     // A copy of its own: the caller may wipe what it typed.

@@ -117,6 +117,9 @@ public:
     // opened. On success the password (and a sealed vault's key, in locked
     // memory) is kept until lock(); a refused attempt leaves what was kept.
     Outcome unlock(const QString &password);
+    // Whether a failed unlock (or locate) leaves no vault to log in to, so
+    // that the setup window is what follows.
+    static bool setupNeeded(const Outcome &outcome);
     // Forgets the password and the keys (freeze mode, exit): from then on
     // every document operation gives Locked.
     void lock();

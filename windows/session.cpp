@@ -143,9 +143,7 @@ bool Session::login(const QString &typed) {
     SetHourglass(&backdrop, false);
     ShowLoginOutcome(checked, m_vault->settingsFile(), m_state.DataPath);
     if (!checked.ok()) {
-        const bool setupNeeded = checked.fault == Fault::WrongPath ||
-                                 checked.fault == Fault::NoVault ||
-                                 checked.fault == Fault::NoSettings;
+        const bool setupNeeded = VaultService::setupNeeded(checked);
         if (setupNeeded)
             welcome().show();
         backdrop.show();

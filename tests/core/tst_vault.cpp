@@ -43,16 +43,9 @@ PasswordCheck CheckPassword(State &state, const QString &password,
     VaultService vault(state, settingsFile);
     const Outcome checked = vault.unlock(password);
     ShowLoginOutcome(checked, settingsFile, state.DataPath);
-    switch (checked.fault) {
-    case Fault::None:
+    if (checked.ok())
         return PasswordCheck::Accepted;
-    case Fault::WrongPath:
-    case Fault::NoVault:
-    case Fault::NoSettings:
-        return PasswordCheck::SetupNeeded;
-    default:
-        return PasswordCheck::Refused;
-    }
+    return VaultService::setupNeeded(checked) ? PasswordCheck::SetupNeeded : PasswordCheck::Refused;
 }
 
 } // namespace
