@@ -11,11 +11,11 @@
 // the X server of DISPLAY otherwise: QT_QPA_PLATFORM=xcb under Xvfb). It
 // prints medians with min and max and says of each target whether it is met;
 // a miss is reported, never turned into a failing exit status.
-#include "core/codepage.h"
-#include "core/cryptmod.h"
-#include "core/messagebox.h"
-#include "core/state.h"
-#include "core/vault_service.h"
+#include "core/digit/reference_cipher.h"
+#include "core/report/message_box.h"
+#include "core/text/codepage.h"
+#include "core/vault/state.h"
+#include "core/vault/vault_service.h"
 #include "platform/file_list.h"
 #include "windows/frmEditor.h"
 #include "windows/frmMain.h"

@@ -10,14 +10,14 @@
 //
 //   build/bench/sealed_bench [RUNS]    (default 7)
 
-#include "core/codepage.h"
-#include "core/messagebox.h"
+#include "core/files/storage.h"
+#include "core/report/message_box.h"
 #include "core/sealed/key_file.h"
 #include "core/sealed/sealed_document.h"
 #include "core/sealed/sealed_vault.h"
-#include "core/state.h"
-#include "core/storage.h"
-#include "core/vault_service.h"
+#include "core/text/codepage.h"
+#include "core/vault/state.h"
+#include "core/vault/vault_service.h"
 
 #include <QCoreApplication>
 #include <QDir>

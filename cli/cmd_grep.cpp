@@ -9,9 +9,9 @@
 #include "console.h"
 #include "vaultaccess.h"
 
-#include "core/linematch.h"
-#include "core/messages.h"
-#include "core/secret.h"
+#include "core/report/messages.h"
+#include "core/system/secret.h"
+#include "core/text/line_match.h"
 
 #include <QThread>
 

@@ -9,10 +9,10 @@
 #include "textinput.h"
 #include "vaultaccess.h"
 
-#include "core/messagebox.h"
-#include "core/messages.h"
-#include "core/reports.h"
-#include "core/vault_lock.h"
+#include "core/report/message_box.h"
+#include "core/report/messages.h"
+#include "core/report/reports.h"
+#include "core/vault/vault_lock.h"
 
 #include <QFile>
 #include <QFileInfo>

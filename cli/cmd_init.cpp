@@ -8,12 +8,12 @@
 #include "password.h"
 #include "vaultaccess.h"
 
-#include "core/messagebox.h"
-#include "core/messages.h"
-#include "core/reports.h"
-#include "core/secret.h"
-#include "core/vault_lock.h"
-#include "core/vault_service.h"
+#include "core/report/message_box.h"
+#include "core/report/messages.h"
+#include "core/report/reports.h"
+#include "core/system/secret.h"
+#include "core/vault/vault_lock.h"
+#include "core/vault/vault_service.h"
 
 #include <unistd.h>
 

@@ -8,10 +8,10 @@
 #include "password.h"
 #include "vaultaccess.h"
 
-#include "core/messages.h"
-#include "core/reports.h"
-#include "core/secret.h"
-#include "core/vault_lock.h"
+#include "core/report/messages.h"
+#include "core/report/reports.h"
+#include "core/system/secret.h"
+#include "core/vault/vault_lock.h"
 
 #include <unistd.h>
 

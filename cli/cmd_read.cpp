@@ -7,8 +7,8 @@
 #include "console.h"
 #include "vaultaccess.h"
 
-#include "core/messagebox.h"
-#include "core/messages.h"
+#include "core/report/message_box.h"
+#include "core/report/messages.h"
 
 #include <unistd.h>
 

@@ -7,8 +7,8 @@
 #include "console.h"
 #include "vaultaccess.h"
 
-#include "core/messages.h"
-#include "core/vault_lock.h"
+#include "core/report/messages.h"
+#include "core/vault/vault_lock.h"
 
 #include <unistd.h>
 

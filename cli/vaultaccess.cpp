@@ -5,9 +5,9 @@
 #include "console.h"
 #include "password.h"
 
-#include "core/messages.h"
-#include "core/reports.h"
-#include "core/secret.h"
+#include "core/report/messages.h"
+#include "core/report/reports.h"
+#include "core/system/secret.h"
 
 namespace vornak::cli {
 

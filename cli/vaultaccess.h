@@ -4,9 +4,9 @@
 
 #include "exitcode.h"
 
-#include "core/outcome.h"
-#include "core/state.h"
-#include "core/vault_service.h"
+#include "core/report/outcome.h"
+#include "core/vault/state.h"
+#include "core/vault/vault_service.h"
 
 #include <QString>
 

@@ -2,7 +2,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "core/doclist.h"
+#include "core/vault/document_list.h"
 
 #include <QListWidget>
 #include <QString>

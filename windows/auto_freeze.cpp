@@ -4,10 +4,10 @@
 
 #include "session.h"
 
-#include "core/idle_setting.h"
-#include "core/state.h"
-#include "core/vault_files.h"
-#include "core/vault_service.h"
+#include "core/vault/idle_setting.h"
+#include "core/vault/state.h"
+#include "core/vault/vault_files.h"
+#include "core/vault/vault_service.h"
 
 namespace vornak {
 

@@ -4,7 +4,7 @@
 
 #include "editor_text_box.h"
 
-#include "core/file_stamp.h"
+#include "core/files/file_stamp.h"
 
 #include <QMainWindow>
 

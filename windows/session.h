@@ -2,10 +2,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "core/file_stamp.h"
-#include "core/stale_files.h"
-#include "core/state.h"
-#include "core/vault_lock.h"
+#include "core/files/file_stamp.h"
+#include "core/vault/stale_copies.h"
+#include "core/vault/state.h"
+#include "core/vault/vault_lock.h"
 
 #include <QObject>
 

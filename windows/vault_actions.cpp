@@ -4,12 +4,12 @@
 
 #include "session.h"
 
-#include "core/messagebox.h"
-#include "core/messages.h"
-#include "core/reports.h"
-#include "core/secret.h"
-#include "core/state.h"
-#include "core/vault_service.h"
+#include "core/report/message_box.h"
+#include "core/report/messages.h"
+#include "core/report/reports.h"
+#include "core/system/secret.h"
+#include "core/vault/state.h"
+#include "core/vault/vault_service.h"
 #include "platform/toolkit.h"
 
 namespace vornak {

@@ -4,7 +4,7 @@
 
 #include "sealed_texts.h"
 
-#include "core/fileio.h"
+#include "core/files/file_io.h"
 
 #include <QFileInfo>
 #include <QtEndian>

@@ -2,8 +2,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "sealed_document.h"
 
-#include "core/fileio.h"
-#include "core/messages.h"
+#include "core/files/file_io.h"
+#include "core/report/messages.h"
 
 #include <QFile>
 #include <QFileInfo>

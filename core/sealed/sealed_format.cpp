@@ -6,8 +6,8 @@
 #include "sealed_stream.h"
 #include "sealed_texts.h"
 
-#include "core/fileio.h"
-#include "core/secret.h"
+#include "core/files/file_io.h"
+#include "core/system/secret.h"
 
 #include <QFileInfo>
 

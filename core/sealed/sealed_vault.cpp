@@ -5,7 +5,7 @@
 #include "key_file.h"
 #include "sealed_texts.h"
 
-#include "core/fileio.h"
+#include "core/files/file_io.h"
 
 #include <QFileInfo>
 

@@ -5,7 +5,7 @@
 #include "argon_limits.h"
 #include "secure_buffer.h"
 
-#include "core/outcome.h"
+#include "core/report/outcome.h"
 
 #include <QString>
 

@@ -2,7 +2,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "cli_runner.h"
 
-#include "core/codepage.h"
+#include "core/text/codepage.h"
 #include "support/vaults.h"
 
 #include <QFile>

@@ -5,12 +5,12 @@
 
 #include "cli_runner.h"
 
-#include "core/codepage.h"
-#include "core/cryptmod.h"
-#include "core/messages.h"
+#include "core/digit/reference_cipher.h"
+#include "core/report/messages.h"
 #include "core/sealed/sealed_texts.h"
 #include "core/sealed/sealed_vault.h"
-#include "core/vault_service.h"
+#include "core/text/codepage.h"
+#include "core/vault/vault_service.h"
 #include "support/lock_holder.h"
 #include "support/vaults.h"
 

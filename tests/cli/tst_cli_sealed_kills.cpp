@@ -6,10 +6,10 @@
 
 #include "cli_runner.h"
 
-#include "core/codepage.h"
 #include "core/sealed/sealed_vault.h"
-#include "core/state.h"
-#include "core/vault_service.h"
+#include "core/text/codepage.h"
+#include "core/vault/state.h"
+#include "core/vault/vault_service.h"
 #include "support/scripted_dialogs.h"
 #include "support/vaults.h"
 

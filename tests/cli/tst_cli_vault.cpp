@@ -4,9 +4,9 @@
 
 #include "cli_runner.h"
 
-#include "core/codepage.h"
-#include "core/state.h"
-#include "core/vault_service.h"
+#include "core/text/codepage.h"
+#include "core/vault/state.h"
+#include "core/vault/vault_service.h"
 #include "support/vaults.h"
 
 #include <QDir>

@@ -3,11 +3,11 @@
 // What the program's writes leave on disk: files for their owner's eyes only
 // whatever the umask, and nothing but a regular file ever replaced.
 
-#include "core/codepage.h"
-#include "core/fileio.h"
-#include "core/privacy.h"
-#include "core/storage.h"
-#include "core/vault_service.h"
+#include "core/files/file_io.h"
+#include "core/files/storage.h"
+#include "core/text/codepage.h"
+#include "core/vault/privacy.h"
+#include "core/vault/vault_service.h"
 #include "support/scripted_dialogs.h"
 #include "support/temp_workdir.h"
 #include "support/vaults.h"

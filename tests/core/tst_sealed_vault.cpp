@@ -4,13 +4,13 @@
 // kinds read as text, every character kept, what a stranger's changes to the
 // directory give, sealing a vault of the old kind, and changing the password.
 
-#include "core/codepage.h"
-#include "core/messages.h"
+#include "core/report/messages.h"
 #include "core/sealed/key_file.h"
 #include "core/sealed/sealed_document.h"
 #include "core/sealed/sealed_vault.h"
-#include "core/state.h"
-#include "core/vault_service.h"
+#include "core/text/codepage.h"
+#include "core/vault/state.h"
+#include "core/vault/vault_service.h"
 #include "support/temp_workdir.h"
 #include "support/vaults.h"
 

@@ -2,10 +2,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The vault as a whole through the service: the start-up decision, setting
 // a vault up, and the login's check with the boxes the login shows for it.
-#include "core/codepage.h"
-#include "core/reports.h"
-#include "core/vault_service.h"
-#include "core/verifier.h"
+#include "core/report/reports.h"
+#include "core/text/codepage.h"
+#include "core/vault/vault_service.h"
+#include "core/vault/verifier.h"
 #include "support/scripted_dialogs.h"
 #include "support/temp_workdir.h"
 #include "support/vaults.h"

@@ -2,8 +2,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The vault service as both front ends use it: each operation's outcome says
 // what failed, and the documents' rules hold whatever asks.
-#include "core/codepage.h"
-#include "core/vault_service.h"
+#include "core/text/codepage.h"
+#include "core/vault/vault_service.h"
 #include "support/scripted_dialogs.h"
 #include "support/temp_workdir.h"
 #include "support/vaults.h"

@@ -7,10 +7,10 @@
 // device), which has no unnamed files: there the copy has its name for the
 // whole save.
 
-#include "core/codepage.h"
-#include "core/cryptmod.h"
-#include "core/fileio.h"
-#include "core/stale_files.h"
+#include "core/digit/reference_cipher.h"
+#include "core/files/file_io.h"
+#include "core/text/codepage.h"
+#include "core/vault/stale_copies.h"
 #include "crash_texts.h"
 #include "support/scripted_dialogs.h"
 #include "support/temp_workdir.h"

@@ -4,9 +4,9 @@
 // system refuses to let a file grow. The user sees the save's message and
 // the document on disk stays as it was.
 
-#include "core/codepage.h"
-#include "core/cryptmod.h"
-#include "core/fileio.h"
+#include "core/digit/reference_cipher.h"
+#include "core/files/file_io.h"
+#include "core/text/codepage.h"
 #include "platform/toolkit.h"
 #include "support/scripted_dialogs.h"
 #include "support/vaults.h"

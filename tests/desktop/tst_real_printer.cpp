@@ -5,8 +5,8 @@
 // default printer writing PDF files; without a reachable scheduler, the
 // no-printer case runs instead.
 
-#include "core/codepage.h"
-#include "core/messagebox.h"
+#include "core/report/message_box.h"
+#include "core/text/codepage.h"
 #include "platform/printing.h"
 #include "support/scripted_dialogs.h"
 #include "support/vaults.h"

@@ -6,8 +6,8 @@
 // whose bell the server turns into a 1000 Hz tone, as a desktop plays its
 // bell sound.
 
-#include "core/state.h"
-#include "core/vault_service.h"
+#include "core/vault/state.h"
+#include "core/vault/vault_service.h"
 #include "platform/sound.h"
 #include "support/fake_services.h"
 #include "support/scripted_dialogs.h"

@@ -3,7 +3,7 @@
 // The document list box: a large directory shows its first names at once and
 // fills the rest in order, and one changed name updates one entry.
 
-#include "core/doclist.h"
+#include "core/vault/document_list.h"
 #include "platform/file_list.h"
 #include "support/temp_workdir.h"
 

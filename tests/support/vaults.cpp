@@ -2,10 +2,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "support/vaults.h"
 
-#include "core/codepage.h"
-#include "core/state.h"
-#include "core/storedform.h"
-#include "core/vault_service.h"
+#include "core/digit/fast_cipher.h"
+#include "core/text/codepage.h"
+#include "core/vault/state.h"
+#include "core/vault/vault_service.h"
 
 #include <QTest>
 

@@ -3,7 +3,7 @@
 #pragma once
 
 #include "core/sealed/argon_limits.h"
-#include "core/vault_files.h"
+#include "core/vault/vault_files.h"
 
 #include <QByteArray>
 #include <QByteArrayView>

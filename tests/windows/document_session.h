@@ -2,9 +2,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "core/codepage.h"
-#include "core/state.h"
-#include "core/storage.h"
+#include "core/files/storage.h"
+#include "core/text/codepage.h"
+#include "core/vault/state.h"
 #include "platform/file_list.h"
 #include "platform/toolkit.h"
 #include "support/fake_services.h"

@@ -6,7 +6,7 @@
 // windows are saved there as PNG files to be looked at.
 #include "document_session.h"
 
-#include "core/vault_service.h"
+#include "core/vault/vault_service.h"
 #include "support/vaults.h"
 #include "windows/find_bar.h"
 #include "windows/frmWelcome.h"

@@ -5,8 +5,8 @@
 #include "support/private_bus.h"
 #include "support/program_run.h"
 
-#include "core/idle_setting.h"
-#include "core/vault_service.h"
+#include "core/vault/idle_setting.h"
+#include "core/vault/vault_service.h"
 #include "platform/file_list.h"
 #include "support/vaults.h"
 #include "windows/auto_freeze.h"

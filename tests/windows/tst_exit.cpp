@@ -3,8 +3,8 @@
 // Leaving the program with a document in the editor, through the whole
 // program from its login: from the document list and from the backdrop,
 // frozen and not. Unsaved text is never lost without a No.
-#include "core/codepage.h"
-#include "core/vault_service.h"
+#include "core/text/codepage.h"
+#include "core/vault/vault_service.h"
 #include "platform/file_list.h"
 #include "support/program_run.h"
 #include "support/vaults.h"

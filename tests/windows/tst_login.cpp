@@ -2,7 +2,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "support/program_run.h"
 
-#include "core/vault_service.h"
+#include "core/vault/vault_service.h"
 #include "platform/toolkit.h"
 #include "support/lock_holder.h"
 #include "support/vaults.h"

@@ -6,12 +6,12 @@
 // sealed vault's password there.
 #include "support/program_run.h"
 
-#include "core/codepage.h"
-#include "core/messages.h"
+#include "core/files/storage.h"
+#include "core/report/messages.h"
 #include "core/sealed/sealed_texts.h"
 #include "core/sealed/sealed_vault.h"
-#include "core/storage.h"
-#include "core/vault_service.h"
+#include "core/text/codepage.h"
+#include "core/vault/vault_service.h"
 #include "platform/file_list.h"
 #include "support/vaults.h"
 #include "windows/frmEditor.h"

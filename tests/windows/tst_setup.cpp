@@ -2,9 +2,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "support/program_run.h"
 
-#include "core/codepage.h"
-#include "core/vault_service.h"
-#include "core/verifier.h"
+#include "core/text/codepage.h"
+#include "core/vault/vault_service.h"
+#include "core/vault/verifier.h"
 #include "platform/data_location.h"
 #include "platform/toolkit.h"
 #include "support/vaults.h"

@@ -10,7 +10,7 @@
 #include "cli/cli_runner.h"
 #include "support/program_run.h"
 
-#include "core/vault_service.h"
+#include "core/vault/vault_service.h"
 #include "document_session.h"
 #include "support/vaults.h"
 #include "windows/frmMain.h"
