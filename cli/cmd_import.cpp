@@ -78,9 +78,9 @@ Exit RunImport(const Arguments &arguments) {
     // The program logged in to the vault would save over this text, or this
     // over its own. Held for the write alone, so a login waits a moment at most.
     VaultLock lock;
-    if (const VaultLock::Result locked = lock.take(vault->dataPath());
-        locked.outcome == VaultLock::Outcome::HeldElsewhere) {
-        Report(VaultInUseForToolText(vault->dataPath(), locked.holder));
+    if (const Result<LockHolder> locked = lock.take(vault->dataPath());
+        locked.fault == Fault::InUse) {
+        Report(VaultInUseForToolText(vault->dataPath(), locked.value));
         return Exit::Refused;
     }
     // The file's bytes as Windows-1251 unless the user says they are UTF-8.

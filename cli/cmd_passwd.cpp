@@ -69,9 +69,8 @@ Exit RunPasswd(const Arguments &arguments) {
     }
 
     VaultLock lock;
-    if (const VaultLock::Result locked = lock.take(dataPath);
-        locked.outcome == VaultLock::Outcome::HeldElsewhere) {
-        Report(VaultInUseForToolText(dataPath, locked.holder));
+    if (const Result<LockHolder> locked = lock.take(dataPath); locked.fault == Fault::InUse) {
+        Report(VaultInUseForToolText(dataPath, locked.value));
         return Exit::Refused;
     }
     if (const Outcome changed = service.changePassword(oldPassword, newPassword); !changed.ok()) {

@@ -23,9 +23,8 @@ Exit RunSeal(const Arguments &arguments) {
     // The program logged in would save documents of the old kind over the
     // sealed ones; held until the last document is done.
     VaultLock lock;
-    if (const VaultLock::Result locked = lock.take(dataPath);
-        locked.outcome == VaultLock::Outcome::HeldElsewhere) {
-        Report(VaultInUseForToolText(dataPath, locked.holder));
+    if (const Result<LockHolder> locked = lock.take(dataPath); locked.fault == Fault::InUse) {
+        Report(VaultInUseForToolText(dataPath, locked.value));
         return Exit::Refused;
     }
     const bool terminal = isatty(STDERR_FILENO);

@@ -235,17 +235,17 @@ TypedPassword AskPassword(const QString &prompt) {
     return {true, true, std::move(*password)};
 }
 
-ReadResult ReadRestOfInput() {
+Result<QByteArray> ReadRestOfInput() {
     for (;;) {
         const ssize_t got = ReadChunk(qsizetype(1) << 20);
         if (got == 0)
             break;
         if (got < 0)
-            return {false, {}, QString::fromLocal8Bit(std::strerror(errno))};
+            return Outcome::failed(Fault::ReadFailed, SystemErrorText(errno), errno);
     }
     QByteArray bytes = std::move(Pending());
     Pending() = QByteArray();
-    return {true, std::move(bytes), QString()};
+    return Result<QByteArray>(std::move(bytes));
 }
 
 QByteArray TakeReadAhead() {

@@ -30,7 +30,7 @@ TypedPassword AskPassword(const QString &prompt);
 QString UndecodablePasswordText();
 
 // Everything on standard input after the lines AskPassword took.
-ReadResult ReadRestOfInput();
+Result<QByteArray> ReadRestOfInput();
 
 // The bytes AskPassword read past its lines, taken out (the rest of standard
 // input is still to be read).

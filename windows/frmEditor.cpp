@@ -341,10 +341,9 @@ void frmEditor::Import() {
         return;
     // UTF-8, UTF-16 or the documents' own code page, told apart by the bytes;
     // characters the document cannot keep are asked about at the next save.
-    const ImportFileResult read = ReadImportFile(path);
-    if (!read.ok)
-        ShowReadFailure(Outcome::failed(Fault::ReadFailed, read.error));
-    const QString added = CRLF + (read.ok ? read.imported.text : QString());
+    const Result<ImportedText> read = ReadImportFile(path);
+    ShowReadFailure(read);
+    const QString added = CRLF + read.value.text;
     // Appending in place equals setting the whole text anew, without
     // rebuilding a large document.
     QTextCursor cursor(Text1->document());

@@ -203,9 +203,9 @@ void frmStart::BuildIdleMenu(QMenu *parent) {
 }
 
 void frmStart::ChooseIdleMinutes(int minutes) {
-    const IoResult written = WriteIdleMinutes(kSettingsFile, minutes);
-    if (!written.ok) {
-        MsgBox(text::kIdleWriteFailed + CRLF2 + written.error, Buttons::Ok, Icon::Exclamation);
+    const Outcome written = WriteIdleMinutes(kSettingsFile, minutes);
+    if (!written.ok()) {
+        MsgBox(text::kIdleWriteFailed + CRLF2 + written.why, Buttons::Ok, Icon::Exclamation);
         return;
     }
     emit idleMinutesChosen(minutes);

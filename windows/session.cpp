@@ -153,9 +153,9 @@ bool Session::login(const QString &typed) {
     }
     // A program that logged in meanwhile has the vault; one that is writing
     // a document from the command line gets a moment to finish.
-    if (const VaultLock::Result locked = m_lock.take(m_state.DataPath, 2000);
-        locked.outcome == VaultLock::Outcome::HeldElsewhere) {
-        endBecauseInUse(locked.holder);
+    if (const Result<LockHolder> locked = m_lock.take(m_state.DataPath, 2000);
+        locked.fault == Fault::InUse) {
+        endBecauseInUse(locked.value);
         return false;
     }
     // A setup window opened at an earlier login has no more to do. Hidden,

@@ -26,6 +26,36 @@
 namespace vornak {
 namespace {
 
+// How a piece of the work ended.
+struct StreamResult {
+    enum class Outcome {
+        Done,
+        ReadFailed,  // the file (or the text's source) could not be read
+        BadLine,     // a stored line does not decipher, or there is no key
+        WriteFailed, // the target could not be written
+        Stopped,     // the receiver of the pieces refused one
+    };
+    Outcome outcome = Outcome::Done;
+    QString error; // the platform's description for ReadFailed and WriteFailed
+
+    bool ok() const { return outcome == Outcome::Done; }
+};
+
+vornak::Outcome ToOutcome(const StreamResult &result) {
+    switch (result.outcome) {
+    case StreamResult::Outcome::Done:
+    case StreamResult::Outcome::Stopped:
+        return {};
+    case StreamResult::Outcome::BadLine:
+        return vornak::Outcome::failed(Fault::Undecipherable);
+    case StreamResult::Outcome::WriteFailed:
+        return vornak::Outcome::failed(Fault::WriteFailed, result.error);
+    case StreamResult::Outcome::ReadFailed:
+        break;
+    }
+    return vornak::Outcome::failed(Fault::ReadFailed, result.error);
+}
+
 // Pieces of the stored form read at a time: a megabyte stays in the
 // processor's cache while it is deciphered.
 constexpr qsizetype kStoredPiece = qsizetype(1) << 20;
@@ -315,10 +345,8 @@ private:
 
 #endif
 
-} // namespace
-
-StreamResult DecipherFile(const QString &path, QByteArrayView key, const PieceSink &sink,
-                          const DecipherOptions &options) {
+StreamResult DecipherSteps(const QString &path, QByteArrayView key, const PieceSink &sink,
+                           const DecipherOptions &options) {
     if (QFileInfo(path).isDir())
         return Fail(StreamResult::Outcome::ReadFailed,
                     QStringLiteral("Это каталог, а не файл: %1").arg(path));
@@ -335,10 +363,10 @@ StreamResult DecipherFile(const QString &path, QByteArrayView key, const PieceSi
     return DecipherInOrder(file, key, sink, options.transform);
 }
 
-StreamResult EncipherToFile(const QString &target, QByteArrayView key, const TextSource &source) {
+StreamResult EncipherSteps(const QString &target, QByteArrayView key, const TextSource &source) {
     AtomicFileWriter writer;
-    if (const IoResult opened = writer.open(target); !opened.ok)
-        return Fail(StreamResult::Outcome::WriteFailed, opened.error);
+    if (const vornak::Outcome opened = writer.open(target); !opened.ok())
+        return Fail(StreamResult::Outcome::WriteFailed, opened.why);
     StoredFormEncoder encoder(key);
     QByteArray stored;
     for (;;) {
@@ -361,9 +389,20 @@ StreamResult EncipherToFile(const QString &target, QByteArrayView key, const Tex
                 return Fail(StreamResult::Outcome::WriteFailed, writer.error());
         }
     }
-    if (const IoResult committed = writer.commit(); !committed.ok)
-        return Fail(StreamResult::Outcome::WriteFailed, committed.error);
+    if (const vornak::Outcome committed = writer.commit(); !committed.ok())
+        return Fail(StreamResult::Outcome::WriteFailed, committed.why);
     return {};
+}
+
+} // namespace
+
+Outcome DecipherFile(const QString &path, QByteArrayView key, const PieceSink &sink,
+                     const DecipherOptions &options) {
+    return ToOutcome(DecipherSteps(path, key, sink, options));
+}
+
+Outcome EncipherToFile(const QString &target, QByteArrayView key, const TextSource &source) {
+    return ToOutcome(EncipherSteps(target, key, source));
 }
 
 } // namespace vornak

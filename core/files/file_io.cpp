@@ -2,6 +2,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "core/files/file_io.h"
 
+#include "core/report/messages.h"
 #include "core/vault/stale_copies.h"
 
 #include <QFile>
@@ -48,12 +49,14 @@ private:
     int m_fd;
 };
 
-IoResult Failed(const QString &reason) {
-    return {false, reason};
+Outcome Failed(const QString &reason) {
+    return Outcome::failed(Fault::WriteFailed, reason);
 }
 
-IoResult FailedWith(int errorNumber, const QString &path) {
-    return {false, QStringLiteral("%1: %2").arg(path, SystemErrorText(errorNumber))};
+Outcome FailedWith(int errorNumber, const QString &path) {
+    return Outcome::failed(Fault::WriteFailed,
+                           QStringLiteral("%1: %2").arg(path, SystemErrorText(errorNumber)),
+                           errorNumber);
 }
 
 // Follows symbolic links from `path` to the file they end at, which need not
@@ -99,8 +102,8 @@ bool WriteAll(int fd, const char *data, qsizetype size, int &errorNumber) {
 
 // Where a target stands and how it is to be written.
 struct Plan {
-    IoResult refusal{true, {}}; // !ok: refused, with the reason
-    QByteArray path;            // links followed where they may be
+    Outcome refusal; // failed: refused, with the reason
+    QByteArray path; // links followed where they may be
     bool exists = false;
     bool inPlace = false; // a device or a pipe, written directly
     mode_t mode = 0600;   // of the new file
@@ -110,7 +113,7 @@ Plan PlanWrite(const QString &given, WriteKind kind) {
     Plan plan;
     plan.path = Local(given);
     if (plan.path.isEmpty() || plan.path.contains('\0')) {
-        plan.refusal = Failed(QStringLiteral("Недопустимое имя файла: %1").arg(given));
+        plan.refusal = Failed(text::BadFileName(given));
         return plan;
     }
     int error = 0;
@@ -126,20 +129,16 @@ Plan PlanWrite(const QString &given, WriteKind kind) {
     }
     plan.exists = true;
     if (S_ISLNK(st.st_mode)) {
-        plan.refusal = Failed(QStringLiteral("«%1» - символическая ссылка. Запись через ссылку в "
-                                             "каталоге данных запрещена: она могла бы изменить "
-                                             "файл вне хранилища.")
-                                  .arg(given));
+        plan.refusal = Failed(text::LinkInTheVault(given));
     } else if (S_ISDIR(st.st_mode)) {
-        plan.refusal = Failed(QStringLiteral("Это каталог, а не файл: %1").arg(given));
+        plan.refusal = Failed(text::NotAFileButDirectory(given));
     } else if (S_ISREG(st.st_mode)) {
         if (kind == WriteKind::Export)
             plan.mode = st.st_mode & 07777;
     } else if (kind == WriteKind::Export && (S_ISCHR(st.st_mode) || S_ISFIFO(st.st_mode))) {
         plan.inPlace = true;
     } else {
-        plan.refusal =
-            Failed(QStringLiteral("Это не обычный файл: %1. Он не будет заменен.").arg(given));
+        plan.refusal = Failed(text::SpecialFileNotReplaced(given));
     }
     return plan;
 }
@@ -228,9 +227,8 @@ QString DescribeFailure(const QFileDevice &file, const QString &fallback) {
     return platform;
 }
 
-QString RefusedTarget(const QString &path, WriteKind kind) {
-    const Plan plan = PlanWrite(path, kind);
-    return plan.refusal.ok ? QString() : plan.refusal.error;
+Outcome CheckWriteTarget(const QString &path, WriteKind kind) {
+    return PlanWrite(path, kind).refusal;
 }
 
 struct AtomicFileWriter::Target {
@@ -255,14 +253,14 @@ AtomicFileWriter::~AtomicFileWriter() {
         m_target->discard();
 }
 
-IoResult AtomicFileWriter::fail(const IoResult &failure) {
-    m_error = failure.error;
+Outcome AtomicFileWriter::fail(const Outcome &failure) {
+    m_error = failure.why;
     if (m_target)
         m_target->discard();
     return failure;
 }
 
-IoResult AtomicFileWriter::open(const QString &path, WriteKind kind) {
+Outcome AtomicFileWriter::open(const QString &path, WriteKind kind) {
     if (m_target)
         m_target->discard();
     m_error.clear();
@@ -270,7 +268,7 @@ IoResult AtomicFileWriter::open(const QString &path, WriteKind kind) {
     Target &t = *m_target;
     t.given = path;
     t.plan = PlanWrite(path, kind);
-    if (!t.plan.refusal.ok)
+    if (!t.plan.refusal.ok())
         return fail(t.plan.refusal);
     if (t.plan.inPlace) {
         // A device or a named pipe the user chose: the bytes go straight into
@@ -279,14 +277,13 @@ IoResult AtomicFileWriter::open(const QString &path, WriteKind kind) {
             ::open(t.plan.path.constData(), O_WRONLY | O_NOCTTY | O_CLOEXEC | O_NONBLOCK));
         if (!t.copy.fd.valid()) {
             if (errno == ENXIO)
-                return fail(
-                    Failed(QStringLiteral("Именованный канал %1 никто не читает.").arg(path)));
+                return fail(Failed(text::PipeNobodyReads(path)));
             return fail(FailedWith(errno, path));
         }
         const int flags = ::fcntl(t.copy.fd.get(), F_GETFL);
         if (flags >= 0)
             ::fcntl(t.copy.fd.get(), F_SETFL, flags & ~O_NONBLOCK);
-        return {true, {}};
+        return {};
     }
     const qsizetype slash = t.plan.path.lastIndexOf('/');
     const QByteArray directoryPath = slash < 0 ? QByteArray(".") : t.plan.path.left(slash + 1);
@@ -297,7 +294,7 @@ IoResult AtomicFileWriter::open(const QString &path, WriteKind kind) {
     int error = 0;
     if (!MakeCopy(t.directory.get(), FromLocal(t.targetName), t.plan.mode, t.copy, error))
         return fail(FailedWith(error, path));
-    return {true, {}};
+    return {};
 }
 
 bool AtomicFileWriter::write(QByteArrayView bytes) {
@@ -310,21 +307,21 @@ bool AtomicFileWriter::write(QByteArrayView bytes) {
     return false;
 }
 
-IoResult AtomicFileWriter::commit() {
+Outcome AtomicFileWriter::commit() {
     if (!m_target)
-        return {false, QStringLiteral("Файл не открыт для записи.")};
+        return Failed(text::kFileNotOpenForWriting);
     if (!m_error.isEmpty())
-        return {false, m_error};
+        return Failed(m_error);
     Target &t = *m_target;
     if (t.committed)
-        return {true, {}};
+        return {};
     if (t.plan.inPlace) {
         const int fd = t.copy.fd.get();
         t.copy.fd.release();
         t.committed = true;
         if (::close(fd) != 0 && errno != EINTR)
             return fail(FailedWith(errno, t.given));
-        return {true, {}};
+        return {};
     }
     int error = 0;
     if (::fsync(t.copy.fd.get()) != 0)
@@ -339,21 +336,21 @@ IoResult AtomicFileWriter::commit() {
     t.copy.fd.reset();
     // The rename itself reaches the disk with the directory.
     ::fsync(t.directory.get());
-    return {true, {}};
+    return {};
 }
 
-IoResult WriteFileAtomicallyInPieces(const QString &path, const PieceSource &next, WriteKind kind) {
+Outcome WriteFileAtomicallyInPieces(const QString &path, const PieceSource &next, WriteKind kind) {
     AtomicFileWriter writer;
-    if (const IoResult opened = writer.open(path, kind); !opened.ok)
+    if (const Outcome opened = writer.open(path, kind); !opened.ok())
         return opened;
     QByteArray piece;
     while (next(piece))
         if (!writer.write(piece))
-            return {false, writer.error()};
+            return Failed(writer.error());
     return writer.commit();
 }
 
-IoResult WriteFileAtomically(const QString &path, const QByteArray &bytes, WriteKind kind) {
+Outcome WriteFileAtomically(const QString &path, const QByteArray &bytes, WriteKind kind) {
     bool given = false;
     return WriteFileAtomicallyInPieces(
         path,
@@ -367,16 +364,19 @@ IoResult WriteFileAtomically(const QString &path, const QByteArray &bytes, Write
         kind);
 }
 
-ReadResult ReadWholeFile(const QString &path) {
+Result<QByteArray> ReadWholeFile(const QString &path) {
+    auto failed = [](int error) {
+        return Outcome::failed(Fault::ReadFailed, SystemErrorText(error), error);
+    };
     const QByteArray local = Local(path);
     Descriptor fd(local.contains('\0') ? -1 : ::open(local.constData(), O_RDONLY | O_CLOEXEC));
     if (!fd.valid())
-        return {false, {}, SystemErrorText(local.contains('\0') ? EINVAL : errno)};
+        return failed(local.contains('\0') ? EINVAL : errno);
     struct stat st;
     if (::fstat(fd.get(), &st) != 0)
-        return {false, {}, SystemErrorText(errno)};
+        return failed(errno);
     if (S_ISDIR(st.st_mode))
-        return {false, {}, QStringLiteral("Это каталог, а не файл: %1").arg(path)};
+        return Outcome::failed(Fault::ReadFailed, text::NotAFileButDirectory(path), EISDIR);
     QByteArray bytes;
     if (S_ISREG(st.st_mode) && st.st_size > 0)
         bytes.reserve(qsizetype(st.st_size));
@@ -402,11 +402,11 @@ ReadResult ReadWholeFile(const QString &path) {
         if (got < 0 && readError == EINTR)
             continue;
         if (got < 0)
-            return {false, {}, SystemErrorText(readError)};
+            return failed(readError);
         if (got == 0)
             break;
     }
-    return {true, std::move(bytes), QString()};
+    return Result<QByteArray>(std::move(bytes));
 }
 
 } // namespace vornak

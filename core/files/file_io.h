@@ -2,6 +2,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "core/report/outcome.h"
+
 #include <QByteArray>
 #include <QString>
 
@@ -11,11 +13,6 @@
 class QFileDevice;
 
 namespace vornak {
-
-struct IoResult {
-    bool ok = false;
-    QString error; // the reason when !ok, never empty then
-};
 
 // What a write replaces, which decides how careful it is.
 enum class WriteKind {
@@ -37,21 +34,22 @@ enum class WriteKind {
 // copy beside it, which is flushed to disk and renamed over the target. A
 // failure or a crash at any moment leaves the old file as it was, and a target
 // that did not exist is not left behind. Vault files and the settings file
-// are readable by their owner alone (0600), whatever the umask.
-IoResult WriteFileAtomically(const QString &path, const QByteArray &bytes,
-                             WriteKind kind = WriteKind::VaultFile);
+// are readable by their owner alone (0600), whatever the umask. WriteFailed
+// with the reason, never empty.
+Outcome WriteFileAtomically(const QString &path, const QByteArray &bytes,
+                            WriteKind kind = WriteKind::VaultFile);
 
 // The same with the content made piece by piece, so a large one is never held
 // whole: `next` puts the next piece into `piece` (replacing what it held) and
 // gives false when there is no more.
 using PieceSource = std::function<bool(QByteArray &piece)>;
-IoResult WriteFileAtomicallyInPieces(const QString &path, const PieceSource &next,
-                                     WriteKind kind = WriteKind::VaultFile);
+Outcome WriteFileAtomicallyInPieces(const QString &path, const PieceSource &next,
+                                    WriteKind kind = WriteKind::VaultFile);
 
-// Why a write of `kind` would refuse `path` as it stands now (a link inside
-// the vault, a device where a document belongs), or "" when it would go
-// ahead; for a question asked before the write.
-QString RefusedTarget(const QString &path, WriteKind kind);
+// Whether a write of `kind` would take `path` as it stands now: WriteFailed
+// with the reason when it would refuse it (a link inside the vault, a device
+// where a document belongs); for a question asked before the write.
+Outcome CheckWriteTarget(const QString &path, WriteKind kind);
 
 // The same for content that comes in pieces as it is made: open(), write()
 // each piece, commit(). Until commit() succeeds the old file stays as it was;
@@ -64,26 +62,21 @@ public:
     AtomicFileWriter(const AtomicFileWriter &) = delete;
     AtomicFileWriter &operator=(const AtomicFileWriter &) = delete;
 
-    IoResult open(const QString &path, WriteKind kind = WriteKind::VaultFile);
+    Outcome open(const QString &path, WriteKind kind = WriteKind::VaultFile);
     // False once a write has failed; error() then says why.
     bool write(QByteArrayView bytes);
-    IoResult commit();
+    Outcome commit();
     QString error() const { return m_error; }
 
 private:
     struct Target;
-    IoResult fail(const IoResult &failure);
+    Outcome fail(const Outcome &failure);
     std::unique_ptr<Target> m_target;
     QString m_error;
 };
 
-struct ReadResult {
-    bool ok = false;
-    QByteArray bytes;
-    QString error; // the system's reason when !ok
-};
-
-ReadResult ReadWholeFile(const QString &path);
+// The file's bytes; ReadFailed with the system's reason.
+Result<QByteArray> ReadWholeFile(const QString &path);
 
 // The system's description of an errno value, in the user's locale.
 QString SystemErrorText(int errorNumber);

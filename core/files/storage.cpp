@@ -3,9 +3,7 @@
 #include "core/files/storage.h"
 
 #include "core/report/messages.h"
-#include "core/report/reports.h"
 
-#include "core/report/message_box.h"
 #include "core/text/codepage.h"
 
 #include <QDir>
@@ -63,76 +61,56 @@ bool EndsWithSeparator(const QString &path) {
     return path.endsWith(Separator());
 }
 
-ListingResult ListEntries(const QString &path, bool admitDirectories) {
-    ListingResult result;
+Result<bool> ListEntries(const QString &path, bool admitDirectories) {
     if (path.isEmpty())
-        return result;
-    if (path.contains(QChar(0))) {
-        result.failed = true;
-        result.errorNumber = EINVAL;
-        result.error = QStringLiteral("Недопустимое имя: %1").arg(path);
-        return result;
-    }
+        return Result<bool>(false);
+    if (path.contains(QChar(0)))
+        return Outcome::failed(Fault::ReadFailed, text::BadName(path), EINVAL);
     QString directory;
     QString pattern;
     if (EndsWithSeparator(path)) {
         directory = path;
         pattern = QStringLiteral("*");
         // The directory itself counts as an entry when directories are admitted.
-        if (admitDirectories)
-            result.found = QFileInfo(path).isDir();
-        if (result.found)
-            return result;
+        if (admitDirectories && QFileInfo(path).isDir())
+            return Result<bool>(true);
     } else {
         const qsizetype cut = path.lastIndexOf(Separator());
         directory = cut < 0 ? QStringLiteral(".") : path.left(cut + 1);
         pattern = cut < 0 ? path : path.mid(cut + 1);
-        if (!HasWildcards(pattern)) {
-            result.found = Counts(QFileInfo(path), admitDirectories);
-            return result;
-        }
+        if (!HasWildcards(pattern))
+            return Result<bool>(Counts(QFileInfo(path), admitDirectories));
     }
     const QFileInfo dirInfo(directory);
     if (!dirInfo.isDir())
-        return result;
+        return Result<bool>(false);
     // The system says whether the directory can be read, and why not.
     if (DIR *opened = ::opendir(QFile::encodeName(directory).constData())) {
         ::closedir(opened);
     } else {
-        result.failed = true;
-        result.errorNumber = errno;
-        result.error = QStringLiteral("Нет доступа к каталогу %1: %2")
-                           .arg(directory, SystemErrorText(result.errorNumber));
-        return result;
+        const int error = errno;
+        return Outcome::failed(Fault::ReadFailed,
+                               text::DirectoryDenied(directory, SystemErrorText(error)), error);
     }
     QDirIterator it(directory, QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot);
     while (it.hasNext()) {
         it.next();
         const QFileInfo info = it.fileInfo();
-        if (WildcardMatch(pattern, info.fileName()) && Counts(info, admitDirectories)) {
-            result.found = true;
-            break;
-        }
+        if (WildcardMatch(pattern, info.fileName()) && Counts(info, admitDirectories))
+            return Result<bool>(true);
     }
-    return result;
+    return Result<bool>(false);
 }
 
 bool FileExists(const QString &path) {
-    return ListEntries(path, false).found;
+    return ListEntries(path, false).value;
 }
 
 bool PathExists(const QString &path) {
-    return ListEntries(path, true).found;
+    return ListEntries(path, true).value;
 }
 
-bool WriteText(const QString &dataPath, const QString &name, const QString &text) {
-    const IoResult written = WriteFileAtomically(dataPath + name, ToCodePage(text + CRLF));
-    if (!written.ok)
-        MsgBox(text::kWriteFailed, Buttons::Ok, Icon::Exclamation, text::kWriteFileTitle);
-    return written.ok;
-}
-
-IoResult WriteRaw(const QString &path, const QString &text, WriteKind kind) {
+Outcome WriteRaw(const QString &path, const QString &text, WriteKind kind) {
     return WriteFileAtomically(path, ToCodePage(text), kind);
 }
 
@@ -143,16 +121,10 @@ Result<QString> ReadTextFile(const QString &path) {
     if (info.size() > kMaxTextFileBytes)
         return Outcome::failed(Fault::ReadFailed,
                                text::FileTooLarge(kMaxTextFileBytes / (1024 * 1024), path));
-    const ReadResult read = ReadWholeFile(path);
-    if (!read.ok)
-        return Outcome::failed(Fault::ReadFailed, read.error);
-    return Result<QString>(SplitLines(read.bytes));
-}
-
-QString ReadText(const QString &path) {
-    const Result<QString> read = ReadTextFile(path);
-    ShowReadFailure(read);
-    return read.value;
+    const Result<QByteArray> read = ReadWholeFile(path);
+    if (!read.ok())
+        return read;
+    return Result<QString>(SplitLines(read.value));
 }
 
 QString SplitLines(const QByteArray &bytes) {

@@ -70,10 +70,11 @@ struct Outcome {
     Fault fault = Fault::None;
     QString why;
     Unexpected unexpected;
+    int errorNumber = 0; // the system's number for the failure (errno), where there is one
 
     bool ok() const { return fault == Fault::None; }
-    static Outcome failed(Fault fault, QString why = QString()) {
-        return {fault, std::move(why), {}};
+    static Outcome failed(Fault fault, QString why = QString(), int errorNumber = 0) {
+        return {fault, std::move(why), {}, errorNumber};
     }
 };
 

@@ -127,16 +127,17 @@ ImportedText DecodeImportedText(const QByteArray &bytes) {
     return {SplitLines(bytes), ImportEncoding::Windows1251};
 }
 
-ImportFileResult ReadImportFile(const QString &path) {
+Result<ImportedText> ReadImportFile(const QString &path) {
     const QFileInfo info(path);
     if (info.exists() && !info.isFile() && !info.isDir())
-        return {false, {}, text::NotARegularFile(path)};
+        return Outcome::failed(Fault::ReadFailed, text::NotARegularFile(path));
     if (info.size() > kMaxTextFileBytes)
-        return {false, {}, text::FileTooLarge(kMaxTextFileBytes / (1024 * 1024), path)};
-    const ReadResult read = ReadWholeFile(path);
-    if (!read.ok)
-        return {false, {}, read.error};
-    return {true, DecodeImportedText(read.bytes), QString()};
+        return Outcome::failed(Fault::ReadFailed,
+                               text::FileTooLarge(kMaxTextFileBytes / (1024 * 1024), path));
+    const Result<QByteArray> read = ReadWholeFile(path);
+    if (!read.ok())
+        return read;
+    return Result<ImportedText>(DecodeImportedText(read.value));
 }
 
 } // namespace vornak

@@ -27,21 +27,6 @@ private:
     QByteArray m_bytes;
 };
 
-Outcome FromStream(const StreamResult &result) {
-    switch (result.outcome) {
-    case StreamResult::Outcome::Done:
-    case StreamResult::Outcome::Stopped:
-        return {};
-    case StreamResult::Outcome::BadLine:
-        return Outcome::failed(Fault::Undecipherable);
-    case StreamResult::Outcome::ReadFailed:
-        return Outcome::failed(Fault::ReadFailed, result.error);
-    case StreamResult::Outcome::WriteFailed:
-        return Outcome::failed(Fault::WriteFailed, result.error);
-    }
-    return Outcome::failed(Fault::ReadFailed, result.error);
-}
-
 class DigitFormat final : public DocumentFormat {
 public:
     explicit DigitFormat(const QString &password) : m_password(password) {}
@@ -54,7 +39,7 @@ public:
     Outcome read(const QString &path, const PieceSink &sink,
                  const DecipherOptions &options) const override {
         const KeyOf key(m_password);
-        return FromStream(DecipherFile(path, key.bytes(), sink, options));
+        return DecipherFile(path, key.bytes(), sink, options);
     }
 
     Result<QString> readText(const QString &path) const override {
@@ -77,12 +62,12 @@ public:
                     any = true;
                 return any ? SourceStatus::Failed : status;
             };
-            const StreamResult written = EncipherToFile(path, key.bytes(), probe);
+            const Outcome written = EncipherToFile(path, key.bytes(), probe);
             if (any)
                 return Outcome::failed(Fault::WriteFailed, text::kNoKey);
-            return FromStream(written);
+            return written;
         }
-        return FromStream(EncipherToFile(path, key.bytes(), source));
+        return EncipherToFile(path, key.bytes(), source);
     }
 
     QString unsavable(const QString &text) const override {
@@ -116,8 +101,8 @@ Result<QByteArray> ReadWhole(const DocumentFormat &format, const QString &path) 
 bool NeverSaved(const QString &path) {
     if (QFileInfo(path).size() != 2)
         return false;
-    const ReadResult read = ReadWholeFile(path);
-    return read.ok && read.bytes == QByteArrayLiteral("\r\n");
+    const Result<QByteArray> read = ReadWholeFile(path);
+    return read.ok() && read.value == QByteArrayLiteral("\r\n");
 }
 
 TextSource OnePiece(QByteArrayView bytes) {

@@ -159,10 +159,10 @@ QStringList ListFileNames(const QString &directory, const QString &pattern, bool
     return names;
 }
 
-DocumentList ListDocuments(const QString &dataPath) {
+Result<QStringList> ListDocuments(const QString &dataPath) {
     if (!QFileInfo(dataPath).isReadable())
-        return {false, {}, QStringLiteral("Нет доступа к каталогу %1").arg(dataPath)};
-    return {true, ListFileNames(dataPath, text::kDocumentPattern), QString()};
+        return Outcome::failed(Fault::ReadFailed, text::NoAccessToDirectory(dataPath));
+    return Result<QStringList>(ListFileNames(dataPath, text::kDocumentPattern));
 }
 
 } // namespace vornak

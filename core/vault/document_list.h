@@ -2,6 +2,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "core/report/outcome.h"
+
 #include <QCollator>
 #include <QString>
 #include <QStringList>
@@ -51,14 +53,8 @@ private:
 // in its place). Many names are sorted on several processors.
 std::vector<NameOrder::Entry> SortNames(const QStringList &names);
 
-struct DocumentList {
-    bool ok = false;
-    QStringList names;
-    QString error;
-};
-
 // The documents of a data directory: its "*.vnk" files as ListFileNames
-// gives them, or why the directory cannot be read.
-DocumentList ListDocuments(const QString &dataPath);
+// gives them, or why the directory cannot be read (ReadFailed).
+Result<QStringList> ListDocuments(const QString &dataPath);
 
 } // namespace vornak

@@ -53,8 +53,10 @@ QString Refused(const QString &name) {
     return QString();
 }
 
-DocumentName Named(const QString &fileName, const QString &why) {
-    return {why.isEmpty(), fileName, why};
+Result<QString> Named(const QString &fileName, const QString &why) {
+    if (!why.isEmpty())
+        return Outcome::failed(Fault::NameRefused, why);
+    return Result<QString>(fileName);
 }
 
 QString WithExtension(const QString &given, bool anyCase) {
@@ -65,17 +67,17 @@ QString WithExtension(const QString &given, bool anyCase) {
 
 } // namespace
 
-DocumentName CreatedDocumentName(const QString &given) {
+Result<QString> CreatedDocumentName(const QString &given) {
     const QString name = WithExtension(given, false);
     return Named(name, Refused(name));
 }
 
-DocumentName RenamedDocumentName(const QString &given) {
+Result<QString> RenamedDocumentName(const QString &given) {
     const QString name = WithExtension(given, true);
     return Named(name, Refused(name));
 }
 
-DocumentName ExistingDocumentName(const QString &given) {
+Result<QString> ExistingDocumentName(const QString &given) {
     const QString name = WithExtension(given, true);
     return Named(name, OutsideDirectory(name));
 }

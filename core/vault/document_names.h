@@ -2,6 +2,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "core/report/outcome.h"
+
 #include <QString>
 
 namespace vornak {
@@ -11,23 +13,20 @@ namespace vornak {
 // name before its ".vnk", is not hidden from the list, and holds no control
 // characters (a line break would split it in any list of names).
 
-struct DocumentName {
-    bool ok = false;
-    QString fileName; // with its ".vnk"
-    QString why;      // when !ok: the reason, a sentence for the user
-};
+// Each gives the name with its ".vnk", or NameRefused with the reason, a
+// sentence for the user.
 
 // A new document, as Create names it: ".vnk" is appended unless the name
 // ends in exactly ".vnk" (letter case counts).
-DocumentName CreatedDocumentName(const QString &given);
+Result<QString> CreatedDocumentName(const QString &given);
 
 // A document's new name, as Rename makes it: ".vnk" is appended unless the
 // last four characters are ".vnk" in any letter case.
-DocumentName RenamedDocumentName(const QString &given);
+Result<QString> RenamedDocumentName(const QString &given);
 
 // A document that already exists, with ".vnk" appended as Rename does, so
 // every listed name works. Only the data directory's bounds are checked:
 // such a name may start with "." or hold "*" or "?".
-DocumentName ExistingDocumentName(const QString &given);
+Result<QString> ExistingDocumentName(const QString &given);
 
 } // namespace vornak

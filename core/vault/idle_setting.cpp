@@ -127,28 +127,31 @@ int ReadIdleMinutes(const QString &settingsFile) {
     return minutes <= kMaxIdleMinutes ? minutes : kIdleNever;
 }
 
-IoResult WriteIdleMinutes(const QString &settingsFile, int minutes) {
+Outcome WriteIdleMinutes(const QString &settingsFile, int minutes) {
     if (minutes < 0 || minutes > kMaxIdleMinutes)
-        return {false, text::IdleTimeRefused(minutes)};
+        return Outcome::failed(Fault::WriteFailed, text::IdleTimeRefused(minutes));
     const bool existed = QFileInfo::exists(settingsFile);
     QByteArray bytes;
     if (existed) {
-        const ReadResult read = ReadWholeFile(settingsFile);
-        if (!read.ok)
-            return {false, read.error};
-        bytes = read.bytes;
+        const Result<QByteArray> read = ReadWholeFile(settingsFile);
+        if (!read.ok())
+            return Outcome::failed(Fault::WriteFailed, read.why);
+        bytes = read.value;
         // The replacement takes the permissions of the file it replaces.
         QFile file(settingsFile);
         if (!file.setPermissions(kOwnerOnly))
-            return {false, DescribeFailure(file, text::PermissionsNotChanged(settingsFile))};
+            return Outcome::failed(
+                Fault::WriteFailed,
+                DescribeFailure(file, text::PermissionsNotChanged(settingsFile)));
     } else {
         // An empty file of the owner alone first, for the same reason.
         QFile file(settingsFile);
         if (!file.open(QIODevice::WriteOnly | QIODevice::NewOnly, kOwnerOnly))
-            return {false, DescribeFailure(file, text::FileNotCreated(settingsFile))};
+            return Outcome::failed(Fault::WriteFailed,
+                                   DescribeFailure(file, text::FileNotCreated(settingsFile)));
     }
-    const IoResult written = WriteFileAtomically(settingsFile, WithIdleMinutes(bytes, minutes));
-    if (!written.ok && !existed)
+    const Outcome written = WriteFileAtomically(settingsFile, WithIdleMinutes(bytes, minutes));
+    if (!written.ok() && !existed)
         QFile::remove(settingsFile);
     return written;
 }

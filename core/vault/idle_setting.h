@@ -28,7 +28,7 @@ int ReadIdleMinutes(const QString &settingsFile);
 // value of the idle line ReadSetting would find in "general" is replaced, or
 // "idle=N" and CR LF is added at the end of that section (a section is added
 // at the end of the file when there is none). The file is replaced as a whole
-// and readable by its owner alone.
-IoResult WriteIdleMinutes(const QString &settingsFile, int minutes);
+// and readable by its owner alone. WriteFailed with the reason.
+Outcome WriteIdleMinutes(const QString &settingsFile, int minutes);
 
 } // namespace vornak

@@ -25,15 +25,14 @@ void Tighten(const QString &path, mode_t type, mode_t mode) {
 
 } // namespace
 
-IoResult CreatePrivateDirectory(const QString &path) {
+Outcome CreatePrivateDirectory(const QString &path) {
     const QByteArray local = QFile::encodeName(path);
-    if (local.contains('\0'))
-        return {false, SystemErrorText(EINVAL)};
-    if (::mkdir(local.constData(), 0700) != 0)
-        return {false, SystemErrorText(errno)};
+    const int error = local.contains('\0') ? EINVAL : ::mkdir(local.constData(), 0700) ? errno : 0;
+    if (error)
+        return Outcome::failed(Fault::DirectoryFailed, SystemErrorText(error), error);
     // The umask may have cut the mode further; nothing else may widen it.
     ::chmod(local.constData(), 0700);
-    return {true, QString()};
+    return {};
 }
 
 void TightenVaultAccess(const QString &dataPath) {

@@ -13,9 +13,9 @@ namespace vornak {
 // for their owner's eyes only.
 
 // Creates the one directory `path` (its parent must exist) with access for
-// its owner alone (0700), whatever the umask. The reason on failure is the
-// system's.
-IoResult CreatePrivateDirectory(const QString &path);
+// its owner alone (0700), whatever the umask. DirectoryFailed with the
+// system's reason.
+Outcome CreatePrivateDirectory(const QString &path);
 
 // Takes away other users' access to the data directory and the verifier
 // when they are the user's own and others may read them (0700 and 0600).

@@ -32,11 +32,11 @@ QStringList Lines(const QByteArray &bytes) {
 QString ReadSetting(const QString &file, const QString &section, const QString &key) {
     if (file.isEmpty())
         return QString();
-    const ReadResult read = ReadWholeFile(file);
-    if (!read.ok)
+    const Result<QByteArray> read = ReadWholeFile(file);
+    if (!read.ok())
         return QString();
     const QLocale locale;
-    const QStringList lines = Lines(read.bytes);
+    const QStringList lines = Lines(read.value);
     qsizetype next = 0;
     if (!section.isEmpty()) {
         const QString header = QLatin1Char('[') + locale.toUpper(section) + QLatin1Char(']');

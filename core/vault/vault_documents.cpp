@@ -45,10 +45,7 @@ Result<QStringList> VaultService::list(ListOrder order) const {
     if (order == ListOrder::AsStored)
         return Result<QStringList>(
             ListFileNamesUnsorted(m_state.DataPath, text::kDocumentPattern, true));
-    const DocumentList listed = ListDocuments(m_state.DataPath);
-    if (!listed.ok)
-        return Outcome::failed(Fault::ReadFailed, listed.error);
-    return Result<QStringList>(listed.names);
+    return ListDocuments(m_state.DataPath);
 }
 
 bool VaultService::reachable(const QString &name) const {
@@ -71,21 +68,15 @@ FileStamp VaultService::stamp(const QString &name) const {
 bool VaultService::changedOnDisk(const QString &name, const FileStamp &seen) const {
     const FileStamp now = stamp(name);
     // A missing document is written anew; a link is refused by the save.
-    return now.exists && now != seen && RefusedTarget(pathOf(name), WriteKind::VaultFile).isEmpty();
+    return now.exists && now != seen && CheckWriteTarget(pathOf(name), WriteKind::VaultFile).ok();
 }
 
 Result<QString> VaultService::createdName(const QString &given) {
-    const DocumentName name = CreatedDocumentName(given);
-    if (!name.ok)
-        return Outcome::failed(Fault::NameRefused, name.why);
-    return Result<QString>(name.fileName);
+    return CreatedDocumentName(given);
 }
 
 Result<QString> VaultService::listedName(const QString &given) {
-    const DocumentName name = ExistingDocumentName(given);
-    if (!name.ok)
-        return Outcome::failed(Fault::NameRefused, name.why);
-    return Result<QString>(name.fileName);
+    return ExistingDocumentName(given);
 }
 
 Result<QString> VaultService::newName(const QString &given) const {
@@ -93,17 +84,14 @@ Result<QString> VaultService::newName(const QString &given) const {
     if (!name.ok())
         return name;
     // A link or a device of that name is never written through or replaced.
-    if (const QString refused = RefusedTarget(pathOf(name.value), WriteKind::VaultFile);
-        !refused.isEmpty())
-        return Outcome::failed(Fault::NameRefused, refused);
+    if (const Outcome refused = CheckWriteTarget(pathOf(name.value), WriteKind::VaultFile);
+        !refused.ok())
+        return Outcome::failed(Fault::NameRefused, refused.why);
     return name;
 }
 
 Result<QString> VaultService::renamedName(const QString &given) const {
-    const DocumentName name = RenamedDocumentName(given);
-    if (!name.ok)
-        return Outcome::failed(Fault::NameRefused, name.why);
-    return Result<QString>(name.fileName);
+    return RenamedDocumentName(given);
 }
 
 Result<QString> VaultService::existingName(const QString &given) const {
@@ -121,17 +109,11 @@ Result<QString> VaultService::existingName(const QString &given) const {
 }
 
 Result<bool> VaultService::exists(const QString &name) const {
-    const ListingResult existing = ListEntries(pathOf(name), false);
-    if (existing.failed)
-        return Outcome::failed(Fault::ReadFailed, existing.error);
-    return Result<bool>(existing.found);
+    return ListEntries(pathOf(name), false);
 }
 
 Outcome VaultService::createEmpty(const QString &name) {
-    const IoResult written = WriteFileAtomically(pathOf(name), QByteArrayLiteral("\r\n"));
-    if (!written.ok)
-        return Outcome::failed(Fault::WriteFailed, written.error);
-    return {};
+    return WriteFileAtomically(pathOf(name), QByteArrayLiteral("\r\n"));
 }
 
 const DocumentFormat *VaultService::formatOf(const QString &path, Outcome *failure) const {
@@ -233,7 +215,7 @@ Outcome VaultService::exportDocument(const QString &name, const QString &target)
     bool refused = false;
     auto open = [&] {
         opened = true;
-        return writer.open(target, WriteKind::Export).ok;
+        return writer.open(target, WriteKind::Export).ok();
     };
     const Outcome read = this->read(
         name,
@@ -244,7 +226,7 @@ Outcome VaultService::exportDocument(const QString &name, const QString &target)
         m_own->encoding());
     if (!read.ok())
         return read;
-    if (refused || !(opened || open()) || !writer.commit().ok)
+    if (refused || !(opened || open()) || !writer.commit().ok())
         return Outcome::failed(Fault::WriteFailed, writer.error());
     return {};
 }
@@ -282,10 +264,10 @@ Result<QString> VaultService::storedForm(const QString &name) const {
         if (QFileInfo(path).size() > kMaxTextFileBytes)
             return Outcome::failed(Fault::ReadFailed,
                                    text::FileTooLarge(kMaxTextFileBytes / (1024 * 1024), path));
-        const ReadResult read = ReadWholeFile(path);
-        if (!read.ok)
-            return Outcome::failed(Fault::ReadFailed, read.error);
-        const QByteArray encoded = read.bytes.toBase64();
+        const Result<QByteArray> read = ReadWholeFile(path);
+        if (!read.ok())
+            return read;
+        const QByteArray encoded = read.value.toBase64();
         QString lines;
         for (qsizetype at = 0; at < encoded.size(); at += 76)
             lines += QString::fromLatin1(encoded.mid(at, 76)) + text::CRLF;
@@ -296,11 +278,9 @@ Result<QString> VaultService::storedForm(const QString &name) const {
 
 Outcome VaultService::exportText(const QString &text, const QString &target) const {
     QByteArray bytes = m_own->encode(text);
-    const IoResult written = WriteFileAtomically(target, bytes, WriteKind::Export);
+    const Outcome written = WriteFileAtomically(target, bytes, WriteKind::Export);
     WipeBytes(bytes);
-    if (!written.ok)
-        return Outcome::failed(Fault::WriteFailed, written.error);
-    return {};
+    return written;
 }
 
 QString VaultService::unsavable(const QString &text) const {

@@ -2,6 +2,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "core/vault/vault_lock.h"
 
+#include "core/report/messages.h"
+
 #include <QCoreApplication>
 #include <QLockFile>
 
@@ -34,20 +36,11 @@ LockHolder VaultLockHolder(const QString &dataPath) {
 }
 
 QString VaultInUseText(const QString &dataPath, const LockHolder &holder) {
-    return QStringLiteral("Хранилище %1 уже открыто в другой копии программы (процесс %2). С "
-                          "одним хранилищем может работать только одна программа, иначе "
-                          "сохраненный текст одной затрет текст другой. Закройте ту копию и "
-                          "запустите программу снова.")
-        .arg(dataPath)
-        .arg(holder.pid);
+    return text::VaultInUse(dataPath, holder.pid);
 }
 
 QString VaultInUseForToolText(const QString &dataPath, const LockHolder &holder) {
-    return QStringLiteral("Хранилище %1 открыто в программе Vornak (процесс %2). Пока она "
-                          "работает, vornak-cli в него не пишет: закройте программу и повторите "
-                          "команду.")
-        .arg(dataPath)
-        .arg(holder.pid);
+    return text::VaultInUseForTool(dataPath, holder.pid);
 }
 
 VaultLock::VaultLock() = default;
@@ -56,9 +49,9 @@ VaultLock::~VaultLock() {
     release();
 }
 
-VaultLock::Result VaultLock::take(const QString &dataPath, int waitMs) {
+Result<LockHolder> VaultLock::take(const QString &dataPath, int waitMs) {
     if (m_file && m_dataPath == dataPath)
-        return {Outcome::Taken, {}};
+        return Result<LockHolder>();
     release();
     auto file = std::make_unique<QLockFile>(LockPath(dataPath));
     // Stale only when its process is gone, however long it has been held.
@@ -66,16 +59,15 @@ VaultLock::Result VaultLock::take(const QString &dataPath, int waitMs) {
     if (file->tryLock(waitMs)) {
         m_file = std::move(file);
         m_dataPath = dataPath;
-        return {Outcome::Taken, {}};
+        return Result<LockHolder>();
     }
-    Result result;
-    if (file->error() == QLockFile::LockFailedError) {
-        QString application;
-        file->getLockInfo(&result.holder.pid, &result.holder.host, &application);
-        result.holder.held = true;
-        result.outcome = Outcome::HeldElsewhere;
-    }
-    return result;
+    if (file->error() != QLockFile::LockFailedError)
+        return Outcome::failed(Fault::WriteFailed);
+    Result<LockHolder> held = Outcome::failed(Fault::InUse);
+    QString application;
+    file->getLockInfo(&held.value.pid, &held.value.host, &application);
+    held.value.held = true;
+    return held;
 }
 
 void VaultLock::release() {

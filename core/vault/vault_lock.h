@@ -2,6 +2,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "core/report/outcome.h"
+
 #include <QString>
 
 #include <memory>
@@ -39,15 +41,12 @@ public:
     VaultLock(const VaultLock &) = delete;
     VaultLock &operator=(const VaultLock &) = delete;
 
-    enum class Outcome { Taken, HeldElsewhere, Failed };
-    struct Result {
-        Outcome outcome = Outcome::Failed;
-        LockHolder holder; // when HeldElsewhere
-    };
     // Takes the lock of `dataPath`, waiting up to `waitMs` for a holder that
     // is about to let go (vornak-cli during one write). Taken again at once
-    // when already held for that directory.
-    Result take(const QString &dataPath, int waitMs = 0);
+    // when already held for that directory. InUse with the other holder as
+    // the value when another program holds it; WriteFailed when the lock
+    // cannot be taken at all (nothing stops the work then).
+    Result<LockHolder> take(const QString &dataPath, int waitMs = 0);
     void release();
     bool holds() const { return bool(m_file); }
 

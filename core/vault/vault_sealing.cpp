@@ -38,11 +38,11 @@ Outcome SealingRefused(const Outcome &checked, const QString &dataPath) {
 // The documents still stored in the digit form; the ones whose form cannot be
 // told go to `failures` as "name: why".
 Result<QStringList> VaultService::documentsOfTheOldKind(QStringList *failures) const {
-    const DocumentList documents = ListDocuments(m_state.DataPath);
-    if (!documents.ok)
-        return Outcome::failed(Fault::ReadFailed, documents.error);
+    const Result<QStringList> documents = ListDocuments(m_state.DataPath);
+    if (!documents.ok())
+        return documents;
     QStringList pending;
-    for (const QString &name : documents.names) {
+    for (const QString &name : documents.value) {
         Outcome failure;
         const DocumentFormat *format = formatOf(pathOf(name), &failure);
         if (!failure.ok() && failures)
@@ -63,7 +63,7 @@ Result<SealReport> VaultService::seal(const SealProgress &progress,
     if (kind() == VaultKind::Digit) {
         // Checked again against the verifier, which may have changed since
         // the login. A character outside the code page opens none.
-        const Outcome checked = PasswordCharacterRefusal(password).isEmpty()
+        const Outcome checked = CheckPasswordCharacters(password).ok()
                                     ? CheckVerifier(dataPath, password)
                                     : Outcome::failed(Fault::WrongPassword);
         if (!checked.ok())

@@ -69,7 +69,7 @@ void VaultService::useForms(bool sealedVault) {
     m_formats.clear();
     // A sealed document copied into a vault of the digit form still says
     // what it is (and does not open there).
-    m_formats.push_back(sealed::MakeSealedFormat(*m_sealed));
+    m_formats.push_back(sealed::MakeSealedFormat(m_sealed->vaultKey()));
     m_formats.push_back(MakeDigitFormat(m_state.Password));
     m_own = sealedVault ? m_formats.front().get() : m_formats.back().get();
 }
@@ -81,14 +81,12 @@ QString VaultService::soundFile() const {
 // Login when `path` names a data directory that holds a vault; a listing
 // that fails counts as none.
 bool VaultService::namesVault(const QString &path) const {
-    const ListingResult directory = ListEntries(path, true);
-    if (!EndsWithSeparator(path) || !directory.found || directory.failed)
+    if (!EndsWithSeparator(path) || !ListEntries(path, true).value)
         return false;
     // A sealed vault is its key file, whatever else the directory holds.
     if (sealed::HoldsKeyFile(path))
         return true;
-    const ListingResult verifier = ListEntries(path + kVerifierFile, false);
-    return verifier.found && !verifier.failed;
+    return ListEntries(path + kVerifierFile, false).value;
 }
 
 Outcome VaultService::startupDecision() {
@@ -118,20 +116,20 @@ Result<QString> VaultService::locate() {
     Outcome failure;
     if (!EndsWithSeparator(path) || path.size() < kMinDataPathLength)
         return Outcome::failed(Fault::WrongPath, m_settingsFile);
-    const ListingResult listing = ListEntries(path, false);
-    if (listing.failed)
-        failure.unexpected = {listing.errorNumber, listing.error};
-    if (!listing.found || listing.failed) {
+    const Result<bool> listing = ListEntries(path, false);
+    if (!listing.ok())
+        failure.unexpected = {listing.errorNumber, listing.why};
+    if (!listing.value) {
         failure.fault = Fault::WrongPath;
         failure.why = m_settingsFile;
         return failure;
     }
     if (sealed::HoldsKeyFile(path)) // a key file, whatever else is there
         return Result<QString>(path);
-    const ListingResult verifier = ListEntries(path + kVerifierFile, false);
-    if (verifier.failed)
-        failure.unexpected = {verifier.errorNumber, verifier.error};
-    if (!verifier.found || verifier.failed) {
+    const Result<bool> verifier = ListEntries(path + kVerifierFile, false);
+    if (!verifier.ok())
+        failure.unexpected = {verifier.errorNumber, verifier.why};
+    if (!verifier.value) {
         failure.fault = Fault::NoVault;
         return failure;
     }
@@ -151,8 +149,8 @@ Outcome VaultService::unlock(const QString &password) {
         return {};
     }
     // Such a character would be keyed as "?": no password holding one matches.
-    if (const QString refused = PasswordCharacterRefusal(password); !refused.isEmpty())
-        return Outcome::failed(Fault::BadPasswordCharacter, refused);
+    if (const Outcome refused = CheckPasswordCharacters(password); !refused.ok())
+        return refused;
     const Result<QString> located = locate();
     if (!located.ok() && located.fault != Fault::NoSettings)
         return located;
@@ -196,8 +194,8 @@ Outcome VaultService::confirmPassword(const QString &password) const {
         sealed::SealedVault keys;
         return keys.unlock(m_state.DataPath, password);
     }
-    if (const QString refused = PasswordCharacterRefusal(password); !refused.isEmpty())
-        return Outcome::failed(Fault::BadPasswordCharacter, refused);
+    if (const Outcome refused = CheckPasswordCharacters(password); !refused.ok())
+        return refused;
     return CheckVerifier(m_state.DataPath, password);
 }
 

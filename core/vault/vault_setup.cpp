@@ -102,7 +102,7 @@ Outcome AnotherVaultThere(const QString &path, const QString &password) {
 // A file as it was before an operation that may have to put it back.
 struct EarlierFile {
     bool existed = false;
-    ReadResult content;
+    Result<QByteArray> content;
 };
 
 EarlierFile Remember(const QString &path) {
@@ -116,8 +116,8 @@ EarlierFile Remember(const QString &path) {
 void PutBack(const QString &path, const EarlierFile &earlier) {
     if (!earlier.existed)
         QFile::remove(path);
-    else if (earlier.content.ok)
-        WriteFileAtomically(path, earlier.content.bytes, WriteKind::Settings);
+    else if (earlier.content.ok())
+        WriteFileAtomically(path, earlier.content.value, WriteKind::Settings);
 }
 
 } // namespace
@@ -127,8 +127,8 @@ Outcome VaultService::checkSetupFields(const QString &password, const QString &c
     if (const Outcome checked = checkNewPassword(password, confirmation); !checked.ok())
         return checked;
     if (kind == VaultKind::Digit)
-        if (const QString refused = PasswordCharacterRefusal(password); !refused.isEmpty())
-            return Outcome::failed(Fault::BadPasswordCharacter, refused);
+        if (const Outcome refused = CheckPasswordCharacters(password); !refused.ok())
+            return refused;
     if (path.size() < kMinDataPathLength)
         return Outcome::failed(Fault::PathTooShort);
     return {};
@@ -171,8 +171,8 @@ Outcome VaultService::checkNewVault(const QString &path, const QString &password
         if (const Outcome there = checkNewSealedVault(path); !there.ok())
             return there;
     } else {
-        if (const QString refused = PasswordCharacterRefusal(password); !refused.isEmpty())
-            return Outcome::failed(Fault::SetupRefused, refused);
+        if (const Outcome refused = CheckPasswordCharacters(password); !refused.ok())
+            return Outcome::failed(Fault::SetupRefused, refused.why);
         if (const Outcome there = AnotherVaultThere(path, password); !there.ok())
             return there;
     }
@@ -184,7 +184,7 @@ Outcome VaultService::checkNewVault(const QString &path, const QString &password
 }
 
 Outcome VaultService::makeDirectory(const QString &path) {
-    if (CreatePrivateDirectory(path).ok || QFileInfo(path).isDir())
+    if (CreatePrivateDirectory(path).ok() || QFileInfo(path).isDir())
         return {};
     return Outcome::failed(Fault::DirectoryFailed, WhyNoDirectory(path));
 }
@@ -200,8 +200,8 @@ Outcome VaultService::create(const QString &path, const QString &password, Vault
 Outcome VaultService::createDigitVault(const QString &path, const QString &password) {
     if (const Outcome fits = PathFitsTheSettings(path); !fits.ok())
         return fits;
-    if (const QString refused = PasswordCharacterRefusal(password); !refused.isEmpty())
-        return Outcome::failed(Fault::SetupRefused, refused);
+    if (const Outcome refused = CheckPasswordCharacters(password); !refused.ok())
+        return Outcome::failed(Fault::SetupRefused, refused.why);
     if (const Outcome there = AnotherVaultThere(path, password); !there.ok())
         return there;
     const EarlierFile earlierSettings = Remember(m_settingsFile);

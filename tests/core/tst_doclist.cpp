@@ -34,10 +34,10 @@ private slots:
         QCOMPARE(ListFileNames(data, "*.vnk"), expected);
         // System files are a Windows notion: on Unix the pipe stays out.
         QCOMPARE(ListFileNames(data, "*.vnk", true), expected);
-        const DocumentList documents = ListDocuments(data);
-        QVERIFY(documents.ok);
-        QCOMPARE(documents.names, expected);
-        QCOMPARE(documents.error, QString());
+        const Result<QStringList> documents = ListDocuments(data);
+        QVERIFY(documents.ok());
+        QCOMPARE(documents.value, expected);
+        QCOMPARE(documents.why, QString());
         QCOMPARE(ListFileNames(data, "*.txt"), QStringList{"note.txt"});
     }
 
@@ -129,10 +129,10 @@ private slots:
         TempWorkDir dir;
         const QString gone = dir.dataPath() + "gone/";
         QCOMPARE(ListFileNames(gone, "*.vnk"), QStringList());
-        const DocumentList documents = ListDocuments(gone);
-        QVERIFY(!documents.ok);
-        QVERIFY(documents.names.isEmpty());
-        QCOMPARE(documents.error, "Нет доступа к каталогу " + gone);
+        const Result<QStringList> documents = ListDocuments(gone);
+        QVERIFY(!documents.ok());
+        QVERIFY(documents.value.isEmpty());
+        QCOMPARE(documents.why, "Нет доступа к каталогу " + gone);
     }
 };
 

@@ -16,8 +16,7 @@ int main(int argc, char **argv) {
     if (argc < 2)
         return 2;
     vornak::VaultLock lock;
-    const bool held =
-        lock.take(QString::fromLocal8Bit(argv[1])).outcome == vornak::VaultLock::Outcome::Taken;
+    const bool held = lock.take(QString::fromLocal8Bit(argv[1])).ok();
     std::puts(held ? "held" : "busy");
     std::fflush(stdout);
     char c;
