@@ -234,8 +234,8 @@ int main(int argc, char **argv) {
         Run(
             decipherText,
             [&] {
-                const Result<QByteArray> read = ReadWhole(*digits, data.storedPath);
-                return read.ok() && read.value == data.plain;
+                const Result<SecretBytes> read = ReadWhole(*digits, data.storedPath);
+                return read.ok() && read.value.get() == data.plain;
             },
             wrong);
         for (Sample *sample : {&streamOne, &streamAll}) {

@@ -239,7 +239,7 @@ void CompareFormats(const QString &label, qsizetype characters, int runs, const 
     auto open = [&](VaultService &vault, std::vector<double> &times, const QString &expected) {
         Result<OpenedDocument> opened;
         times.push_back(Seconds([&] { opened = vault.open(name); }));
-        if (!opened.ok() || opened.value.text != expected)
+        if (!opened.ok() || opened.value.text.get() != expected)
             Fail("an open gave another text");
     };
     // The vault's reading of either kind in pieces of UTF-8 (the old kind's

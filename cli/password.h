@@ -3,6 +3,7 @@
 #pragma once
 
 #include "core/files/file_io.h"
+#include "core/system/secret.h"
 
 #include <QString>
 
@@ -22,7 +23,7 @@ namespace vornak::cli {
 struct TypedPassword {
     bool given = false;   // false when standard input ended before a byte or failed
     bool decoded = false; // the bytes are valid in the locale's encoding
-    QString text;
+    SecretText text;      // wiped when the password is no longer needed
 };
 TypedPassword AskPassword(const QString &prompt);
 

@@ -4,6 +4,8 @@
 
 #include "editor_text.h"
 
+#include "core/system/secret.h"
+
 #include <QKeyEvent>
 #include <QMimeData>
 #include <QTextBlock>
@@ -53,12 +55,13 @@ void EditorTextBox::replaceAll(const QString &widgetText) {
     setTextCursor(QTextCursor(doc));
 }
 
+// The widget copies what it is given; our copy of the text for it is wiped.
 void EditorTextBox::setStoredText(const QString &text) {
-    replaceAll(ToWidgetText(text));
+    replaceAll(SecretText(ToWidgetText(text)).get());
 }
 
 void EditorTextBox::loadPlainBytes(const QByteArray &plain) {
-    replaceAll(BytesToWidgetText(plain));
+    replaceAll(SecretText(BytesToWidgetText(plain)).get());
 }
 
 QString EditorTextBox::storedText() const {
@@ -66,7 +69,7 @@ QString EditorTextBox::storedText() const {
 }
 
 void EditorTextBox::insertStoredText(QTextCursor &cursor, const QString &text) {
-    InsertInPieces(cursor, ToWidgetText(text), m_pieceLength);
+    InsertInPieces(cursor, SecretText(ToWidgetText(text)).get(), m_pieceLength);
 }
 
 QMimeData *EditorTextBox::createMimeDataFromSelection() const {

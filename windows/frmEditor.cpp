@@ -279,15 +279,16 @@ QString frmEditor::AskNewName() {
 
 bool frmEditor::Save() {
     State &state = m_session.state();
-    const QString text = Text();
-    if (!ConfirmRepresentable(text))
+    // The plain text out of the widget is ours: it is wiped once saved.
+    const SecretText text(Text());
+    if (!ConfirmRepresentable(text.get()))
         return false;
     const QString target = SaveTarget();
     if (target.isEmpty())
         return false;
     const bool recreated = !m_session.vault().stamp(target).exists;
     SetHourglass(this, true);
-    const Outcome saved = m_session.vault().save(target, text);
+    const Outcome saved = m_session.vault().save(target, text.get());
     SetHourglass(this, false);
     if (!saved.ok()) {
         // Saving never shows partial success: the cipher's message, then the save's.
@@ -313,7 +314,7 @@ void frmEditor::Print() {
     if (MsgBox(text::kPrinterReady, Buttons::OkCancel, Icon::None, text::kEditorPrintTitle) ==
         Answer::Ok) {
         SetHourglass(this, true);
-        PrintText(Text());
+        PrintText(SecretText(Text()).get());
         SetHourglass(this, false);
     }
 }
@@ -328,10 +329,10 @@ void frmEditor::Export() {
         MsgBox(text::ExportReplaceQuestion(QFileInfo(path).fileName()), Buttons::YesNoDefaultNo,
                Icon::Question, text::kFileDialogTitle) != Answer::Yes)
         return;
-    const QString text = Text();
-    if (!ConfirmRepresentable(text))
+    const SecretText text(Text());
+    if (!ConfirmRepresentable(text.get()))
         return;
-    if (!m_session.vault().exportText(text, path).ok())
+    if (!m_session.vault().exportText(text.get(), path).ok())
         MsgBox(text::kWriteFailed, Buttons::Ok, Icon::Exclamation, text::kWriteFileTitle);
 }
 
@@ -343,12 +344,12 @@ void frmEditor::Import() {
     // characters the document cannot keep are asked about at the next save.
     const Result<ImportedText> read = ReadImportFile(path);
     ShowReadFailure(read);
-    const QString added = CRLF + read.value.text;
+    const SecretText added(CRLF + read.value.text);
     // Appending in place equals setting the whole text anew, without
     // rebuilding a large document.
     QTextCursor cursor(Text1->document());
     cursor.movePosition(QTextCursor::End);
-    Text1->insertStoredText(cursor, added);
+    Text1->insertStoredText(cursor, added.get());
 }
 
 void frmEditor::InsertDateTime() {

@@ -280,8 +280,7 @@ void frmStart::Open() {
     Result<OpenedDocument> opened = m_session.vault().open(name);
     if (!opened.ok())
         return ShowDecipherFailure(opened, m_session.vault().shownPath(name));
-    m_session.openDocument(name, opened.value.text, opened.value.onDisk);
-    WipeString(opened.value.text);
+    m_session.openDocument(name, opened.value.text.get(), opened.value.onDisk);
 }
 
 void frmStart::Delete() {

@@ -4,6 +4,7 @@
 
 #include "core/files/file_io.h"
 #include "core/report/messages.h"
+#include "core/system/secret.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -54,6 +55,11 @@ SealedTextReader::SealedTextReader(const SecureBuffer &vaultKey, qint64 storedSi
     // twice the room it needs.
     if (storedSizeHint > 0)
         m_text.reserve(qsizetype(std::min<qint64>(storedSizeHint, kLargestReservation)));
+}
+
+SealedTextReader::~SealedTextReader() {
+    WipeString(m_text);
+    WipeBytes(m_tail);
 }
 
 void SealedTextReader::take(QByteArrayView plain) {

@@ -31,6 +31,7 @@ class SealedTextReader {
 public:
     // `storedSizeHint`, when known, saves growing the text as it comes.
     explicit SealedTextReader(const SecureBuffer &vaultKey, qint64 storedSizeHint = 0);
+    ~SealedTextReader();                  // wipes what it decoded of a text that did not open
     Q_DISABLE_COPY_MOVE(SealedTextReader) // the reader's sink refers to this object
     // False once the form has failed; later pieces are then ignored.
     bool feed(QByteArrayView stored);

@@ -2,6 +2,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "sealed_stream.h"
 
+#include "core/system/secret.h"
+
 #include "key_file.h"
 
 #include <sodium.h>
@@ -129,6 +131,10 @@ SealedReader::SealedReader(const SecureBuffer &vaultKey, Sink sink)
       m_sink(std::move(sink)) {
     if (m_state.isEmpty() || m_key.isEmpty())
         fail(StreamFault::NoKey, QStringLiteral("Нет ключа хранилища для чтения документа"));
+}
+
+SealedReader::~SealedReader() {
+    WipeBytes(m_plain);
 }
 
 bool SealedReader::fail(StreamFault fault, const QString &description) {

@@ -67,6 +67,9 @@ class SealedReader {
 public:
     using Sink = std::function<void(QByteArrayView plain)>;
     SealedReader(const SecureBuffer &vaultKey, Sink sink);
+    ~SealedReader(); // wipes the plain bytes of the last chunk opened
+    SealedReader(const SealedReader &) = delete;
+    SealedReader &operator=(const SealedReader &) = delete;
     // False once the form has failed; later pieces are ignored.
     bool feed(QByteArrayView stored);
     // After the last piece: ok when the form was whole and untouched;

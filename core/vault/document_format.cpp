@@ -14,18 +14,10 @@
 namespace vornak {
 namespace {
 
-// The code-page bytes of a password, wiped when they are no longer needed.
-class KeyOf {
-public:
-    explicit KeyOf(const QString &password) : m_bytes(ToCodePage(password)) {}
-    ~KeyOf() { WipeBytes(m_bytes); }
-    KeyOf(const KeyOf &) = delete;
-    KeyOf &operator=(const KeyOf &) = delete;
-    const QByteArray &bytes() const { return m_bytes; }
-
-private:
-    QByteArray m_bytes;
-};
+// The code-page bytes of a password: the key of the digit form.
+SecretBytes KeyOf(const QString &password) {
+    return SecretBytes(ToCodePage(password));
+}
 
 class DigitFormat final : public DocumentFormat {
 public:
@@ -38,23 +30,21 @@ public:
 
     Outcome read(const QString &path, const PieceSink &sink,
                  const DecipherOptions &options) const override {
-        const KeyOf key(m_password);
-        return DecipherFile(path, key.bytes(), sink, options);
+        const SecretBytes key = KeyOf(m_password);
+        return DecipherFile(path, key.get(), sink, options);
     }
 
     Result<QString> readText(const QString &path) const override {
-        Result<QByteArray> plain = ReadWhole(*this, path);
+        const Result<SecretBytes> plain = ReadWhole(*this, path);
         if (!plain.ok())
             return plain;
-        Result<QString> text(SplitLines(plain.value));
-        WipeBytes(plain.value);
-        return text;
+        return Result<QString>(SplitLines(plain.value.get()));
     }
 
     Outcome write(const QString &path, const TextSource &source) const override {
-        const KeyOf key(m_password);
+        const SecretBytes key = KeyOf(m_password);
         // An empty text needs no key; any other does.
-        if (key.bytes().isEmpty()) {
+        if (key.isEmpty()) {
             bool any = false;
             const TextSource probe = [&](QByteArrayView &piece) {
                 const SourceStatus status = source(piece);
@@ -62,12 +52,12 @@ public:
                     any = true;
                 return any ? SourceStatus::Failed : status;
             };
-            const Outcome written = EncipherToFile(path, key.bytes(), probe);
+            const Outcome written = EncipherToFile(path, key.get(), probe);
             if (any)
                 return Outcome::failed(Fault::WriteFailed, text::kNoKey);
             return written;
         }
-        return EncipherToFile(path, key.bytes(), source);
+        return EncipherToFile(path, key.get(), source);
     }
 
     QString unsavable(const QString &text) const override {
@@ -83,19 +73,16 @@ private:
 
 } // namespace
 
-Result<QByteArray> ReadWhole(const DocumentFormat &format, const QString &path) {
-    QByteArray plain;
-    plain.reserve(MaxPlainSize(QFileInfo(path).size()));
+Result<SecretBytes> ReadWhole(const DocumentFormat &format, const QString &path) {
+    SecretBytes plain;
+    plain.edit().reserve(MaxPlainSize(QFileInfo(path).size()));
     const Outcome read = format.read(path, [&](QByteArrayView piece) {
-        plain.append(piece);
+        plain.edit().append(piece);
         return true;
     });
-    if (!read.ok()) {
-        WipeBytes(plain);
+    if (!read.ok())
         return read;
-    }
-    plain.squeeze();
-    return Result<QByteArray>(std::move(plain));
+    return Result<SecretBytes>(std::move(plain));
 }
 
 bool NeverSaved(const QString &path) {

@@ -158,7 +158,7 @@ Result<OpenedDocument> VaultService::open(const QString &name) const {
         Result<QString> text = format.value->readText(path);
         if (!text.ok())
             return text;
-        document.text = std::move(text.value);
+        document.text = SecretText(std::move(text.value));
     }
     return Result<OpenedDocument>(std::move(document));
 }

@@ -58,7 +58,7 @@ Result<SealReport> VaultService::seal(const SealProgress &progress,
     if (!isUnlocked())
         return Outcome::failed(Fault::Locked, text::kVaultLocked);
     const QString &dataPath = m_state.DataPath;
-    const QString &password = m_state.Password;
+    const QString &password = m_state.Password.get();
     SealReport report;
     if (kind() == VaultKind::Digit) {
         // Checked again against the verifier, which may have changed since
@@ -96,22 +96,21 @@ Result<SealReport> VaultService::seal(const SealProgress &progress,
     for (const QString &name : pending.value) {
         const QString path = pathOf(name);
         // Every byte becomes its character, so nothing is lost by sealing.
-        Result<QByteArray> plain =
-            NeverSaved(path) ? Result<QByteArray>() : ReadWhole(digitForm(), path);
-        QByteArray utf8;
+        const Result<SecretBytes> plain =
+            NeverSaved(path) ? Result<SecretBytes>() : ReadWhole(digitForm(), path);
+        SecretBytes utf8;
         if (plain.ok())
-            AppendUtf8(plain.value, utf8);
+            AppendUtf8(plain.value.get(), utf8.edit());
         if (plain.fault == Fault::Undecipherable) {
             failures << text::DocumentUndecipherable(name);
         } else if (!plain.ok()) {
             failures << text::DocumentUnreadable(name, plain.why);
-        } else if (const Outcome written = m_own->write(path, OnePiece(utf8)); !written.ok()) {
+        } else if (const Outcome written = m_own->write(path, OnePiece(utf8.get()));
+                   !written.ok()) {
             failures << name + QStringLiteral(": ") + text::WriteFailed(written.why);
         } else {
             ++report.converted;
         }
-        WipeBytes(plain.value);
-        WipeBytes(utf8);
         if (progress)
             progress(++done, report.total);
     }

@@ -70,7 +70,7 @@ void VaultService::useForms(bool sealedVault) {
     // A sealed document copied into a vault of the digit form still says
     // what it is (and does not open there).
     m_formats.push_back(sealed::MakeSealedFormat(m_sealed->vaultKey()));
-    m_formats.push_back(MakeDigitFormat(m_state.Password));
+    m_formats.push_back(MakeDigitFormat(m_state.Password.get()));
     m_own = sealedVault ? m_formats.front().get() : m_formats.back().get();
 }
 
@@ -173,14 +173,13 @@ bool VaultService::setupNeeded(const Outcome &outcome) {
 }
 
 void VaultService::keepPassword(const QString &password) {
-    WipeString(m_state.Password);
     // A copy of its own: the caller may wipe what it typed.
-    m_state.Password = QString(password.constData(), password.size());
+    m_state.Password = SecretText::copyOf(password);
 }
 
 void VaultService::lock() {
     m_sealed->lock();
-    WipeString(m_state.Password);
+    m_state.Password.wipe();
 }
 
 bool VaultService::isUnlocked() const {

@@ -36,9 +36,12 @@ bool Save(const QByteArray &plain, const QString &password, const QString &targe
 
 // Read whole as an open reads it, with the box a failed open shows.
 Result<QByteArray> Open(const QString &path, const QString &password) {
-    Result<QByteArray> read = ReadWhole(*MakeDigitFormat(password), path);
+    const Result<SecretBytes> read = ReadWhole(*MakeDigitFormat(password), path);
     ShowDecipherFailure(read, path);
-    return read;
+    if (!read.ok())
+        return Outcome(read);
+    // A copy of its own: the secret's memory is wiped with it.
+    return Result<QByteArray>(QByteArray(read.value.get().constData(), read.value.size()));
 }
 
 } // namespace

@@ -30,7 +30,9 @@ struct Unlocked {
     }
     QString read(const QString &name) const {
         const Result<OpenedDocument> opened = vault.open(name);
-        return opened.ok() ? opened.value.text : QStringLiteral("<failed>");
+        // A copy of its own: the opened text is wiped when it goes.
+        return opened.ok() ? QString(opened.value.text.get().constData(), opened.value.text.size())
+                           : QStringLiteral("<failed>");
     }
     QString file(const QString &name) const { return dir.dataPath() + name; }
 };

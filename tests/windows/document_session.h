@@ -48,7 +48,7 @@ struct DocumentSession {
     explicit DocumentSession(const QString &password = FixturePassword()) : password(password) {
         state.DataPath = dir.dataPath();
         // A copy of its own, as a login keeps it: freezing wipes it.
-        state.Password = QString(password.constData(), password.size());
+        state.Password = SecretText::copyOf(password);
         start().show();
         start().ShowDocuments();
     }

@@ -367,7 +367,7 @@ private slots:
         QVERIFY(s.editor().Save());
         // Line reading turned the lone CR into CR LF and added a final CR LF;
         // every other byte, the bare LF and 0x98 among them, is as it was.
-        const QByteArray saved = PlainOfDigitLines(ReadBytes(s.doc("mixed.vnk")), s.state.Password);
+        const QByteArray saved = PlainOfDigitLines(ReadBytes(s.doc("mixed.vnk")), s.password);
         QCOMPARE(saved, ToCodePage(SplitLines(plain)));
         QVERIFY(saved.contains('\x98'));
         QCOMPARE(saved.count("\n") - saved.count("\r\n"), plain.count("\n") - plain.count("\r\n"));

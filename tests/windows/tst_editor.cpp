@@ -26,7 +26,7 @@ struct OpenDocument : DocumentSession {
                           const QString &password = FixturePassword())
         : DocumentSession(password.isEmpty() ? QStringLiteral("x") : password) {
         store("a.vnk", text);
-        state.Password = QString(password.constData(), password.size());
+        state.Password = SecretText::copyOf(password);
         select("a.vnk");
         start().Open();
     }
@@ -251,7 +251,7 @@ private slots:
         if (missingDirectory)
             s.state.DocName = "missing/a.vnk";
         else
-            s.state.Password.clear();
+            s.state.Password.wipe();
         QVERIFY(!s.editor().Save());
         const QStringList texts = s.dialogs.takeTexts();
         QCOMPARE(texts.size(), 2);
@@ -367,7 +367,7 @@ private slots:
     void aFailedSaveKeepsTheWindowOpen() {
         OpenDocument s;
         Type(s.editor().Text1, "новое ");
-        s.state.Password.clear();
+        s.state.Password.wipe();
         s.dialogs.answer(Answer::Yes);
         QVERIFY(!s.editor().close());
         const QStringList texts = s.dialogs.takeTexts();

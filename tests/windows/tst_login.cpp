@@ -163,7 +163,7 @@ private slots:
         QVERIFY(main.isVisible());
         QCOMPARE(main.isEnabled(), !accepted);
         QCOMPARE(s.session.start().isVisible(), accepted);
-        QCOMPARE(s.state.Password, accepted ? password : QString());
+        QCOMPARE(s.state.Password.get(), accepted ? password : QString());
         QCOMPARE(VisibleLoginControls(s), accepted ? QStringList{} : kLoginControls);
         if (!accepted) // the typed text stays for another try
             QCOMPARE(s.find<QLineEdit>(main, "txt")->text(), password);
@@ -195,7 +195,7 @@ private slots:
         auto *txt = s.find<QLineEdit>(s.session.main(), "txt");
         Type(txt, kPassword);
         QTest::keyClick(txt, Qt::Key_Return);
-        QCOMPARE(s.state.Password, kPassword);
+        QCOMPARE(s.state.Password.get(), kPassword);
         QVERIFY(s.session.start().isVisible());
     }
 
@@ -217,7 +217,7 @@ private slots:
 
         main.HideNow();
         QVERIFY(s.state.Frozen);
-        QCOMPARE(s.state.Password, QString());
+        QCOMPARE(s.state.Password.get(), QString());
         QCOMPARE(VisibleWindows(), QStringList{"frmMain"});
         QVERIFY(main.isEnabled());
         QVERIFY(s.find<QLabel>(main, "lblHiber")->isVisible());
@@ -228,12 +228,12 @@ private slots:
         LogIn(s, kPassword + "?"); // refused: still frozen, password still forgotten
         QCOMPARE(s.boxes.takeTexts(), QStringList{kWrongPassword});
         QVERIFY(s.state.Frozen);
-        QCOMPARE(s.state.Password, QString());
+        QCOMPARE(s.state.Password.get(), QString());
         QCOMPARE(VisibleWindows(), QStringList{"frmMain"});
 
         LogIn(s, kPassword);
         QVERIFY(!s.state.Frozen);
-        QCOMPARE(s.state.Password, kPassword);
+        QCOMPARE(s.state.Password.get(), kPassword);
         QVERIFY(s.session.start().isVisible());
         QCOMPARE(s.session.hasEditor() && s.session.editor().isVisible(), docOpen);
         QVERIFY(!main.isEnabled());
@@ -250,7 +250,7 @@ private slots:
         for (const QChar ch : kPassword)
             QTest::sendKeyEvent(QTest::Click, txt, Qt::Key_unknown, QString(ch), Qt::NoModifier);
         s.find<QPushButton>(s.session.main(), "cmdEnter")->click();
-        QCOMPARE(s.state.Password, kPassword);
+        QCOMPARE(s.state.Password.get(), kPassword);
         // A copy sharing the box's characters sees what freed memory would hold.
         const QString shared = txt->text();
         s.session.main().HideNow();
@@ -278,7 +278,7 @@ private slots:
         QVERIFY(QFile::remove(s.dir.dataPath() + "general.ps"));
         LogIn(s, kPassword);
         QCOMPARE(VisibleWindows(), (QStringList{"frmMain", "frmWelcome"}));
-        QCOMPARE(s.state.Password, QString());
+        QCOMPARE(s.state.Password.get(), QString());
         QVERIFY(s.session.main().isEnabled());
         QCOMPARE(s.sound.played.size(), 0);
     }
@@ -316,7 +316,7 @@ private slots:
                      .arg(other->pid()));
         QCOMPARE(shown[0].icon, Icon::Critical);
         QCOMPARE(s.ending.requests, 1);
-        QCOMPARE(s.state.Password, QString());
+        QCOMPARE(s.state.Password.get(), QString());
         QVERIFY(!s.session.hasStart() || !s.session.start().isVisible());
     }
 
@@ -331,7 +331,7 @@ private slots:
         }
         QVERIFY(QFile::exists(s.dir.dataPath() + ".vornak.lock"));
         LogIn(s, kPassword);
-        QCOMPARE(s.state.Password, kPassword);
+        QCOMPARE(s.state.Password.get(), kPassword);
         QVERIFY(s.session.start().isVisible());
         QCOMPARE(s.ending.requests, 0);
     }
