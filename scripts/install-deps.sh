@@ -13,7 +13,7 @@ set -euo pipefail
 
 build=(
   cmake g++ make pkg-config libxcb1-dev libcups2-dev
-  qt6-base-dev qt6-multimedia-dev libsodium-dev
+  qt6-base-dev libsodium-dev libpulse-dev libasound2-dev
 )
 # Keep in step with CPACK_DEBIAN_PACKAGE_DEPENDS in cmake/Package.cmake.
 run=(
