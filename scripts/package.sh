@@ -3,9 +3,9 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 #
 # Builds the Debian packages as Debian builds them, from what is committed:
-# the upstream tarball (git archive of HEAD, without debian/), then the
-# source package and the binary packages vornak and vornak-cli with
-# dpkg-buildpackage in a clean clone. Everything lands in dist/: the .dsc,
+# the upstream tarball (git archive of HEAD, without debian/; it names its
+# commit for --version), then the source package and the binary packages
+# vornak and vornak-cli with dpkg-buildpackage in that tarball's tree. Everything lands in dist/: the .dsc,
 # the tarballs, the .debs (with their debug symbols, -dbgsym), .buildinfo
 # and .changes. Then lintian checks the .changes, source and binaries, with
 # every tag shown (-EI --pedantic); an error or a warning fails. Installs
@@ -24,8 +24,9 @@ work=$(mktemp -d /tmp/vornak-package.XXXXXX)
 trap 'rm -rf "$work"' EXIT
 git archive --format=tar --prefix="vornak-$upstream/" HEAD -- . ':!debian' |
   xz -9 >"$work/vornak_$upstream.orig.tar.xz"
-git clone -q . "$work/vornak-$upstream"
-git -C "$work/vornak-$upstream" checkout -q "$(git rev-parse HEAD)"
+# The tree dpkg-source -x would unpack: the tarball with debian/ beside it.
+tar -C "$work" -xJf "$work/vornak_$upstream.orig.tar.xz"
+git archive --format=tar HEAD debian | tar -C "$work/vornak-$upstream" -x
 (cd "$work/vornak-$upstream" && dpkg-buildpackage -us -uc -j"$(nproc)") >"$work/build.log" 2>&1 ||
   { tail -40 "$work/build.log"; echo "package: dpkg-buildpackage failed" >&2; exit 1; }
 
