@@ -10,6 +10,7 @@
 # and .changes. Then lintian checks the .changes, source and binaries, with
 # every tag shown (-EI --pedantic); an error or a warning fails. Installs
 # what building and checking need. Uncommitted changes are not in it.
+# VORNAK_JOBS sets how many compilers run at once (default: one a processor).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -27,7 +28,7 @@ git archive --format=tar --prefix="vornak-$upstream/" HEAD -- . ':!debian' |
 # The tree dpkg-source -x would unpack: the tarball with debian/ beside it.
 tar -C "$work" -xJf "$work/vornak_$upstream.orig.tar.xz"
 git archive --format=tar HEAD debian | tar -C "$work/vornak-$upstream" -x
-(cd "$work/vornak-$upstream" && dpkg-buildpackage -us -uc -j"$(nproc)") >"$work/build.log" 2>&1 ||
+(cd "$work/vornak-$upstream" && dpkg-buildpackage -us -uc -j"${VORNAK_JOBS:-$(nproc)}") >"$work/build.log" 2>&1 ||
   { tail -40 "$work/build.log"; echo "package: dpkg-buildpackage failed" >&2; exit 1; }
 
 mkdir -p dist
