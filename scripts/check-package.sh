@@ -240,6 +240,7 @@ done
 [[ ! -e $root/home/anna/vornak.ini ]]
 
 # A vault of anna's, to see it outlive the package.
+as_anna "mkdir -p /home/anna/.local/share"
 as_anna "sh -c \"printf 'Пароль 1\nПароль 1\n' | vornak-cli init /home/anna/.local/share/vornak --mkdir\"" >/dev/null
 as_anna "sh -c \"printf 'Пароль 1\nСписок дел\n' | vornak-cli import Дела\""
 

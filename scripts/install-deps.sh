@@ -40,7 +40,7 @@ test=(
   espeak-ng sox pulseaudio pulseaudio-utils strace desktop-file-utils appstream man-db
   libgtest-dev libbenchmark-dev clang clang-format libclang-rt-14-dev
   hyperfine gnupg openssl dbus-daemon dbus-bin
-  exfatprogs exfat-fuse xclip locales
+  exfatprogs exfat-fuse xclip locales git dpkg-dev
 )
 package=(
   build-essential debhelper dpkg-dev fakeroot git xz-utils file lintian appstream
