@@ -106,18 +106,16 @@ if [[ ${1:-} == --build ]]; then
   git -C "$root/srv/second/vornak" checkout -q "$(git rev-parse HEAD)"
   logged second-build "cd /srv/second/vornak && dpkg-buildpackage -us -uc -b -j$jobs"
   for package in vornak vornak-cli; do
-    for build in "$root/root/first/dist" "$root/srv/second"; do
-      mkdir -p "$build/files-$package"
-      dpkg-deb -x "$build/${package}_${version}_amd64.deb" "$build/files-$package"
-    done
+    dpkg-deb -x "$root/root/first/dist/${package}_${version}_amd64.deb" "$work/first-$package"
+    dpkg-deb -x "$root/srv/second/${package}_${version}_amd64.deb" "$work/second-$package"
     program=usr/bin/$package
-    if ! cmp "$root/root/first/dist/files-$package/$program" "$root/srv/second/files-$package/$program"; then
+    if ! cmp "$work/first-$package/$program" "$work/second-$package/$program"; then
       echo "check-package: two builds of one commit gave two different /$program" >&2
       exit 1
     fi
-    diff -r "$root/root/first/dist/files-$package" "$root/srv/second/files-$package" >/dev/null &&
+    diff -r "$work/first-$package" "$work/second-$package" >/dev/null &&
       same="every file" || same="the program; other files differ"
-    echo "two builds, /$program: $(sha256sum <"$root/srv/second/files-$package/$program" | cut -c1-16)…, $same the same"
+    echo "two builds, /$program: $(sha256sum <"$work/second-$package/$program" | cut -c1-16)…, $same the same"
   done
   mkdir -p dist
   rm -f dist/vornak_*.deb dist/vornak-cli_*.deb dist/*-dbgsym_*.deb
