@@ -240,7 +240,7 @@ done
 # A vault of anna's, to see it outlive the package.
 as_anna "mkdir -p /home/anna/.local/share"
 as_anna "sh -c \"printf 'Пароль 1\nПароль 1\n' | vornak-cli init /home/anna/.local/share/vornak --mkdir\"" >/dev/null
-as_anna "sh -c \"printf 'Пароль 1\nСписок дел\n' | vornak-cli import Дела\""
+as_anna "sh -c \"printf 'Пароль 1\nСписок дел\n' | vornak-cli import --utf8 Дела\""
 
 if ((${#older[@]} == 0)); then
   echo "== no older release to install (dist/older/ is empty): run with --build"
