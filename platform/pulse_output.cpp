@@ -4,8 +4,13 @@
 
 #include <pulse/simple.h>
 
+#include <chrono>
+#include <thread>
+
 namespace vornak {
 namespace {
+
+constexpr int kLingerMs = 300;
 
 pa_sample_format_t PulseSample(WaveFormat::Sample sample) {
     switch (sample) {
@@ -24,7 +29,14 @@ pa_sample_format_t PulseSample(WaveFormat::Sample sample) {
 class PulseOutput final : public PcmOutput {
 public:
     explicit PulseOutput(pa_simple *stream) : m_stream(stream) {}
-    ~PulseOutput() override { pa_simple_free(m_stream); }
+    ~PulseOutput() override {
+        // PulseAudio 16 can abort when a client goes while samples of its
+        // own are still on their way to a recording of the output (a level
+        // meter, a recorder): it frees the client's memory under the feet of
+        // the thread passing them on. A moment's wait lets those go first.
+        std::this_thread::sleep_for(std::chrono::milliseconds(kLingerMs));
+        pa_simple_free(m_stream);
+    }
     PulseOutput(const PulseOutput &) = delete;
     PulseOutput &operator=(const PulseOutput &) = delete;
 
