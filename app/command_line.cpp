@@ -2,7 +2,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "command_line.h"
 
-#include "core/messages.h"
+#include "core/report/messages.h"
 #include "core/version.h"
 #include "revision.h"
 
