@@ -10,6 +10,8 @@
 #include <QDirIterator>
 #include <QFileInfo>
 
+#include <algorithm>
+#include <array>
 #include <cerrno>
 #include <dirent.h>
 
@@ -128,26 +130,34 @@ Result<QString> ReadTextFile(const QString &path) {
 }
 
 QString SplitLines(const QByteArray &bytes) {
+    // The code page by a table of its own: a document opens through here.
+    static const std::array<char16_t, 256> characters = [] {
+        std::array<char16_t, 256> of{};
+        for (int b = 0; b < 256; ++b)
+            of[b] = FromCodePageByte(static_cast<unsigned char>(b)).unicode();
+        return of;
+    }();
     const qsizetype size = bytes.size();
+    const auto *in = reinterpret_cast<const unsigned char *>(bytes.constData());
     // At most one character a byte plus one LF for every CR and a final CR LF.
-    QString text(size + bytes.count('\r') + 2, Qt::Uninitialized);
-    QChar *out = text.data();
+    QString text(size + std::count(in, in + size, '\r') + 2, Qt::Uninitialized);
+    char16_t *out = reinterpret_cast<char16_t *>(text.data());
     qsizetype n = 0;
     for (qsizetype i = 0; i < size; ++i) {
-        const char c = bytes[i];
+        const unsigned char c = in[i];
         if (c != '\r') {
-            out[n++] = FromCodePageByte(static_cast<unsigned char>(c));
+            out[n++] = characters[c];
             continue;
         }
-        out[n++] = QLatin1Char('\r');
-        out[n++] = QLatin1Char('\n');
-        if (i + 1 < size && bytes[i + 1] == '\n')
+        out[n++] = u'\r';
+        out[n++] = u'\n';
+        if (i + 1 < size && in[i + 1] == '\n')
             ++i;
     }
     if (size > 0 && bytes[size - 1] != '\r' &&
         !(bytes[size - 1] == '\n' && size > 1 && bytes[size - 2] == '\r')) {
-        out[n++] = QLatin1Char('\r');
-        out[n++] = QLatin1Char('\n');
+        out[n++] = u'\r';
+        out[n++] = u'\n';
     }
     text.truncate(n);
     return text;
