@@ -2,6 +2,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "first_window_exit.h"
 
+#include "core/fileio.h"
 #include "core/secret.h"
 #include "core/stale_files.h"
 #include "core/version.h"
@@ -18,6 +19,8 @@ int main(int argc, char **argv) {
     // The password is in this process's memory: no other process of the user
     // may read it, and no crash leaves a core image of it.
     vornak::MakeProcessUndumpable();
+    // A save past a file size limit fails with its reason; the text stays.
+    vornak::TreatFileSizeLimitAsWriteFailure();
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Vornak"));
     QApplication::setApplicationVersion(QString::fromLatin1(vornak::kVersionText));

@@ -13,6 +13,7 @@
 #include "core/doclist.h"
 #include "core/docname.h"
 #include "core/docstream.h"
+#include "core/fileio.h"
 #include "core/linematch.h"
 #include "core/messages.h"
 #include "core/secret.h"
@@ -188,7 +189,7 @@ private:
 
     bool NeverSaved() const {
         QFile file(m_job.path);
-        return file.open(QIODevice::ReadOnly) && file.read(3) == "\r\n";
+        return OpenToRead(file, m_job.path, ReadKind::VaultFile) && file.read(3) == "\r\n";
     }
 
     bool onLine(QByteArrayView line, qsizetype number, Found &found) {

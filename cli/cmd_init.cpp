@@ -65,13 +65,19 @@ Exit RunInit(const Arguments &arguments) {
     }
     State state;
     VaultService vault(state, arguments.settingsFile);
+    const bool force = arguments.flags.contains(QStringLiteral("--force"));
+    // One that cannot be read may name a vault all the same.
+    if (const Outcome settings = vault.settingsReadable(); !settings.ok() && !force) {
+        Report(settings.why);
+        Report(text::kUnreadableSettingsUseForce);
+        return Exit::FileError;
+    }
     // The settings file would lead the program to the new vault and away
     // from the one it names now.
     QString current = vault.vaultNamedBySettings();
     if (current.isEmpty())
         current = SealedVaultNamedBy(arguments.settingsFile);
-    if (!current.isEmpty() && current != path &&
-        !arguments.flags.contains(QStringLiteral("--force"))) {
+    if (!current.isEmpty() && current != path && !force) {
         Report(text::SettingsPointElsewhere(arguments.settingsFile, current));
         return Exit::Refused;
     }
@@ -97,7 +103,7 @@ Exit RunInit(const Arguments &arguments) {
 
     if (sealedVault)
         return CreateSealedVault(path, password, arguments.settingsFile);
-    if (const Outcome created = vault.create(path, password); !created.ok()) {
+    if (const Outcome created = vault.create(path, password, force); !created.ok()) {
         ShowSetupOutcome(created);
         return Exit::FileError;
     }

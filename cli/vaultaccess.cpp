@@ -30,6 +30,7 @@ Exit ExitFor(const Outcome &outcome) {
     case Fault::Undecipherable:
     case Fault::Damaged:
     case Fault::KeyFileFailed:
+    case Fault::SettingsUnreadable:
     case Fault::ReadFailed:
     case Fault::WriteFailed:
     case Fault::RenameFailed:
@@ -60,6 +61,9 @@ std::unique_ptr<Vault> LocateVault(const QString &settingsFile) {
     case Fault::NoVault:
         // The program opens its setup window here.
         Report(text::NoVaultThere(vault->dataPath(), kVerifierFile));
+        break;
+    case Fault::SettingsUnreadable:
+        Report(located.why);
         break;
     default:
         break;

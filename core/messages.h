@@ -53,6 +53,17 @@ inline QString BadPasswordCharacter(const QString &character) {
         .arg(character);
 }
 
+inline QString SettingsUnreadable(const QString &settingsFile, const QString &reason) {
+    return QStringLiteral("Файл настроек %1 не удается прочитать: %2").arg(settingsFile, reason) +
+           CRLF2 +
+           QStringLiteral("В нем записано, где лежит ваше хранилище, поэтому программа не "
+                          "создаст новое хранилище поверх него. Исправьте файл или права "
+                          "доступа к нему и запустите программу снова.");
+}
+inline QString PipeNotAFile(const QString &path) {
+    return QStringLiteral("Это именованный канал, а не файл: %1").arg(path);
+}
+
 // Setup.
 inline const QString kNoPassword = QStringLiteral("Надо указать пароль.");
 inline const QString kConfirmationDiffers =
@@ -115,6 +126,34 @@ inline QString NotARegularFile(const QString &path) {
 inline QString FileTooLarge(qint64 megabytes, const QString &path) {
     return QStringLiteral("Файл больше %1 МБ: %2").arg(megabytes).arg(path);
 }
+inline QString NotARegularFileNotReplaced(const QString &path) {
+    return QStringLiteral("Это не обычный файл: %1. Он не будет заменен.").arg(path);
+}
+inline QString SocketNotAFile(const QString &path) {
+    return QStringLiteral("Это сокет, а не файл: %1").arg(path);
+}
+inline QString InvalidFileName(const QString &path) {
+    return QStringLiteral("Недопустимое имя файла: %1").arg(path);
+}
+inline QString LinkInDataDirectoryNotWritten(const QString &path) {
+    return QStringLiteral("«%1» - символическая ссылка. Запись через ссылку в каталоге данных "
+                          "запрещена: она могла бы изменить файл вне хранилища.")
+        .arg(path);
+}
+inline QString LinkInDataDirectoryNotRead(const QString &path) {
+    return QStringLiteral("«%1» - символическая ссылка. Через ссылки в каталоге данных ничего не "
+                          "читается: ссылка могла бы вести к файлу вне хранилища.")
+        .arg(path);
+}
+inline QString FileSwapped(const QString &path) {
+    return QStringLiteral("Файл %1 подменен другим, пока его открывали: он не будет ни прочитан, "
+                          "ни изменен.")
+        .arg(path);
+}
+inline QString PipeWithoutReader(const QString &path) {
+    return QStringLiteral("Именованный канал %1 никто не читает.").arg(path);
+}
+inline const QString kNotOpenForWriting = QStringLiteral("Файл не открыт для записи.");
 inline const QString kWriteFailed =
     QStringLiteral("Ошибка при записи файла. Возможно, имя неверное или текст слишком большой.");
 inline const QString kReadFailed =
@@ -269,6 +308,8 @@ inline QString VaultAlreadyInDirectory(const QString &path, const QString &file)
                           "сделало бы его материалы нечитаемыми: выберите другой каталог.")
         .arg(path, file);
 }
+inline const QString kUnreadableSettingsUseForce =
+    QStringLiteral("Чтобы заменить его файлом нового хранилища, добавьте --force.");
 inline const QString kPathMissingUseMkdir =
     QStringLiteral("Указанный путь отсутствует. Чтобы создать каталог, добавьте --mkdir.");
 inline QString VaultCreated(const QString &path, const QString &settingsFile) {

@@ -69,22 +69,21 @@ QString AnotherVaultThere(const QString &path, const QString &password) {
 // A file as it was before an operation that may have to put it back.
 struct EarlierFile {
     bool existed = false;
-    ReadResult content;
+    Result<QByteArray> content;
 };
 
-EarlierFile Remember(const QString &path) {
+EarlierFile RememberSettings(const QString &path) {
     EarlierFile earlier;
-    earlier.existed = QFileInfo::exists(path);
-    if (earlier.existed)
-        earlier.content = ReadWholeFile(path);
+    earlier.content = ReadSettingsFile(path);
+    earlier.existed = earlier.content.fault != Fault::NoSettings;
     return earlier;
 }
 
 void PutBack(const QString &path, const EarlierFile &earlier) {
     if (!earlier.existed)
         QFile::remove(path);
-    else if (earlier.content.ok)
-        WriteFileAtomically(path, earlier.content.bytes, WriteKind::Settings);
+    else if (earlier.content.ok())
+        WriteFileAtomically(path, earlier.content.value, WriteKind::Settings);
 }
 
 // Whether the verifier at `path` deciphers to the check text under `password`.
@@ -176,11 +175,15 @@ QString NewVaultRefusal(const QString &path, const QString &password) {
 }
 
 CreateVaultResult CreateVault(State &state, const QString &path, const QString &password,
-                              const QString &settingsFile) {
+                              const QString &settingsFile, bool overUnreadableSettings) {
     state.DataPath = path;
     if (const QString refused = NewVaultRefusal(path, password); !refused.isEmpty())
         return {CreateVaultOutcome::WriteFailed, refused};
-    const EarlierFile earlierSettings = Remember(settingsFile);
+    // A settings file that cannot be read may name a vault: written over,
+    // it would be named nowhere any more.
+    const EarlierFile earlierSettings = RememberSettings(settingsFile);
+    if (earlierSettings.existed && !earlierSettings.content.ok() && !overUnreadableSettings)
+        return {CreateVaultOutcome::WriteFailed, earlierSettings.content.why};
     const IoResult settings = WriteRaw(
         settingsFile, QStringLiteral("[general]") + CRLF + QStringLiteral("path=") + path + CRLF,
         WriteKind::Settings);

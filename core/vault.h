@@ -35,9 +35,12 @@ struct CreateVaultResult {
 // Writes the settings file and the verifier for `path` (ending with the
 // separator) under `password`. When the verifier fails, the settings file is
 // put back as it was (removed if there was none). The program's settings
-// file is kSettingsFile; vornak-cli may be given another.
+// file is kSettingsFile; vornak-cli may be given another. A settings file
+// that is there but cannot be read is replaced only when
+// `overUnreadableSettings` says so (vornak-cli init --force).
 CreateVaultResult CreateVault(State &state, const QString &path, const QString &password,
-                              const QString &settingsFile = kSettingsFile);
+                              const QString &settingsFile = kSettingsFile,
+                              bool overUnreadableSettings = false);
 
 // Why the data directory `dataPath` (or the path to it) cannot be read, when
 // it is there but the system refuses it; errorNumber 0 when nothing stands

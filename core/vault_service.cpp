@@ -31,10 +31,6 @@
 namespace vornak {
 namespace {
 
-QString ReadDataPath(const QString &settingsFile) {
-    return ReadSetting(settingsFile, QStringLiteral("general"), QStringLiteral("path"));
-}
-
 std::filesystem::path FsPath(const QString &path) {
     return std::filesystem::path(QFile::encodeName(path).toStdString());
 }
@@ -108,10 +104,18 @@ void VaultService::lock() {
 
 VaultService::~VaultService() = default;
 
+Outcome VaultService::settingsReadable() const {
+    const Result<QByteArray> read = ReadSettingsFile(m_settingsFile);
+    if (read.fault == Fault::SettingsUnreadable)
+        return read;
+    return {};
+}
+
 Result<QString> VaultService::locate() {
-    if (!QFileInfo(m_settingsFile).isFile())
-        return Outcome::failed(Fault::NoSettings);
-    m_state.DataPath = ReadDataPath(m_settingsFile);
+    const Result<QByteArray> settings = ReadSettingsFile(m_settingsFile);
+    if (!settings.ok())
+        return settings;
+    m_state.DataPath = SettingIn(settings.value, QStringLiteral("general"), QStringLiteral("path"));
     const QString &path = m_state.DataPath;
     Outcome failure;
     if (!EndsWithSeparator(path) || path.size() < kMinDataPathLength)
@@ -137,7 +141,10 @@ Result<QString> VaultService::locate() {
 }
 
 Outcome VaultService::unlock(const QString &password) {
-    m_state.DataPath = ReadDataPath(m_settingsFile);
+    const Result<QByteArray> settings = ReadSettingsFile(m_settingsFile);
+    if (settings.fault == Fault::SettingsUnreadable)
+        return settings;
+    m_state.DataPath = SettingIn(settings.value, QStringLiteral("general"), QStringLiteral("path"));
     m_sealed->lock();
     if (EndsWithSeparator(m_state.DataPath) && isSealed()) {
         // Every character of the password is keyed as it is.
@@ -232,8 +239,10 @@ Outcome VaultService::makeDirectory(const QString &path) {
     return Outcome::failed(Fault::DirectoryFailed, WhyNoDirectory(path));
 }
 
-Outcome VaultService::create(const QString &path, const QString &password) {
-    const CreateVaultResult created = CreateVault(m_state, path, password, m_settingsFile);
+Outcome VaultService::create(const QString &path, const QString &password,
+                             bool overUnreadableSettings) {
+    const CreateVaultResult created =
+        CreateVault(m_state, path, password, m_settingsFile, overUnreadableSettings);
     switch (created.outcome) {
     case CreateVaultOutcome::Ok:
         return {};
@@ -321,7 +330,7 @@ const DocumentFormat &VaultService::formatForNewDocuments() const {
 const DocumentFormat *VaultService::formatOf(const QString &path, Outcome *failure) const {
     QFile file(path);
     QByteArray first;
-    if (file.open(QIODevice::ReadOnly)) {
+    if (OpenToRead(file, path, ReadKind::VaultFile)) {
         first = file.read(DocumentFormat::kProbeBytes);
     } else if (QFileInfo(path).isDir()) {
         if (failure)

@@ -57,6 +57,10 @@ public:
 
     // --- The vault ---
 
+    // SettingsUnreadable when the settings file is there and cannot be read
+    // (the program ends then: it names a vault, and is never taken for a
+    // first start); ok when it can be, or when there is none.
+    Outcome settingsReadable() const;
     // The data directory the settings file names, when a login may be
     // attempted there (it ends with the separator, holds entries and a
     // verifier); sets state.DataPath. NoSettings, WrongPath (why: the
@@ -87,8 +91,11 @@ public:
     // must exist. DirectoryFailed with the reason.
     static Outcome makeDirectory(const QString &path);
     // Writes the settings file and the verifier (a verifier the password
-    // already opens is kept as it is): CipherFailed or WriteFailed.
-    Outcome create(const QString &path, const QString &password);
+    // already opens is kept as it is): CipherFailed or WriteFailed. A
+    // settings file that cannot be read is not written over unless
+    // `overUnreadableSettings`.
+    Outcome create(const QString &path, const QString &password,
+                   bool overUnreadableSettings = false);
     // The data directory of a vault the settings file names now, or "".
     QString vaultNamedBySettings() const;
 

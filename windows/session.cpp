@@ -96,6 +96,13 @@ frmEditor &Session::editor() {
 
 void Session::startUp() {
     ShowAndDraw(&splash());
+    // A settings file that cannot be read names a vault all the same: no
+    // setup may take its place.
+    if (const Outcome settings = m_vault->settingsReadable(); !settings.ok()) {
+        splash().close();
+        ShowLoginOutcome(settings, m_vault->settingsFile(), m_state.DataPath);
+        return endNow();
+    }
     if (StartupDecision(m_state) == StartupChoice::Setup) {
         // A vault the system will not let us read is not a first start: say why.
         if (const AccessFailure denied = DataDirectoryAccess(m_state.DataPath);
@@ -143,6 +150,11 @@ bool Session::login(const QString &typed) {
     SetScreenHourglass(false);
     SetHourglass(&backdrop, false);
     ShowLoginOutcome(checked, m_vault->settingsFile(), m_state.DataPath);
+    if (checked.fault == Fault::SettingsUnreadable) {
+        // As at the start: the vault it names cannot be found, nor replaced.
+        requestExit(ExitOrigin::Backdrop);
+        return false;
+    }
     if (!checked.ok()) {
         const bool setupNeeded = checked.fault == Fault::WrongPath ||
                                  checked.fault == Fault::NoVault ||

@@ -6,6 +6,7 @@
 
 #include "core/codepage.h"
 #include "core/cryptmod.h"
+#include "core/fileio.h"
 #include "support/lock_holder.h"
 
 #include <QDir>
@@ -349,6 +350,31 @@ private slots:
                                              "или текст слишком большой.\n\n"),
                  unread.err.constData());
         QVERIFY(stat("pipe", &st) == 0 && S_ISFIFO(st.st_mode));
+    }
+
+    // Past a file size limit (ulimit -f) import fails as on a full disk: the
+    // system's reason, status 3, the old document whole and nothing beside it.
+    void importPastAFileSizeLimit() {
+        CliVault vault;
+        WriteBytes("small.txt", "старый текст");
+        QCOMPARE(vault.run({"import", "doc", "small.txt"}).exitCode, 0);
+        const QByteArray before = ReadBytes(vault.dataPath() + "doc.vnk");
+        QByteArray big;
+        for (int i = 0; i < 400; ++i)
+            big += "line " + QByteArray::number(i) + "\r\n"; // about 40 KB stored
+        WriteBytes("big.txt", big);
+
+        CliChild limited;
+        limited.fileSizeLimit = 8 * 1024; // ulimit -f 8
+        const CliRun run = RunCli({"import", "--force", "doc", "big.txt"}, PasswordLine(),
+                                  {FixturePassword()}, limited);
+        QCOMPARE(run.exitCode, 3);
+        QVERIFY2(run.errText().startsWith("Ошибка при шифровании файла!\n\n"), run.err.constData());
+        QVERIFY2(run.errText().endsWith(SystemErrorText(EFBIG) + "\n"), run.err.constData());
+        QCOMPARE(ReadBytes(vault.dataPath() + "doc.vnk"), before);
+        QCOMPARE(QDir(vault.dataPath())
+                     .entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
+                 QStringList({"doc.vnk", "general.ps"}));
     }
 
     // A named pipe as the source says so before it waits for the writer.

@@ -5,12 +5,15 @@
 
 #include "cli_runner.h"
 
+#include "support/unusable_files.h"
+
 #include "core/codepage.h"
 #include "core/state.h"
 #include "core/vault.h"
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTest>
 
 #include <sys/stat.h>
@@ -186,14 +189,57 @@ private slots:
         QCOMPARE(RunCli({"init", "third", "--mkdir"}, TwoLines("abcd", "abcd")).exitCode, 0);
     }
 
-    void unwritableSettingsFile() {
+    // A settings file that is there but cannot be read may name a vault:
+    // every command says so and ends (3), and init writes nothing over it
+    // unless --force says to.
+    void settingsFileThatCannotBeRead_data() {
+        QTest::addColumn<Unusable>("kind");
+        QTest::newRow("named pipe") << Unusable::NamedPipe;
+        QTest::newRow("link to /dev/zero") << Unusable::LinkToDevice;
+        QTest::newRow("directory") << Unusable::Directory;
+        QTest::newRow("larger than 16 MiB") << Unusable::TooLarge;
+        QTest::newRow("unreadable") << Unusable::Unreadable;
+    }
+    void settingsFileThatCannotBeRead() {
+        QFETCH(Unusable, kind);
         TempWorkDir dir;
-        QDir().mkdir("vornak.ini");
-        const CliRun run = RunCli({"init", "data"}, TwoLines("abcd", "abcd"));
-        QCOMPARE(run.exitCode, 3);
-        QVERIFY2(run.errText().startsWith("Ошибка при записи необходимых данных.\n\n"),
-                 run.err.constData());
-        QVERIFY(!QFile::exists(dir.dataPath() + kVerifierFile));
+        QVERIFY(QFile::setPermissions(dir.path(), QFile::permissions(dir.path()) | QFile::ExeOther |
+                                                      QFile::ExeGroup));
+        const QByteArray named = "[general]\r\npath=old/\r\n";
+        MakeUnusable(kind, "vornak.ini", named);
+        const QString message =
+            "Файл настроек vornak.ini не удается прочитать: " + UnusableReason(kind, "vornak.ini");
+        CliChild child;
+        child.asAnotherAccount = kind == Unusable::Unreadable;
+
+        const CliRun ls = RunCli({"ls"}, "abcd\n", {}, child);
+        QCOMPARE(ls.exitCode, 3);
+        QVERIFY2(ls.errText().startsWith(message + "\n"), ls.err.constData());
+        QVERIFY(ls.out.isEmpty());
+
+        const CliRun init =
+            RunCli({"init", "data2", "--mkdir"}, TwoLines("abcd", "abcd"), {}, child);
+        QCOMPARE(init.exitCode, 3);
+        QVERIFY2(init.errText().startsWith(message + "\n"), init.err.constData());
+        QVERIFY2(init.errText().endsWith("добавьте --force.\n"), init.err.constData());
+        QVERIFY(!QFileInfo::exists("data2"));
+        QFileInfo settings("vornak.ini");
+        if (kind == Unusable::TooLarge || kind == Unusable::Unreadable)
+            QCOMPARE(ReadBytes("vornak.ini").left(named.size()), named);
+        QCOMPARE(settings.isDir(), kind == Unusable::Directory);
+        QCOMPARE(settings.isSymLink(), kind == Unusable::LinkToDevice);
+
+        // With --force a regular file is replaced; anything else is not a
+        // file the settings may be written over.
+        const CliRun forced =
+            RunCli({"init", "data2", "--mkdir", "--force"}, TwoLines("abcd", "abcd"));
+        const bool regular = kind == Unusable::TooLarge || kind == Unusable::Unreadable;
+        QCOMPARE(forced.exitCode, regular ? 0 : 3);
+        if (regular)
+            QCOMPARE(ReadBytes("vornak.ini"), QByteArray("[general]\r\npath=data2/\r\n"));
+        else
+            QVERIFY2(forced.errText().startsWith("Ошибка при записи необходимых данных.\n\n"),
+                     forced.err.constData());
     }
 };
 

@@ -6,6 +6,7 @@
 #include "core/vault.h"
 #include "platform/toolkit.h"
 #include "support/lock_holder.h"
+#include "support/unusable_files.h"
 #include "windows/backdrop.h"
 #include "windows/canvas.h"
 #include "windows/frmEditor.h"
@@ -453,6 +454,51 @@ private slots:
         QVERIFY(s.session.start().isVisible());
         QVERIFY(!s.session.welcome().isVisible());
         QCOMPARE(s.ending.requests, 0); // hidden, not closed: the run goes on
+    }
+
+    // A settings file that is there and cannot be read names a vault all the
+    // same: the start says why and ends, and no setup window offers to
+    // write a new one over it.
+    void settingsFileThatCannotBeReadEndsTheProgram_data() {
+        QTest::addColumn<Unusable>("kind");
+        QTest::addColumn<bool>("atLogin"); // or at the start
+        QTest::newRow("named pipe") << Unusable::NamedPipe << false;
+        QTest::newRow("link to /dev/zero") << Unusable::LinkToDevice << false;
+        QTest::newRow("directory") << Unusable::Directory << false;
+        QTest::newRow("larger than 16 MiB") << Unusable::TooLarge << false;
+        QTest::newRow("unreadable") << Unusable::Unreadable << false;
+        QTest::newRow("named pipe at the login") << Unusable::NamedPipe << true;
+    }
+    void settingsFileThatCannotBeReadEndsTheProgram() {
+        QFETCH(Unusable, kind);
+        QFETCH(bool, atLogin);
+        ProgramRun s;
+        if (atLogin)
+            StartAtLogin(s);
+        else
+            QCOMPARE(CreateVault(s.state, s.dir.dataPath(), kPassword).outcome,
+                     CreateVaultOutcome::Ok);
+        QVERIFY(QFile::remove("vornak.ini"));
+        MakeUnusable(kind, "vornak.ini", "[general]\r\npath=" + s.dir.dataPath().toUtf8());
+        {
+            AsAnotherAccount other(kind == Unusable::Unreadable);
+            if (atLogin)
+                LogIn(s, kPassword);
+            else
+                s.session.startUp();
+        }
+        const QList<ShownBox> shown = s.boxes.take();
+        QCOMPARE(shown.size(), 1);
+        QCOMPARE(shown[0].icon, Icon::Critical);
+        QCOMPARE(shown[0].text, "Файл настроек vornak.ini не удается прочитать: " +
+                                    UnusableReason(kind, "vornak.ini") +
+                                    "\r\n\r\nВ нем записано, где лежит ваше хранилище, "
+                                    "поэтому программа не создаст новое хранилище поверх него. "
+                                    "Исправьте файл или права доступа к нему и запустите "
+                                    "программу снова.");
+        QCOMPARE(s.ending.requests, 1);
+        QVERIFY(!s.session.hasWelcome());
+        QVERIFY(!s.session.hasStart() || !s.session.start().isVisible());
     }
 
     void frozenWhileMinimizedTheBackdropStaysAwayAfterTheLogin() {
