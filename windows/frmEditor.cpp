@@ -346,8 +346,12 @@ void frmEditor::Export() {
     const QString text = Text();
     if (!ConfirmRepresentable(text))
         return;
-    if (!WriteFileAtomically(path, m_session.vault().exportBytes(text), WriteKind::Export).ok)
-        MsgBox(text::kWriteFailed, Buttons::Ok, Icon::Exclamation, text::kWriteFileTitle);
+    // The system's reason goes under the message, as vornak-cli prints it.
+    const IoResult written =
+        WriteFileAtomically(path, m_session.vault().exportBytes(text), WriteKind::Export);
+    if (!written.ok)
+        MsgBox(text::kWriteFailed + CRLF2 + written.error, Buttons::Ok, Icon::Exclamation,
+               text::kWriteFileTitle);
 }
 
 void frmEditor::Import() {

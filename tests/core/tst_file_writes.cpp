@@ -16,11 +16,13 @@
 #include <QFile>
 #include <QTest>
 
+#include <atomic>
 #include <fcntl.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
 #include <sys/un.h>
+#include <thread>
 #include <unistd.h>
 
 using namespace vornak;
@@ -202,6 +204,107 @@ private slots:
         QVERIFY(WriteRaw(dir.file("export-link.txt"), "exported").ok);
         QVERIFY(QFileInfo(dir.file("export-link.txt")).isSymLink());
         QCOMPARE(ReadBytes(dir.file("outside.txt")), QByteArray("exported"));
+    }
+
+    // The export decides on the file it opened: a pipe it looked at that is
+    // swapped for a link to someone's file before the opening is refused,
+    // never written into. Another thread swaps them as fast as it can while
+    // the export runs again and again; the file the link leads to is, after
+    // each try, either as it was or replaced whole (the export found the
+    // link itself and followed it, as a chosen link is), never written over
+    // in part.
+    void exportRaceWithASwappedTarget() {
+        TempWorkDir dir;
+        const QByteArray target = QFile::encodeName(dir.file("target"));
+        const QByteArray victim = QFile::encodeName(dir.file("victim.txt"));
+        const QByteArray spareLink = QFile::encodeName(dir.file("spare-link"));
+        const QByteArray sparePipe = QFile::encodeName(dir.file("spare-pipe"));
+        const QByteArray old(4096, 'o');
+        const QByteArray exported("exported text\n");
+        WriteBytes(dir.file("victim.txt"), old);
+        QVERIFY(mkfifo(target.constData(), 0600) == 0);
+
+        std::atomic<bool> stop = false;
+        std::atomic<int> swaps = 0;
+        std::thread swapper([&] {
+            while (!stop) {
+                if (symlink(victim.constData(), spareLink.constData()) == 0 &&
+                    rename(spareLink.constData(), target.constData()) == 0)
+                    ++swaps;
+                if (mkfifo(sparePipe.constData(), 0600) == 0 &&
+                    rename(sparePipe.constData(), target.constData()) == 0)
+                    ++swaps;
+            }
+        });
+        const int tries = 2000;
+        int partial = 0, replaced = 0, refused = 0;
+        for (int i = 0; i < tries; ++i) {
+            const bool written =
+                WriteFileAtomically(dir.file("target"), exported, WriteKind::Export).ok;
+            const QByteArray now = ReadBytes(dir.file("victim.txt"));
+            if (now == exported) {
+                ++replaced;
+                WriteBytes(dir.file("victim.txt"), old);
+            } else if (now != old) {
+                ++partial;
+                WriteBytes(dir.file("victim.txt"), old);
+            } else if (!written) {
+                ++refused;
+            }
+        }
+        stop = true;
+        swapper.join();
+        qInfo("%d exports during %d swaps: %d replaced the linked file whole, %d refused, %d wrote "
+              "into it in part",
+              tries, int(swaps), replaced, refused, partial);
+        QVERIFY(swaps >= 400);
+        QCOMPARE(partial, 0);
+    }
+
+    // The readers alike: a file to import swapped for a link to /dev/zero
+    // (which never ends), or a document swapped for a link out of the data
+    // directory, is never what gets read.
+    void readRaceWithASwappedSource_data() {
+        QTest::addColumn<ReadKind>("kind");
+        QTest::addColumn<QString>("linkTo");
+        QTest::newRow("file to import, link to a device") << ReadKind::Chosen << "/dev/zero";
+        QTest::newRow("document, link out of the vault") << ReadKind::VaultFile << "outside";
+    }
+    void readRaceWithASwappedSource() {
+        QFETCH(ReadKind, kind);
+        QFETCH(QString, linkTo);
+        TempWorkDir dir;
+        WriteBytes(dir.file("outside"), "someone else's");
+        const QByteArray source = QFile::encodeName(dir.file("source"));
+        const QByteArray spareLink = QFile::encodeName(dir.file("spare-link"));
+        const QByteArray spareFile = QFile::encodeName(dir.file("spare-file"));
+        const QByteArray target =
+            QFile::encodeName(linkTo.startsWith('/') ? linkTo : dir.file(linkTo));
+        WriteBytes(dir.file("source"), "the text");
+
+        std::atomic<bool> stop = false;
+        std::thread swapper([&] {
+            while (!stop) {
+                if (symlink(target.constData(), spareLink.constData()) == 0)
+                    rename(spareLink.constData(), source.constData());
+                WriteBytes(dir.file("spare-file"), "the text");
+                rename(spareFile.constData(), source.constData());
+            }
+        });
+        int read = 0, wrong = 0;
+        for (int i = 0; i < 1000; ++i) {
+            const ReadResult got = ReadWholeFile(dir.file("source"), kind, 1024);
+            if (got.ok && got.bytes == "the text")
+                ++read;
+            else if (got.ok)
+                ++wrong;
+        }
+        stop = true;
+        swapper.join();
+        qInfo("%s: 1000 reads, %d of the file itself, %d of another", QTest::currentDataTag(), read,
+              wrong);
+        QCOMPARE(wrong, 0);
+        QVERIFY(read > 0);
     }
 };
 

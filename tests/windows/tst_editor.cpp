@@ -4,6 +4,8 @@
 // sizes, help, line breaks, its layout and its closing question.
 #include "document_session.h"
 
+#include "core/fileio.h"
+
 #include <QDate>
 #include <QFile>
 #include <QLocale>
@@ -438,8 +440,10 @@ private slots:
         s.files.choose(s.dir.file("missing/out.txt"));
         Trigger(&s.editor(), "mnuItemExport");
         const ShownBox box = s.dialogs.take().first();
-        QCOMPARE(box.text,
-                 "Ошибка при записи файла. Возможно, имя неверное или текст слишком большой.");
+        // With the system's reason, as vornak-cli gives it.
+        QCOMPARE(box.text, "Ошибка при записи файла. Возможно, имя неверное или текст слишком "
+                           "большой.\r\n\r\n" +
+                               s.dir.file("missing/out.txt") + ": " + SystemErrorText(ENOENT));
         QCOMPARE(box.icon, Icon::Exclamation);
         QCOMPARE(box.title, "Запись файла");
     }
@@ -477,7 +481,8 @@ private slots:
         Trigger(&s.editor(), "mnuItemExport");
         QCOMPARE(s.dialogs.takeTexts(),
                  QStringList{"Ошибка при записи файла. Возможно, имя неверное или текст слишком "
-                             "большой."});
+                             "большой.\r\n\r\nИменованный канал " +
+                             fifo + " никто не читает."});
         struct stat st;
         QVERIFY(stat(QFile::encodeName(device).constData(), &st) == 0 && S_ISCHR(st.st_mode));
         QVERIFY(stat(QFile::encodeName(fifo).constData(), &st) == 0 && S_ISFIFO(st.st_mode));
