@@ -7,6 +7,7 @@
 #include "core/codepage.h"
 #include "core/doclist.h"
 #include "core/messagebox.h"
+#include "core/privacy.h"
 #include "core/sealed/sealed_texts.h"
 #include "core/secret.h"
 #include "core/settings.h"
@@ -96,6 +97,8 @@ Exit CreateSealedVault(const QString &path, const QString &password, const QStri
         Report(sealed::texts::WriteFailed(settings.error));
         return Exit::FileError;
     }
+    // A folder that was there already is closed at once, as a new one is.
+    TightenVaultAccess(path);
     WriteAll(STDOUT_FILENO, sealed::texts::SealedVaultCreated(path, settingsFile).toUtf8());
     return Exit::Done;
 }

@@ -88,8 +88,11 @@ Exit UnlockVault(Vault &vault) {
     vault.status = ExitFor(unlocked);
     if (unlocked.fault == Fault::ReadFailed || unlocked.fault == Fault::PasswordUndecodable)
         vault.status = Exit::Refused;
-    if (vault.status == Exit::Done)
+    if (vault.status == Exit::Done) {
         vault.state.Password = std::move(typed.text);
+        if (!vault.service->folderLeftOpen().isEmpty())
+            Report(vault.service->folderLeftOpen());
+    }
     return vault.status;
 }
 

@@ -101,6 +101,29 @@ inline QString DocumentsWithUnreadableVerifier(const QString &verifier, const QS
 inline const QString kDocumentsUnderAnotherPassword =
     QStringLiteral("В этой папке уже есть материалы, защищённые другим паролем. Введите их "
                    "пароль или выберите другую папку.");
+// Folders that are not the vault's own: their access is never changed.
+inline const QString kRootFolder = QStringLiteral("это корневой каталог системы");
+inline const QString kMountPointFolder =
+    QStringLiteral("это точка монтирования, корень отдельной файловой системы");
+inline const QString kSystemFolder = QStringLiteral("это системный каталог");
+inline const QString kSharedFolder =
+    QStringLiteral("это общий каталог, в который может писать любой пользователь");
+inline QString OtherAccountsFolder(const QString &account) {
+    return QStringLiteral("этот каталог принадлежит другой учетной записи (%1)").arg(account);
+}
+inline QString FolderNotVaultsOwn(const QString &path, const QString &why) {
+    return QStringLiteral("Каталог %1 не может быть каталогом данных: %2. Программа закрывает "
+                          "каталог данных от других пользователей, а этот каталог нужен не "
+                          "только хранилищу. Создайте для хранилища отдельный каталог, "
+                          "например %1vornak/.")
+        .arg(path, why);
+}
+inline QString FolderLeftOpen(const QString &path, const QString &why, const QString &mode) {
+    return QStringLiteral("Права доступа к каталогу данных %1 не изменены: %2. Другие "
+                          "пользователи могут видеть в нем ваши файлы (права %3). Перенесите "
+                          "хранилище в отдельный каталог.")
+        .arg(path, why, mode);
+}
 inline QString DataDirectoryDenied(const QString &path, const QString &reason) {
     return QStringLiteral("Нет доступа к каталогу данных %1: %2").arg(path, reason);
 }

@@ -163,6 +163,9 @@ StartupChoice StartupDecision(State &state) {
 }
 
 QString NewVaultRefusal(const QString &path, const QString &password) {
+    // The new vault's folder becomes its own, closed to others.
+    if (const QString why = WhyNotTheVaultsOwnFolder(path); !why.isEmpty())
+        return text::FolderNotVaultsOwn(path, why);
     // The settings file holds code-page bytes: a path with a character outside
     // the code page would come back as another path and the vault be lost.
     QString unrepresentable;

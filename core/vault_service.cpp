@@ -141,6 +141,7 @@ Result<QString> VaultService::locate() {
 }
 
 Outcome VaultService::unlock(const QString &password) {
+    m_folderLeftOpen.clear();
     const Result<QByteArray> settings = ReadSettingsFile(m_settingsFile);
     if (settings.fault == Fault::SettingsUnreadable)
         return settings;
@@ -155,7 +156,7 @@ Outcome VaultService::unlock(const QString &password) {
             return Outcome::failed(Fault::KeyFileFailed, unlocked.description);
         useForms(true);
         // A key file others can read lets them try passwords at leisure.
-        TightenVaultAccess(m_state.DataPath);
+        m_folderLeftOpen = TightenVaultAccess(m_state.DataPath);
         return {};
     }
     useForms(false);
@@ -190,7 +191,7 @@ Outcome VaultService::unlock(const QString &password) {
         return outcome;
     }
     // A vault others can read gives them the password: it becomes private.
-    TightenVaultAccess(m_state.DataPath);
+    m_folderLeftOpen = TightenVaultAccess(m_state.DataPath);
     return outcome;
 }
 
@@ -245,6 +246,8 @@ Outcome VaultService::create(const QString &path, const QString &password,
         CreateVault(m_state, path, password, m_settingsFile, overUnreadableSettings);
     switch (created.outcome) {
     case CreateVaultOutcome::Ok:
+        // A folder that was there already is closed at once, as a new one is.
+        TightenVaultAccess(path);
         return {};
     case CreateVaultOutcome::CipherFailed:
         return Outcome::failed(Fault::CipherFailed, created.description);

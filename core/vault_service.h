@@ -70,6 +70,10 @@ public:
     // the verifier deciphered and compared (a sealed vault: its key file
     // opened, its keys kept in locked memory). Does not set state.Password.
     Outcome unlock(const QString &password);
+    // Why the last unlock left the data directory open to others, when it
+    // is not the vault's own folder (the root, a mount point, a system
+    // directory, another account's): for the user to be told. "" otherwise.
+    const QString &folderLeftOpen() const { return m_folderLeftOpen; }
     // Forgets the keys a sealed vault's unlock kept (freeze mode, exit).
     void lock();
     // Whether the data directory holds a key file (DataPath as located).
@@ -169,6 +173,7 @@ private:
     QString m_settingsFile;
     std::vector<std::unique_ptr<DocumentFormat>> m_formats; // in the order they are asked
     const DocumentFormat *m_own = nullptr;                  // new documents and saves
+    QString m_folderLeftOpen;
 };
 
 } // namespace vornak

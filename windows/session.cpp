@@ -174,6 +174,11 @@ bool Session::login(const QString &typed) {
         return false;
     }
     m_state.Password = typed;
+    // A data directory the program may not close to others is said once a run.
+    if (!m_vault->folderLeftOpen().isEmpty() && !m_folderNoticeShown) {
+        m_folderNoticeShown = true;
+        MsgBox(m_vault->folderLeftOpen(), Buttons::Ok, Icon::Exclamation);
+    }
     // A setup window opened at an earlier login has no more to do. Hidden,
     // not closed: its closing ends the program.
     if (hasWelcome() && welcome().isVisible())

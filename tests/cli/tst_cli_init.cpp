@@ -16,7 +16,11 @@
 #include <QFileInfo>
 #include <QTest>
 
+#include <sys/mount.h>
 #include <sys/stat.h>
+#include <unistd.h>
+
+#include <utility>
 
 using namespace vornak;
 using namespace vornak::test;
@@ -165,6 +169,77 @@ private slots:
                                         "знаки, которых нет в кодировке Windows-1251: ✓\n"));
         QVERIFY(!QFile::exists("vornak.ini"));
         QVERIFY(!QFileInfo::exists("data/хранилище✓")); // checked before it is made
+    }
+
+    // Under the usual umask, init closes a folder that was there already at
+    // once, as a new one is made: others keep no access until a first login.
+    void initClosesAnExistingFolderAtOnce() {
+        TempWorkDir dir;
+        QVERIFY(QDir().mkdir("existing"));
+        QVERIFY(chmod("existing", 0755) == 0);
+        const mode_t previous = umask(022);
+        const CliRun run = RunCli({"init", "existing"}, TwoLines("abcd", "abcd"));
+        umask(previous);
+        QCOMPARE(run.exitCode, 0);
+        struct stat st;
+        for (const auto &[path, mode] :
+             {std::pair{"existing", 0700}, {"existing/general.ps", 0600}, {"vornak.ini", 0600}}) {
+            QVERIFY(stat(path, &st) == 0);
+            QCOMPARE(QString::number(st.st_mode & 07777, 8), QString::number(mode, 8));
+        }
+    }
+
+    // A folder that is not the vault's own is refused, and left as it was:
+    // making it private would lock every other account out of it.
+    void foldersThatAreNotTheVaultsOwnAreRefused_data() {
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<QString>("why");
+        const QString system = "это системный каталог";
+        QTest::newRow("the root") << "/./"
+                                  << "это корневой каталог системы";
+        QTest::newRow("/home") << "/home" << system;
+        QTest::newRow("/etc") << "/etc/" << system;
+        QTest::newRow("/usr") << "/usr" << system;
+        QTest::newRow("/var") << "/var" << system;
+        QTest::newRow("mount point") << "mount"
+                                     << "это точка монтирования, корень отдельной файловой системы";
+        QTest::newRow("another account's")
+            << "theirs"
+            << "этот каталог принадлежит другой учетной записи (nobody)";
+    }
+    void foldersThatAreNotTheVaultsOwnAreRefused() {
+        QFETCH(QString, path);
+        QFETCH(QString, why);
+        TempWorkDir dir;
+        bool mounted = false;
+        if (!path.startsWith('/')) {
+            if (geteuid() != 0)
+                QSKIP("mounting and giving a folder away need root");
+            QVERIFY(QDir().mkdir(path));
+            if (path == "mount")
+                QVERIFY(mounted =
+                            mount("vornak-test", "mount", "tmpfs", 0, "size=64k,mode=0755") == 0);
+            else
+                QVERIFY(chown("theirs", 65534, 65534) == 0 && chmod("theirs", 0777) == 0);
+        }
+        struct stat before, after;
+        QVERIFY(stat(QFile::encodeName(path).constData(), &before) == 0);
+        const CliRun run = RunCli({"init", path}, TwoLines("abcd", "abcd"));
+        QVERIFY(stat(QFile::encodeName(path).constData(), &after) == 0);
+        const bool generalMade = QFile::exists(path + "/general.ps");
+        if (mounted)
+            QVERIFY(umount("mount") == 0);
+        QCOMPARE(run.exitCode, 3);
+        const QString withSeparator = path.endsWith('/') ? path : path + '/';
+        QCOMPARE(run.errText(), "Ошибка при записи необходимых данных.\n\nКаталог " +
+                                    withSeparator + " не может быть каталогом данных: " + why +
+                                    ". Программа закрывает каталог данных от других "
+                                    "пользователей, а этот каталог нужен не только хранилищу. "
+                                    "Создайте для хранилища отдельный каталог, например " +
+                                    withSeparator + "vornak/.\n");
+        QCOMPARE(after.st_mode, before.st_mode);
+        QVERIFY(!generalMade);
+        QVERIFY(!QFile::exists("vornak.ini"));
     }
 
     // init leaves a settings file that leads to a vault alone, unless told.

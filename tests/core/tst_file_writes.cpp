@@ -9,6 +9,7 @@
 #include "core/privacy.h"
 #include "core/storage.h"
 #include "core/vault.h"
+#include "core/vault_service.h"
 #include "support/scripted_dialogs.h"
 #include "support/temp_workdir.h"
 
@@ -18,6 +19,7 @@
 
 #include <atomic>
 #include <fcntl.h>
+#include <sys/mount.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
@@ -94,9 +96,116 @@ private slots:
         QCOMPARE(ReadBytes(dir.file("shared.txt")), QByteArray("plain"));
     }
 
-    // At login a vault that others can read becomes private; what is not the
-    // user's own is left alone.
+    // At login the vault is closed to others: the data directory loses every
+    // group and other bit, its verifier, key file and documents every bit
+    // beyond 0600. Nothing changes before the password is right, and a link
+    // in the vault is left as it is, with the file it leads to.
+    void loginTightensTheVault_data() {
+        QTest::addColumn<int>("folderMode");
+        QTest::addColumn<int>("fileMode");
+        QTest::newRow("readable by all") << 0755 << 0644;
+        QTest::newRow("others may plant files") << 0733 << 0622;
+        QTest::newRow("others may write") << 0722 << 0602;
+        QTest::newRow("others may enter") << 0703 << 0640;
+        QTest::newRow("group only") << 0770 << 0660;
+    }
     void loginTightensTheVault() {
+        QFETCH(int, folderMode);
+        QFETCH(int, fileMode);
+        Umask usual(022);
+        TempWorkDir dir;
+        ScriptedDialogs boxes;
+        State state;
+        QCOMPARE(CreateVault(state, dir.dataPath(), "Тайна 1").outcome, CreateVaultOutcome::Ok);
+        const QString data = dir.dataPath();
+        WriteBytes(data + "note.vnk", "x");
+        WriteBytes(dir.file("outside.txt"), "someone's");
+        QVERIFY(QFile::link(dir.file("outside.txt"), data + "link.vnk"));
+        QVERIFY(chmod(QFile::encodeName(dir.file("outside.txt")).constData(), 0644) == 0);
+        for (const QString &file : {data + "general.ps", data + "note.vnk"})
+            QVERIFY(chmod(QFile::encodeName(file).constData(), mode_t(fileMode)) == 0);
+        QVERIFY(chmod(QFile::encodeName(data).constData(), mode_t(folderMode)) == 0);
+
+        VaultService vault(state);
+        QVERIFY(!vault.unlock("Тайна 2").ok()); // no login: untouched
+        QCOMPARE(Octal(ModeOf(data)), Octal(mode_t(folderMode)));
+        QCOMPARE(Octal(ModeOf(data + "note.vnk")), Octal(mode_t(fileMode)));
+        QVERIFY(vault.unlock("Тайна 1").ok());
+        QCOMPARE(Octal(ModeOf(data)), QStringLiteral("700"));
+        for (const QString &file : {data + "general.ps", data + "note.vnk"})
+            QCOMPARE(Octal(ModeOf(file)), QStringLiteral("600"));
+        QCOMPARE(Octal(ModeOf(dir.file("outside.txt"))), QStringLiteral("644"));
+        QVERIFY(vault.folderLeftOpen().isEmpty());
+        // A sealed vault's key file the same.
+        WriteBytes(data + "vault.key", "k");
+        QVERIFY(chmod(QFile::encodeName(data + "vault.key").constData(), mode_t(fileMode)) == 0);
+        QCOMPARE(TightenVaultAccess(data), QString());
+        QCOMPARE(Octal(ModeOf(data + "vault.key")), QStringLiteral("600"));
+    }
+
+    // What is not a folder of the vault's own is never closed to others:
+    // that would lock every other account out of its own files. Setup and
+    // init refuse such a place; a vault already there is reported at the
+    // login and left as it is.
+    void foldersThatAreNotTheVaultsOwn_data() {
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<QString>("why");
+        const QString system = QStringLiteral("это системный каталог");
+        QTest::newRow("the root") << "/./"
+                                  << "это корневой каталог системы";
+        QTest::newRow("/home") << "/home/" << system;
+        QTest::newRow("/etc") << "/etc" << system;
+        QTest::newRow("/usr through ..") << "/usr/lib/.." << system;
+        QTest::newRow("/var") << "/var/" << system;
+        QTest::newRow("/tmp") << "/tmp/" << system;
+        QTest::newRow("shared") << "/var/tmp/"
+                                << "это общий каталог, в который может писать любой пользователь";
+        QTest::newRow("mount point") << "mount"
+                                     << "это точка монтирования, корень отдельной файловой системы";
+        QTest::newRow("bind mount") << "bind"
+                                    << "это точка монтирования, корень отдельной файловой системы";
+        QTest::newRow("another account's")
+            << "theirs"
+            << "этот каталог принадлежит другой учетной записи (nobody)";
+        QTest::newRow("the vault's own") << "own"
+                                         << "";
+        QTest::newRow("missing") << "none"
+                                 << "";
+    }
+    void foldersThatAreNotTheVaultsOwn() {
+        QFETCH(QString, path);
+        QFETCH(QString, why);
+        TempWorkDir dir;
+        const bool root = geteuid() == 0;
+        QDir().mkdir("own");
+        QDir().mkdir("bind");
+        QDir().mkdir("theirs");
+        bool mounted = false;
+        if (path == "mount" || path == "bind" || path == "theirs") {
+            if (!root)
+                QSKIP("mounting and giving a folder away need root");
+            QDir().mkdir("mount");
+            if (path == "mount")
+                mounted = mount("vornak-test", "mount", "tmpfs", 0, "size=64k,mode=0755") == 0;
+            else if (path == "bind")
+                mounted = mount(QFile::encodeName(dir.file("own")).constData(), "bind", nullptr,
+                                MS_BIND, nullptr) == 0;
+            else
+                QVERIFY(chown("theirs", 65534, 65534) == 0);
+            QVERIFY(path == "theirs" || mounted);
+        }
+        const QString given = path.startsWith('/') ? path : dir.file(path);
+        const QString found = WhyNotTheVaultsOwnFolder(given);
+        if (mounted)
+            QVERIFY(umount(QFile::encodeName(given).constData()) == 0);
+        QCOMPARE(found, why);
+    }
+
+    // A vault in a folder of another account: reported at every login,
+    // never changed; what is the user's own in it is closed all the same.
+    void foreignFolderIsReportedNotChanged() {
+        if (geteuid() != 0)
+            QSKIP("giving a folder away needs root");
         Umask usual(022);
         TempWorkDir dir;
         ScriptedDialogs boxes;
@@ -105,24 +214,16 @@ private slots:
         const QByteArray data = QFile::encodeName(dir.dataPath());
         QVERIFY(chmod(data.constData(), 0755) == 0);
         QVERIFY(chmod((data + "general.ps").constData(), 0644) == 0);
-        WriteBytes(dir.dataPath() + "note.vnk", "x");
-        QVERIFY(chmod((data + "note.vnk").constData(), 0644) == 0);
-
-        QCOMPARE(CheckPassword(state, "Тайна 2"), PasswordCheck::Refused); // no login: untouched
-        QCOMPARE(boxes.take().size(), 1);
+        QVERIFY(chown(data.constData(), 65534, 65534) == 0);
+        VaultService vault(state);
+        QVERIFY(vault.unlock("Тайна 1").ok());
+        QCOMPARE(vault.folderLeftOpen(),
+                 "Права доступа к каталогу данных " + dir.dataPath() +
+                     " не изменены: этот каталог принадлежит другой учетной записи (nobody). "
+                     "Другие пользователи могут видеть в нем ваши файлы (права 0755). "
+                     "Перенесите хранилище в отдельный каталог.");
         QCOMPARE(Octal(ModeOf(dir.dataPath())), QStringLiteral("755"));
-        QCOMPARE(CheckPassword(state, "Тайна 1"), PasswordCheck::Accepted);
-        QCOMPARE(Octal(ModeOf(dir.dataPath())), QStringLiteral("700"));
         QCOMPARE(Octal(ModeOf(dir.dataPath() + "general.ps")), QStringLiteral("600"));
-        // Documents become private at their next save.
-        QCOMPARE(Octal(ModeOf(dir.dataPath() + "note.vnk")), QStringLiteral("644"));
-
-        if (geteuid() == 0) {
-            QVERIFY(chmod(data.constData(), 0755) == 0);
-            QVERIFY(chown(data.constData(), 65534, 65534) == 0); // another user's folder
-            QCOMPARE(CheckPassword(state, "Тайна 1"), PasswordCheck::Accepted);
-            QCOMPARE(Octal(ModeOf(dir.dataPath())), QStringLiteral("755"));
-        }
     }
 
     // Devices, pipes and sockets: a vault file never replaces one; an export

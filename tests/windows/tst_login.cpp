@@ -22,6 +22,8 @@
 #include <QStyle>
 
 #include <csignal>
+#include <sys/stat.h>
+#include <unistd.h>
 
 using namespace vornak;
 using namespace vornak::test;
@@ -454,6 +456,33 @@ private slots:
         QVERIFY(s.session.start().isVisible());
         QVERIFY(!s.session.welcome().isVisible());
         QCOMPARE(s.ending.requests, 0); // hidden, not closed: the run goes on
+    }
+
+    // A vault in a folder of another account: the first login says the
+    // folder stays open to others, no later one repeats it, and its mode is
+    // never changed.
+    void aFolderNotTheVaultsOwnIsReportedOnce() {
+        if (geteuid() != 0)
+            QSKIP("giving a folder away needs root");
+        ProgramRun s;
+        StartAtLogin(s);
+        const QByteArray data = QFile::encodeName(s.dir.dataPath());
+        QVERIFY(chmod(data.constData(), 0755) == 0 && chown(data.constData(), 65534, 65534) == 0);
+        LogIn(s, kPassword);
+        const QList<ShownBox> shown = s.boxes.take();
+        QCOMPARE(shown.size(), 1);
+        QCOMPARE(shown[0].icon, Icon::Exclamation);
+        QVERIFY2(shown[0].text.startsWith("Права доступа к каталогу данных " + s.dir.dataPath() +
+                                          " не изменены: этот каталог принадлежит другой учетной "
+                                          "записи (nobody)."),
+                 qPrintable(shown[0].text));
+        QVERIFY(s.session.start().isVisible());
+        s.session.freeze();
+        LogIn(s, kPassword);
+        QVERIFY(s.boxes.take().isEmpty());
+        struct stat st;
+        QVERIFY(stat(data.constData(), &st) == 0);
+        QCOMPARE(st.st_mode & 07777, mode_t(0755));
     }
 
     // A settings file that is there and cannot be read names a vault all the
