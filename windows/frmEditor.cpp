@@ -255,8 +255,9 @@ bool frmEditor::ConfirmRepresentable(const QString &text) {
     const QString lost = m_session.vault().unsavable(text);
     if (lost.isEmpty())
         return true;
-    return MsgBox(text::UnsavableQuestion(VaultService::unsavableShown(lost)), Buttons::YesNo,
-                  Icon::Exclamation, kEditorTitle) == Answer::Yes;
+    // "Да" loses the characters: Enter keeps them ("Нет").
+    return MsgBox(text::UnsavableQuestion(VaultService::unsavableShown(lost)),
+                  Buttons::YesNoDefaultNo, Icon::Exclamation, kEditorTitle) == Answer::Yes;
 }
 
 QString frmEditor::SaveTarget() {
@@ -265,8 +266,9 @@ QString frmEditor::SaveTarget() {
     // A missing document is written anew; a link is refused by the save.
     if (!now.exists || now == m_onDisk || !RefusedTarget(path, WriteKind::VaultFile).isEmpty())
         return path;
+    // "Да" replaces the other program's version: Enter keeps both ("Нет").
     const Answer answer = MsgBox(text::ChangedOnDiskQuestion(QFileInfo(path).fileName()),
-                                 Buttons::YesNoCancel, Icon::Exclamation, kEditorTitle);
+                                 Buttons::YesNoCancelDefaultNo, Icon::Exclamation, kEditorTitle);
     if (answer == Answer::Yes)
         return path;
     if (answer == Answer::No)
@@ -319,6 +321,10 @@ bool frmEditor::Save() {
         // The document had been deleted or renamed: the list shows it again.
         emit documentFileMade();
     }
+    // What is on screen is what is on disk: the characters the form could
+    // not keep show as the "?" they were stored as.
+    if (const QString lost = m_session.vault().unsavable(text); !lost.isEmpty())
+        Text1->replaceCharacters(lost, QLatin1Char('?'));
     m_onDisk = StampOf(target);
     MarkUnchanged();
     return true;

@@ -211,7 +211,7 @@ private slots:
         QTest::addColumn<QString>("typed");
         QTest::addColumn<QString>("listed");
         QTest::addColumn<int>("answer");
-        QTest::newRow("yes") << "€日😀"
+        QTest::newRow("yes") << "€日😀\r\nа日"
                              << "日😀" << int(Answer::Yes);
         QTest::newRow("no") << "日"
                             << "日" << int(Answer::No);
@@ -230,11 +230,17 @@ private slots:
         QCOMPARE(box.text, "В тексте есть символы, которые нельзя сохранить: " + listed +
                                ". Они будут заменены знаком «?». Сохранить?");
         QCOMPARE(box.icon, Icon::Exclamation);
-        QCOMPARE(box.buttons, Buttons::YesNo);
+        // "Да" loses the characters: Enter answers "Нет".
+        QCOMPARE(box.buttons, Buttons::YesNoDefaultNo);
         QCOMPARE(box.title, "Vornak Editor");
         if (Answer(answer) == Answer::Yes) {
-            QCOMPARE(s.storedText("a.vnk"), "€??");
+            QCOMPARE(s.storedText("a.vnk"), "€??\r\nа?");
+            // What the editor shows is what was stored, unchanged since; one
+            // undo brings the characters back.
+            QCOMPARE(s.editor().Text(), "€??\r\nа?");
             QVERIFY(!s.editor().Change);
+            s.editor().Text1->undo();
+            QCOMPARE(s.editor().Text(), typed);
         } else {
             QCOMPARE(s.storedText("a.vnk"), "было");
             QVERIFY(s.editor().Change);
@@ -288,7 +294,8 @@ private slots:
                  "его записала другая программа. Заменить его вашим текстом?\r\n\r\n«Да» - "
                  "заменить, «Нет» - сохранить ваш текст под новым именем и оставить оба, «Отмена» "
                  "- не сохранять.");
-        QCOMPARE(shown[0].buttons, Buttons::YesNoCancel);
+        // "Нет" keeps both texts: Enter answers it.
+        QCOMPARE(shown[0].buttons, Buttons::YesNoCancelDefaultNo);
         const QString mine = "мой первая\r\nвторая\r\n";
         switch (Answer(answer)) {
         case Answer::Yes:
