@@ -108,12 +108,15 @@ Exit RunImport(const Arguments &arguments) {
     const std::unique_ptr<Vault> vault = LocateVault(arguments.settingsFile);
     if (vault->status != Exit::Done)
         return vault->status;
-    const QString target = vault->service->pathOf(name.fileName);
+    // The name as it stands on disk when a document of that name is there in
+    // another form of its characters: one document, not two that look alike.
+    const QString fileName = vault->service->onDiskName(name.fileName);
+    const QString target = vault->service->pathOf(fileName);
     // Any entry of that name counts, hidden ones too, so nothing is replaced unasked.
     const QFileInfo existing(target);
     if ((existing.exists() || existing.isSymLink()) &&
         !arguments.flags.contains(QStringLiteral("--force"))) {
-        Report(text::DocumentExistsUseForce(name.fileName));
+        Report(text::DocumentExistsUseForce(fileName));
         return Exit::Refused;
     }
 

@@ -106,6 +106,9 @@ Exit RunLs(const Arguments &arguments) {
         if (!vault->service->reachable(name))
             Report(text::UnreachableName(name));
     }
+    // The list window leaves them out as well; said so, as they are there.
+    for (const QString &link : vault->service->linksLeftOut())
+        Report(text::LinkNotListed(link));
     return WriteToStandardOutput(out);
 }
 

@@ -15,6 +15,7 @@
 
 #ifdef Q_OS_UNIX
 #include <dirent.h>
+#include <fcntl.h>
 #include <sys/stat.h>
 #endif
 
@@ -72,12 +73,14 @@ QStringList ListFileNamesUnsorted(const QString &directory, const QString &patte
         const QString name = QFile::decodeName(entry->d_name);
         if (!matcher.matches(name))
             continue;
-        // Plain files, and links that lead to one; the type comes with the
-        // entry on most file systems, else from the file itself.
+        // Plain files alone: a link is no document, whatever it leads to
+        // (nothing is read or written through one). The type comes with the
+        // entry on most file systems, else from the entry itself.
         bool plainFile = entry->d_type == DT_REG;
-        if (entry->d_type == DT_LNK || entry->d_type == DT_UNKNOWN) {
+        if (entry->d_type == DT_UNKNOWN) {
             struct stat status;
-            plainFile = ::fstatat(fd, entry->d_name, &status, 0) == 0 && S_ISREG(status.st_mode);
+            plainFile = ::fstatat(fd, entry->d_name, &status, AT_SYMLINK_NOFOLLOW) == 0 &&
+                        S_ISREG(status.st_mode);
         }
         if (plainFile)
             names << name;
@@ -92,6 +95,45 @@ QStringList ListFileNamesUnsorted(const QString &directory, const QString &patte
         filters |= QDir::System;
     return QDir(directory).entryList(QStringList{pattern}, filters, QDir::Unsorted);
 #endif
+}
+
+QStringList ListLinkedNames(const QString &directory, const QString &pattern) {
+    QStringList names;
+#ifdef Q_OS_UNIX
+    const QByteArray path = QFile::encodeName(directory);
+    DIR *dir = ::opendir(path.constData());
+    if (!dir)
+        return names;
+    const Pattern matcher(pattern);
+    const int fd = ::dirfd(dir);
+    while (const dirent *entry = ::readdir(dir)) {
+        if (entry->d_name[0] == '.')
+            continue;
+        const QString name = QFile::decodeName(entry->d_name);
+        if (!matcher.matches(name))
+            continue;
+        struct stat status;
+        if (entry->d_type == DT_LNK ||
+            (entry->d_type == DT_UNKNOWN &&
+             ::fstatat(fd, entry->d_name, &status, AT_SYMLINK_NOFOLLOW) == 0 &&
+             S_ISLNK(status.st_mode)))
+            names << name;
+    }
+    ::closedir(dir);
+#else
+    Q_UNUSED(directory)
+    Q_UNUSED(pattern)
+#endif
+    return SortedNames(names);
+}
+
+QStringList SortedNames(const QStringList &unsorted) {
+    const std::vector<NameOrder::Entry> sorted = SortNames(unsorted);
+    QStringList names;
+    names.reserve(qsizetype(sorted.size()));
+    for (const NameOrder::Entry &entry : sorted)
+        names << entry.name;
+    return names;
 }
 
 NameOrder::NameOrder() = default;
@@ -150,13 +192,7 @@ std::vector<NameOrder::Entry> SortNames(const QStringList &names) {
 }
 
 QStringList ListFileNames(const QString &directory, const QString &pattern, bool systemFiles) {
-    const std::vector<NameOrder::Entry> sorted =
-        SortNames(ListFileNamesUnsorted(directory, pattern, systemFiles));
-    QStringList names;
-    names.reserve(qsizetype(sorted.size()));
-    for (const NameOrder::Entry &entry : sorted)
-        names << entry.name;
-    return names;
+    return SortedNames(ListFileNamesUnsorted(directory, pattern, systemFiles));
 }
 
 DocumentList ListDocuments(const QString &dataPath) {

@@ -12,8 +12,8 @@ namespace vornak {
 
 // The names of the files of `directory` that match the wildcard `pattern`
 // ("*.vnk") in any letter case, as the document list shows them: plain files
-// (links to files count), hidden files left out, bare names sorted by the
-// user's locale without regard to letter case. Devices, pipes and sockets are
+// (a link is none, whatever it leads to), hidden files left out, bare names
+// sorted by the user's locale without regard to letter case. Devices, pipes and sockets are
 // never listed, since reading one could block the program; `systemFiles`
 // adds the files a Windows system marks as system files.
 QStringList ListFileNames(const QString &directory, const QString &pattern,
@@ -22,6 +22,13 @@ QStringList ListFileNames(const QString &directory, const QString &pattern,
 // The same names in the order the directory gives them.
 QStringList ListFileNamesUnsorted(const QString &directory, const QString &pattern,
                                   bool systemFiles = false);
+
+// The symbolic links among the names that match `pattern` (hidden ones left
+// out), in the list's order: what the list leaves out for being links.
+QStringList ListLinkedNames(const QString &directory, const QString &pattern);
+
+// `names` in the list's order.
+QStringList SortedNames(const QStringList &names);
 
 // Whether the list shows a file of this bare name for `pattern` (the name
 // and the pattern alone: not hidden, matching in any letter case).

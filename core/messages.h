@@ -298,6 +298,12 @@ inline QString UnreachableName(const QString &name) {
                           "Переименуйте файл средствами системы.")
         .arg(name);
 }
+inline QString LinkNotListed(const QString &name) {
+    return QStringLiteral("%1 - символическая ссылка, а не материал: через ссылки в каталоге "
+                          "данных ничего не читается и не пишется, поэтому в списке ее нет. "
+                          "Положите на ее место сам файл.")
+        .arg(name);
+}
 inline const QString kNoPasswordTyped = QStringLiteral("Пароль не введен.");
 inline QString BadDocumentName(const QString &given, const QString &why) {
     return QStringLiteral("Недопустимое имя материала «%1»: %2").arg(given, why);
@@ -484,6 +490,23 @@ inline QString FileNotCreated(const QString &path) {
     return QStringLiteral("Не удалось создать файл %1").arg(path);
 }
 
+// Something in the way of the lock file, by which a program tells whether
+// another one has the vault.
+inline const QString kLockIsADirectory = QStringLiteral("это каталог, а не файл");
+inline const QString kLockIsALink = QStringLiteral("это символическая ссылка, а не файл");
+inline const QString kLockIsNoFile = QStringLiteral("это не обычный файл");
+inline QString LockUnreadable(const QString &reason) {
+    return QStringLiteral("его не удается прочитать (%1)").arg(reason);
+}
+inline QString LockInTheWay(const QString &lockFile, const QString &what) {
+    return QStringLiteral("Файл блокировки %1 не годится: %2. По этому файлу программа узнает, "
+                          "не открыто ли хранилище в другой копии. Если Vornak с этим "
+                          "хранилищем сейчас нигде не запущен, удалите %1")
+        .arg(lockFile, what);
+}
+inline const QString kStartAgain = QStringLiteral(" и запустите программу снова.");
+inline const QString kRunAgain = QStringLiteral(" и повторите команду.");
+
 // The find bar's status.
 inline const QString kFindNotFound = QStringLiteral("Не найдено");
 inline const QString kFindWrappedToStart = QStringLiteral("С начала");
@@ -499,6 +522,25 @@ inline const QString kFrozenNotSaved =
     QStringLiteral("Текст не сохранен: в режиме заморозки пароль не введен. Он остается в "
                    "редакторе и будет сохранен, когда вы войдете и сохраните его.");
 
+// Why a document name is refused.
+inline const QString kNameWithSlash =
+    QStringLiteral("имя не может содержать знаки «/» и «\\»: материал оказался бы вне "
+                   "каталога данных.");
+inline const QString kNameOnlyExtension = QStringLiteral("имя пусто, кроме расширения «.vnk».");
+inline const QString kNameOfADirectory =
+    QStringLiteral("имена «.» и «..» обозначают каталоги, а не материалы.");
+inline const QString kNameWithControlCharacters =
+    QStringLiteral("имя не может содержать управляющие символы (перевод строки, табуляцию и "
+                   "подобные).");
+inline QString NameWithFormatCharacter(const QString &codePoint) {
+    return QStringLiteral("имя не может содержать невидимый знак форматирования %1: такие знаки "
+                          "меняют вид имени или не видны вовсе, и одно имя выглядело бы как "
+                          "другое.")
+        .arg(codePoint);
+}
+inline const QString kNameWithWildcards = QStringLiteral("имя не может содержать знаки «*» и «?».");
+inline const QString kNameStartsWithDot =
+    QStringLiteral("имя не может начинаться с точки: такой материал не был бы виден в списке.");
 // A document name that is nothing but spaces.
 inline const QString kBlankName = QStringLiteral("имя не может состоять из одних пробелов.");
 

@@ -26,6 +26,7 @@
 
 #include <cerrno>
 #include <filesystem>
+#include <sys/stat.h>
 #include <system_error>
 
 namespace vornak {
@@ -33,6 +34,19 @@ namespace {
 
 std::filesystem::path FsPath(const QString &path) {
     return std::filesystem::path(QFile::encodeName(path).toStdString());
+}
+
+// A regular file itself, not a link to one: documents are never read
+// through a link.
+bool IsPlainFile(const QString &path) {
+    struct stat st;
+    return ::lstat(QFile::encodeName(path).constData(), &st) == 0 && S_ISREG(st.st_mode);
+}
+
+// Whether anything at all stands at `path`, a link to nowhere included.
+bool AnythingAt(const QString &path) {
+    struct stat st;
+    return ::lstat(QFile::encodeName(path).constData(), &st) == 0;
 }
 
 // Only spaces count, as the password may well hold other blanks.
@@ -268,27 +282,39 @@ Result<QStringList> VaultService::list() const {
     return Result<QStringList>(listed.names);
 }
 
+QStringList VaultService::linksLeftOut() const {
+    return ListLinkedNames(m_state.DataPath, text::kDocumentPattern);
+}
+
 bool VaultService::reachable(const QString &name) const {
     const QFileInfo info(pathOf(name));
     return info.exists() || info.isSymLink();
+}
+
+QString VaultService::onDiskName(const QString &fileName) const {
+    for (const QString &form : NameForms(fileName))
+        if (AnythingAt(pathOf(form)))
+            return form;
+    return fileName;
 }
 
 Result<QString> VaultService::newName(const QString &given) const {
     const DocumentName name = CreatedDocumentName(given);
     if (!name.ok)
         return Outcome::failed(Fault::NameRefused, name.why);
+    const QString fileName = onDiskName(name.fileName);
     // A link or a device of that name is never written through or replaced.
-    if (const QString refused = RefusedTarget(pathOf(name.fileName), WriteKind::VaultFile);
+    if (const QString refused = RefusedTarget(pathOf(fileName), WriteKind::VaultFile);
         !refused.isEmpty())
         return Outcome::failed(Fault::NameRefused, refused);
-    return Result<QString>(name.fileName);
+    return Result<QString>(fileName);
 }
 
 Result<QString> VaultService::renamedName(const QString &given) const {
     const DocumentName name = RenamedDocumentName(given);
     if (!name.ok)
         return Outcome::failed(Fault::NameRefused, name.why);
-    return Result<QString>(name.fileName);
+    return Result<QString>(onDiskName(name.fileName));
 }
 
 Result<QString> VaultService::existingName(const QString &given) const {
@@ -296,12 +322,19 @@ Result<QString> VaultService::existingName(const QString &given) const {
     if (!name.ok)
         return Outcome::failed(Fault::NameRefused, name.why);
     // What Create (and import) made of the same words comes first, so that a
-    // name finds the document it created.
+    // name finds the document it created; each in the forms a name may have
+    // on disk. A link is no document.
     const DocumentName created = CreatedDocumentName(given);
-    if (created.ok && QFileInfo(pathOf(created.fileName)).isFile())
-        return Result<QString>(created.fileName);
-    if (QFileInfo(pathOf(name.fileName)).isFile())
-        return Result<QString>(name.fileName);
+    QStringList candidates;
+    if (created.ok)
+        candidates << NameForms(created.fileName);
+    candidates << NameForms(name.fileName) << NameForms(ExistingDocumentName(given).fileName);
+    for (const QString &raw : {given, given + text::kDocumentExtension})
+        if (!raw.contains(QLatin1Char('/')))
+            candidates << raw;
+    for (const QString &candidate : candidates)
+        if (IsPlainFile(pathOf(candidate)))
+            return Result<QString>(candidate);
     return Outcome::failed(Fault::NotFound, created.ok ? created.fileName : name.fileName);
 }
 

@@ -105,8 +105,12 @@ public:
 
     // --- Documents (names are bare file names in the data directory) ---
 
-    // The documents, as the list shows them.
+    // The documents, as the list shows them. A link is none: it is never
+    // read or written through.
     Result<QStringList> list() const;
+    // The links with a document's name the list leaves out, for vornak-cli
+    // to say so.
+    QStringList linksLeftOut() const;
     QString pathOf(const QString &name) const { return m_state.DataPath + name; }
     // Whether a listed name reaches its file: a file name that is not valid
     // in the system's encoding is listed with "\uFFFD" for its bad bytes and
@@ -120,6 +124,10 @@ public:
     // A new name for a document (".vnk" appended unless it ends in ".vnk"
     // in any letter case).
     Result<QString> renamedName(const QString &given) const;
+    // The name a document `fileName` (in NFC) has on disk: the form in which
+    // an entry of that name stands there, so no second document that looks
+    // the same is made beside it; `fileName` when there is none.
+    QString onDiskName(const QString &fileName) const;
     // The document a name given on the command line denotes: the name as a
     // new document would get it, else the name as it is (a listed name).
     // NameRefused or NotFound.

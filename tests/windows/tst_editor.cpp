@@ -12,6 +12,7 @@
 #include <QPushButton>
 #include <QRegularExpression>
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
 
@@ -323,6 +324,35 @@ private slots:
         Type(s.editor().Text1, "ещё ");
         QVERIFY(s.editor().Save());
         QCOMPARE(s.dialogs.take().size(), 0);
+    }
+
+    // A rewrite in place that keeps the size and puts the modification time
+    // back (as cp -p does) is a change as well: the save still asks.
+    void saveAfterARewriteThatKeepsSizeAndTime() {
+        OpenDocument s;
+        const QByteArray path = QFile::encodeName(s.doc("a.vnk"));
+        struct stat before;
+        QVERIFY(stat(path.constData(), &before) == 0);
+        QTest::qWait(50); // past a tick of the clock that stamps the file
+        // The same bytes in another order: a stored text of the same size.
+        const QByteArray theirs =
+            EncipherToStoredForm(ToCodePage("вторая\r\nпервая"), ToCodePage(s.state.Password));
+        QFile file(s.doc("a.vnk"));
+        QVERIFY(file.open(QIODevice::WriteOnly)); // the same file, truncated
+        QCOMPARE(file.write(theirs), qint64(before.st_size));
+        file.close();
+        const timespec times[2] = {before.st_atim, before.st_mtim};
+        QVERIFY(utimensat(AT_FDCWD, path.constData(), times, 0) == 0);
+        struct stat after;
+        QVERIFY(stat(path.constData(), &after) == 0);
+        QCOMPARE(after.st_ino, before.st_ino);
+        QCOMPARE(after.st_mtim.tv_nsec, before.st_mtim.tv_nsec);
+
+        Type(s.editor().Text1, "мой ");
+        s.dialogs.answer(Answer::Cancel);
+        QVERIFY(!s.editor().Save());
+        QVERIFY(s.dialogs.takeTexts().first().startsWith("Материал a.vnk изменен на диске"));
+        QCOMPARE(s.storedText("a.vnk"), "вторая\r\nпервая");
     }
 
     void anEmptyTextSavesAsZeroBytes() {

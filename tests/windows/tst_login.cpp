@@ -3,6 +3,7 @@
 #include "support/program_run.h"
 
 #include "core/cryptmod.h"
+#include "core/fileio.h"
 #include "core/vault.h"
 #include "platform/toolkit.h"
 #include "support/lock_holder.h"
@@ -16,6 +17,7 @@
 #include "windows/frmWelcome.h"
 
 #include <QCloseEvent>
+#include <QDir>
 #include <QFile>
 #include <QLabel>
 #include <QScreen>
@@ -456,6 +458,58 @@ private slots:
         QVERIFY(s.session.start().isVisible());
         QVERIFY(!s.session.welcome().isVisible());
         QCOMPARE(s.ending.requests, 0); // hidden, not closed: the run goes on
+    }
+
+    // Something other than a lock file where the lock belongs: nobody can
+    // tell whether another program has the vault, so the program says what
+    // is there and what to remove, instead of a program "0" that has it.
+    void somethingInTheWayOfTheLockFile_data() {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QString>("what");
+        QTest::newRow("directory") << "directory"
+                                   << "это каталог, а не файл";
+        QTest::newRow("link") << "link"
+                              << "это символическая ссылка, а не файл";
+        QTest::newRow("unreadable") << "unreadable"
+                                    << "его не удается прочитать (" + SystemErrorText(EACCES) + ")";
+    }
+    void somethingInTheWayOfTheLockFile() {
+        QFETCH(QString, kind);
+        QFETCH(QString, what);
+        ProgramRun s;
+        QCOMPARE(CreateVault(s.state, s.dir.dataPath(), kPassword).outcome, CreateVaultOutcome::Ok);
+        const QString lock = s.dir.dataPath() + ".vornak.lock";
+        const bool unreadable = kind == "unreadable";
+        if (kind == "directory")
+            QVERIFY(QDir().mkdir(lock));
+        else if (kind == "link")
+            QVERIFY(QFile::link(s.dir.file("elsewhere.lock"), lock));
+        else
+            WriteBytes(lock, "12345\nvornak\nhost\n");
+        if (unreadable) {
+            QVERIFY(QFile::setPermissions(lock, {}));
+            // The rest of the vault is the other account's, the lock is not.
+            if (geteuid() == 0)
+                for (const QString &path :
+                     {s.dir.path(), s.dir.dataPath(), s.dir.file("vornak.ini"),
+                      s.dir.dataPath() + "general.ps"})
+                    QVERIFY(chown(QFile::encodeName(path).constData(), kAnotherAccount,
+                                  kAnotherAccount) == 0);
+        }
+        s.state = State();
+        {
+            AsAnotherAccount other(unreadable);
+            s.session.startUp();
+        }
+        const QList<ShownBox> shown = s.boxes.take();
+        QCOMPARE(shown.size(), 1);
+        QCOMPARE(shown[0].icon, Icon::Critical);
+        QCOMPARE(shown[0].text, "Файл блокировки " + lock + " не годится: " + what +
+                                    ". По этому файлу программа узнает, не открыто ли хранилище "
+                                    "в другой копии. Если Vornak с этим хранилищем сейчас нигде "
+                                    "не запущен, удалите " +
+                                    lock + " и запустите программу снова.");
+        QCOMPARE(s.ending.requests, 1);
     }
 
     // A vault in a folder of another account: the first login says the
