@@ -31,9 +31,11 @@
 #include <QKeyEvent>
 #include <QLocale>
 #include <QMenuBar>
+#include <QPlainTextDocumentLayout>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScreen>
+#include <QScrollBar>
 #include <QStringList>
 #include <QTextCursor>
 #include <QTextDocument>
@@ -218,7 +220,56 @@ void frmEditor::LoadDocument(const QString &name, const QByteArray &plain, const
 }
 
 QString frmEditor::Text() const {
-    return Text1->storedText();
+    return m_concealed ? StoredText(*m_concealed) : Text1->storedText();
+}
+
+void frmEditor::Conceal() {
+    if (m_concealed)
+        return;
+    findBar->conceal();
+    const QTextCursor cursor = Text1->textCursor();
+    m_concealedAnchor = cursor.anchor();
+    m_concealedPosition = cursor.position();
+    m_concealedScroll = Text1->verticalScrollBar()->value();
+    m_concealed = Text1->document();
+    // The text box would delete a document of its own when it takes another.
+    m_concealedOwner = m_concealed->parent();
+    m_concealed->setParent(this);
+    auto *empty = new QTextDocument(Text1);
+    empty->setDocumentLayout(new QPlainTextDocumentLayout(empty));
+    const bool change = Change;
+    const QString caption = cmdHide->text();
+    Text1->setDocument(empty);
+    Change = change;
+    cmdHide->setText(caption);
+}
+
+void frmEditor::Reveal() {
+    if (!m_concealed)
+        return;
+    QTextDocument *empty = Text1->document();
+    const bool change = Change;
+    const QString caption = cmdHide->text();
+    m_concealed->setParent(m_concealedOwner);
+    Text1->setDocument(m_concealed);
+    m_concealed = nullptr;
+    delete empty;
+    QTextCursor cursor(Text1->document());
+    cursor.setPosition(m_concealedAnchor);
+    cursor.setPosition(m_concealedPosition, QTextCursor::KeepAnchor);
+    Text1->setTextCursor(cursor);
+    Text1->verticalScrollBar()->setValue(m_concealedScroll);
+    Change = change;
+    cmdHide->setText(caption);
+    findBar->reveal();
+}
+
+void frmEditor::ReleaseConcealed() {
+    if (!m_concealed)
+        return;
+    m_concealed->clear();
+    m_concealed->clearUndoRedoStacks();
+    Reveal();
 }
 
 void frmEditor::SetText(const QString &text) {
@@ -456,6 +507,7 @@ void frmEditor::closeEvent(QCloseEvent *event) {
     }
     m_session.closeDocument();
     // The closed window keeps no plain text; Change stays as it was.
+    ReleaseConcealed();
     const bool change = Change;
     const QString caption = cmdHide->text();
     Text1->clear();

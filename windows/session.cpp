@@ -200,6 +200,8 @@ bool Session::login(const QString &typed) {
     QWidget *front = &start();
     if (m_state.Frozen) {
         m_state.Frozen = false;
+        if (hasEditor())
+            editor().Reveal();
         showInFront(start());
         if (m_state.DocOpen) {
             showInFront(editor());
@@ -243,8 +245,11 @@ void Session::freeze() {
     ForgetOwnClipboard();
     if (hasStart())
         start().hide();
-    if (hasEditor())
+    if (hasEditor()) {
         editor().hide();
+        // Hidden is not unreadable: the text leaves the widgets.
+        editor().Conceal();
+    }
     // Nothing of a document may stay in sight: no other window of ours either.
     for (QWidget *window : QApplication::topLevelWidgets())
         if (window != m_main.get() && window->isVisible())

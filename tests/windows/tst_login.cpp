@@ -2,6 +2,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "support/program_run.h"
 
+#include "core/codepage.h"
 #include "core/cryptmod.h"
 #include "core/fileio.h"
 #include "core/vault.h"
@@ -10,20 +11,24 @@
 #include "support/unusable_files.h"
 #include "windows/backdrop.h"
 #include "windows/canvas.h"
+#include "windows/find_bar.h"
 #include "windows/frmEditor.h"
 #include "windows/frmMain.h"
 #include "windows/frmSplash.h"
 #include "windows/frmStart.h"
 #include "windows/frmWelcome.h"
 
+#include <QAccessible>
 #include <QCloseEvent>
 #include <QDir>
 #include <QFile>
 #include <QLabel>
 #include <QScreen>
 #include <QStyle>
+#include <QTextCursor>
 
 #include <csignal>
+#include <functional>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -70,6 +75,26 @@ QStringList VisibleLoginControls(ProgramRun &s) {
         if (s.session.main().findChild<QWidget *>(name)->isVisible())
             names << name;
     return names;
+}
+
+// Every name, description, value and text the accessibility interface gives
+// of the program's windows and all their controls, shown or hidden.
+QString AccessibleTexts() {
+    QString all;
+    std::function<void(QAccessibleInterface *)> walk = [&](QAccessibleInterface *node) {
+        if (!node)
+            return;
+        for (QAccessible::Text kind :
+             {QAccessible::Name, QAccessible::Description, QAccessible::Value})
+            all += node->text(kind) + '\n';
+        if (QAccessibleTextInterface *text = node->textInterface())
+            all += text->text(0, text->characterCount()) + '\n';
+        for (int i = 0; i < node->childCount(); ++i)
+            walk(node->child(i));
+    };
+    for (QWidget *window : QApplication::topLevelWidgets())
+        walk(QAccessible::queryAccessibleInterface(window));
+    return all;
 }
 
 int BlueAt(const QImage &image, int x, int y) {
@@ -274,6 +299,45 @@ private slots:
         stray.show();
         s.session.main().HideNow();
         QCOMPARE(VisibleWindows(), QStringList{"frmMain"});
+    }
+
+    // Frozen, nothing of the document is reachable through the accessibility
+    // interface (what a screen reader, or any program on the session's
+    // accessibility bus, reads): not the editor's text, not the find bar's.
+    // The login brings back the text, its place and its undo history.
+    void frozenTheTextIsUnreachable() {
+        ProgramRun s;
+        StartAtLogin(s);
+        LogIn(s, kPassword);
+        frmEditor &editor = s.session.editor();
+        editor.LoadDocument("тайна.vnk", ToCodePage("Сегодня купил ёлку\r\nвторая"), {});
+        s.state.DocOpen = true;
+        auto *find = editor.findBar->txtFind;
+        find->setText("купил");
+        Type(editor.Text1, "Тайно: ");
+        QTextCursor cursor = editor.Text1->textCursor();
+        cursor.setPosition(3);
+        cursor.setPosition(5, QTextCursor::KeepAnchor);
+        editor.Text1->setTextCursor(cursor);
+        QVERIFY(editor.Change);
+
+        s.session.main().HideNow();
+        const QString reachable = AccessibleTexts();
+        for (const QString secret : {"ёлку", "Тайно", "купил"})
+            QVERIFY2(!reachable.contains(secret), qPrintable(secret + " in: " + reachable));
+        QCOMPARE(find->text(), QString());
+        QVERIFY(editor.Change); // still unsaved, and the text still there to save
+        QCOMPARE(editor.Text(), "Тайно: Сегодня купил ёлку\r\nвторая\r\n");
+
+        LogIn(s, kPassword);
+        QCOMPARE(editor.Text(), "Тайно: Сегодня купил ёлку\r\nвторая\r\n");
+        QCOMPARE(editor.Text1->textCursor().anchor(), 3);
+        QCOMPARE(editor.Text1->textCursor().position(), 5);
+        QCOMPARE(find->text(), "купил");
+        QVERIFY(editor.Change);
+        QVERIFY(AccessibleTexts().contains("ёлку"));
+        editor.Text1->undo();
+        QCOMPARE(editor.Text(), "Сегодня купил ёлку\r\nвторая\r\n");
     }
 
     void missingVerifierAtLoginOpensSetupOverTheBackdrop() {
