@@ -27,6 +27,7 @@ test=(
   libgtest-dev libbenchmark-dev clang clang-format libclang-rt-14-dev
   hyperfine gnupg openssl dbus-daemon dbus-bin
   exfatprogs exfat-fuse xclip locales
+  at-spi2-core python3-pyatspi libglib2.0-bin
 )
 package=(
   dpkg-dev file lintian appstream desktop-file-utils man-db
