@@ -57,7 +57,7 @@ bool NameIsListed(const QString &name, const QString &pattern) {
 }
 
 QStringList ListFileNamesUnsorted(const QString &directory, const QString &pattern,
-                                  bool systemFiles) {
+                                  bool systemFiles, QStringList *links) {
 #ifdef Q_OS_UNIX
     Q_UNUSED(systemFiles); // on Unix QDir::System would bring in devices, pipes and sockets
     QStringList names;
@@ -77,13 +77,17 @@ QStringList ListFileNamesUnsorted(const QString &directory, const QString &patte
         // (nothing is read or written through one). The type comes with the
         // entry on most file systems, else from the entry itself.
         bool plainFile = entry->d_type == DT_REG;
+        bool link = entry->d_type == DT_LNK;
         if (entry->d_type == DT_UNKNOWN) {
             struct stat status;
-            plainFile = ::fstatat(fd, entry->d_name, &status, AT_SYMLINK_NOFOLLOW) == 0 &&
-                        S_ISREG(status.st_mode);
+            const bool known = ::fstatat(fd, entry->d_name, &status, AT_SYMLINK_NOFOLLOW) == 0;
+            plainFile = known && S_ISREG(status.st_mode);
+            link = known && S_ISLNK(status.st_mode);
         }
         if (plainFile)
             names << name;
+        else if (link && links)
+            *links << name;
     }
     ::closedir(dir);
     return names;
@@ -95,36 +99,6 @@ QStringList ListFileNamesUnsorted(const QString &directory, const QString &patte
         filters |= QDir::System;
     return QDir(directory).entryList(QStringList{pattern}, filters, QDir::Unsorted);
 #endif
-}
-
-QStringList ListLinkedNames(const QString &directory, const QString &pattern) {
-    QStringList names;
-#ifdef Q_OS_UNIX
-    const QByteArray path = QFile::encodeName(directory);
-    DIR *dir = ::opendir(path.constData());
-    if (!dir)
-        return names;
-    const Pattern matcher(pattern);
-    const int fd = ::dirfd(dir);
-    while (const dirent *entry = ::readdir(dir)) {
-        if (entry->d_name[0] == '.')
-            continue;
-        const QString name = QFile::decodeName(entry->d_name);
-        if (!matcher.matches(name))
-            continue;
-        struct stat status;
-        if (entry->d_type == DT_LNK ||
-            (entry->d_type == DT_UNKNOWN &&
-             ::fstatat(fd, entry->d_name, &status, AT_SYMLINK_NOFOLLOW) == 0 &&
-             S_ISLNK(status.st_mode)))
-            names << name;
-    }
-    ::closedir(dir);
-#else
-    Q_UNUSED(directory)
-    Q_UNUSED(pattern)
-#endif
-    return SortedNames(names);
 }
 
 QStringList SortedNames(const QStringList &unsorted) {
@@ -197,8 +171,11 @@ QStringList ListFileNames(const QString &directory, const QString &pattern, bool
 
 DocumentList ListDocuments(const QString &dataPath) {
     if (!QFileInfo(dataPath).isReadable())
-        return {false, {}, QStringLiteral("Нет доступа к каталогу %1").arg(dataPath)};
-    return {true, ListFileNames(dataPath, text::kDocumentPattern), QString()};
+        return {false, {}, QStringLiteral("Нет доступа к каталогу %1").arg(dataPath), {}};
+    QStringList links;
+    const QStringList names =
+        SortedNames(ListFileNamesUnsorted(dataPath, text::kDocumentPattern, false, &links));
+    return {true, names, QString(), SortedNames(links)};
 }
 
 } // namespace vornak

@@ -19,13 +19,10 @@ namespace vornak {
 QStringList ListFileNames(const QString &directory, const QString &pattern,
                           bool systemFiles = false);
 
-// The same names in the order the directory gives them.
+// The same names in the order the directory gives them; the links among
+// the names that match go to `links`, when given.
 QStringList ListFileNamesUnsorted(const QString &directory, const QString &pattern,
-                                  bool systemFiles = false);
-
-// The symbolic links among the names that match `pattern` (hidden ones left
-// out), in the list's order: what the list leaves out for being links.
-QStringList ListLinkedNames(const QString &directory, const QString &pattern);
+                                  bool systemFiles = false, QStringList *links = nullptr);
 
 // `names` in the list's order.
 QStringList SortedNames(const QStringList &names);
@@ -62,10 +59,12 @@ struct DocumentList {
     bool ok = false;
     QStringList names;
     QString error;
+    QStringList links; // links with a document's name, left out of `names`
 };
 
 // The documents of a data directory: its "*.vnk" files as ListFileNames
-// gives them, or why the directory cannot be read.
+// gives them (and the links it leaves out, in the same order), or why the
+// directory cannot be read.
 DocumentList ListDocuments(const QString &dataPath);
 
 } // namespace vornak

@@ -2,7 +2,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "privacy.h"
 
-#include "doclist.h"
 #include "messages.h"
 #include "vault.h"
 
@@ -14,9 +13,11 @@
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
+#include <cstring>
 #include <dirent.h>
 #include <fcntl.h>
 #include <pwd.h>
+#include <strings.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -113,34 +114,47 @@ QString Octal(mode_t mode) {
 }
 
 // Takes every bit beyond 0600 from the regular file `name` of `directory`
-// when it is the user's own; a link is left alone.
-void TightenFile(int directory, const char *name) {
+// when it is `owner`'s; a link is left alone.
+void TightenFile(int directory, const char *name, uid_t owner) {
     struct stat st;
     if (::fstatat(directory, name, &st, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISREG(st.st_mode) ||
-        st.st_uid != ::geteuid() || (st.st_mode & 07777 & ~mode_t(0600)) == 0)
+        st.st_uid != owner || (st.st_mode & 07777 & ~mode_t(0600)) == 0)
         return;
     ::fchmodat(directory, name, st.st_mode & 0600, AT_SYMLINK_NOFOLLOW);
 }
 
-void TightenFiles(int directory) {
-    TightenFile(directory, QFile::encodeName(kVerifierFile).constData());
-    TightenFile(directory, QFile::encodeName(sealed::kKeyFileName).constData());
-    const int listing = ::dup(directory);
-    DIR *dir = listing < 0 ? nullptr : ::fdopendir(listing);
-    if (!dir) {
-        if (listing >= 0)
-            ::close(listing);
-        return;
-    }
-    ::rewinddir(dir);
-    while (const dirent *entry = ::readdir(dir))
-        if ((entry->d_type == DT_REG || entry->d_type == DT_UNKNOWN) &&
-            NameIsListed(QFile::decodeName(entry->d_name), text::kDocumentPattern))
-            TightenFile(directory, entry->d_name);
-    ::closedir(dir);
+int OpenDirectory(const QString &dataPath) {
+    const QByteArray local = QFile::encodeName(WithoutSeparator(dataPath));
+    if (local.isEmpty() || local.contains('\0'))
+        return -1;
+    // The data path may be a link to its folder: the folder is what counts.
+    return ::open(local.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
 }
 
 } // namespace
+
+void TightenDocuments(const QString &dataPath) {
+    const int directory = OpenDirectory(dataPath);
+    if (directory < 0)
+        return;
+    const uid_t owner = ::geteuid();
+    DIR *dir = ::fdopendir(directory);
+    if (!dir) {
+        ::close(directory);
+        return;
+    }
+    // The documents as the list finds them (not hidden, ".vnk" in any letter
+    // case), told by their bytes.
+    const QByteArray extension = QFile::encodeName(text::kDocumentExtension);
+    while (const dirent *entry = ::readdir(dir)) {
+        const std::size_t length = std::strlen(entry->d_name);
+        if (entry->d_name[0] != '.' && (entry->d_type == DT_REG || entry->d_type == DT_UNKNOWN) &&
+            length > std::size_t(extension.size()) &&
+            ::strcasecmp(entry->d_name + length - extension.size(), extension.constData()) == 0)
+            TightenFile(directory, entry->d_name, owner);
+    }
+    ::closedir(dir);
+}
 
 IoResult CreatePrivateDirectory(const QString &path) {
     const QByteArray local = QFile::encodeName(path);
@@ -169,17 +183,13 @@ QString WhyNotTheVaultsOwnFolder(const QString &path) {
 }
 
 QString TightenVaultAccess(const QString &dataPath) {
-    const QByteArray local = QFile::encodeName(WithoutSeparator(dataPath));
-    if (local.isEmpty() || local.contains('\0'))
-        return QString();
-    // The data path may be a link to its folder: the folder is what counts.
-    const int fd = ::open(local.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    const int fd = OpenDirectory(dataPath);
     if (fd < 0)
         return QString();
     QString notice;
     struct stat st;
     if (::fstat(fd, &st) == 0) {
-        const QString why = WhyNotOwn(fd, st, CanonicalPath(QFile::decodeName(local)));
+        const QString why = WhyNotOwn(fd, st, CanonicalPath(WithoutSeparator(dataPath)));
         if (!why.isEmpty()) {
             if (st.st_mode & 077)
                 notice = text::FolderLeftOpen(dataPath, why, Octal(st.st_mode));
@@ -188,7 +198,9 @@ QString TightenVaultAccess(const QString &dataPath) {
             // one of those below while they are changed.
             ::fchmod(fd, st.st_mode & 0700);
         }
-        TightenFiles(fd);
+        const uid_t owner = ::geteuid();
+        TightenFile(fd, QFile::encodeName(kVerifierFile).constData(), owner);
+        TightenFile(fd, QFile::encodeName(sealed::kKeyFileName).constData(), owner);
     }
     ::close(fd);
     return notice;

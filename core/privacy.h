@@ -27,12 +27,18 @@ IoResult CreatePrivateDirectory(const QString &path);
 QString WhyNotTheVaultsOwnFolder(const QString &path);
 
 // Takes away every access of other accounts: from the data directory all of
-// its group and other bits (0700), from its general.ps, vault.key and
-// documents every bit beyond 0600; only files and a folder of the user's own
-// are changed, and a link is never followed. A folder that is not the
-// vault's own (WhyNotTheVaultsOwnFolder) is left as it is: the result then
-// says so, when others can reach into it, for the user to be told; it is ""
-// otherwise. Nothing is reported of what could not be changed.
+// its group and other bits (0700), from its general.ps and vault.key (from
+// which the password may be guessed) every bit beyond 0600; only files and a
+// folder of the user's own are changed, and a link is never followed. A
+// folder that is not the vault's own (WhyNotTheVaultsOwnFolder) is left as
+// it is: the result then says so, when others can reach into it, for the
+// user to be told; it is "" otherwise. Nothing is reported of what could not
+// be changed.
 QString TightenVaultAccess(const QString &dataPath);
+
+// The same for the documents: every bit beyond 0600 taken from each one of
+// the user's own (not a link). It looks at every document, a few
+// microseconds each: the program runs it off the login's way.
+void TightenDocuments(const QString &dataPath);
 
 } // namespace vornak

@@ -275,15 +275,13 @@ QString VaultService::vaultNamedBySettings() const {
     return VaultNamedBy(m_settingsFile);
 }
 
-Result<QStringList> VaultService::list() const {
+Result<QStringList> VaultService::list(QStringList *linksLeftOut) const {
     const DocumentList listed = ListDocuments(m_state.DataPath);
     if (!listed.ok)
         return Outcome::failed(Fault::ReadFailed, listed.error);
+    if (linksLeftOut)
+        *linksLeftOut = listed.links;
     return Result<QStringList>(listed.names);
-}
-
-QStringList VaultService::linksLeftOut() const {
-    return ListLinkedNames(m_state.DataPath, text::kDocumentPattern);
 }
 
 bool VaultService::reachable(const QString &name) const {

@@ -106,11 +106,9 @@ public:
     // --- Documents (names are bare file names in the data directory) ---
 
     // The documents, as the list shows them. A link is none: it is never
-    // read or written through.
-    Result<QStringList> list() const;
-    // The links with a document's name the list leaves out, for vornak-cli
-    // to say so.
-    QStringList linksLeftOut() const;
+    // read or written through; the links with a document's name go to
+    // `linksLeftOut`, when given, for vornak-cli to say so.
+    Result<QStringList> list(QStringList *linksLeftOut = nullptr) const;
     QString pathOf(const QString &name) const { return m_state.DataPath + name; }
     // Whether a listed name reaches its file: a file name that is not valid
     // in the system's encoding is listed with "\uFFFD" for its bad bytes and

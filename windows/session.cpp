@@ -12,6 +12,7 @@
 
 #include "core/messagebox.h"
 #include "core/messages.h"
+#include "core/privacy.h"
 #include "core/reports.h"
 #include "core/secret.h"
 #include "core/storage.h"
@@ -186,7 +187,9 @@ bool Session::login(const QString &typed) {
     // Copies left by a save that was cut short (a crash, a kill) go away in
     // the background: a vault of many documents is not read through twice
     // before the list shows.
-    m_sweep.start({m_state.DataPath, QDir::currentPath()});
+    // The documents made private, too: a vault of many is gone through there.
+    m_sweep.start({m_state.DataPath, QDir::currentPath()},
+                  [dataPath = m_state.DataPath] { TightenDocuments(dataPath); });
 
     if (!m_state.Frozen)
         PlayWave(m_state.DataPath + kSoundFile);

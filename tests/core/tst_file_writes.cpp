@@ -132,10 +132,12 @@ private slots:
         QCOMPARE(Octal(ModeOf(data + "note.vnk")), Octal(mode_t(fileMode)));
         QVERIFY(vault.unlock("Тайна 1").ok());
         QCOMPARE(Octal(ModeOf(data)), QStringLiteral("700"));
-        for (const QString &file : {data + "general.ps", data + "note.vnk"})
-            QCOMPARE(Octal(ModeOf(file)), QStringLiteral("600"));
-        QCOMPARE(Octal(ModeOf(dir.file("outside.txt"))), QStringLiteral("644"));
+        QCOMPARE(Octal(ModeOf(data + "general.ps")), QStringLiteral("600"));
         QVERIFY(vault.folderLeftOpen().isEmpty());
+        // The documents, which the program closes off the login's way.
+        TightenDocuments(data);
+        QCOMPARE(Octal(ModeOf(data + "note.vnk")), QStringLiteral("600"));
+        QCOMPARE(Octal(ModeOf(dir.file("outside.txt"))), QStringLiteral("644"));
         // A sealed vault's key file the same.
         WriteBytes(data + "vault.key", "k");
         QVERIFY(chmod(QFile::encodeName(data + "vault.key").constData(), mode_t(fileMode)) == 0);

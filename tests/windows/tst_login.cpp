@@ -131,7 +131,7 @@ private slots:
 
     // Copies a cut-short save left go after the login, in the data directory
     // and beside the settings file; files a person named stay, whatever their
-    // names look like.
+    // names look like. The documents become private there as well.
     void loginRemovesCopiesLeftByAnInterruptedSave() {
         ProgramRun s;
         QCOMPARE(CreateVault(s.state, s.dir.dataPath(), kPassword).outcome, CreateVaultOutcome::Ok);
@@ -139,6 +139,7 @@ private slots:
                                   "general.ps.Before"};
         for (const QString &name : persons)
             WriteBytes(s.dir.dataPath() + name, "kept");
+        QVERIFY(chmod(QFile::encodeName(s.dir.dataPath() + "notes.vnk").constData(), 0664) == 0);
         WriteBytes(s.dir.dataPath() + ".notes.vnk.vornak-save-77-ErPAKI", "half");
         WriteBytes("vornak.ini.Backup", "kept");
         WriteBytes(".vornak.ini.vornak-save-77-QwErTy", "half");
@@ -148,6 +149,9 @@ private slots:
         QVERIFY(QFile::exists(s.dir.dataPath() + ".notes.vnk.vornak-save-77-ErPAKI"));
         LogIn(s, kPassword);
         s.session.main().WaitForHousekeeping();
+        struct stat st;
+        QVERIFY(stat(QFile::encodeName(s.dir.dataPath() + "notes.vnk").constData(), &st) == 0);
+        QCOMPARE(st.st_mode & 07777, mode_t(0600));
         QStringList expected = persons + QStringList{"general.ps", ".vornak.lock"};
         expected.sort();
         QCOMPARE(QDir(s.dir.dataPath()).entryList(QDir::Files | QDir::Hidden, QDir::Name),
