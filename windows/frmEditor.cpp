@@ -269,6 +269,7 @@ void frmEditor::ReleaseConcealed() {
         return;
     m_concealed->clear();
     m_concealed->clearUndoRedoStacks();
+    m_concealedAnchor = m_concealedPosition = m_concealedScroll = 0;
     Reveal();
 }
 

@@ -258,6 +258,9 @@ void frmStart::Create() {
     if (existing.value && MsgBox(text::DocumentExistsQuestion(name.value), Buttons::YesNoDefaultNo,
                                  Icon::Information, text::kCreateTitle) != Answer::Yes)
         return;
+    // The documents made private after the login change their status time:
+    // done first, so the editor's stamp is taken after it.
+    m_session.waitForHousekeeping();
     // A failed write has said so; there is no document to edit.
     if (const Outcome written = vault.createEmpty(name.value); !written.ok()) {
         MsgBox(text::kWriteFailed, Buttons::Ok, Icon::Exclamation, text::kWriteFileTitle);
@@ -280,6 +283,8 @@ void frmStart::Open() {
         return;
     }
     state.DocPath = m_session.vault().pathOf(name);
+    // As for Create: the stamp is taken once the documents were made private.
+    m_session.waitForHousekeeping();
     const Result<OpenedDocument> opened = m_session.vault().open(name);
     if (!opened.ok())
         return ShowDecipherFailure(opened, state.DocPath);

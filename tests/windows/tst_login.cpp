@@ -6,6 +6,7 @@
 #include "core/cryptmod.h"
 #include "core/fileio.h"
 #include "core/vault.h"
+#include "platform/file_list.h"
 #include "platform/toolkit.h"
 #include "support/lock_holder.h"
 #include "support/unusable_files.h"
@@ -231,6 +232,28 @@ private slots:
         QTest::keyClick(txt, Qt::Key_Return);
         QCOMPARE(s.state.Password, kPassword);
         QVERIFY(s.session.start().isVisible());
+    }
+
+    // Making the documents private after the login changes their status
+    // time: a document opened (or made) at once must not look changed on
+    // disk at its save.
+    void aDocumentOpenedAtOnceSavesWithoutAQuestion() {
+        ProgramRun s;
+        QCOMPARE(CreateVault(s.state, s.dir.dataPath(), kPassword).outcome, CreateVaultOutcome::Ok);
+        const QByteArray stored = EncipherToStoredForm(ToCodePage("было"), ToCodePage(kPassword));
+        for (int i = 0; i < 2000; ++i) // enough to keep the background busy a while
+            WriteBytes(s.dir.dataPath() + QString("d%1.vnk").arg(i), stored);
+        for (const QString &name : QDir(s.dir.dataPath()).entryList({"*.vnk"}))
+            QVERIFY(chmod(QFile::encodeName(s.dir.dataPath() + name).constData(), 0644) == 0);
+        s.state = State();
+        s.session.main().Form_Initialize();
+        LogIn(s, kPassword);
+        FileList &list = *s.session.start().File1;
+        list.setCurrentItem(list.findItems("d1999.vnk", Qt::MatchExactly).value(0));
+        s.session.start().Open();
+        Type(s.session.editor().Text1, "стало ");
+        QVERIFY(s.session.editor().Save());
+        QCOMPARE(s.boxes.takeTexts(), QStringList());
     }
 
     void freezeAndBack_data() {
