@@ -95,13 +95,14 @@ QString AccountName(uid_t uid) {
 QString WhyNotOwn(int fd, const struct stat &st, const QString &canonical) {
     if (canonical == QLatin1String("/"))
         return text::kRootFolder;
+    // Before the mount points: /home or /tmp is often one as well.
+    if (kSystemDirectories.contains(canonical))
+        return text::kSystemFolder;
     struct stat parent;
     if (ListedAsMountPoint(canonical) ||
         (::fstatat(fd, "..", &parent, 0) == 0 &&
          (parent.st_dev != st.st_dev || parent.st_ino == st.st_ino)))
         return text::kMountPointFolder;
-    if (kSystemDirectories.contains(canonical))
-        return text::kSystemFolder;
     if ((st.st_mode & S_ISVTX) && (st.st_mode & S_IWOTH))
         return text::kSharedFolder;
     if (st.st_uid != ::geteuid())

@@ -160,7 +160,7 @@ private slots:
         QTest::newRow("/usr through ..") << "/usr/lib/.." << system;
         QTest::newRow("/var") << "/var/" << system;
         QTest::newRow("/tmp") << "/tmp/" << system;
-        QTest::newRow("shared") << "/var/tmp/"
+        QTest::newRow("shared") << "shared"
                                 << "это общий каталог, в который может писать любой пользователь";
         QTest::newRow("mount point") << "mount"
                                      << "это точка монтирования, корень отдельной файловой системы";
@@ -182,6 +182,8 @@ private slots:
         QDir().mkdir("own");
         QDir().mkdir("bind");
         QDir().mkdir("theirs");
+        QDir().mkdir("shared");
+        QVERIFY(chmod("shared", 01777) == 0); // as /tmp and /var/tmp are
         bool mounted = false;
         if (path == "mount" || path == "bind" || path == "theirs") {
             if (!root)
