@@ -7,8 +7,8 @@
 #include "cli/commands.h"
 #include "cli/console.h"
 #include "cli/help.h"
-#include "core/fileio.h"
-#include "core/secret.h"
+#include "core/files/file_io.h"
+#include "core/system/secret.h"
 
 #include <QStringList>
 

@@ -7,7 +7,7 @@
 #include <QFile>
 #include <QString>
 
-#include "core/fileio.h"
+#include "core/files/file_io.h"
 
 namespace vornak::cli {
 

@@ -2,9 +2,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "find_bar.h"
 
-#include "core/secret.h"
-
-#include "core/messages.h"
+#include "core/report/messages.h"
+#include "core/system/secret.h"
 #include "platform/theme_colours.h"
 
 #include <QCheckBox>

@@ -7,18 +7,13 @@
 #include "formkit.h"
 #include "session.h"
 
-#include "core/codepage.h"
-#include "core/cryptmod.h"
-#include "core/docname.h"
-#include "core/fileio.h"
-#include "core/messagebox.h"
-#include "core/messages.h"
-#include "core/reports.h"
-#include "core/secret.h"
-#include "core/state.h"
-#include "core/storage.h"
-#include "core/text_import.h"
-#include "core/vault_service.h"
+#include "core/report/message_box.h"
+#include "core/report/messages.h"
+#include "core/report/reports.h"
+#include "core/system/secret.h"
+#include "core/text/import.h"
+#include "core/vault/state.h"
+#include "core/vault/vault_service.h"
 #include "platform/comdlg.h"
 #include "platform/printing.h"
 #include "platform/theme_colours.h"
@@ -199,19 +194,12 @@ void frmEditor::Form_Load() {
     setGeometry(inner.adjusted(0, -menuHeight, 0, 0));
 }
 
-void frmEditor::LoadDocument(const QString &name, const QByteArray &plain, const FileStamp &onDisk,
-                             TextEncoding encoding) {
+void frmEditor::LoadDocument(const QString &name, const QString &text, const FileStamp &onDisk) {
     m_onDisk = onDisk;
     Form_Load();
     setWindowTitle(windowTitle() + name);
     findBar->closeBar();
-    if (encoding == TextEncoding::Utf8) {
-        QString text = QString::fromUtf8(plain);
-        Text1->setStoredText(text);
-        WipeString(text);
-    } else {
-        Text1->loadPlainBytes(plain);
-    }
+    Text1->setStoredText(text);
     MarkUnchanged();
     show();
     raise();
@@ -313,24 +301,21 @@ bool frmEditor::ConfirmRepresentable(const QString &text) {
 }
 
 QString frmEditor::SaveTarget() {
-    const QString &path = m_session.state().DocPath;
-    const FileStamp now = StampOf(path);
-    // A missing document is written anew; a link is refused by the save.
-    if (!now.exists || now == m_onDisk || !RefusedTarget(path, WriteKind::VaultFile).isEmpty())
-        return path;
+    const QString &name = m_session.state().DocName;
+    if (!m_session.vault().changedOnDisk(name, m_onDisk))
+        return name;
     // "Да" replaces the other program's version: Enter keeps both ("Нет").
-    const Answer answer = MsgBox(text::ChangedOnDiskQuestion(QFileInfo(path).fileName()),
-                                 Buttons::YesNoCancelDefaultNo, Icon::Exclamation, kEditorTitle);
+    const Answer answer = MsgBox(text::ChangedOnDiskQuestion(name), Buttons::YesNoCancelDefaultNo,
+                                 Icon::Exclamation, kEditorTitle);
     if (answer == Answer::Yes)
-        return path;
+        return name;
     if (answer == Answer::No)
         return AskNewName();
     return QString();
 }
 
 QString frmEditor::AskNewName() {
-    State &state = m_session.state();
-    QString base = QFileInfo(state.DocPath).fileName();
+    QString base = m_session.state().DocName;
     base.chop(text::kDocumentExtension.size());
     const QString typed = InputBox(text::kSaveAsPrompt, kEditorTitle, text::CopyName(base));
     if (typed.isEmpty())
@@ -343,7 +328,7 @@ QString frmEditor::AskNewName() {
         MsgBox(text::kCreateFailed + refused);
         return QString();
     }
-    return state.DataPath + name.value;
+    return name.value;
 }
 
 bool frmEditor::Save() {
@@ -354,7 +339,7 @@ bool frmEditor::Save() {
     const QString target = SaveTarget();
     if (target.isEmpty())
         return false;
-    const bool recreated = !StampOf(target).exists;
+    const bool recreated = !m_session.vault().stamp(target).exists;
     SetHourglass(this, true);
     const Outcome saved = m_session.vault().save(target, text);
     SetHourglass(this, false);
@@ -364,10 +349,10 @@ bool frmEditor::Save() {
         MsgBox(text::kSaveFailed, Buttons::Ok, Icon::Critical);
         return false;
     }
-    if (target != state.DocPath) {
+    if (target != state.DocName) {
         // Saved beside the changed document: the editor goes on with its own.
-        state.DocPath = target;
-        setWindowTitle(QStringLiteral("Vornak: ") + QFileInfo(target).fileName());
+        state.DocName = target;
+        setWindowTitle(QStringLiteral("Vornak: ") + target);
         emit documentFileMade();
     } else if (recreated) {
         // The document had been deleted or renamed: the list shows it again.
@@ -377,7 +362,7 @@ bool frmEditor::Save() {
     // not keep show as the "?" they were stored as.
     if (const QString lost = m_session.vault().unsavable(text); !lost.isEmpty())
         Text1->replaceCharacters(lost, QLatin1Char('?'));
-    m_onDisk = StampOf(target);
+    m_onDisk = m_session.vault().stamp(target);
     MarkUnchanged();
     return true;
 }
@@ -405,10 +390,8 @@ void frmEditor::Export() {
     if (!ConfirmRepresentable(text))
         return;
     // The system's reason goes under the message, as vornak-cli prints it.
-    const IoResult written =
-        WriteFileAtomically(path, m_session.vault().exportBytes(text), WriteKind::Export);
-    if (!written.ok)
-        MsgBox(text::kWriteFailed + CRLF2 + written.error, Buttons::Ok, Icon::Exclamation,
+    if (const Outcome written = m_session.vault().exportText(text, path); !written.ok())
+        MsgBox(text::kWriteFailed + CRLF2 + written.why, Buttons::Ok, Icon::Exclamation,
                text::kWriteFileTitle);
 }
 
@@ -504,7 +487,7 @@ void frmEditor::closeEvent(QCloseEvent *event) {
             event->ignore();
             return;
         }
-        state.DocPath.clear();
+        state.DocName.clear();
     }
     m_session.closeDocument();
     // The closed window keeps no plain text; Change stays as it was.

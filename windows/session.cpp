@@ -10,14 +10,14 @@
 #include "frmStart.h"
 #include "frmWelcome.h"
 
-#include "core/messagebox.h"
-#include "core/messages.h"
-#include "core/privacy.h"
-#include "core/reports.h"
-#include "core/secret.h"
-#include "core/storage.h"
-#include "core/vault.h"
-#include "core/vault_service.h"
+#include "core/files/storage.h"
+#include "core/report/message_box.h"
+#include "core/report/messages.h"
+#include "core/report/reports.h"
+#include "core/system/secret.h"
+#include "core/vault/privacy.h"
+#include "core/vault/vault_files.h"
+#include "core/vault/vault_service.h"
 #include "platform/clipboard.h"
 #include "platform/file_list.h"
 #include "platform/sound.h"
@@ -97,19 +97,18 @@ frmEditor &Session::editor() {
 
 void Session::startUp() {
     ShowAndDraw(&splash());
-    // A settings file that cannot be read names a vault all the same: no
-    // setup may take its place.
-    if (const Outcome settings = m_vault->settingsReadable(); !settings.ok()) {
-        splash().close();
-        ShowLoginOutcome(settings, m_vault->settingsFile(), m_state.DataPath);
-        return endNow();
-    }
-    if (StartupDecision(m_state) == StartupChoice::Setup) {
-        // A vault the system will not let us read is not a first start: say why.
-        if (const AccessFailure denied = DataDirectoryAccess(m_state.DataPath);
-            denied.errorNumber != 0) {
+    if (const Outcome found = m_vault->startupDecision(); !found.ok()) {
+        // A settings file that cannot be read names a vault all the same: no
+        // setup may take its place.
+        if (found.fault == Fault::SettingsUnreadable) {
             splash().close();
-            UnexpectedError(denied.errorNumber, denied.description);
+            ShowLoginOutcome(found, m_vault->settingsFile(), m_state.DataPath);
+            return endNow();
+        }
+        // A vault the system will not let us read is not a first start: say why.
+        if (found.unexpected.happened()) {
+            splash().close();
+            ShowUnexpected(found);
         }
         welcome().show();
         main().hide();
@@ -157,9 +156,7 @@ bool Session::login(const QString &typed) {
         return false;
     }
     if (!checked.ok()) {
-        const bool setupNeeded = checked.fault == Fault::WrongPath ||
-                                 checked.fault == Fault::NoVault ||
-                                 checked.fault == Fault::NoSettings;
+        const bool setupNeeded = VaultService::setupNeeded(checked);
         if (setupNeeded)
             welcome().show();
         backdrop.show();
@@ -174,7 +171,6 @@ bool Session::login(const QString &typed) {
         endBecauseInUse(locked.holder);
         return false;
     }
-    m_state.Password = typed;
     // A data directory the program may not close to others is said once a run.
     if (!m_vault->folderLeftOpen().isEmpty() && !m_folderNoticeShown) {
         m_folderNoticeShown = true;
@@ -192,7 +188,7 @@ bool Session::login(const QString &typed) {
                   [dataPath = m_state.DataPath] { TightenDocuments(dataPath); });
 
     if (!m_state.Frozen)
-        PlayWave(m_state.DataPath + kSoundFile);
+        PlayWave(m_vault->soundFile());
     backdrop.EnterLoggedIn();
     // A window shown again keeps its old place in the stack, which may be
     // under the backdrop raised for freeze mode: bring it to the front.
@@ -224,10 +220,7 @@ bool Session::login(const QString &typed) {
     front->activateWindow();
     backdrop.ShowLoginControls(false);
 
-    QString directory = m_state.DataPath;
-    if (EndsWithSeparator(directory) && !QDir(directory).isRoot())
-        directory.chop(1);
-    start().SetListDirectory(directory);
+    start().ShowDocuments();
     // Frozen while minimized, the list comes back minimized: the desktop is
     // uncovered as it was, not hidden behind the backdrop.
     if (start().isMinimized())
@@ -242,7 +235,6 @@ void Session::freeze() {
     // Overwritten, not only let go: freed memory keeps what it held. The
     // password box shares the same characters and forgets them with it.
     main().WipePasswordBox();
-    WipeString(m_state.Password);
     m_vault->lock();
     // Nothing copied from a document stays on the clipboard or the selection.
     ForgetOwnClipboard();
@@ -260,9 +252,9 @@ void Session::freeze() {
     main().ShowLoginScreen();
 }
 
-void Session::openDocument(const QString &name, const QByteArray &plain, const FileStamp &onDisk,
-                           TextEncoding encoding) {
-    editor().LoadDocument(name, plain, onDisk, encoding);
+void Session::openDocument(const QString &name, const QString &text, const FileStamp &onDisk) {
+    m_state.DocName = name;
+    editor().LoadDocument(name, text, onDisk);
     m_state.DocOpen = true;
 }
 

@@ -4,9 +4,9 @@
 
 #include "cli_runner.h"
 
-#include "core/codepage.h"
-#include "core/cryptmod.h"
-#include "core/fileio.h"
+#include "core/digit/reference_cipher.h"
+#include "core/files/file_io.h"
+#include "core/text/codepage.h"
 #include "support/lock_holder.h"
 
 #include <QDir>

@@ -3,15 +3,14 @@
 // What the program's writes leave on disk: files for their owner's eyes only
 // whatever the umask, and nothing but a regular file ever replaced.
 
-#include "core/codepage.h"
-#include "core/cryptmod.h"
-#include "core/fileio.h"
-#include "core/privacy.h"
-#include "core/storage.h"
-#include "core/vault.h"
-#include "core/vault_service.h"
+#include "core/files/file_io.h"
+#include "core/files/storage.h"
+#include "core/text/codepage.h"
+#include "core/vault/privacy.h"
+#include "core/vault/vault_service.h"
 #include "support/scripted_dialogs.h"
 #include "support/temp_workdir.h"
+#include "support/vaults.h"
 
 #include <QDir>
 #include <QFile>
@@ -69,17 +68,19 @@ private slots:
         ScriptedDialogs boxes;
         QVERIFY(CreatePrivateDirectory(dir.file("vault")).ok);
         QCOMPARE(Octal(ModeOf(dir.file("vault"))), QStringLiteral("700"));
-        State state;
         const QString data = dir.file("vault/");
-        QCOMPARE(CreateVault(state, data, "Тайна 1").outcome, CreateVaultOutcome::Ok);
+        MakeVault(data, "Тайна 1");
         QCOMPARE(Octal(ModeOf("vornak.ini")), QStringLiteral("600"));
         QCOMPARE(Octal(ModeOf(data + "general.ps")), QStringLiteral("600"));
-        QVERIFY(WriteText(data, "new.vnk", QString()));
+        State state;
+        VaultService vault(state);
+        QVERIFY(vault.unlock("Тайна 1").ok());
+        QVERIFY(vault.createEmpty("new.vnk").ok());
         QCOMPARE(Octal(ModeOf(data + "new.vnk")), QStringLiteral("600"));
         // A document of an older version, readable by all, is private after its next save.
         WriteBytes(data + "old.vnk", "1100100\r\n");
         QVERIFY(chmod(QFile::encodeName(data + "old.vnk").constData(), 0644) == 0);
-        QVERIFY(EncipherBytes("text", "Тайна 1", data + "old.vnk"));
+        QVERIFY(vault.save("old.vnk", "text").ok());
         QCOMPARE(Octal(ModeOf(data + "old.vnk")), QStringLiteral("600"));
         QVERIFY(boxes.take().isEmpty());
     }
@@ -115,8 +116,8 @@ private slots:
         Umask usual(022);
         TempWorkDir dir;
         ScriptedDialogs boxes;
+        MakeVault(dir.dataPath(), "Тайна 1");
         State state;
-        QCOMPARE(CreateVault(state, dir.dataPath(), "Тайна 1").outcome, CreateVaultOutcome::Ok);
         const QString data = dir.dataPath();
         WriteBytes(data + "note.vnk", "x");
         WriteBytes(dir.file("outside.txt"), "someone's");
@@ -212,14 +213,13 @@ private slots:
             QSKIP("giving a folder away needs root");
         Umask usual(022);
         TempWorkDir dir;
-        ScriptedDialogs boxes;
+        MakeVault(dir.dataPath(), "Тайна 1");
         State state;
-        QCOMPARE(CreateVault(state, dir.dataPath(), "Тайна 1").outcome, CreateVaultOutcome::Ok);
+        VaultService vault(state);
         const QByteArray data = QFile::encodeName(dir.dataPath());
         QVERIFY(chmod(data.constData(), 0755) == 0);
         QVERIFY(chmod((data + "general.ps").constData(), 0644) == 0);
         QVERIFY(chown(data.constData(), 65534, 65534) == 0);
-        VaultService vault(state);
         QVERIFY(vault.unlock("Тайна 1").ok());
         QCOMPARE(vault.folderLeftOpen(),
                  "Права доступа к каталогу данных " + dir.dataPath() +
@@ -287,7 +287,10 @@ private slots:
     // follows links as usual.
     void linksInTheVaultAreRefusedByName() {
         TempWorkDir dir;
-        ScriptedDialogs boxes;
+        MakeVault(dir.dataPath(), "key1");
+        State state;
+        VaultService vault(state);
+        QVERIFY(vault.unlock("key1").ok());
         WriteBytes(dir.file("outside.txt"), "outside");
         const QString link = dir.dataPath() + "link.vnk";
         const QString dangling = dir.dataPath() + "dangling.vnk";
@@ -297,8 +300,9 @@ private slots:
             const QString why = RefusedTarget(target, WriteKind::VaultFile);
             QVERIFY2(why.contains(target) && why.contains(QStringLiteral("ссылка")),
                      qPrintable(why));
-            QVERIFY(!EncipherBytes("secret", "key1", target));
-            QCOMPARE(boxes.takeTexts(), QStringList{"Ошибка при шифровании файла!\r\n\r\n" + why});
+            const Outcome saved = vault.save(QFileInfo(target).fileName(), "secret");
+            QCOMPARE(saved.fault, Fault::WriteFailed);
+            QCOMPARE(saved.why, why);
             QVERIFY(QFileInfo(target).isSymLink());
         }
         QCOMPARE(ReadBytes(dir.file("outside.txt")), QByteArray("outside"));

@@ -4,7 +4,7 @@
 // sizes, help, line breaks, its layout and its closing question.
 #include "document_session.h"
 
-#include "core/fileio.h"
+#include "core/files/file_io.h"
 
 #include <QDate>
 #include <QFile>
@@ -29,7 +29,7 @@ struct OpenDocument : DocumentSession {
                           const QString &password = FixturePassword())
         : DocumentSession(password.isEmpty() ? QStringLiteral("x") : password) {
         store("a.vnk", text);
-        state.Password = password;
+        state.Password = QString(password.constData(), password.size());
         select("a.vnk");
         start().Open();
     }
@@ -258,7 +258,7 @@ private slots:
         OpenDocument s;
         Type(s.editor().Text1, "новое ");
         if (missingDirectory)
-            s.state.DocPath = s.dir.file("missing/a.vnk");
+            s.state.DocName = "missing/a.vnk";
         else
             s.state.Password.clear();
         QVERIFY(!s.editor().Save());
@@ -309,7 +309,7 @@ private slots:
             QCOMPARE(shown[1].defaultText, "a (копия)");
             QCOMPARE(s.storedText("a.vnk"), "их текст");
             QCOMPARE(s.storedText("a (копия).vnk"), mine);
-            QCOMPARE(s.state.DocPath, s.doc("a (копия).vnk"));
+            QCOMPARE(s.state.DocName, QStringLiteral("a (копия).vnk"));
             QCOMPARE(s.editor().windowTitle(), "Vornak: a (копия).vnk");
             QCOMPARE(s.names(), (QStringList{"a (копия).vnk", "a.vnk"}));
             break;
@@ -335,8 +335,7 @@ private slots:
         QVERIFY(stat(path.constData(), &before) == 0);
         QTest::qWait(50); // past a tick of the clock that stamps the file
         // The same bytes in another order: a stored text of the same size.
-        const QByteArray theirs =
-            EncipherToStoredForm(ToCodePage("вторая\r\nпервая"), ToCodePage(s.state.Password));
+        const QByteArray theirs = DigitLines(ToCodePage("вторая\r\nпервая"), s.password);
         QFile file(s.doc("a.vnk"));
         QVERIFY(file.open(QIODevice::WriteOnly)); // the same file, truncated
         QCOMPARE(file.write(theirs), qint64(before.st_size));
@@ -395,7 +394,7 @@ private slots:
         QCOMPARE(s.storedText("a.vnk"), stored);
         QCOMPARE(s.editor().isVisible(), !closes);
         QCOMPARE(s.state.DocOpen, !closes);
-        QCOMPARE(s.state.DocPath.isEmpty(), closes);
+        QCOMPARE(s.state.DocName.isEmpty(), closes);
         if (!closes)
             QCOMPARE(s.editor().Text(), "новое первая\r\nвторая\r\n");
         // Closed, the window is done with the document: no second question.
@@ -414,7 +413,7 @@ private slots:
         QCOMPARE(texts[2], "Ошибка при сохранении файла!");
         QVERIFY(s.editor().isVisible());
         QVERIFY(s.state.DocOpen);
-        QCOMPARE(s.state.DocPath, s.doc("a.vnk"));
+        QCOMPARE(s.state.DocName, QStringLiteral("a.vnk"));
         QCOMPARE(s.editor().Text(), "новое первая\r\nвторая\r\n");
         s.dialogs.answer(Answer::No);
         QVERIFY(s.editor().close());

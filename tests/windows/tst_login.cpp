@@ -2,14 +2,15 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "support/program_run.h"
 
-#include "core/codepage.h"
-#include "core/cryptmod.h"
-#include "core/fileio.h"
-#include "core/vault.h"
+#include "core/digit/reference_cipher.h"
+#include "core/files/file_io.h"
+#include "core/text/codepage.h"
+#include "core/vault/vault_service.h"
 #include "platform/file_list.h"
 #include "platform/toolkit.h"
 #include "support/lock_holder.h"
 #include "support/unusable_files.h"
+#include "support/vaults.h"
 #include "windows/backdrop.h"
 #include "windows/canvas.h"
 #include "windows/find_bar.h"
@@ -59,7 +60,7 @@ protected:
 
 // A vault in the session's data directory and the program at its login screen.
 void StartAtLogin(ProgramRun &s) {
-    QCOMPARE(CreateVault(s.state, s.dir.dataPath(), kPassword).outcome, CreateVaultOutcome::Ok);
+    MakeVault(s.dir.dataPath(), kPassword);
     s.state = State();
     s.session.main().Form_Initialize();
     QCOMPARE(VisibleWindows(), QStringList{"frmMain"});
@@ -135,7 +136,7 @@ private slots:
     // names look like. The documents become private there as well.
     void loginRemovesCopiesLeftByAnInterruptedSave() {
         ProgramRun s;
-        QCOMPARE(CreateVault(s.state, s.dir.dataPath(), kPassword).outcome, CreateVaultOutcome::Ok);
+        MakeVault(s.dir.dataPath(), kPassword);
         const QStringList persons{"notes.vnk", "diary.vnk.Backup", "diary.vnk.OldOne",
                                   "general.ps.Before"};
         for (const QString &name : persons)
@@ -239,8 +240,8 @@ private slots:
     // disk at its save.
     void aDocumentOpenedAtOnceSavesWithoutAQuestion() {
         ProgramRun s;
-        QCOMPARE(CreateVault(s.state, s.dir.dataPath(), kPassword).outcome, CreateVaultOutcome::Ok);
-        const QByteArray stored = EncipherToStoredForm(ToCodePage("было"), ToCodePage(kPassword));
+        MakeVault(s.dir.dataPath(), kPassword);
+        const QByteArray stored = DigitLines(ToCodePage("было"), kPassword);
         for (int i = 0; i < 2000; ++i) // enough to keep the background busy a while
             WriteBytes(s.dir.dataPath() + QString("d%1.vnk").arg(i), stored);
         for (const QString &name : QDir(s.dir.dataPath()).entryList({"*.vnk"}))
@@ -337,7 +338,7 @@ private slots:
         StartAtLogin(s);
         LogIn(s, kPassword);
         frmEditor &editor = s.session.editor();
-        editor.LoadDocument("тайна.vnk", ToCodePage("Сегодня купил ёлку\r\nвторая"), {});
+        editor.LoadDocument("тайна.vnk", "Сегодня купил ёлку\r\nвторая\r\n", {});
         s.state.DocOpen = true;
         auto *find = editor.findBar->txtFind;
         find->setText("купил");
@@ -389,7 +390,7 @@ private slots:
     void aSecondProgramOnTheVaultEnds() {
         QFETCH(bool, atStart);
         ProgramRun s;
-        QCOMPARE(CreateVault(s.state, s.dir.dataPath(), kPassword).outcome, CreateVaultOutcome::Ok);
+        MakeVault(s.dir.dataPath(), kPassword);
         s.state = State();
         std::unique_ptr<OtherProgramHoldingTheVault> other;
         if (atStart)
@@ -568,7 +569,7 @@ private slots:
         QFETCH(QString, kind);
         QFETCH(QString, what);
         ProgramRun s;
-        QCOMPARE(CreateVault(s.state, s.dir.dataPath(), kPassword).outcome, CreateVaultOutcome::Ok);
+        MakeVault(s.dir.dataPath(), kPassword);
         const QString lock = s.dir.dataPath() + ".vornak.lock";
         const bool unreadable = kind == "unreadable";
         if (kind == "directory")
@@ -650,8 +651,7 @@ private slots:
         if (atLogin)
             StartAtLogin(s);
         else
-            QCOMPARE(CreateVault(s.state, s.dir.dataPath(), kPassword).outcome,
-                     CreateVaultOutcome::Ok);
+            MakeVault(s.dir.dataPath(), kPassword);
         QVERIFY(QFile::remove("vornak.ini"));
         MakeUnusable(kind, "vornak.ini", "[general]\r\npath=" + s.dir.dataPath().toUtf8());
         {
