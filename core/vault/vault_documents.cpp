@@ -56,9 +56,11 @@ PieceTransform Conversion(TextEncoding from, TextEncoding to) {
 
 QString VaultService::pathOf(const QString &name) const {
     const QString exact = m_state.DataPath + name;
-    if (AnythingAt(exact))
+    // Most names have one form only: no look at the disk for them.
+    const QStringList forms = NameForms(name);
+    if (forms.size() == 1 || AnythingAt(exact))
         return exact;
-    for (const QString &form : NameForms(name))
+    for (const QString &form : forms)
         if (form != name && AnythingAt(m_state.DataPath + form))
             return m_state.DataPath + form;
     return exact;
