@@ -69,17 +69,20 @@ Exit RunLs(const Arguments &arguments) {
     const std::unique_ptr<Vault> vault = OpenVault(arguments.settingsFile);
     if (vault->status != Exit::Done)
         return vault->status;
-    const Result<QStringList> list = vault->service->list();
+    const Result<DocumentNames> list = vault->service->list();
     if (!list.ok()) {
         Report(list.why);
         return Exit::FileError;
     }
     QByteArray out;
-    for (const QString &name : list.value) {
+    for (const QString &name : list.value.names) {
         out += name.toUtf8() + '\n';
         if (!vault->service->reachable(name))
             Report(text::UnreachableName(name));
     }
+    // The list window leaves them out as well; said so, as they are there.
+    for (const QString &link : list.value.links)
+        Report(text::LinkNotListed(link));
     return WriteToStandardOutput(out);
 }
 

@@ -7,16 +7,19 @@
 #include <QFile>
 #include <QString>
 
+#include "core/files/file_io.h"
+
 namespace vornak::cli {
 
 // The text to import, read a piece at a time from a file or from standard
 // input (after the bytes the password reader took beyond its line).
 class TextInput {
 public:
-    // Opens `path`; on failure gives the platform's description.
-    bool openFile(const QString &path, QString &error);
-    // Standard input, beginning with `readAhead`.
-    bool openStandardInput(QByteArray readAhead, QString &error);
+    // Reads the file OpenForReading opened (it takes the descriptor); a
+    // named pipe once its writer has come. ReadFailed with the reason.
+    Outcome openFile(OpenedForReading &opened, const QString &path);
+    // Standard input, beginning with `readAhead`. ReadFailed.
+    Outcome openStandardInput(QByteArray readAhead);
 
     // The next piece in `piece` (valid until the next call): false at the
     // end, or on failure with error() set.

@@ -6,7 +6,6 @@
 #include "core/files/file_io.h"
 
 #include <QFile>
-#include <QFileInfo>
 #include <QThread>
 
 #include <algorithm>
@@ -347,13 +346,9 @@ private:
 
 StreamResult DecipherSteps(const QString &path, QByteArrayView key, const PieceSink &sink,
                            const DecipherOptions &options) {
-    if (QFileInfo(path).isDir())
-        return Fail(StreamResult::Outcome::ReadFailed,
-                    QStringLiteral("Это каталог, а не файл: %1").arg(path));
     QFile file(path);
-    if (!file.open(QIODevice::ReadOnly | QIODevice::Unbuffered))
-        return Fail(StreamResult::Outcome::ReadFailed,
-                    DescribeFailure(file, QStringLiteral("Не удалось открыть файл %1").arg(path)));
+    if (const Outcome refused = OpenToRead(file, path, ReadKind::VaultFile); !refused.ok())
+        return Fail(StreamResult::Outcome::ReadFailed, refused.why);
 #ifdef Q_OS_UNIX
     const qint64 size = file.size();
     const int threads = std::min<qint64>(UsableThreads(options.threads), size / kStoredPiece);

@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <climits>
+#include <csignal>
 #include <cstring>
 #include <fcntl.h>
 #include <sys/file.h>
@@ -107,16 +108,33 @@ struct Plan {
     bool exists = false;
     bool inPlace = false; // a device or a pipe, written directly
     mode_t mode = 0600;   // of the new file
+    dev_t device = 0;     // of the device or pipe, as looked at
+    ino_t inode = 0;
 };
+
+// What `st` is instead of a regular file, for a refusal.
+QString NotARegularFile(const struct stat &st, const QString &path) {
+    if (S_ISDIR(st.st_mode))
+        return text::NotAFileButDirectory(path);
+    if (S_ISCHR(st.st_mode) || S_ISBLK(st.st_mode))
+        return text::NotAFileButDevice(path);
+    if (S_ISSOCK(st.st_mode))
+        return text::SocketNotAFile(path);
+    if (S_ISFIFO(st.st_mode))
+        return text::PipeNotAFile(path);
+    return text::NotARegularFile(path);
+}
 
 Plan PlanWrite(const QString &given, WriteKind kind) {
     Plan plan;
     plan.path = Local(given);
     if (plan.path.isEmpty() || plan.path.contains('\0')) {
-        plan.refusal = Failed(text::BadFileName(given));
+        plan.refusal = Failed(text::InvalidFileName(given));
         return plan;
     }
     int error = 0;
+    // A link the user named is followed once, here; everything after works
+    // on the file it ends at and opens nothing through a link.
     if (kind != WriteKind::VaultFile && !ResolveLinks(plan.path, error)) {
         plan.refusal = FailedWith(error, given);
         return plan;
@@ -128,8 +146,10 @@ Plan PlanWrite(const QString &given, WriteKind kind) {
         return plan;
     }
     plan.exists = true;
+    plan.device = st.st_dev;
+    plan.inode = st.st_ino;
     if (S_ISLNK(st.st_mode)) {
-        plan.refusal = Failed(text::LinkInTheVault(given));
+        plan.refusal = Failed(text::LinkInDataDirectoryNotWritten(given));
     } else if (S_ISDIR(st.st_mode)) {
         plan.refusal = Failed(text::NotAFileButDirectory(given));
     } else if (S_ISREG(st.st_mode)) {
@@ -138,7 +158,7 @@ Plan PlanWrite(const QString &given, WriteKind kind) {
     } else if (kind == WriteKind::Export && (S_ISCHR(st.st_mode) || S_ISFIFO(st.st_mode))) {
         plan.inPlace = true;
     } else {
-        plan.refusal = Failed(text::SpecialFileNotReplaced(given));
+        plan.refusal = Failed(text::NotARegularFileNotReplaced(given));
     }
     return plan;
 }
@@ -215,6 +235,10 @@ bool NameCopy(int directory, const QString &targetName, Copy &copy, int &error) 
 
 } // namespace
 
+void TreatFileSizeLimitAsWriteFailure() {
+    std::signal(SIGXFSZ, SIG_IGN);
+}
+
 QString SystemErrorText(int errorNumber) {
     char buffer[256];
     return QString::fromLocal8Bit(::strerror_r(errorNumber, buffer, sizeof buffer));
@@ -273,13 +297,23 @@ Outcome AtomicFileWriter::open(const QString &path, WriteKind kind) {
     if (t.plan.inPlace) {
         // A device or a named pipe the user chose: the bytes go straight into
         // it. A pipe nobody reads would block the program, so it is refused.
-        t.copy.fd.reset(
-            ::open(t.plan.path.constData(), O_WRONLY | O_NOCTTY | O_CLOEXEC | O_NONBLOCK));
+        // What is opened must be what was looked at: a link or another file
+        // put in its place since is refused, never written into.
+        t.copy.fd.reset(::open(t.plan.path.constData(),
+                               O_WRONLY | O_NOCTTY | O_CLOEXEC | O_NONBLOCK | O_NOFOLLOW));
         if (!t.copy.fd.valid()) {
             if (errno == ENXIO)
-                return fail(Failed(text::PipeNobodyReads(path)));
+                return fail(Failed(text::PipeWithoutReader(path)));
+            if (errno == ELOOP)
+                return fail(Failed(text::FileSwapped(path)));
             return fail(FailedWith(errno, path));
         }
+        struct stat opened;
+        if (::fstat(t.copy.fd.get(), &opened) != 0)
+            return fail(FailedWith(errno, path));
+        if (opened.st_dev != t.plan.device || opened.st_ino != t.plan.inode ||
+            !(S_ISCHR(opened.st_mode) || S_ISFIFO(opened.st_mode)))
+            return fail(Failed(text::FileSwapped(path)));
         const int flags = ::fcntl(t.copy.fd.get(), F_GETFL);
         if (flags >= 0)
             ::fcntl(t.copy.fd.get(), F_SETFL, flags & ~O_NONBLOCK);
@@ -309,7 +343,7 @@ bool AtomicFileWriter::write(QByteArrayView bytes) {
 
 Outcome AtomicFileWriter::commit() {
     if (!m_target)
-        return Failed(text::kFileNotOpenForWriting);
+        return Failed(text::kNotOpenForWriting);
     if (!m_error.isEmpty())
         return Failed(m_error);
     Target &t = *m_target;
@@ -364,22 +398,112 @@ Outcome WriteFileAtomically(const QString &path, const QByteArray &bytes, WriteK
         kind);
 }
 
-Result<QByteArray> ReadWholeFile(const QString &path) {
-    auto failed = [](int error) {
-        return Outcome::failed(Fault::ReadFailed, SystemErrorText(error), error);
-    };
-    const QByteArray local = Local(path);
-    Descriptor fd(local.contains('\0') ? -1 : ::open(local.constData(), O_RDONLY | O_CLOEXEC));
+namespace {
+
+Outcome ReadFailed(int errorNumber) {
+    return Outcome::failed(Fault::ReadFailed, SystemErrorText(errorNumber), errorNumber);
+}
+
+Outcome ReadRefused(const QString &reason, int errorNumber = 0) {
+    return Outcome::failed(Fault::ReadFailed, reason, errorNumber);
+}
+
+} // namespace
+
+Result<OpenedForReading> OpenForReading(const QString &path, ReadKind kind) {
+    QByteArray local = Local(path);
+    if (local.isEmpty() || local.contains('\0'))
+        return ReadFailed(EINVAL);
+    int error = 0;
+    if (kind != ReadKind::VaultFile && !ResolveLinks(local, error))
+        return ReadFailed(error);
+    // Looked at before it is opened: opening a device may itself do
+    // something, and opening a pipe would wait for its writer.
+    struct stat seen;
+    if (::lstat(local.constData(), &seen) != 0)
+        return ReadFailed(errno);
+    const bool pipeAllowed = kind == ReadKind::ChosenOrPipe;
+    if (S_ISLNK(seen.st_mode))
+        return ReadRefused(text::LinkInDataDirectoryNotRead(path), ELOOP);
+    if (!S_ISREG(seen.st_mode) && !(pipeAllowed && S_ISFIFO(seen.st_mode)))
+        return ReadRefused(NotARegularFile(seen, path), S_ISDIR(seen.st_mode) ? EISDIR : 0);
+    Descriptor fd(
+        ::open(local.constData(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK | O_NOFOLLOW));
     if (!fd.valid())
-        return failed(local.contains('\0') ? EINVAL : errno);
+        return errno == ELOOP ? ReadRefused(text::FileSwapped(path), ELOOP) : ReadFailed(errno);
     struct stat st;
     if (::fstat(fd.get(), &st) != 0)
-        return failed(errno);
-    if (S_ISDIR(st.st_mode))
-        return Outcome::failed(Fault::ReadFailed, text::NotAFileButDirectory(path), EISDIR);
+        return ReadFailed(errno);
+    if (st.st_dev != seen.st_dev || st.st_ino != seen.st_ino ||
+        (st.st_mode & S_IFMT) != (seen.st_mode & S_IFMT))
+        return ReadRefused(text::FileSwapped(path));
+    OpenedForReading opened;
+    opened.pipe = S_ISFIFO(st.st_mode);
+    opened.size = S_ISREG(st.st_mode) ? qint64(st.st_size) : 0;
+    if (!opened.pipe) {
+        // Reads of a regular file never wait; blocking ones keep it simple.
+        const int flags = ::fcntl(fd.get(), F_GETFL);
+        if (flags >= 0)
+            ::fcntl(fd.get(), F_SETFL, flags & ~O_NONBLOCK);
+    }
+    opened.fd = fd.get();
+    fd.release();
+    return opened;
+}
+
+Outcome WaitForWriter(OpenedForReading &opened) {
+    if (!opened.pipe)
+        return {};
+    // Reading a pipe opened without waiting finds its end at once while no
+    // writer has come; opened again through the descriptor, it is the same
+    // pipe, and the opening waits.
+    Descriptor first(opened.fd);
+    opened.fd = -1;
+    const QByteArray self = "/proc/self/fd/" + QByteArray::number(first.get());
+    Descriptor waiting;
+    do
+        waiting.reset(::open(self.constData(), O_RDONLY | O_CLOEXEC | O_NOCTTY));
+    while (!waiting.valid() && errno == EINTR);
+    if (!waiting.valid())
+        return ReadFailed(errno);
+    struct stat before, after;
+    if (::fstat(first.get(), &before) != 0 || ::fstat(waiting.get(), &after) != 0 ||
+        before.st_dev != after.st_dev || before.st_ino != after.st_ino)
+        return ReadFailed(errno ? errno : EIO);
+    opened.fd = waiting.get();
+    waiting.release();
+    return {};
+}
+
+Outcome OpenToRead(QFile &file, const QString &path, ReadKind kind) {
+    Result<OpenedForReading> opened = OpenForReading(path, kind);
+    if (!opened.ok())
+        return opened;
+    if (Outcome waited = WaitForWriter(opened.value); !waited.ok())
+        return waited;
+    if (!file.open(opened.value.fd, QIODevice::ReadOnly | QIODevice::Unbuffered,
+                   QFileDevice::AutoCloseHandle)) {
+        ::close(opened.value.fd);
+        return ReadRefused(DescribeFailure(file, SystemErrorText(EIO)), EIO);
+    }
+    return {};
+}
+
+Result<QByteArray> ReadWholeFile(const QString &path, ReadKind kind, qint64 limit) {
+    Result<OpenedForReading> opened = OpenForReading(path, kind);
+    if (!opened.ok())
+        return Outcome(opened);
+    if (Outcome waited = WaitForWriter(opened.value); !waited.ok())
+        return waited;
+    Descriptor fd(opened.value.fd);
+    auto tooLarge = [&] {
+        return ReadRefused(text::FileTooLarge(limit / (1024 * 1024), path), EFBIG);
+    };
+    if (limit >= 0 && opened.value.size > limit)
+        return tooLarge();
     QByteArray bytes;
-    if (S_ISREG(st.st_mode) && st.st_size > 0)
-        bytes.reserve(qsizetype(st.st_size));
+    if (opened.value.size > 0)
+        bytes.reserve(qsizetype(opened.value.size));
     // Into the room reserved while there is some; past it (a file that grew,
     // a pipe, the final read that finds the end) through a buffer of its own.
     char spare[64 * 1024];
@@ -402,9 +526,11 @@ Result<QByteArray> ReadWholeFile(const QString &path) {
         if (got < 0 && readError == EINTR)
             continue;
         if (got < 0)
-            return failed(readError);
+            return ReadFailed(readError);
         if (got == 0)
             break;
+        if (limit >= 0 && bytes.size() > limit)
+            return tooLarge();
     }
     return Result<QByteArray>(std::move(bytes));
 }

@@ -10,6 +10,7 @@
 #include <functional>
 #include <memory>
 
+class QFile;
 class QFileDevice;
 
 namespace vornak {
@@ -75,8 +76,50 @@ private:
     QString m_error;
 };
 
-// The file's bytes; ReadFailed with the system's reason.
-Result<QByteArray> ReadWholeFile(const QString &path);
+// What a reader takes at a path. It decides on the file it opened, never
+// on a name looked at before: the descriptor is checked (fstat) to be the
+// file that was looked at, of a kind the reader takes, so nothing swapped in
+// meanwhile is read.
+enum class ReadKind {
+    // A file of the data directory: a link there is never followed (it
+    // would read a file outside the vault); only a regular file is read.
+    VaultFile,
+    // A file the user named (the settings file, a file to import): a link is
+    // resolved once, on purpose; only a regular file is read.
+    Chosen,
+    // The same, and a named pipe is read as its writer sends (vornak-cli
+    // import).
+    ChosenOrPipe,
+};
+
+// A file opened for reading; the descriptor is the caller's to close.
+struct OpenedForReading {
+    int fd = -1;
+    bool pipe = false; // a named pipe, opened without waiting for its writer
+    qint64 size = 0;   // of a regular file, when it was opened
+};
+// ReadFailed with the system's reason or what the path is instead.
+Result<OpenedForReading> OpenForReading(const QString &path, ReadKind kind);
+
+// A named pipe opened by OpenForReading, reopened so that reading waits for
+// its writer (the same pipe: checked as before). ReadFailed with the reason.
+Outcome WaitForWriter(OpenedForReading &opened);
+
+// The whole file, as `kind` allows; ReadFailed with the system's reason. A
+// file of more than `limit` bytes (when limit >= 0) is refused with
+// text::FileTooLarge, also one that grows past it while it is read.
+Result<QByteArray> ReadWholeFile(const QString &path, ReadKind kind = ReadKind::VaultFile,
+                                 qint64 limit = -1);
+
+// A file size limit (ulimit -f) kills a process that writes past it, unless
+// the signal is ignored: then the write fails with EFBIG ("File too large"),
+// which the writers report as any other write failure, the old file whole.
+// Both programs call this first thing.
+void TreatFileSizeLimitAsWriteFailure();
+
+// Opens `file` for reading on the descriptor OpenForReading gives for
+// `path`, a pipe once its writer came; ReadFailed with the reason.
+Outcome OpenToRead(QFile &file, const QString &path, ReadKind kind);
 
 // The system's description of an errno value, in the user's locale.
 QString SystemErrorText(int errorNumber);

@@ -7,7 +7,6 @@
 #include "core/system/secret.h"
 
 #include <QFile>
-#include <QFileInfo>
 
 #include <cstring>
 
@@ -113,21 +112,16 @@ Result<QString> UnsealText(QByteArrayView stored, const SecureBuffer &vaultKey) 
 }
 
 Result<QString> OpenSealedDocument(const QString &path, const SecureBuffer &vaultKey) {
-    auto failed = [](const QString &why) { return Outcome::failed(Fault::ReadFailed, why); };
-    const QFileInfo info(path);
-    if (info.isDir())
-        return failed(text::NotAFileButDirectory(path));
-    if (info.exists() && !info.isFile())
-        return failed(text::NotARegularFile(path));
     QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return failed(DescribeFailure(file, text::FileNotOpened(path)));
+    if (const Outcome refused = OpenToRead(file, path, ReadKind::VaultFile); !refused.ok())
+        return refused;
     SealedTextReader reader(vaultKey, file.size());
     QByteArray buffer(kReadPiece, Qt::Uninitialized);
     for (;;) {
         const qint64 n = file.read(buffer.data(), kReadPiece);
         if (n < 0)
-            return failed(DescribeFailure(file, text::FileNotRead(path)));
+            return Outcome::failed(Fault::ReadFailed,
+                                   DescribeFailure(file, text::FileNotRead(path)));
         if (n == 0)
             break;
         if (!reader.feed(QByteArrayView(buffer.constData(), n)))

@@ -6,7 +6,6 @@
 #include "core/files/storage.h"
 #include "core/report/messages.h"
 
-#include <QFileInfo>
 #include <QStringDecoder>
 
 namespace vornak {
@@ -128,15 +127,11 @@ ImportedText DecodeImportedText(const QByteArray &bytes) {
 }
 
 Result<ImportedText> ReadImportFile(const QString &path) {
-    const QFileInfo info(path);
-    if (info.exists() && !info.isFile() && !info.isDir())
-        return Outcome::failed(Fault::ReadFailed, text::NotARegularFile(path));
-    if (info.size() > kMaxTextFileBytes)
-        return Outcome::failed(Fault::ReadFailed,
-                               text::FileTooLarge(kMaxTextFileBytes / (1024 * 1024), path));
-    const Result<QByteArray> read = ReadWholeFile(path);
+    // A link the user picked leads to the file to read; a device never ends
+    // and a named pipe waits for a writer, so only a regular file is read.
+    const Result<QByteArray> read = ReadWholeFile(path, ReadKind::Chosen, kMaxTextFileBytes);
     if (!read.ok())
-        return read;
+        return Outcome(read);
     return Result<ImportedText>(DecodeImportedText(read.value));
 }
 

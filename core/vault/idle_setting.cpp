@@ -7,7 +7,6 @@
 #include "core/vault/settings.h"
 
 #include <QFile>
-#include <QFileInfo>
 #include <QLocale>
 
 #include <vector>
@@ -130,10 +129,10 @@ int ReadIdleMinutes(const QString &settingsFile) {
 Outcome WriteIdleMinutes(const QString &settingsFile, int minutes) {
     if (minutes < 0 || minutes > kMaxIdleMinutes)
         return Outcome::failed(Fault::WriteFailed, text::IdleTimeRefused(minutes));
-    const bool existed = QFileInfo::exists(settingsFile);
+    const Result<QByteArray> read = ReadSettingsFile(settingsFile);
+    const bool existed = read.fault != Fault::NoSettings;
     QByteArray bytes;
     if (existed) {
-        const Result<QByteArray> read = ReadWholeFile(settingsFile);
         if (!read.ok())
             return Outcome::failed(Fault::WriteFailed, read.why);
         bytes = read.value;

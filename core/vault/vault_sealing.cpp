@@ -38,11 +38,11 @@ Outcome SealingRefused(const Outcome &checked, const QString &dataPath) {
 // The documents still stored in the digit form; the ones whose form cannot be
 // told go to `failures` as "name: why".
 Result<QStringList> VaultService::documentsOfTheOldKind(QStringList *failures) const {
-    const Result<QStringList> documents = ListDocuments(m_state.DataPath);
+    const Result<DocumentNames> documents = ListDocuments(m_state.DataPath);
     if (!documents.ok())
-        return documents;
+        return Outcome(documents);
     QStringList pending;
-    for (const QString &name : documents.value) {
+    for (const QString &name : documents.value.names) {
         Outcome failure;
         const DocumentFormat *format = formatOf(pathOf(name), &failure);
         if (!failure.ok() && failures)

@@ -30,14 +30,16 @@ private slots:
         QVERIFY(QFile::link(data + "b.vnk", data + "link.vnk"));
         QCOMPARE(::mkfifo(QFile::encodeName(data + "pipe.vnk").constData(), 0600), 0);
 
-        const QStringList expected{"A.VNK", "b.vnk", "c.Vnk", "link.vnk", "а.vnk", "Б.vnk"};
+        // A link is no document, whatever it leads to.
+        const QStringList expected{"A.VNK", "b.vnk", "c.Vnk", "а.vnk", "Б.vnk"};
+
         QCOMPARE(ListFileNames(data, "*.vnk"), expected);
         // System files are a Windows notion: on Unix the pipe stays out.
         QCOMPARE(ListFileNames(data, "*.vnk", true), expected);
-        const Result<QStringList> documents = ListDocuments(data);
+        const Result<DocumentNames> documents = ListDocuments(data);
         QVERIFY(documents.ok());
-        QCOMPARE(documents.value, expected);
-        QCOMPARE(documents.why, QString());
+        QCOMPARE(documents.value.names, expected);
+        QCOMPARE(documents.value.links, QStringList{"link.vnk"});
         QCOMPARE(ListFileNames(data, "*.txt"), QStringList{"note.txt"});
     }
 
@@ -129,9 +131,9 @@ private slots:
         TempWorkDir dir;
         const QString gone = dir.dataPath() + "gone/";
         QCOMPARE(ListFileNames(gone, "*.vnk"), QStringList());
-        const Result<QStringList> documents = ListDocuments(gone);
+        const Result<DocumentNames> documents = ListDocuments(gone);
         QVERIFY(!documents.ok());
-        QVERIFY(documents.value.isEmpty());
+        QVERIFY(documents.value.names.isEmpty());
         QCOMPARE(documents.why, "Нет доступа к каталогу " + gone);
     }
 };

@@ -274,9 +274,9 @@ private slots:
         TempWorkDir dir;
         WriteBytes(dir.dataPath() + kKeyFileName, MadeKeyFile().fileBytes);
         WriteBytes(dir.dataPath() + QStringLiteral("Заметки.vnk"), QByteArray());
-        const Result<QStringList> list = vornak::ListDocuments(dir.dataPath());
+        const Result<vornak::DocumentNames> list = vornak::ListDocuments(dir.dataPath());
         QVERIFY(list.ok());
-        QCOMPARE(list.value, QStringList{QStringLiteral("Заметки.vnk")});
+        QCOMPARE(list.value.names, QStringList{QStringLiteral("Заметки.vnk")});
     }
 };
 

@@ -136,7 +136,7 @@ private slots:
         QVERIFY(!missing.why.isEmpty());
         const Result<ImportedText> device = ReadImportFile("/dev/zero");
         QVERIFY(!device.ok());
-        QCOMPARE(device.why, "Это не обычный файл: /dev/zero");
+        QCOMPARE(device.why, "Это устройство, а не файл: /dev/zero");
         const Result<ImportedText> folder = ReadImportFile(dir.dataPath());
         QVERIFY(!folder.ok());
         QVERIFY(!folder.why.isEmpty());

@@ -134,7 +134,7 @@ private slots:
         // Renaming to itself replaces nothing.
         QVERIFY(!s.vault.wouldReplace(name.value, name.value));
         QVERIFY(s.vault.rename(name.value, "Итог.vnk").ok());
-        QCOMPARE(s.vault.list().value, QStringList{"Итог.vnk"});
+        QCOMPARE(s.vault.list().value.names, QStringList{"Итог.vnk"});
         QVERIFY(s.vault.remove("Итог.vnk").ok());
         QCOMPARE(s.vault.remove("Итог.vnk").fault, Fault::DeleteFailed);
         QCOMPARE(s.vault.open("Итог.vnk").fault, Fault::ReadFailed);
