@@ -6,7 +6,10 @@
 // - EncipherBytes against the same stored bytes written through the same
 //   safe writer (a new file beside the target, flushed, renamed over it);
 // - deciphering (DecipherText, and the core stream show uses, on one thread
-//   and on all) against reading the same cached file in 1 MB pieces.
+//   and on all) against reading the same cached file in 1 MB pieces;
+// - the core stream on one thread, which reads the file, against the same
+//   decoder fed from a mapping of it (4 MB windows, MADV_SEQUENTIAL): whether
+//   mapping the file would pay against the copy that reads make.
 // It prints medians with min and max, and each ratio (the median of the
 // rounds' ratios) against its target, unrounded; a miss is reported, never
 // turned into a failing exit status. Memory is the peak resident size each
@@ -16,6 +19,7 @@
 #include "core/cryptmod.h"
 #include "core/docstream.h"
 #include "core/fileio.h"
+#include "core/storedform.h"
 
 #include <QElapsedTimer>
 #include <QFile>
@@ -30,6 +34,11 @@
 #include <random>
 #include <string>
 #include <vector>
+
+#include <fcntl.h>
+#include <sys/mman.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 using namespace vornak;
 
@@ -150,6 +159,41 @@ void Run(Sample &sample, const std::function<bool()> &work, bool &wrong) {
     sample.peakAdded = std::max(sample.peakAdded, StatusField("VmHWM:") - base);
 }
 
+// The plain bytes of the file at `path`, deciphered on this thread from a
+// mapping of it, a window at a time; their count, or -1.
+qsizetype DecipherMapped(const QString &path, QByteArrayView key) {
+    constexpr qsizetype kWindow = qsizetype(4) << 20;
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
+    struct stat st {};
+    if (fd < 0 || ::fstat(fd, &st) != 0) {
+        if (fd >= 0)
+            ::close(fd);
+        return -1;
+    }
+    StoredFormDecoder decoder(key);
+    QByteArray plain;
+    qsizetype total = 0;
+    bool ok = true;
+    for (qint64 at = 0; ok && at < st.st_size; at += kWindow) {
+        const qsizetype length = qsizetype(std::min<qint64>(kWindow, st.st_size - at));
+        void *window = ::mmap(nullptr, size_t(length), PROT_READ, MAP_SHARED, fd, at);
+        if (window == MAP_FAILED) {
+            ok = false;
+            break;
+        }
+        ::madvise(window, size_t(length), MADV_SEQUENTIAL);
+        plain.resize(0);
+        ok = decoder.feed(QByteArrayView(static_cast<const char *>(window), length), plain);
+        total += plain.size();
+        ::munmap(window, size_t(length));
+    }
+    plain.resize(0);
+    ok = ok && decoder.finish(plain);
+    total += plain.size();
+    ::close(fd);
+    return ok ? total : -1;
+}
+
 void Print(const char *what, const Sample &s, double storedMB) {
     const auto [lo, hi] = std::minmax_element(s.seconds.begin(), s.seconds.end());
     std::printf("  %-52s %8.1f ms (min %.1f, max %.1f)  %6.0f MB/s stored  +%.0f MB resident\n",
@@ -165,8 +209,11 @@ void Ratio(const char *what, const Sample &a, const Sample &b, double target) {
     const double ratio = Sample::Median(ratios);
     // Compared unrounded; printed with enough digits to show which side of
     // the target it lies.
-    std::printf("  %-52s %.3fx (rounds: min %.3fx, max %.3fx); target at most %.1fx: %s\n", what,
-                ratio, *lo, *hi, target, ratio <= target ? "met" : "MISSED");
+    if (target > 0)
+        std::printf("  %-52s %.3fx (rounds: min %.3fx, max %.3fx); target at most %.1fx: %s\n",
+                    what, ratio, *lo, *hi, target, ratio <= target ? "met" : "MISSED");
+    else
+        std::printf("  %-52s %.3fx (rounds: min %.3fx, max %.3fx)\n", what, ratio, *lo, *hi);
 }
 
 } // namespace
@@ -190,7 +237,7 @@ int main(int argc, char **argv) {
     const QString cipherTarget = data.dir.filePath(QStringLiteral("written.vnk"));
     constexpr qsizetype kPiece = qsizetype(1) << 20;
 
-    Sample safeWrite, encipher, pieceRead, decipherText, streamOne, streamAll;
+    Sample safeWrite, encipher, pieceRead, decipherText, streamOne, streamAll, streamMapped;
     bool wrong = false;
     for (int r = 0; r < rounds; ++r) {
         Run(
@@ -248,6 +295,9 @@ int main(int argc, char **argv) {
                 },
                 wrong);
         }
+        Run(
+            streamMapped, [&] { return DecipherMapped(data.storedPath, key) == data.plain.size(); },
+            wrong);
     }
     if (wrong)
         std::printf("A run failed or gave other bytes: the figures below are not to be trusted.\n");
@@ -264,8 +314,10 @@ int main(int argc, char **argv) {
     Print("DecipherText (the whole text in memory)", decipherText, storedMB);
     Print("core stream, one thread (show --raw, one core)", streamOne, storedMB);
     Print("core stream, every processor", streamAll, storedMB);
+    Print("the same decoder on one thread, from a mapping", streamMapped, storedMB);
     Ratio("DecipherText / read in pieces", decipherText, pieceRead, 2.0);
     Ratio("core stream, one thread / read in pieces", streamOne, pieceRead, 2.0);
     Ratio("core stream, every processor / read in pieces", streamAll, pieceRead, 1.5);
+    Ratio("from a mapping / core stream, one thread", streamMapped, streamOne, 0);
     return 0;
 }
