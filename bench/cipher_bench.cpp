@@ -7,9 +7,8 @@
 //   safe writer (a new file beside the target, flushed, renamed over it);
 // - deciphering (DecipherText, and the core stream show uses, on one thread
 //   and on all) against reading the same cached file in 1 MB pieces;
-// - the core stream on one thread, which reads the file, against the same
-//   decoder fed from a mapping of it (4 MB windows, MADV_SEQUENTIAL): whether
-//   mapping the file would pay against the copy that reads make.
+// - the core stream on one thread, which maps a file this large, against the
+//   same decoder fed by reads: what the mapping saves.
 // It prints medians with min and max, and each ratio (the median of the
 // rounds' ratios) against its target, unrounded; a miss is reported, never
 // turned into a failing exit status. Memory is the peak resident size each
@@ -34,11 +33,6 @@
 #include <random>
 #include <string>
 #include <vector>
-
-#include <fcntl.h>
-#include <sys/mman.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 using namespace vornak;
 
@@ -159,39 +153,27 @@ void Run(Sample &sample, const std::function<bool()> &work, bool &wrong) {
     sample.peakAdded = std::max(sample.peakAdded, StatusField("VmHWM:") - base);
 }
 
-// The plain bytes of the file at `path`, deciphered on this thread from a
-// mapping of it, a window at a time; their count, or -1.
-qsizetype DecipherMapped(const QString &path, QByteArrayView key) {
-    constexpr qsizetype kWindow = qsizetype(4) << 20;
-    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
-    struct stat st {};
-    if (fd < 0 || ::fstat(fd, &st) != 0) {
-        if (fd >= 0)
-            ::close(fd);
+// The plain bytes of the file at `path`, deciphered on this thread from
+// reads of 1 MB, as the core stream reads pipes and small files; their
+// count, or -1.
+qsizetype DecipherRead(const QString &path, QByteArrayView key) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly | QIODevice::Unbuffered))
         return -1;
-    }
     StoredFormDecoder decoder(key);
+    QByteArray buffer(qsizetype(1) << 20, Qt::Uninitialized);
     QByteArray plain;
     qsizetype total = 0;
-    bool ok = true;
-    for (qint64 at = 0; ok && at < st.st_size; at += kWindow) {
-        const qsizetype length = qsizetype(std::min<qint64>(kWindow, st.st_size - at));
-        void *window = ::mmap(nullptr, size_t(length), PROT_READ, MAP_SHARED, fd, at);
-        if (window == MAP_FAILED) {
-            ok = false;
-            break;
-        }
-        ::madvise(window, size_t(length), MADV_SEQUENTIAL);
+    for (qint64 n; (n = file.read(buffer.data(), buffer.size())) > 0;) {
         plain.resize(0);
-        ok = decoder.feed(QByteArrayView(static_cast<const char *>(window), length), plain);
+        if (!decoder.feed(QByteArrayView(buffer.constData(), n), plain))
+            return -1;
         total += plain.size();
-        ::munmap(window, size_t(length));
     }
     plain.resize(0);
-    ok = ok && decoder.finish(plain);
-    total += plain.size();
-    ::close(fd);
-    return ok ? total : -1;
+    if (!decoder.finish(plain))
+        return -1;
+    return total + plain.size();
 }
 
 void Print(const char *what, const Sample &s, double storedMB) {
@@ -237,7 +219,7 @@ int main(int argc, char **argv) {
     const QString cipherTarget = data.dir.filePath(QStringLiteral("written.vnk"));
     constexpr qsizetype kPiece = qsizetype(1) << 20;
 
-    Sample safeWrite, encipher, pieceRead, decipherText, streamOne, streamAll, streamMapped;
+    Sample safeWrite, encipher, pieceRead, decipherText, streamOne, streamAll, streamRead;
     bool wrong = false;
     for (int r = 0; r < rounds; ++r) {
         Run(
@@ -296,7 +278,7 @@ int main(int argc, char **argv) {
                 wrong);
         }
         Run(
-            streamMapped, [&] { return DecipherMapped(data.storedPath, key) == data.plain.size(); },
+            streamRead, [&] { return DecipherRead(data.storedPath, key) == data.plain.size(); },
             wrong);
     }
     if (wrong)
@@ -314,10 +296,10 @@ int main(int argc, char **argv) {
     Print("DecipherText (the whole text in memory)", decipherText, storedMB);
     Print("core stream, one thread (show --raw, one core)", streamOne, storedMB);
     Print("core stream, every processor", streamAll, storedMB);
-    Print("the same decoder on one thread, from a mapping", streamMapped, storedMB);
+    Print("the same decoder on one thread, fed by reads", streamRead, storedMB);
     Ratio("DecipherText / read in pieces", decipherText, pieceRead, 2.0);
     Ratio("core stream, one thread / read in pieces", streamOne, pieceRead, 2.0);
     Ratio("core stream, every processor / read in pieces", streamAll, pieceRead, 1.5);
-    Ratio("from a mapping / core stream, one thread", streamMapped, streamOne, 0);
+    Ratio("core stream, one thread / fed by reads", streamOne, streamRead, 0);
     return 0;
 }
