@@ -75,10 +75,10 @@ struct LineStream {
 
 // One window of five lines. `Masks` makes the masks of a window and keeps
 // what is in doubt (Doubt; NoDoubt, Get and Any, which take it by reference).
-// False when the window holds fewer than five CRs: the chunk is then not one
-// for the streams.
+// Gives where the fifth CR is, 64 when the window holds fewer than five: the
+// chunk is then not one for the streams.
 template <class Masks>
-VORNAK_ALWAYS_INLINE bool StreamStep(LineStream &s, typename Masks::Doubt &doubt) {
+VORNAK_ALWAYS_INLINE qsizetype StreamStep(LineStream &s, typename Masks::Doubt &doubt) {
     const StreamMasks m = Masks::Get(s.line, doubt);
     const quint16 *k = s.key;
     quint64 crs = m.cr;
@@ -96,7 +96,7 @@ VORNAK_ALWAYS_INLINE bool StreamStep(LineStream &s, typename Masks::Doubt &doubt
     s.out = o + kWindowLines;
     s.key = k + kWindowLines * kGapSlots;
     s.line += (previous & 63) + 2; // stays in the window when a CR was missing
-    return previous < 64;
+    return previous;
 }
 
 // Windows `s` may read before its room is looked at again: each takes at
@@ -122,21 +122,24 @@ VORNAK_ALWAYS_INLINE bool ReadStreams(LineStream &first, LineStream &second, con
     LineStream a = first, b = second;
     typename Masks::Doubt doubt;
     Masks::NoDoubt(doubt);
+    // The fifth CRs of all windows: 64 shows among them when one was missing.
+    // A run goes on after such a window (a run never leaves its stream), and
+    // the chunk is given up at its end.
+    qsizetype fifths = 0;
     for (qsizetype run; (run = std::min(StreamRun(a), StreamRun(b))) > 0;) {
-        for (; run > 0; --run) {
-            const bool x = StreamStep<Masks>(a, doubt);
-            const bool y = StreamStep<Masks>(b, doubt);
-            if (!(x & y))
-                return false;
-        }
+        for (; run > 0; --run)
+            fifths |= StreamStep<Masks>(a, doubt) | StreamStep<Masks>(b, doubt);
+        if (fifths >= 64)
+            return false;
         TurnKeyBack(a, key);
         TurnKeyBack(b, key);
     }
     for (LineStream *s : {&a, &b}) {
         for (qsizetype run; (run = StreamRun(*s)) > 0;) {
             for (; run > 0; --run)
-                if (!StreamStep<Masks>(*s, doubt))
-                    return false;
+                fifths |= StreamStep<Masks>(*s, doubt);
+            if (fifths >= 64)
+                return false;
             TurnKeyBack(*s, key);
         }
     }

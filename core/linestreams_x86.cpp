@@ -62,6 +62,9 @@ struct Avx2Streams {
         const __m256i reverse =
             _mm256_setr_epi8(15, 14, 13, 12, 11, 10, 9, 8, 7, 6, 5, 4, 3, 2, 1, 0, 15, 14, 13, 12,
                              11, 10, 9, 8, 7, 6, 5, 4, 3, 2, 1, 0);
+        // The stream's bytes a chunk ahead, for the count of the next chunk
+        // and its windows: a mapped file is not in the cache yet.
+        _mm_prefetch(p + kStreamChunk, _MM_HINT_T0);
         const __m256i x0 = _mm256_loadu_si256(reinterpret_cast<const __m256i *>(p));
         const __m256i x1 = _mm256_loadu_si256(reinterpret_cast<const __m256i *>(p + 32));
         const __m256i after0 = _mm256_loadu_si256(reinterpret_cast<const __m256i *>(p + 1));
