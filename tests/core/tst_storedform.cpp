@@ -178,7 +178,7 @@ private slots:
         QRandomGenerator random(around + 7);
         const QByteArray key = RandomBytes(random, 13);
         const QByteArray clean = EncipherToStoredForm(RandomBytes(random, 30000), key);
-        const qsizetype centre = around < 0 ? clean.size() - 40 : around;
+        const qsizetype centre = around < 0 ? clean.size() - 70 : around;
         // Changes to the line at `at`, or to the byte there.
         const auto changed = [&](qsizetype at, int change) {
             QByteArray stored = clean;
