@@ -9,15 +9,10 @@
 #include "console.h"
 #include "vaultaccess.h"
 
-#include "core/codepage.h"
-#include "core/doclist.h"
-#include "core/docname.h"
-#include "core/docstream.h"
-#include "core/linematch.h"
-#include "core/messages.h"
-#include "core/secret.h"
+#include "core/report/messages.h"
+#include "core/system/secret.h"
+#include "core/text/line_match.h"
 
-#include <QFileInfo>
 #include <QThread>
 
 #include <algorithm>
@@ -44,9 +39,7 @@ struct Options {
 
 struct Job {
     QString name; // as the list shows it
-    QString path;
     qint64 size = 0;
-    const VaultService *sealedIn = nullptr; // a sealed document, opened by this vault's key
 };
 
 // What searching one document gave.
@@ -58,177 +51,59 @@ struct Found {
     QString message; // why it failed
 };
 
+// Lines are handed on in runs of about this size.
+constexpr qsizetype kHandOnFrom = 64 * 1024;
+
 // Searches one document, handing what it prints to `handOn` (false when
 // standard output refused it).
-class DocumentSearch {
-public:
-    DocumentSearch(const Options &options, const Job &job, QByteArrayView key,
-                   std::function<bool(QByteArray &)> handOn, int threads)
-        : m_options(options), m_job(job), m_key(key), m_handOn(std::move(handOn)),
-          m_threads(threads), m_matcher(options.pattern, options.expression, options.ignoreCase),
-          m_prefix(job.name.toUtf8() + ':') {}
-
-    Found run() {
-        Found found;
-        if (m_job.size == 2 && NeverSaved())
-            return found;
-        if (m_job.sealedIn)
-            return runSealed(found);
-        const auto onLine = [&](QByteArrayView line, qsizetype number) {
-            return this->onLine(line, number, found);
-        };
-        DecipherOptions decipher;
-        decipher.threads = m_threads;
-        StreamResult result;
-        if (m_threads == 1) {
-            LineSplitter lines(onLine, [&](QByteArrayView text, qsizetype from) {
-                return m_matcher.find(text, from);
-            });
-            result = DecipherFile(
-                m_job.path, m_key,
-                [&](QByteArrayView piece) { return lines.feed(piece) && flush(); }, decipher);
-            if (result.outcome == StreamResult::Outcome::Done)
-                lines.finish();
-        } else {
-            // The pieces are searched where they are deciphered, on every
-            // processor; only the lines cut between them are searched here.
-            decipher.transform = [&](QByteArrayView plain, QByteArray &notes) {
-                SearchPiece(m_options.pattern, m_options.expression, m_options.ignoreCase, plain,
-                            notes);
-            };
-            PieceJoiner joiner(m_matcher, onLine);
-            result = DecipherFile(
-                m_job.path, m_key,
-                [&](QByteArrayView notes) { return joiner.feed(notes) && flush(); }, decipher);
-            if (result.outcome == StreamResult::Outcome::Done)
-                joiner.finish();
-        }
-        if (!m_refused)
-            flush();
-        switch (result.outcome) {
-        case StreamResult::Outcome::Done:
-            break;
-        case StreamResult::Outcome::Stopped: // -l found it, or the output refused
-            break;
-        case StreamResult::Outcome::BadLine:
-            found.failed = true;
-            found.message = m_job.name + QStringLiteral(": ") + DecodeFileText();
-            break;
-        case StreamResult::Outcome::ReadFailed:
-        case StreamResult::Outcome::WriteFailed:
-            found.failed = true;
-            found.message = m_job.name + QStringLiteral(": ") + ReadFailureText(result.error);
-            break;
-        }
-        if (m_refused) {
-            found.failed = found.outputRefused = true;
-            found.message = StandardOutput::failureText();
-        }
-        return found;
-    }
-
-private:
-    // A sealed document opens whole, in UTF-8, every character kept: its
-    // lines are matched as text, with the same line ends and options.
-    Found runSealed(Found &found) {
-        QByteArray utf8;
-        const Outcome read = m_job.sealedIn->read(
-            m_job.path,
-            [&](QByteArrayView piece) {
-                utf8.append(piece);
-                return true;
-            },
-            nullptr);
-        if (!read.ok()) {
-            found.failed = true;
-            found.message = m_job.name + QStringLiteral(": ") +
-                            (read.fault == Fault::Damaged ? read.why : ReadFailureText(read.why));
-            return found;
-        }
-        QString text = QString::fromUtf8(utf8);
-        WipeBytes(utf8);
-        const Qt::CaseSensitivity cs =
-            m_options.ignoreCase ? Qt::CaseInsensitive : Qt::CaseSensitive;
-        QRegularExpression expression;
-        if (m_options.expression)
-            expression = QRegularExpression(m_options.pattern,
-                                            QRegularExpression::UseUnicodePropertiesOption |
-                                                (m_options.ignoreCase
-                                                     ? QRegularExpression::CaseInsensitiveOption
-                                                     : QRegularExpression::NoPatternOption));
-        qsizetype number = 0, from = 0;
-        while (from < text.size()) {
-            qsizetype end = from;
-            while (end < text.size() && text[end] != u'\n' && text[end] != u'\r')
-                ++end;
-            const QStringView line = QStringView(text).mid(from, end - from);
-            ++number;
-            const bool match = m_options.expression ? expression.match(line).hasMatch()
-                                                    : line.contains(m_options.pattern, cs);
-            if (match) {
-                found.any = true;
-                if (m_options.namesOnly) {
-                    m_out += m_job.name.toUtf8() + '\n';
-                    break;
-                }
-                m_out += m_prefix + QByteArray::number(number) + ':' + line.toUtf8() + '\n';
+Found SearchOne(const VaultService &vault, const Options &options, const Job &job,
+                const std::function<bool(QByteArray &)> &handOn, int threads) {
+    Found found;
+    QByteArray out;
+    const QByteArray prefix = job.name.toUtf8() + ':';
+    bool refused = false;
+    auto flush = [&] {
+        if (!out.isEmpty() && !handOn(out))
+            refused = true;
+        out.resize(0);
+        return !refused;
+    };
+    const LineQuery query{options.pattern, options.expression, options.ignoreCase};
+    const Outcome searched = vault.search(
+        job.name, query,
+        [&](qsizetype number, QByteArrayView line) {
+            found.any = true;
+            if (options.namesOnly) {
+                out += job.name.toUtf8() + '\n';
+                return false; // one line is enough
             }
-            if (end < text.size() && text[end] == u'\r' && end + 1 < text.size() &&
-                text[end + 1] == u'\n')
-                ++end;
-            from = end + 1;
-        }
-        WipeString(text);
-        if (!flush()) {
-            found.failed = found.outputRefused = true;
-            found.message = StandardOutput::failureText();
-        }
-        return found;
+            out += prefix;
+            out += QByteArray::number(number);
+            out += ':';
+            out += line;
+            out += '\n';
+            return out.size() < kHandOnFrom || flush();
+        },
+        threads);
+    if (!refused)
+        flush();
+    WipeBytes(out);
+    if (searched.fault == Fault::Undecipherable) {
+        found.failed = true;
+        found.message = job.name + QStringLiteral(": ") + DecodeFileText();
+    } else if (searched.fault == Fault::Damaged) {
+        found.failed = true;
+        found.message = job.name + QStringLiteral(": ") + searched.why;
+    } else if (!searched.ok()) {
+        found.failed = true;
+        found.message = job.name + QStringLiteral(": ") + ReadFailureText(searched.why);
     }
-
-    bool NeverSaved() const {
-        QFile file(m_job.path);
-        return file.open(QIODevice::ReadOnly) && file.read(3) == "\r\n";
+    if (refused) {
+        found.failed = found.outputRefused = true;
+        found.message = StandardOutput::failureText();
     }
-
-    bool onLine(QByteArrayView line, qsizetype number, Found &found) {
-        if (!m_matcher.matches(line))
-            return true;
-        found.any = true;
-        if (m_options.namesOnly) {
-            m_out += m_job.name.toUtf8() + '\n';
-            return false; // one line is enough
-        }
-        m_out += m_prefix;
-        m_out += QByteArray::number(number);
-        m_out += ':';
-        AppendUtf8(line, m_out);
-        m_out += '\n';
-        return true;
-    }
-
-    // Hands on the lines found so far.
-    bool flush() {
-        if (m_out.isEmpty())
-            return true;
-        if (!m_handOn(m_out)) {
-            m_refused = true;
-            return false;
-        }
-        m_out.resize(0);
-        return true;
-    }
-
-    const Options &m_options;
-    const Job &m_job;
-    QByteArrayView m_key;
-    std::function<bool(QByteArray &)> m_handOn;
-    int m_threads;
-    LineMatcher m_matcher;
-    QByteArray m_prefix;
-    QByteArray m_out;
-    bool m_refused = false;
-};
+    return found;
+}
 
 bool WriteOut(const QByteArray &bytes) {
     return bytes.isEmpty() || WriteAll(STDOUT_FILENO, bytes);
@@ -252,7 +127,7 @@ void Account(Totals &totals, const Found &found) {
 // A run of small documents, several at once; what they print comes out in
 // their order. Each document's lines are held until it is done, and only a
 // few documents are searched ahead of the one being printed.
-void SearchSeveral(const Options &options, const std::vector<Job> &jobs, QByteArrayView key,
+void SearchSeveral(const VaultService &vault, const Options &options, const std::vector<Job> &jobs,
                    Totals &totals) {
     if (jobs.empty())
         return;
@@ -275,14 +150,13 @@ void SearchSeveral(const Options &options, const std::vector<Job> &jobs, QByteAr
                 index = next++;
             }
             QByteArray held;
-            DocumentSearch search(
-                options, jobs[index], key,
+            Found found = SearchOne(
+                vault, options, jobs[index],
                 [&](QByteArray &out) {
                     held += out;
                     return true;
                 },
                 1);
-            Found found = search.run();
             found.out = std::move(held);
             {
                 std::lock_guard lock(mutex);
@@ -319,10 +193,10 @@ void SearchSeveral(const Options &options, const std::vector<Job> &jobs, QByteAr
         worker.join();
 }
 
-void SearchAlone(const Options &options, const Job &job, QByteArrayView key, Totals &totals) {
-    DocumentSearch search(
-        options, job, key, [](QByteArray &out) { return WriteOut(out); }, 0);
-    const Found found = search.run();
+void SearchAlone(const VaultService &vault, const Options &options, const Job &job,
+                 Totals &totals) {
+    const Found found = SearchOne(
+        vault, options, job, [](QByteArray &out) { return WriteOut(out); }, 0);
     totals.outputRefused |= found.outputRefused;
     Account(totals, found);
 }
@@ -344,8 +218,7 @@ Exit RunGrep(const Arguments &arguments) {
     {
         const LineMatcher check(options.pattern, options.expression, options.ignoreCase);
         if (!check.isValid()) {
-            Report(QStringLiteral("Неверное регулярное выражение «%1»: %2")
-                       .arg(options.pattern, check.error()));
+            Report(text::BadExpression(options.pattern, check.error()));
             return kTrouble;
         }
     }
@@ -377,17 +250,11 @@ Exit RunGrep(const Arguments &arguments) {
         if (names.isEmpty())
             return kTrouble;
     }
-    for (const QString &name : std::as_const(names)) {
-        const QString path = vault->service->pathOf(name);
-        jobs.push_back({name, path, QFileInfo(path).size()});
-    }
+    for (const QString &name : std::as_const(names))
+        jobs.push_back({name, vault->service->storedSize(name)});
     if (UnlockVault(*vault) != Exit::Done)
         return kTrouble;
-    for (Job &job : jobs)
-        if (const DocumentFormat *format = vault->service->formatOf(job.path);
-            format && format->encoding() == TextEncoding::Utf8)
-            job.sealedIn = vault->service.get();
-    const QByteArray key = ToCodePage(vault->state.Password);
+    const VaultService &service = *vault->service;
 
     Totals totals;
     totals.failed = missing;
@@ -399,13 +266,13 @@ Exit RunGrep(const Arguments &arguments) {
             run.push_back(job);
             continue;
         }
-        SearchSeveral(options, run, key, totals);
+        SearchSeveral(service, options, run, totals);
         run.clear();
         if (!totals.outputRefused)
-            SearchAlone(options, job, key, totals);
+            SearchAlone(service, options, job, totals);
     }
     if (!totals.outputRefused && !run.empty())
-        SearchSeveral(options, run, key, totals);
+        SearchSeveral(service, options, run, totals);
     if (totals.failed)
         return kTrouble;
     return totals.any ? kFound : kNotFound;

@@ -2,7 +2,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "printing.h"
 
-#include "core/messagebox.h"
+#include "core/report/message_box.h"
 #include "printer_backend.h"
 
 namespace vornak {

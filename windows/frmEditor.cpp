@@ -7,18 +7,13 @@
 #include "formkit.h"
 #include "session.h"
 
-#include "core/codepage.h"
-#include "core/cryptmod.h"
-#include "core/docname.h"
-#include "core/fileio.h"
-#include "core/messagebox.h"
-#include "core/messages.h"
-#include "core/reports.h"
-#include "core/secret.h"
-#include "core/state.h"
-#include "core/storage.h"
-#include "core/text_import.h"
-#include "core/vault_service.h"
+#include "core/report/message_box.h"
+#include "core/report/messages.h"
+#include "core/report/reports.h"
+#include "core/system/secret.h"
+#include "core/text/import.h"
+#include "core/vault/state.h"
+#include "core/vault/vault_service.h"
 #include "platform/comdlg.h"
 #include "platform/printing.h"
 #include "platform/theme_colours.h"
@@ -197,19 +192,12 @@ void frmEditor::Form_Load() {
     setGeometry(inner.adjusted(0, -menuHeight, 0, 0));
 }
 
-void frmEditor::LoadDocument(const QString &name, const QByteArray &plain, const FileStamp &onDisk,
-                             TextEncoding encoding) {
+void frmEditor::LoadDocument(const QString &name, const QString &text, const FileStamp &onDisk) {
     m_onDisk = onDisk;
     Form_Load();
     setWindowTitle(windowTitle() + name);
     findBar->closeBar();
-    if (encoding == TextEncoding::Utf8) {
-        QString text = QString::fromUtf8(plain);
-        Text1->setStoredText(text);
-        WipeString(text);
-    } else {
-        Text1->loadPlainBytes(plain);
-    }
+    Text1->setStoredText(text);
     MarkUnchanged();
     show();
     raise();
@@ -260,23 +248,20 @@ bool frmEditor::ConfirmRepresentable(const QString &text) {
 }
 
 QString frmEditor::SaveTarget() {
-    const QString &path = m_session.state().DocPath;
-    const FileStamp now = StampOf(path);
-    // A missing document is written anew; a link is refused by the save.
-    if (!now.exists || now == m_onDisk || !RefusedTarget(path, WriteKind::VaultFile).isEmpty())
-        return path;
-    const Answer answer = MsgBox(text::ChangedOnDiskQuestion(QFileInfo(path).fileName()),
-                                 Buttons::YesNoCancel, Icon::Exclamation, kEditorTitle);
+    const QString &name = m_session.state().DocName;
+    if (!m_session.vault().changedOnDisk(name, m_onDisk))
+        return name;
+    const Answer answer = MsgBox(text::ChangedOnDiskQuestion(name), Buttons::YesNoCancel,
+                                 Icon::Exclamation, kEditorTitle);
     if (answer == Answer::Yes)
-        return path;
+        return name;
     if (answer == Answer::No)
         return AskNewName();
     return QString();
 }
 
 QString frmEditor::AskNewName() {
-    State &state = m_session.state();
-    QString base = QFileInfo(state.DocPath).fileName();
+    QString base = m_session.state().DocName;
     base.chop(text::kDocumentExtension.size());
     const QString typed = InputBox(text::kSaveAsPrompt, kEditorTitle, text::CopyName(base));
     if (typed.isEmpty())
@@ -289,7 +274,7 @@ QString frmEditor::AskNewName() {
         MsgBox(text::kCreateFailed + refused);
         return QString();
     }
-    return state.DataPath + name.value;
+    return name.value;
 }
 
 bool frmEditor::Save() {
@@ -300,7 +285,7 @@ bool frmEditor::Save() {
     const QString target = SaveTarget();
     if (target.isEmpty())
         return false;
-    const bool recreated = !StampOf(target).exists;
+    const bool recreated = !m_session.vault().stamp(target).exists;
     SetHourglass(this, true);
     const Outcome saved = m_session.vault().save(target, text);
     SetHourglass(this, false);
@@ -310,16 +295,16 @@ bool frmEditor::Save() {
         MsgBox(text::kSaveFailed, Buttons::Ok, Icon::Critical);
         return false;
     }
-    if (target != state.DocPath) {
+    if (target != state.DocName) {
         // Saved beside the changed document: the editor goes on with its own.
-        state.DocPath = target;
-        setWindowTitle(QStringLiteral("Vornak: ") + QFileInfo(target).fileName());
+        state.DocName = target;
+        setWindowTitle(QStringLiteral("Vornak: ") + target);
         emit documentFileMade();
     } else if (recreated) {
         // The document had been deleted or renamed: the list shows it again.
         emit documentFileMade();
     }
-    m_onDisk = StampOf(target);
+    m_onDisk = m_session.vault().stamp(target);
     MarkUnchanged();
     return true;
 }
@@ -346,7 +331,7 @@ void frmEditor::Export() {
     const QString text = Text();
     if (!ConfirmRepresentable(text))
         return;
-    if (!WriteFileAtomically(path, m_session.vault().exportBytes(text), WriteKind::Export).ok)
+    if (!m_session.vault().exportText(text, path).ok())
         MsgBox(text::kWriteFailed, Buttons::Ok, Icon::Exclamation, text::kWriteFileTitle);
 }
 
@@ -442,7 +427,7 @@ void frmEditor::closeEvent(QCloseEvent *event) {
             event->ignore();
             return;
         }
-        state.DocPath.clear();
+        state.DocName.clear();
     }
     m_session.closeDocument();
     // The closed window keeps no plain text; Change stays as it was.

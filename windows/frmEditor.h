@@ -2,10 +2,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "core/document_format.h"
 #include "editor_text_box.h"
 
-#include "core/file_stamp.h"
+#include "core/files/file_stamp.h"
 
 #include <QMainWindow>
 
@@ -33,13 +32,10 @@ public:
     bool Change = false;
 
     // Shows the window as freshly loaded (first size and place, font size 10,
-    // no font item checked) holding the plain code-page bytes `plain` read as
-    // lines, its caption naming `name`, and marked unchanged. `onDisk` is the
-    // document file as it was read; a save asks before it replaces a file
-    // that has changed since.
-    // A sealed vault's document comes in UTF-8 (`encoding`), every character kept.
-    void LoadDocument(const QString &name, const QByteArray &plain, const FileStamp &onDisk,
-                      TextEncoding encoding = TextEncoding::CodePage);
+    // no font item checked) holding `text`, its caption naming the document
+    // `name`, and marked unchanged. `onDisk` is the document's file as it was
+    // read; a save asks before it replaces a file that has changed since.
+    void LoadDocument(const QString &name, const QString &text, const FileStamp &onDisk);
 
     // The text as the program keeps it, lines separated by CR LF.
     QString Text() const;

@@ -10,13 +10,13 @@
 #include "frmStart.h"
 #include "frmWelcome.h"
 
-#include "core/messagebox.h"
-#include "core/messages.h"
-#include "core/reports.h"
-#include "core/secret.h"
-#include "core/storage.h"
-#include "core/vault.h"
-#include "core/vault_service.h"
+#include "core/files/storage.h"
+#include "core/report/message_box.h"
+#include "core/report/messages.h"
+#include "core/report/reports.h"
+#include "core/system/secret.h"
+#include "core/vault/vault_files.h"
+#include "core/vault/vault_service.h"
 #include "platform/clipboard.h"
 #include "platform/file_list.h"
 #include "platform/sound.h"
@@ -96,12 +96,11 @@ frmEditor &Session::editor() {
 
 void Session::startUp() {
     ShowAndDraw(&splash());
-    if (StartupDecision(m_state) == StartupChoice::Setup) {
+    if (const Outcome found = m_vault->startupDecision(); !found.ok()) {
         // A vault the system will not let us read is not a first start: say why.
-        if (const AccessFailure denied = DataDirectoryAccess(m_state.DataPath);
-            denied.errorNumber != 0) {
+        if (found.unexpected.happened()) {
             splash().close();
-            UnexpectedError(denied.errorNumber, denied.description);
+            ShowUnexpected(found);
         }
         welcome().show();
         main().hide();
@@ -144,9 +143,7 @@ bool Session::login(const QString &typed) {
     SetHourglass(&backdrop, false);
     ShowLoginOutcome(checked, m_vault->settingsFile(), m_state.DataPath);
     if (!checked.ok()) {
-        const bool setupNeeded = checked.fault == Fault::WrongPath ||
-                                 checked.fault == Fault::NoVault ||
-                                 checked.fault == Fault::NoSettings;
+        const bool setupNeeded = VaultService::setupNeeded(checked);
         if (setupNeeded)
             welcome().show();
         backdrop.show();
@@ -161,7 +158,6 @@ bool Session::login(const QString &typed) {
         endBecauseInUse(locked.holder);
         return false;
     }
-    m_state.Password = typed;
     // A setup window opened at an earlier login has no more to do. Hidden,
     // not closed: its closing ends the program.
     if (hasWelcome() && welcome().isVisible())
@@ -172,7 +168,7 @@ bool Session::login(const QString &typed) {
     m_sweep.start({m_state.DataPath, QDir::currentPath()});
 
     if (!m_state.Frozen)
-        PlayWave(m_state.DataPath + kSoundFile);
+        PlayWave(m_vault->soundFile());
     backdrop.EnterLoggedIn();
     // A window shown again keeps its old place in the stack, which may be
     // under the backdrop raised for freeze mode: bring it to the front.
@@ -202,10 +198,7 @@ bool Session::login(const QString &typed) {
     front->activateWindow();
     backdrop.ShowLoginControls(false);
 
-    QString directory = m_state.DataPath;
-    if (EndsWithSeparator(directory) && !QDir(directory).isRoot())
-        directory.chop(1);
-    start().SetListDirectory(directory);
+    start().ShowDocuments();
     // Frozen while minimized, the list comes back minimized: the desktop is
     // uncovered as it was, not hidden behind the backdrop.
     if (start().isMinimized())
@@ -220,7 +213,6 @@ void Session::freeze() {
     // Overwritten, not only let go: freed memory keeps what it held. The
     // password box shares the same characters and forgets them with it.
     main().WipePasswordBox();
-    WipeString(m_state.Password);
     m_vault->lock();
     // Nothing copied from a document stays on the clipboard or the selection.
     ForgetOwnClipboard();
@@ -235,9 +227,9 @@ void Session::freeze() {
     main().ShowLoginScreen();
 }
 
-void Session::openDocument(const QString &name, const QByteArray &plain, const FileStamp &onDisk,
-                           TextEncoding encoding) {
-    editor().LoadDocument(name, plain, onDisk, encoding);
+void Session::openDocument(const QString &name, const QString &text, const FileStamp &onDisk) {
+    m_state.DocName = name;
+    editor().LoadDocument(name, text, onDisk);
     m_state.DocOpen = true;
 }
 

@@ -2,11 +2,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "core/document_format.h"
-#include "core/file_stamp.h"
-#include "core/stale_files.h"
-#include "core/state.h"
-#include "core/vault_lock.h"
+#include "core/files/file_stamp.h"
+#include "core/vault/stale_copies.h"
+#include "core/vault/state.h"
+#include "core/vault/vault_lock.h"
 
 #include <QObject>
 
@@ -65,10 +64,9 @@ public:
     // Freeze mode: every window but the backdrop out of sight, the password
     // forgotten.
     void freeze();
-    // Puts a document into the editor: `plain` in `encoding`, `onDisk` the
+    // Puts the document `name` into the editor: its `text`, `onDisk` its
     // file as it was read.
-    void openDocument(const QString &name, const QByteArray &plain, const FileStamp &onDisk,
-                      TextEncoding encoding = TextEncoding::CodePage);
+    void openDocument(const QString &name, const QString &text, const FileStamp &onDisk);
     // The editor's document is gone: it closed.
     void closeDocument();
     // Leaving the program. Asks "Вы уверены…" when the list asked, then asks

@@ -2,10 +2,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "support/program_run.h"
 
-#include "core/cryptmod.h"
-#include "core/vault.h"
+#include "core/vault/vault_service.h"
 #include "platform/toolkit.h"
 #include "support/lock_holder.h"
+#include "support/vaults.h"
 #include "windows/backdrop.h"
 #include "windows/canvas.h"
 #include "windows/frmEditor.h"
@@ -48,7 +48,7 @@ protected:
 
 // A vault in the session's data directory and the program at its login screen.
 void StartAtLogin(ProgramRun &s) {
-    QCOMPARE(CreateVault(s.state, s.dir.dataPath(), kPassword).outcome, CreateVaultOutcome::Ok);
+    MakeVault(s.dir.dataPath(), kPassword);
     s.state = State();
     s.session.main().Form_Initialize();
     QCOMPARE(VisibleWindows(), QStringList{"frmMain"});
@@ -104,7 +104,7 @@ private slots:
     // names look like.
     void loginRemovesCopiesLeftByAnInterruptedSave() {
         ProgramRun s;
-        QCOMPARE(CreateVault(s.state, s.dir.dataPath(), kPassword).outcome, CreateVaultOutcome::Ok);
+        MakeVault(s.dir.dataPath(), kPassword);
         const QStringList persons{"notes.vnk", "diary.vnk.Backup", "diary.vnk.OldOne",
                                   "general.ps.Before"};
         for (const QString &name : persons)
@@ -293,7 +293,7 @@ private slots:
     void aSecondProgramOnTheVaultEnds() {
         QFETCH(bool, atStart);
         ProgramRun s;
-        QCOMPARE(CreateVault(s.state, s.dir.dataPath(), kPassword).outcome, CreateVaultOutcome::Ok);
+        MakeVault(s.dir.dataPath(), kPassword);
         s.state = State();
         std::unique_ptr<OtherProgramHoldingTheVault> other;
         if (atStart)
