@@ -11,11 +11,11 @@
 #
 #   bench/sizes.sh [SIZE...]     SIZE: 1M, 100M, 1G (default: all three)
 #
-# PARTS picks what runs (default "sizes documents ls login"): "sizes" is the
-# table of every command at each size; "decoder", not run by default, the
-# old kind's decoder on one processor at each size (show --raw and show
-# beside cat of the same cached stored document, with more rounds), so that
-# `PARTS=decoder bench/sizes.sh 100M 1G` measures just that.
+# PARTS picks what runs (default "sizes documents ls login"; empty: "sizes").
+# "sizes" is the table of every command at each size; "decoder", not run by
+# default, the old kind's decoder on one processor at each size (show --raw
+# and show beside cat of the same cached stored document, with more rounds),
+# so that `PARTS=decoder bench/sizes.sh 100M 1G` measures just that.
 # RUNS sets the rounds (default 5, and 3 for 1G; for the decoder 11, and 5 for
 # 1G); VORNAK_CLI the tool (default build/cli/vornak-cli); WORK the scratch
 # directory (default a new one under /tmp). A 1 GB text needs about 25 GB
@@ -107,6 +107,7 @@ rounds() {
 }
 
 parts=${PARTS-sizes documents ls login}
+[ -n "$parts" ] || parts=sizes # PARTS= : the sizes alone
 part() { [[ " $parts " == *" $1 "* ]]; }
 
 part sizes && for size in "${sizes[@]}"; do
