@@ -96,6 +96,7 @@ private:
     StaleCopySweep m_sweep;
     VaultLock m_lock;               // held from the first login to the end of the run
     bool m_editorWasActive = false; // at the last freeze
+    bool m_folderNoticeShown = false;
     bool m_ending = false;
 
     std::unique_ptr<frmMain> m_main;
