@@ -148,11 +148,11 @@ VORNAK_ALWAYS_INLINE bool ReadStreams(LineStream &first, LineStream &second, con
     return !Masks::Any(doubt);
 }
 
-// The plain bytes of `n` results go to `out`, each result less 100: false
-// when one of them is not a byte then.
 #if defined(__x86_64__) || defined(_M_X64)
 bool ReadStreamsSse2(LineStream &first, LineStream &second, const StreamKey &key);
 bool ReadStreamsAvx2(LineStream &first, LineStream &second, const StreamKey &key);
+// The plain bytes of `n` results go to `out`, each result less 100: false
+// when one of them is not a byte then.
 bool PackStreamResultsSse2(const quint16 *results, qsizetype n, char *out);
 bool PackStreamResultsAvx2(const quint16 *results, qsizetype n, char *out);
 #endif
@@ -178,8 +178,9 @@ struct StreamReading {
 qsizetype ReadChunkInStreams(const char *begin, const char *end, const StreamReading &reading,
                              qsizetype position, char *out, qsizetype outRoom);
 
-// Where the first line after a CR LF at or after `from` begins (before
-// `end`), or nullptr. `from` is after the range's first byte.
+// Where the line after the first CR LF of [from, end) begins, or nullptr.
+// (Every CR ends a line and takes the LF after it, so a line begins there
+// whatever came before.)
 const char *LineBoundaryFrom(const char *from, const char *end);
 // The same for the last CR LF of [begin, end).
 const char *LastLineBoundary(const char *begin, const char *end);
