@@ -11,6 +11,7 @@
 
 #include "core/report/messages.h"
 #include "core/system/secret.h"
+#include "core/system/workers.h"
 #include "core/text/line_match.h"
 
 #include <QThread>
@@ -19,7 +20,6 @@
 #include <condition_variable>
 #include <mutex>
 #include <optional>
-#include <thread>
 #include <unistd.h>
 #include <vector>
 
@@ -165,32 +165,36 @@ void SearchSeveral(const VaultService &vault, const Options &options, const std:
             done.notify_all();
         }
     };
-    std::vector<std::thread> workers;
-    for (int i = 0; i < threads; ++i)
-        workers.emplace_back(work);
-    for (size_t i = 0; i < jobs.size(); ++i) {
-        Found found;
-        {
-            std::unique_lock lock(mutex);
-            done.wait(lock, [&] { return results[i].has_value(); });
-            found = std::move(*results[i]);
-            results[i].reset();
-            printed = i + 1;
-        }
-        room.notify_all();
-        if (!WriteOut(found.out)) {
-            totals.outputRefused = true;
-            totals.failed = true;
-            Report(StandardOutput::failureText());
-            std::lock_guard lock(mutex);
-            stop = true;
+    // The calling thread prints, in order; the others search.
+    auto printInOrder = [&] {
+        for (size_t i = 0; i < jobs.size(); ++i) {
+            Found found;
+            {
+                std::unique_lock lock(mutex);
+                done.wait(lock, [&] { return results[i].has_value(); });
+                found = std::move(*results[i]);
+                results[i].reset();
+                printed = i + 1;
+            }
             room.notify_all();
-            break;
+            if (!WriteOut(found.out)) {
+                totals.outputRefused = true;
+                totals.failed = true;
+                Report(StandardOutput::failureText());
+                std::lock_guard lock(mutex);
+                stop = true;
+                room.notify_all();
+                break;
+            }
+            Account(totals, found);
         }
-        Account(totals, found);
-    }
-    for (std::thread &worker : workers)
-        worker.join();
+    };
+    SideBySide(threads + 1, [&](int part) {
+        if (part == 0)
+            printInOrder();
+        else
+            work();
+    });
 }
 
 void SearchAlone(const VaultService &vault, const Options &options, const Job &job,

@@ -68,21 +68,13 @@ void FileList::refresh() {
         for (qsizetype i = 0; i < kFirstNames; ++i)
             addItem(entries[size_t(i)].name);
         m_shown = kFirstNames;
-        const int generation = ++m_generation;
-        m_sorter = std::thread([this, names, generation] {
-            auto sorted = std::make_shared<std::vector<NameOrder::Entry>>(SortNames(names));
-            QMetaObject::invokeMethod(
-                this,
-                [this, sorted, generation] {
-                    if (generation != m_generation)
-                        return; // a refresh came meanwhile
-                    if (m_sorter.joinable())
-                        m_sorter.join();
-                    m_sorted = sorted;
-                    m_fillTimer.start();
-                },
-                Qt::QueuedConnection);
-        });
+        // A refresh meanwhile makes the result stale: start() forgets it.
+        m_sorter.start([names] { return SortNames(names); },
+                       [this](std::vector<NameOrder::Entry> sorted) {
+                           m_sorted =
+                               std::make_shared<std::vector<NameOrder::Entry>>(std::move(sorted));
+                           m_fillTimer.start();
+                       });
     }
     deselect();
     setUpdatesEnabled(true);
@@ -108,19 +100,13 @@ void FileList::addBatch() {
 
 // A change to one entry waits for the list to be whole.
 void FileList::finishFilling() {
-    if (m_sorter.joinable()) {
-        m_sorter.join();
-        // The sorter's result is on its way as an event; take it now.
-        QCoreApplication::sendPostedEvents(this, QEvent::MetaCall);
-    }
+    m_sorter.finish();
     while (m_fillTimer.isActive())
         addBatch();
 }
 
 void FileList::stopFilling() {
-    ++m_generation;
-    if (m_sorter.joinable())
-        m_sorter.join();
+    m_sorter.forget();
     m_fillTimer.stop();
     m_sorted.reset();
 }

@@ -2,6 +2,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "core/system/workers.h"
 #include "core/vault/document_list.h"
 
 #include <QListWidget>
@@ -10,7 +11,6 @@
 
 #include <functional>
 #include <memory>
-#include <thread>
 #include <vector>
 
 class QKeyEvent;
@@ -45,7 +45,7 @@ public:
     // Reads the names again; nothing is selected afterwards.
     void refresh();
     // Whether names are still being added.
-    bool filling() const { return m_sorter.joinable() || m_sorted != nullptr; }
+    bool filling() const { return m_sorter.pending() || m_sorted != nullptr; }
 
     // One name changed: the entry is added, taken out or renamed in its place
     // without reading the names again (a name the list would not show is
@@ -73,11 +73,10 @@ private:
     NameOrder m_order;
 
     // Filling a large list: the sorter's result, and how much of it is shown.
-    std::thread m_sorter;
     std::shared_ptr<std::vector<NameOrder::Entry>> m_sorted;
     qsizetype m_shown = 0;
     QTimer m_fillTimer;
-    int m_generation = 0; // a refresh makes the sorter's result stale
+    BackgroundJob m_sorter{this}; // last: waited for before the rest goes
 };
 
 } // namespace vornak

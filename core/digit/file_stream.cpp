@@ -6,6 +6,7 @@
 #include "core/files/file_io.h"
 #include "core/files/mapped_windows.h"
 #include "core/report/messages.h"
+#include "core/system/workers.h"
 
 #include <QFile>
 #include <QThread>
@@ -16,7 +17,6 @@
 #include <cstring>
 #include <mutex>
 #include <optional>
-#include <thread>
 #include <vector>
 
 #ifdef Q_OS_UNIX
@@ -211,11 +211,23 @@ public:
           m_linesBefore(size_t(m_pieces) + 1, 0) {}
 
     StreamResult run(const PieceSink &sink) {
-        std::vector<std::thread> workers;
-        workers.reserve(size_t(m_threads));
-        for (int i = 0; i < m_threads; ++i)
-            workers.emplace_back([this] { work(); });
-        StreamResult result;
+        // The calling thread hands the pieces on; the others decipher them.
+        SideBySide(m_threads + 1, [&](int part) {
+            if (part == 0)
+                handOnInOrder(sink);
+            else
+                work();
+        });
+        return m_failed ? m_failure : StreamResult();
+    }
+
+private:
+    struct Result {
+        bool done = false;
+        QByteArray bytes;
+    };
+
+    void handOnInOrder(const PieceSink &sink) {
         for (qsizetype piece = 0; piece < m_pieces; ++piece) {
             std::unique_lock lock(m_mutex);
             m_resultDone.wait(lock, [&] { return m_results[piece].done || m_failed; });
@@ -231,16 +243,7 @@ public:
                 break;
             }
         }
-        for (std::thread &worker : workers)
-            worker.join();
-        return m_failed ? m_failure : result;
     }
-
-private:
-    struct Result {
-        bool done = false;
-        QByteArray bytes;
-    };
 
     // Pieces read ahead of the one being handed on.
     qsizetype window() const { return 2 * qsizetype(m_threads); }

@@ -3,6 +3,7 @@
 #include "core/vault/document_list.h"
 
 #include "core/report/messages.h"
+#include "core/system/workers.h"
 
 #include <QDir>
 #include <QFile>
@@ -11,7 +12,6 @@
 #include <QThread>
 
 #include <algorithm>
-#include <thread>
 
 #ifdef Q_OS_UNIX
 #include <dirent.h>
@@ -135,19 +135,10 @@ std::vector<NameOrder::Entry> SortNames(const QStringList &names) {
         std::sort(order.begin() + from, order.begin() + to,
                   [&](const Entry *a, const Entry *b) { return collation.less(*a, *b); });
     };
-    auto runAll = [](int count, auto &&job) {
-        std::vector<std::thread> workers;
-        for (int i = 1; i < count; ++i)
-            workers.emplace_back(job, i);
-        if (count > 0)
-            job(0);
-        for (std::thread &worker : workers)
-            worker.join();
-    };
-    runAll(threads, sortPart);
+    SideBySide(threads, sortPart);
     for (int width = 1; width < threads; width *= 2) {
         const int merges = (threads + 2 * width - 1) / (2 * width);
-        runAll(merges, [&](int m) {
+        SideBySide(merges, [&](int m) {
             const NameOrder collation;
             const int first = 2 * width * m;
             const int middle = std::min(first + width, threads);

@@ -125,19 +125,15 @@ int RemoveStaleSaveCopies(const QString &directory) {
 }
 
 void StaleCopySweep::start(const QStringList &directories, std::function<void()> afterwards) {
-    if (m_thread.joinable())
+    if (m_started)
         return;
-    m_thread = std::thread([directories, afterwards = std::move(afterwards)] {
+    m_started = true;
+    m_job.start([directories, afterwards = std::move(afterwards)] {
         for (const QString &directory : directories)
             RemoveStaleSaveCopies(directory);
         if (afterwards)
             afterwards();
     });
-}
-
-void StaleCopySweep::wait() {
-    if (m_thread.joinable())
-        m_thread.join();
 }
 
 } // namespace vornak

@@ -2,12 +2,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "core/system/workers.h"
+
 #include <QString>
 #include <QStringList>
 
 #include <functional>
 #include <optional>
-#include <thread>
 
 namespace vornak {
 
@@ -43,25 +44,21 @@ qint64 ProgramStartMsecs();
 // cannot be deleted stays. Gives how many were deleted.
 int RemoveStaleSaveCopies(const QString &directory);
 
-// The same for several directories on a thread of its own, so that a vault
-// of many documents is not read through before the user can go on. Waits for
-// the thread when destroyed.
+// The same for several directories in the background, so that a vault of
+// many documents is not read through before the user can go on. Waits for
+// the sweep when destroyed.
 class StaleCopySweep {
 public:
-    StaleCopySweep() = default;
-    ~StaleCopySweep() { wait(); }
-    StaleCopySweep(const StaleCopySweep &) = delete;
-    StaleCopySweep &operator=(const StaleCopySweep &) = delete;
-
-    // Starts the sweep, then `afterwards` on the same thread (more work of
-    // the login that need not hold it up); once a run: later calls do
-    // nothing.
+    // Starts the sweep, then `afterwards` in the same background work (more
+    // work of the login that need not hold it up); once a run: later calls
+    // do nothing.
     void start(const QStringList &directories, std::function<void()> afterwards = {});
     // Until the sweep has ended.
-    void wait();
+    void wait() { m_job.wait(); }
 
 private:
-    std::thread m_thread;
+    BackgroundJob m_job;
+    bool m_started = false;
 };
 
 } // namespace vornak
