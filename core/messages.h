@@ -190,11 +190,44 @@ inline const QStringList kEditorHelpLines = {
     QStringLiteral("CTRL+S сохранить текущий текст;"),
     QStringLiteral("CTRL+D вставка в начало текста текущей даты и текущего времени;"),
     QStringLiteral("CTRL+P печать текущего текста;"),
-    QStringLiteral("CTRL+F поиск в тексте;"),
-    QStringLiteral("F3 и SHIFT+F3 следующее и предыдущее найденное место;"),
     QStringLiteral("F1 показ этой справки;"),
     QStringLiteral("CTRL+C копирование выделенного текста в буфер."),
     QStringLiteral("CTRL+V вставка текста из буфера."),
+    QString(),
+    QStringLiteral("Другие клавиши:"),
+    QStringLiteral("CTRL+X вырезание выделенного текста в буфер;"),
+    QStringLiteral("CTRL+A выделение всего текста;"),
+    QStringLiteral("CTRL+Z отмена последнего изменения;"),
+    QStringLiteral("CTRL+Y и CTRL+SHIFT+Z повтор отмененного изменения;"),
+    QStringLiteral("CTRL+E экспорт текста в файл;"),
+    QStringLiteral("CTRL+I импорт файла в конец текста;"),
+    QStringLiteral("CTRL+F поиск в тексте;"),
+    QStringLiteral("F3 и SHIFT+F3 следующее и предыдущее найденное место;"),
+    QStringLiteral("CTRL+H замена найденного текста;"),
+    QStringLiteral("ESC закрытие панели поиска и замены;"),
+    QStringLiteral("CTRL+SHIFT+F поиск по всем материалам;"),
+    QStringLiteral("CTRL+PLUS и CTRL+MINUS крупнее и мельче шрифт, CTRL+0 шрифт стандартный;"),
+    QStringLiteral("CTRL+SHIFT+L скрыть сейчас."),
+};
+
+// The menu item of both windows that opens the search of all documents.
+inline const QString kSearchAllItem = QStringLiteral("Поиск по всем материалам...");
+
+// The list window's short help (F1).
+inline const QStringList kListHelpLines = {
+    QStringLiteral("Быстрые клавиши:"),
+    QStringLiteral("ENTER открыть выбранный материал;"),
+    QStringLiteral("CTRL+E открыть выбранный материал;"),
+    QStringLiteral("CTRL+C создать новый материал;"),
+    QStringLiteral("CTRL+R переименовать выбранный материал;"),
+    QStringLiteral("CTRL+D удалить выбранный материал;"),
+    QStringLiteral("CTRL+P печать выбранного материала;"),
+    QStringLiteral("CTRL+SHIFT+F поиск по всем материалам;"),
+    QStringLiteral("CTRL+L прослушивание мелодии;"),
+    QStringLiteral("CTRL+SHIFT+L скрыть сейчас;"),
+    QStringLiteral("CTRL+A о программе;"),
+    QStringLiteral("CTRL+X выход из программы;"),
+    QStringLiteral("F1 показ этой справки."),
 };
 
 // The version, as the splash and the about box show it.
@@ -410,6 +443,9 @@ inline QString IdleAfter(int minutes) {
 }
 inline const QString kIdleWriteFailed =
     QStringLiteral("Не удалось записать настройку в файл vornak.ini.");
+inline QString FontSizeRefused(int points) {
+    return QStringLiteral("Недопустимый размер шрифта: %1.").arg(points);
+}
 inline QString IdleTimeRefused(int minutes) {
     return QStringLiteral("Недопустимое время ожидания: %1 мин.").arg(minutes);
 }
@@ -422,6 +458,10 @@ inline QString FileNotCreated(const QString &path) {
 
 // The find bar's status.
 inline const QString kFindNotFound = QStringLiteral("Не найдено");
+// "Заменено: 3".
+inline QString ReplacedCount(int count) {
+    return QStringLiteral("Заменено: %1").arg(count);
+}
 inline const QString kFindWrappedToStart = QStringLiteral("С начала");
 inline const QString kFindWrappedToEnd = QStringLiteral("С конца");
 

@@ -2,6 +2,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "qt_dialogs.h"
 
+#include "toolkit.h"
+
+#include "core/messages.h"
+
 #include <QApplication>
 #include <QInputDialog>
 #include <QLabel>
@@ -86,12 +90,21 @@ void KeepLinesWhole(QMessageBox &box, const QString &text) {
         label->setMinimumWidth(widest + 2);
 }
 
+// A box without a title of its own shows the spaced-out application title,
+// which a screen reader would spell letter by letter: it hears the name.
+void NameForScreenReader(QWidget &box, const QString &title) {
+    if (title == kAppTitle)
+        box.setAccessibleName(text::kProductName);
+    FitTitle(&box, title);
+}
+
 } // namespace
 
 Answer QtDialogService::messageBox(const QString &text, Buttons buttons, Icon icon,
                                    const QString &title) {
     QMessageBox box(QApplication::activeWindow());
     box.setWindowTitle(title);
+    NameForScreenReader(box, title);
     box.setText(QString(text).replace(QLatin1String("\r\n"), QLatin1String("\n")));
     box.setTextFormat(Qt::PlainText);
     KeepLinesWhole(box, box.text());
@@ -126,6 +139,7 @@ QString QtDialogService::inputBox(const QString &prompt, const QString &title,
                                   const QString &defaultText) {
     QInputDialog dialog(QApplication::activeWindow());
     dialog.setWindowTitle(title);
+    NameForScreenReader(dialog, title);
     dialog.setLabelText(QString(prompt).replace(QLatin1String("\r\n"), QLatin1String("\n")));
     dialog.setTextValue(defaultText);
     dialog.setOkButtonText(QStringLiteral("ОК"));
@@ -138,6 +152,7 @@ QString QtDialogService::inputBox(const QString &prompt, const QString &title,
 QString QtDialogService::passwordBox(const QString &prompt, const QString &title) {
     QInputDialog dialog(QApplication::activeWindow());
     dialog.setWindowTitle(title);
+    NameForScreenReader(dialog, title);
     dialog.setLabelText(QString(prompt).replace(QLatin1String("\r\n"), QLatin1String("\n")));
     dialog.setTextEchoMode(QLineEdit::Password);
     dialog.setOkButtonText(QStringLiteral("ОК"));
@@ -158,10 +173,16 @@ void QtDialogService::progressBox(const QString &text, const QString &title, int
         m_progress->setAutoReset(false);
     }
     m_progress->setWindowTitle(title);
+    NameForScreenReader(*m_progress, title);
     m_progress->setLabelText(text);
     m_progress->setMaximum(std::max(total, 1));
     m_progress->setValue(std::min(done, std::max(total, 1)));
-    m_progress->show();
+    // The work runs on between the calls: the box is drawn, text and all,
+    // before it goes on, or it stands empty until the next step.
+    if (!m_progress->isVisible())
+        ShowAndDraw(m_progress);
+    else
+        m_progress->repaint();
     QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
     if (done >= total)
         delete m_progress.data();

@@ -2,9 +2,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "find_bar.h"
 
+#include "replace_bar.h"
+
 #include "core/messages.h"
+#include "platform/accessible_roles.h"
 #include "platform/theme_colours.h"
 
+#include <QAction>
 #include <QCheckBox>
 #include <QEvent>
 #include <QHBoxLayout>
@@ -15,6 +19,7 @@
 #include <QTextBlock>
 #include <QTextDocument>
 #include <QToolButton>
+#include <QVBoxLayout>
 
 namespace vornak {
 namespace {
@@ -72,12 +77,16 @@ FindBar::FindBar(EditorTextBox *editor) : QFrame(editor), m_editor(editor) {
     lblFindStatus->setObjectName(QStringLiteral("lblFindStatus"));
     lblFindStatus->setAttribute(Qt::WA_TransparentForMouseEvents);
     lblFindStatus->setForegroundRole(QPalette::PlaceholderText);
+    PresentAsAlert(lblFindStatus);
     cmdFindClose =
         MakeToolButton(this, "cmdFindClose", QStringLiteral("×"), QStringLiteral("Закрыть (Esc)"));
 
-    auto *layout = new QHBoxLayout(this);
-    layout->setContentsMargins(6, 3, 3, 3);
+    auto *rows = new QVBoxLayout(this);
+    rows->setContentsMargins(6, 3, 3, 3);
+    rows->setSpacing(3);
+    auto *layout = new QHBoxLayout;
     layout->setSpacing(4);
+    rows->addLayout(layout);
     layout->addWidget(label);
     layout->addWidget(txtFind, 1);
     layout->addWidget(cmdFindNext);
@@ -85,6 +94,9 @@ FindBar::FindBar(EditorTextBox *editor) : QFrame(editor), m_editor(editor) {
     layout->addWidget(chkYoAsYe);
     layout->addWidget(chkMatchCase);
     layout->addWidget(cmdFindClose);
+    replaceRow = new ReplaceRow(this);
+    replaceRow->hide();
+    rows->addWidget(replaceRow);
 
     connect(cmdFindNext, &QToolButton::clicked, this, &FindBar::findNext);
     connect(cmdFindPrevious, &QToolButton::clicked, this, &FindBar::findPrevious);
@@ -110,7 +122,23 @@ SearchOptions FindBar::options() const {
     return {chkMatchCase->isChecked(), chkYoAsYe->isChecked()};
 }
 
+void FindBar::prepare(const QString &text, SearchOptions options) {
+    txtFind->setText(text);
+    chkMatchCase->setChecked(options.matchCase);
+    chkYoAsYe->setChecked(options.yoAsYe);
+    setStatus(QString());
+}
+
 void FindBar::open() {
+    openBar(false);
+}
+
+void FindBar::openReplace() {
+    openBar(true);
+}
+
+void FindBar::openBar(bool replacing) {
+    replaceRow->setVisible(replacing);
     const QString selected = m_editor->textCursor().selectedText();
     if (!selected.isEmpty() && selected.size() <= kLongestPrefill &&
         !selected.contains(QChar::ParagraphSeparator) && !selected.contains(QChar::LineSeparator))
@@ -131,7 +159,7 @@ void FindBar::closeBar() {
 
 void FindBar::findNext() {
     if (needle().isEmpty()) {
-        open();
+        openBar(isVisible() && replaceRow->isVisible());
         return;
     }
     findFrom(joinedText().fromDocument(m_editor->textCursor().selectionEnd()),
@@ -140,7 +168,7 @@ void FindBar::findNext() {
 
 void FindBar::findPrevious() {
     if (needle().isEmpty()) {
-        open();
+        openBar(isVisible() && replaceRow->isVisible());
         return;
     }
     findFrom(joinedText().fromDocument(m_editor->textCursor().selectionStart()),
@@ -168,13 +196,19 @@ bool FindBar::findFrom(qsizetype from, SearchDirection direction) {
     setStatus(!match.wrapped                          ? QString()
               : direction == SearchDirection::Forward ? text::kFindWrappedToStart
                                                       : text::kFindWrappedToEnd);
+    selectFound(match.position, match.length);
+    return true;
+}
+
+void FindBar::selectFound(qsizetype position, qsizetype length) {
+    const JoinedText &joined = joinedText();
     QTextCursor cursor(m_editor->document());
-    cursor.setPosition(joined.toDocument(match.position));
-    cursor.setPosition(joined.toDocument(match.position + match.length - 1) + 1,
+    cursor.setPosition(joined.toDocument(position));
+    cursor.setPosition(length > 0 ? joined.toDocument(position + length - 1) + 1
+                                  : joined.toDocument(position),
                        QTextCursor::KeepAnchor);
     m_editor->setTextCursor(cursor);
     m_editor->ensureCursorVisible();
-    return true;
 }
 
 // Quietly, at the right end of the box, which keeps its text clear of it.
@@ -186,6 +220,8 @@ void FindBar::setStatus(const QString &status) {
                         (box.height() - lblFindStatus->height()) / 2);
     lblFindStatus->setVisible(!status.isEmpty());
     txtFind->setTextMargins(0, 0, status.isEmpty() ? 0 : lblFindStatus->width() + 6, 0);
+    if (status == text::kFindNotFound)
+        Announce(lblFindStatus);
 }
 
 const JoinedText &FindBar::joinedText() {
@@ -222,15 +258,27 @@ bool FindBar::eventFilter(QObject *watched, QEvent *event) {
     return QFrame::eventFilter(watched, event);
 }
 
-void InstallFindShortcuts(QWidget *window, FindBar *bar) {
-    auto add = [&](const QKeySequence &keys, void (FindBar::*action)()) {
-        auto *shortcut = new QShortcut(keys, window);
-        shortcut->setContext(Qt::WindowShortcut);
-        QObject::connect(shortcut, &QShortcut::activated, bar, action);
+FindActions InstallFindShortcuts(QWidget *window, FindBar *bar) {
+    auto add = [&](const char *name, const QString &text, const QKeySequence &keys,
+                   void (FindBar::*action)()) {
+        auto *item = new QAction(text, window);
+        item->setObjectName(QLatin1String(name));
+        item->setShortcut(keys);
+        item->setShortcutContext(Qt::WindowShortcut);
+        window->addAction(item);
+        QObject::connect(item, &QAction::triggered, bar, action);
+        return item;
     };
-    add(QKeySequence(Qt::CTRL | Qt::Key_F), &FindBar::open);
-    add(QKeySequence(Qt::Key_F3), &FindBar::findNext);
-    add(QKeySequence(Qt::SHIFT | Qt::Key_F3), &FindBar::findPrevious);
+    FindActions actions;
+    actions.find = add("mnuItemFind", QStringLiteral("Найти..."),
+                       QKeySequence(Qt::CTRL | Qt::Key_F), &FindBar::open);
+    actions.findNext = add("mnuItemFindNext", QStringLiteral("Найти далее"),
+                           QKeySequence(Qt::Key_F3), &FindBar::findNext);
+    actions.findPrevious = add("mnuItemFindPrevious", QStringLiteral("Найти предыдущее"),
+                               QKeySequence(Qt::SHIFT | Qt::Key_F3), &FindBar::findPrevious);
+    actions.replace = add("mnuItemReplace", QStringLiteral("Заменить..."),
+                          QKeySequence(Qt::CTRL | Qt::Key_H), &FindBar::openReplace);
+    return actions;
 }
 
 } // namespace vornak

@@ -2,6 +2,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "frmEditor.h"
 
+#include "editor_font.h"
 #include "editor_text.h"
 #include "find_bar.h"
 #include "formkit.h"
@@ -34,6 +35,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScreen>
+#include <QShortcut>
 #include <QStringList>
 #include <QTextCursor>
 #include <QTextDocument>
@@ -108,7 +110,9 @@ frmEditor::frmEditor(Session &session) : m_session(session) {
     SetBackgroundAndText(Text1, QColor(0xFF, 0xE0, 0xC0));
     Text1->setAccessibleName(text::kDocumentTextName);
     findBar = new FindBar(Text1);
-    InstallFindShortcuts(this, findBar);
+    m_findActions = InstallFindShortcuts(this, findBar);
+    m_font = new EditorFont(this, Text1, m_session.vault().settingsFile());
+    connect(m_font, &EditorFont::pointsChanged, this, &frmEditor::CheckFontItem);
     Text1->installEventFilter(this);
     connect(Text1, &QPlainTextEdit::textChanged, this, &frmEditor::Text1_Change);
 
@@ -118,6 +122,8 @@ frmEditor::frmEditor(Session &session) : m_session(session) {
     cmdHide->setToolTip(QStringLiteral("Нажмите, чтобы спрятать текст!"));
     cmdHide->setAutoDefault(true);
     connect(cmdHide, &QPushButton::clicked, this, &frmEditor::freezeRequested);
+    auto *freeze = new QShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_L), this);
+    connect(freeze, &QShortcut::activated, this, &frmEditor::freezeRequested);
 
     setTabOrder(Text1, cmdHide);
     BuildMenus();
@@ -154,6 +160,13 @@ void frmEditor::BuildMenus() {
     item(insert, "mnuItemDate", QStringLiteral("Дата и время"), QKeySequence(Qt::CTRL | Qt::Key_D),
          [this] { InsertDateTime(); });
 
+    QMenu *find = menuBar()->addMenu(QStringLiteral("П&оиск"));
+    find->setObjectName(QStringLiteral("mnuFind"));
+    find->addActions({m_findActions.find, m_findActions.findNext, m_findActions.replace});
+    find->addSeparator();
+    item(find, "mnuItemSearchAll", text::kSearchAllItem,
+         QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_F), [this] { emit searchRequested(); });
+
     QMenu *settings = menuBar()->addMenu(QStringLiteral("&Настройка"));
     settings->setObjectName(QStringLiteral("mnuSettings"));
     const std::array<QString, 3> fontCaptions = {QStringLiteral("Шрифт мелкий (8)"),
@@ -176,6 +189,8 @@ void frmEditor::BuildMenus() {
 // no font item checked, the design caption.
 void frmEditor::Form_Load() {
     Text1->setFont(MakeFont(Face::Tahoma, 10));
+    // The size the user chose last, 10 until there is one.
+    m_font->applyStored();
     for (QAction *action : mnuItemFont)
         action->setChecked(false);
     setWindowTitle(QStringLiteral("Vornak: "));
@@ -380,12 +395,13 @@ void frmEditor::InsertDateTime() {
 void frmEditor::mnuItemFont_Click(int index) {
     if (index < 0 || index >= int(kFontSizes.size()))
         return;
-    QFont font = Text1->font();
-    font.setPointSize(kFontSizes[index]);
-    Text1->setFont(font);
-    for (QAction *action : mnuItemFont)
-        action->setChecked(false);
-    mnuItemFont[index]->setChecked(true);
+    m_font->setPoints(kFontSizes[index]);
+}
+
+// The item of the size shown is checked, none for a size of the keys' own.
+void frmEditor::CheckFontItem(int points) {
+    for (size_t i = 0; i < kFontSizes.size(); ++i)
+        mnuItemFont[i]->setChecked(kFontSizes[i] == points);
 }
 
 void frmEditor::Help() {

@@ -4,6 +4,7 @@
 
 #include "core/document_format.h"
 #include "editor_text_box.h"
+#include "find_bar.h"
 
 #include "core/file_stamp.h"
 
@@ -16,7 +17,7 @@ class QPushButton;
 
 namespace vornak {
 
-class FindBar;
+class EditorFont;
 class Session;
 
 // The editor of the one open document.
@@ -63,6 +64,8 @@ public:
 
 signals:
     void freezeRequested();
+    // "Поиск по всем материалам" (Ctrl+Shift+F).
+    void searchRequested();
     // The text went to a file the list does not show yet: a new document
     // beside the one that changed on disk, or its own made anew after it
     // was deleted or renamed.
@@ -89,8 +92,11 @@ private:
     QString AskNewName();
     // Closing asked to save while frozen: there is no password to save with.
     bool SaveRefusedWhileFrozen();
+    void CheckFontItem(int points);
 
     FileStamp m_onDisk;
+    FindActions m_findActions;
+    EditorFont *m_font = nullptr;
 
     Session &m_session;
 };

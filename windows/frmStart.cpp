@@ -34,6 +34,7 @@
 #include <QMenuBar>
 #include <QPushButton>
 #include <QScreen>
+#include <QShortcut>
 
 namespace vornak {
 namespace {
@@ -160,6 +161,8 @@ void frmStart::BuildMenus() {
          &frmStart::Open);
     item(special, "mnuItemRename", QStringLiteral("Переименовать"),
          QKeySequence(Qt::CTRL | Qt::Key_R), &frmStart::Rename);
+    item(special, "mnuItemSearchAll", text::kSearchAllItem,
+         QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_F), &frmStart::searchRequested);
     special->addSeparator();
     mnuItemPassword = item(special, "mnuItemPassword", QStringLiteral("Изменить пароль..."),
                            QKeySequence(), &frmStart::ChangePassword);
@@ -179,8 +182,13 @@ void frmStart::BuildMenus() {
 
     QMenu *help = menuBar()->addMenu(QStringLiteral("Справка"));
     help->setObjectName(QStringLiteral("mnuHelp"));
+    item(help, "mnuItemHelp", QStringLiteral("Кратко"), QKeySequence(Qt::Key_F1), &frmStart::Help);
     item(help, "mnuItemAbout", QStringLiteral("О программе"), QKeySequence(Qt::CTRL | Qt::Key_A),
          &frmStart::About);
+
+    // "Скрыть сейчас!" has a key too, as a lock has in a password manager.
+    auto *freeze = new QShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_L), this);
+    connect(freeze, &QShortcut::activated, this, &frmStart::cmdHide_Click);
 }
 
 void frmStart::BuildIdleMenu(QMenu *parent) {
@@ -366,6 +374,15 @@ void frmStart::About() {
                text::RevisionLine(kVersion.revision) + CRLF2 + kMakerNotice + CRLF2 +
                kLicenceNotice,
            Buttons::Ok, Icon::Information, text::kAboutTitle);
+}
+
+void frmStart::Help() {
+    MsgBox(text::kListHelpLines.join(CRLF), Buttons::Ok, Icon::Information);
+}
+
+void frmStart::SelectAfterLogin(const QString &name) {
+    if (name.isEmpty() || !File1->selectName(name))
+        File1->selectName(QString());
 }
 
 void frmStart::Exit() {

@@ -36,7 +36,11 @@ public:
     void Print();
     void Sound();
     void About();
+    void Help();
     void Exit();
+    // Selects `name` in the list, or the first name when it is not there (or
+    // ""), so that Enter opens it.
+    void SelectAfterLogin(const QString &name);
     // The vault as a whole: sealing it, and its password (a sealed one's only).
     void Seal();
     void ChangePassword();
@@ -60,6 +64,8 @@ signals:
     void minimizedChanged(bool minimized);
     // The idle time chosen in the menu, once it is in the settings file.
     void idleMinutesChosen(int minutes);
+    // "Поиск по всем материалам" (Ctrl+Shift+F).
+    void searchRequested();
 
 protected:
     void closeEvent(QCloseEvent *event) override;

@@ -13,6 +13,7 @@
 #include "core/vault_lock.h"
 #include "core/vault_service.h"
 #include "formkit.h"
+#include "platform/accessible_roles.h"
 #include "platform/data_location.h"
 #include "platform/toolkit.h"
 #include "session.h"
@@ -31,6 +32,7 @@ frmWelcome::frmWelcome(Session &session)
                            Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint),
       m_session(session) {
     setObjectName(QStringLiteral("frmWelcome"));
+    PresentAsWindow(this);
     setWindowTitle(QStringLiteral("Welcome!"));
     setWindowIcon(ProgramIcon());
     SetBackground(this, QColor(0x80, 0x80, 0xFF));

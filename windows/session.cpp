@@ -24,6 +24,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QFileInfo>
 #include <QPlainTextEdit>
 
 namespace vornak {
@@ -206,6 +207,8 @@ bool Session::login(const QString &typed) {
     if (EndsWithSeparator(directory) && !QDir(directory).isRoot())
         directory.chop(1);
     start().SetListDirectory(directory);
+    // Enter opens at once: the first document, or the one in the editor.
+    start().SelectAfterLogin(m_state.DocOpen ? QFileInfo(m_state.DocPath).fileName() : QString());
     // Frozen while minimized, the list comes back minimized: the desktop is
     // uncovered as it was, not hidden behind the backdrop.
     if (start().isMinimized())

@@ -74,7 +74,11 @@ private slots:
             {"mnuItemFont0", "Шрифт мелкий (8)", ""},
             {"mnuItemFont1", "Шрифт стандартный (10)", ""},
             {"mnuItemFont2", "Шрифт крупный (12)", ""},
-            {"mnuItemHelp", "Кратко", "F1"}};
+            {"mnuItemHelp", "Кратко", "F1"},
+            {"mnuItemFind", "Найти...", "Ctrl+F"},
+            {"mnuItemFindNext", "Найти далее", "F3"},
+            {"mnuItemReplace", "Заменить...", "Ctrl+H"},
+            {"mnuItemSearchAll", "Поиск по всем материалам...", "Ctrl+Shift+F"}};
         for (const auto &[name, text, keys] : items) {
             const auto *action = w.findChild<QAction *>(name);
             QVERIFY2(action, name);
@@ -601,33 +605,42 @@ private slots:
         QVERIFY(s.editor().Change);
     }
 
-    void helpText() {
+    // The lines of the short help stay as they were; every key of the window
+    // is listed after them, written as they are ("CTRL+S").
+    void helpListsEveryKey() {
         OpenDocument s;
         PressKey(s.editor().Text1, Qt::Key_F1);
         const QList<ShownBox> shown = s.dialogs.take();
         QCOMPARE(shown.size(), 1);
         const ShownBox &box = shown[0];
-        QCOMPARE(box.text, "Для работы с фрагментами текста следует\r\n"
-                           "использовать правую кнопку мыши.\r\n"
-                           "\r\n"
-                           "Быстрые клавиши:\r\n"
-                           "CTRL+S сохранить текущий текст;\r\n"
-                           "CTRL+D вставка в начало текста текущей даты и текущего времени;\r\n"
-                           "CTRL+P печать текущего текста;\r\n"
-                           "CTRL+F поиск в тексте;\r\n"
-                           "F3 и SHIFT+F3 следующее и предыдущее найденное место;\r\n"
-                           "F1 показ этой справки;\r\n"
-                           "CTRL+C копирование выделенного текста в буфер.\r\n"
-                           "CTRL+V вставка текста из буфера.");
+        QVERIFY(box.text.startsWith("Для работы с фрагментами текста следует\r\n"
+                                    "использовать правую кнопку мыши.\r\n"
+                                    "\r\n"
+                                    "Быстрые клавиши:\r\n"
+                                    "CTRL+S сохранить текущий текст;\r\n"
+                                    "CTRL+D вставка в начало текста текущей даты и текущего "
+                                    "времени;\r\n"
+                                    "CTRL+P печать текущего текста;\r\n"
+                                    "F1 показ этой справки;\r\n"
+                                    "CTRL+C копирование выделенного текста в буфер.\r\n"
+                                    "CTRL+V вставка текста из буфера.\r\n"));
         QCOMPARE(box.icon, Icon::Information);
         QCOMPARE(box.title, "V O R N A K");
+        const QStringList keys = WindowKeys(&s.editor());
+        QVERIFY(keys.contains("CTRL+SHIFT+L"));
+        QVERIFY(keys.contains("CTRL+H"));
+        for (const QString &key : keys)
+            QVERIFY2(HelpNames(box.text, key), qPrintable(key));
+        for (const char *key : {"CTRL+Z", "CTRL+Y", "CTRL+SHIFT+Z", "CTRL+X", "CTRL+A"})
+            QVERIFY2(HelpNames(box.text, key), key);
     }
 
-    void fontItems() {
+    void fontSizes() {
         OpenDocument s;
         frmEditor &w = s.editor();
         for (QAction *item : w.mnuItemFont)
             QVERIFY(!item->isChecked());
+        QCOMPARE(w.Text1->font().pointSize(), 10);
         const int sizes[] = {8, 10, 12};
         for (int i : {2, 0, 1, 0}) {
             Trigger(&w, qPrintable(QStringLiteral("mnuItemFont%1").arg(i)));
@@ -635,12 +648,55 @@ private slots:
             for (int j = 0; j < 3; ++j)
                 QCOMPARE(w.mnuItemFont[j]->isChecked(), i == j);
         }
-        // Reopened, the window is as freshly loaded.
+        // The keys step from 8 to 32 and no further; Ctrl+0 gives back 10.
+        PressKey(w.Text1, Qt::Key_Minus, Qt::ControlModifier);
+        QCOMPARE(w.Text1->font().pointSize(), 8);
+        PressKey(w.Text1, Qt::Key_Plus, Qt::ControlModifier);
+        QCOMPARE(w.Text1->font().pointSize(), 9);
+        QVERIFY(!w.mnuItemFont[0]->isChecked() && !w.mnuItemFont[1]->isChecked());
+        PressKey(w.Text1, Qt::Key_Equal, Qt::ControlModifier);
+        QCOMPARE(w.Text1->font().pointSize(), 10);
+        QVERIFY(w.mnuItemFont[1]->isChecked());
+        for (int i = 0; i < 20; ++i)
+            PressKey(w.Text1, Qt::Key_Plus, Qt::ControlModifier | Qt::KeypadModifier);
+        QCOMPARE(w.Text1->font().pointSize(), 32);
+        PressKey(w.Text1, Qt::Key_Minus, Qt::ControlModifier);
+        QCOMPARE(w.Text1->font().pointSize(), 28);
+        QCOMPARE(ReadBytes("vornak.ini"), QByteArray("[general]\r\nfont=28\r\n"));
+        PressKey(w.Text1, Qt::Key_0, Qt::ControlModifier);
+        QCOMPARE(w.Text1->font().pointSize(), 10);
+        PressKey(w.Text1, Qt::Key_Plus, Qt::ControlModifier);
+
+        // The size chosen is the one the next document opens with, in this
+        // run and the next; no item is checked then.
         QVERIFY(w.close());
         s.select("a.vnk");
         s.start().Open();
-        QCOMPARE(w.Text1->font().pointSize(), 10);
+        QCOMPARE(w.Text1->font().pointSize(), 11);
         QVERIFY(!w.mnuItemFont[0]->isChecked());
+        vornak::Session nextRun;
+        QCOMPARE(nextRun.editor().Text1->font().pointSize(), 11);
+    }
+
+    // Ctrl+Y redoes as Ctrl+Shift+Z does; Ctrl+Shift+L freezes as
+    // "Скрыть сейчас" does.
+    void redoAndFreezeKeys() {
+        OpenDocument s;
+        EditorTextBox *text = s.editor().Text1;
+        PressKey(text, Qt::Key_End, Qt::ControlModifier);
+        TypeText(text, "!");
+        QCOMPARE(s.editor().Text(), "первая\r\nвторая\r\n!");
+        for (const auto &redo :
+             {QKeyCombination(Qt::ControlModifier, Qt::Key_Y),
+              QKeyCombination(Qt::ControlModifier | Qt::ShiftModifier, Qt::Key_Z)}) {
+            PressKey(text, Qt::Key_Z, Qt::ControlModifier);
+            QCOMPARE(s.editor().Text(), "первая\r\nвторая\r\n");
+            PressKey(text, redo.key(), redo.keyboardModifiers());
+            QCOMPARE(s.editor().Text(), "первая\r\nвторая\r\n!");
+        }
+        PressKey(text, Qt::Key_L, Qt::ControlModifier | Qt::ShiftModifier);
+        QVERIFY(s.state.Frozen);
+        QVERIFY(!s.editor().isVisible());
     }
 };
 

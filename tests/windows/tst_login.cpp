@@ -2,8 +2,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "support/program_run.h"
 
+#include "core/codepage.h"
 #include "core/cryptmod.h"
 #include "core/vault.h"
+#include "platform/file_list.h"
 #include "platform/toolkit.h"
 #include "support/lock_holder.h"
 #include "windows/backdrop.h"
@@ -240,6 +242,28 @@ private slots:
         QVERIFY(!s.find<QLabel>(main, "lblHiber")->isVisible());
         QCOMPARE(VisibleLoginControls(s), QStringList{});
         QCOMPARE(s.sound.played.size(), 1); // leaving freeze mode is silent
+    }
+
+    // After a login Enter opens at once: the first document, or after a
+    // freeze the one that was open.
+    void theLoginSelectsADocument() {
+        ProgramRun s;
+        StartAtLogin(s);
+        for (const char *name : {"б.vnk", "а.vnk", "в.vnk"})
+            WriteBytes(s.dir.dataPath() + name,
+                       EncipherToStoredForm(ToCodePage(name), ToCodePage(kPassword)));
+        LogIn(s, kPassword);
+        frmStart &list = s.session.start();
+        QCOMPARE(list.File1->fileName(), "а.vnk");
+        QTest::keyClick(list.File1, Qt::Key_Down);
+        QCOMPARE(list.File1->fileName(), "б.vnk");
+        QTest::keyClick(list.File1, Qt::Key_Return);
+        QVERIFY(s.state.DocOpen);
+        QCOMPARE(s.session.editor().Text(), "б.vnk\r\n");
+
+        s.session.main().HideNow();
+        LogIn(s, kPassword);
+        QCOMPARE(list.File1->fileName(), "б.vnk");
     }
 
     // Freeze mode forgets the password: no undo step of the box may bring it back.
