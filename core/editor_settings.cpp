@@ -12,7 +12,7 @@ namespace vornak {
 int ReadFontPoints(const QString &settingsFile) {
     const std::optional<int> points = ReadSettingNumber(settingsFile, kFontKey, 2);
     return points && *points >= kMinFontPoints && *points <= kMaxFontPoints ? *points
-                                                                             : kDefaultFontPoints;
+                                                                            : kDefaultFontPoints;
 }
 
 IoResult WriteFontPoints(const QString &settingsFile, int points) {
@@ -27,8 +27,8 @@ bool ReadHistoryAllowed(const QString &settingsFile) {
 
 IoResult WriteHistoryAllowed(const QString &settingsFile, bool allowed) {
     const IoResult written = WriteSettingKey(settingsFile, kHistoryKey, allowed ? "1" : "0");
-    if (!written.ok || allowed || ReadSetting(settingsFile, kGeneralSection, kExportFolderKey)
-                                      .isEmpty())
+    if (!written.ok || allowed ||
+        ReadSetting(settingsFile, kGeneralSection, kExportFolderKey).isEmpty())
         return written;
     return WriteSettingKey(settingsFile, kExportFolderKey, QByteArray());
 }

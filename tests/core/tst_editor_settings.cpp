@@ -65,7 +65,8 @@ private slots:
         QVERIFY(WriteExportFolder(kIni, "/home/user/日本").ok);
         QCOMPARE(ReadExportFolder(kIni), "/home/user/Тексты");
         QVERIFY(WriteHistoryAllowed(kIni, false).ok);
-        QCOMPARE(ReadBytes(kIni), QByteArray("[general]\r\npath=/d/\r\nhistory=0\r\nexportdir=\r\n"));
+        QCOMPARE(ReadBytes(kIni),
+                 QByteArray("[general]\r\npath=/d/\r\nhistory=0\r\nexportdir=\r\n"));
         QCOMPARE(ReadExportFolder(kIni), QString());
     }
 };
