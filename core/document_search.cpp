@@ -94,9 +94,7 @@ public:
 
     // Why the document could not be searched to its end, or ok.
     Outcome run() {
-        const DocumentFormat *format = m_vault.formatOf(m_path);
-        const Outcome read = format && format->encoding() == TextEncoding::Utf8 ? runWhole()
-                                                                                : runPieces();
+        const Outcome read = m_alone ? runAlone() : runOnThisThread();
         if (m_refused)
             return {};
         if (read.ok())
@@ -107,64 +105,88 @@ public:
 private:
     bool stopped() const { return m_refused || m_enough || m_cancelled(); }
 
-    // A sealed document comes whole, in UTF-8, every character kept: its
-    // lines are matched as text.
-    Outcome runWhole() {
+    // A document in code-page bytes comes a piece at a time: the lines the
+    // quick search passes over are only counted. A sealed one comes whole,
+    // in UTF-8, every character kept: its lines are matched as text.
+    Outcome runOnThisThread() {
+        TextEncoding encoding = TextEncoding::CodePage;
         QByteArray utf8;
-        const Outcome read = m_vault.read(m_path, [&](QByteArrayView piece) {
-            utf8.append(piece);
-            return true;
-        }, nullptr);
-        QString text = QString::fromUtf8(utf8);
-        WipeBytes(utf8);
-        if (read.ok()) {
-            qsizetype number = 0, from = 0;
-            while (from < text.size() && !stopped()) {
-                qsizetype end = from;
-                while (end < text.size() && text[end] != u'\n' && text[end] != u'\r')
-                    ++end;
-                onLine(QStringView(text).mid(from, end - from), ++number);
-                if (end + 1 < text.size() && text[end] == u'\r' && text[end + 1] == u'\n')
-                    ++end;
-                from = end + 1;
-            }
+        LineSplitter lines(
+            [this](QByteArrayView line, qsizetype number) { return onBytes(line, number); },
+            [this](QByteArrayView text, qsizetype from) { return m_quick.find(text, from); });
+        const Outcome read = m_vault.read(
+            m_path,
+            [&](QByteArrayView piece) {
+                if (encoding == TextEncoding::Utf8) {
+                    utf8.append(piece);
+                    return true;
+                }
+                return !stopped() && lines.feed(piece);
+            },
+            nullptr, &encoding);
+        if (encoding == TextEncoding::Utf8) {
+            if (read.ok())
+                searchText(utf8);
+            WipeBytes(utf8);
+        } else if (read.ok() && !stopped()) {
+            lines.finish();
         }
-        WipeString(text);
         return read;
     }
 
-    // A document in code-page bytes, a piece at a time: the lines the quick
-    // search passes over are only counted.
-    Outcome runPieces() {
-        const auto onBytes = [&](QByteArrayView line, qsizetype number) {
-            QString text = FromCodePage(line.toByteArray());
-            onLine(text, number);
-            WipeString(text);
-            return !stopped();
-        };
-        if (!m_alone) {
-            LineSplitter lines(onBytes, [&](QByteArrayView text, qsizetype from) {
-                return m_quick.find(text, from);
-            });
-            const Outcome read = m_vault.read(m_path, [&](QByteArrayView piece) {
-                return !stopped() && lines.feed(piece);
-            }, nullptr);
-            if (read.ok() && !stopped())
-                lines.finish();
+    // A large document: its pieces are searched where they are deciphered,
+    // on every processor; only the lines cut between them are searched here.
+    Outcome runAlone() {
+        const DocumentFormat *format = m_vault.formatOf(m_path);
+        if (format && format->encoding() == TextEncoding::Utf8) {
+            QByteArray utf8;
+            const Outcome read = m_vault.read(
+                m_path,
+                [&](QByteArrayView piece) {
+                    utf8.append(piece);
+                    return true;
+                },
+                nullptr);
+            if (read.ok())
+                searchText(utf8);
+            WipeBytes(utf8);
             return read;
         }
-        // The pieces are searched where they are deciphered, on every
-        // processor; only the lines cut between them are searched here.
-        PieceJoiner joiner(m_quick, onBytes);
+        PieceJoiner joiner(m_quick, [this](QByteArrayView line, qsizetype number) {
+            return onBytes(line, number);
+        });
         const Outcome read = m_vault.read(
-            m_path, [&](QByteArrayView notes) { return !stopped() && joiner.feed(notes) && flush(); },
+            m_path,
+            [&](QByteArrayView notes) { return !stopped() && joiner.feed(notes) && flush(); },
             [this](QByteArrayView plain, QByteArray &notes) {
-                SearchPiece(m_query.pattern, m_query.expression, !m_query.matchCase,
-                            m_query.yoAsYe, plain, notes);
+                SearchPiece(m_query.pattern, m_query.expression, !m_query.matchCase, m_query.yoAsYe,
+                            plain, notes);
             });
         if (read.ok() && !stopped())
             joiner.finish();
         return read;
+    }
+
+    void searchText(const QByteArray &utf8) {
+        QString text = QString::fromUtf8(utf8);
+        qsizetype number = 0, from = 0;
+        while (from < text.size() && !stopped()) {
+            qsizetype end = from;
+            while (end < text.size() && text[end] != u'\n' && text[end] != u'\r')
+                ++end;
+            onLine(QStringView(text).mid(from, end - from), ++number);
+            if (end + 1 < text.size() && text[end] == u'\r' && text[end + 1] == u'\n')
+                ++end;
+            from = end + 1;
+        }
+        WipeString(text);
+    }
+
+    bool onBytes(QByteArrayView line, qsizetype number) {
+        QString text = FromCodePage(line.toByteArray());
+        onLine(text, number);
+        WipeString(text);
+        return !stopped();
     }
 
     void onLine(QStringView line, qsizetype number) {
@@ -223,9 +245,8 @@ bool SearchSeveral(const VaultService &vault, const QStringList &names, const Se
             size_t index;
             {
                 std::unique_lock lock(mutex);
-                room.wait(lock, [&] {
-                    return quit || next >= results.size() || next < handed + ahead;
-                });
+                room.wait(lock,
+                          [&] { return quit || next >= results.size() || next < handed + ahead; });
                 if (quit || next >= results.size())
                     return;
                 index = next++;
@@ -235,12 +256,11 @@ bool SearchSeveral(const VaultService &vault, const QStringList &names, const Se
             found.done = true;
             const auto cancelled = [&] { return workersStop || Stopped(stop); };
             if (!cancelled()) {
-                OneDocument search(vault, query, found.name, false, cancelled,
-                                   [&](std::vector<FoundLine> &lines) {
-                                       std::move(lines.begin(), lines.end(),
-                                                 std::back_inserter(found.lines));
-                                       return true;
-                                   });
+                OneDocument search(
+                    vault, query, found.name, false, cancelled, [&](std::vector<FoundLine> &lines) {
+                        std::move(lines.begin(), lines.end(), std::back_inserter(found.lines));
+                        return true;
+                    });
                 found.failure = search.run();
             }
             {
@@ -281,14 +301,15 @@ bool SearchSeveral(const VaultService &vault, const QStringList &names, const Se
 bool SearchAlone(const VaultService &vault, const QString &name, const SearchQuery &query,
                  const FoundSink &sink, const std::atomic_bool *stop) {
     bool going = true;
-    OneDocument search(vault, query, name, true, [stop] { return Stopped(stop); },
-                       [&](std::vector<FoundLine> &lines) {
-        DocumentFound batch;
-        batch.name = name;
-        batch.lines = std::move(lines);
-        going = sink(batch);
-        return going;
-    });
+    OneDocument search(
+        vault, query, name, true, [stop] { return Stopped(stop); },
+        [&](std::vector<FoundLine> &lines) {
+            DocumentFound batch;
+            batch.name = name;
+            batch.lines = std::move(lines);
+            going = sink(batch);
+            return going;
+        });
     DocumentFound last;
     last.name = name;
     last.done = true;
@@ -307,9 +328,8 @@ QString QueryError(const SearchQuery &query) {
     return expression.isValid() ? QString() : expression.errorString();
 }
 
-void SearchDocuments(const VaultService &vault, const QStringList &names,
-                     const SearchQuery &query, const FoundSink &sink,
-                     const std::atomic_bool *stop) {
+void SearchDocuments(const VaultService &vault, const QStringList &names, const SearchQuery &query,
+                     const FoundSink &sink, const std::atomic_bool *stop) {
     if (!QueryError(query).isEmpty())
         return;
     QStringList run;

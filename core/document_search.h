@@ -59,8 +59,7 @@ using FoundSink = std::function<bool(DocumentFound &found)>;
 // marked done. Returns when every document is searched, the sink said stop,
 // or `stop` became true (checked between pieces of a document). The vault
 // and its password must stay as they are meanwhile.
-void SearchDocuments(const VaultService &vault, const QStringList &names,
-                     const SearchQuery &query, const FoundSink &sink,
-                     const std::atomic_bool *stop = nullptr);
+void SearchDocuments(const VaultService &vault, const QStringList &names, const SearchQuery &query,
+                     const FoundSink &sink, const std::atomic_bool *stop = nullptr);
 
 } // namespace vornak

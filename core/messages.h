@@ -213,6 +213,25 @@ inline const QStringList kEditorHelpLines = {
 // The menu item of both windows that opens the search of all documents.
 inline const QString kSearchAllItem = QStringLiteral("Поиск по всем материалам...");
 
+// The search of all documents.
+inline const QString kSearchAllTitle = QStringLiteral("Поиск по всем материалам");
+inline const QString kSearching = QStringLiteral("Поиск…");
+inline QString FoundLines(int lines) {
+    return QStringLiteral("найдено строк: %1").arg(lines);
+}
+inline QString FoundInDocuments(int lines, int documents) {
+    return QStringLiteral("Найдено строк: %1, в материалах: %2").arg(lines).arg(documents);
+}
+inline QString ShownFirst(int shown) {
+    return QStringLiteral(" (показаны первые %1)").arg(shown);
+}
+inline QString NotSearched(int documents) {
+    return QStringLiteral("; не удалось прочитать материалов: %1").arg(documents);
+}
+inline QString FoundLineTip(const QString &name, qsizetype line) {
+    return QStringLiteral("%1, строка %2").arg(name).arg(line);
+}
+
 // The list window's short help (F1).
 inline const QStringList kListHelpLines = {
     QStringLiteral("Быстрые клавиши:"),

@@ -97,6 +97,11 @@ FindBar::FindBar(EditorTextBox *editor) : QFrame(editor), m_editor(editor) {
     replaceRow = new ReplaceRow(this);
     replaceRow->hide();
     rows->addWidget(replaceRow);
+    // The two boxes begin one under the other.
+    const int labels =
+        std::max(label->sizeHint().width(), replaceRow->lblReplace->sizeHint().width());
+    label->setMinimumWidth(labels);
+    replaceRow->lblReplace->setMinimumWidth(labels);
 
     connect(cmdFindNext, &QToolButton::clicked, this, &FindBar::findNext);
     connect(cmdFindPrevious, &QToolButton::clicked, this, &FindBar::findPrevious);
@@ -209,6 +214,32 @@ void FindBar::selectFound(qsizetype position, qsizetype length) {
                        QTextCursor::KeepAnchor);
     m_editor->setTextCursor(cursor);
     m_editor->ensureCursorVisible();
+}
+
+void FindBar::showFound(qsizetype line, qsizetype column, const QString &needle,
+                        SearchOptions options) {
+    prepare(needle, options);
+    const JoinedText &joined = joinedText();
+    // Lines end at paragraph breaks and at the breaks within a paragraph
+    // that a bare LF became, as the search counts them.
+    qsizetype lineStart = 0;
+    for (qsizetype number = 1; number < line && lineStart < joined.text.size(); ++number) {
+        qsizetype end = lineStart;
+        while (end < joined.text.size() && joined.text[end] != QChar::ParagraphSeparator &&
+               joined.text[end] != QChar::LineSeparator)
+            ++end;
+        lineStart = end + 1;
+    }
+    lineStart = std::min(lineStart, joined.text.size());
+    const TextMatcher matcher(needle, options);
+    const qsizetype at = std::min(lineStart + column, joined.text.size());
+    TextMatch match = matcher.find(joined.text, at, SearchDirection::Forward, false);
+    if (!match.found() || match.position != at)
+        match = matcher.find(joined.text, lineStart, SearchDirection::Forward, true);
+    if (match.found())
+        selectFound(match.position, match.length);
+    else
+        selectFound(lineStart, 0);
 }
 
 // Quietly, at the right end of the box, which keeps its text clear of it.

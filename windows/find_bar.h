@@ -49,6 +49,10 @@ public:
     const JoinedText &joinedText();
     // Selects text positions [position, position + length) and shows them.
     void selectFound(qsizetype position, qsizetype length);
+    // Selects the match a search of all documents found at `column` of line
+    // `line` (from 1), or, when the text has changed since, the nearest match
+    // from that line on; `needle` and `options` stay in the bar for F3.
+    void showFound(qsizetype line, qsizetype column, const QString &needle, SearchOptions options);
     // Quietly, at the right end of the box; "Не найдено" is also announced.
     void setStatus(const QString &status);
 

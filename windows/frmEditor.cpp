@@ -232,6 +232,17 @@ void frmEditor::LoadDocument(const QString &name, const QByteArray &plain, const
     Text1->setFocus();
 }
 
+void frmEditor::ShowFound(qsizetype line, qsizetype column, const QString &needle,
+                          SearchOptions options) {
+    if (isMinimized())
+        showNormal();
+    show();
+    raise();
+    activateWindow();
+    Text1->setFocus();
+    findBar->showFound(line, column, needle, options);
+}
+
 QString frmEditor::Text() const {
     return Text1->storedText();
 }

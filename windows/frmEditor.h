@@ -42,6 +42,10 @@ public:
     void LoadDocument(const QString &name, const QByteArray &plain, const FileStamp &onDisk,
                       TextEncoding encoding = TextEncoding::CodePage);
 
+    // Brings the window to the front with a match of the search of all
+    // documents selected (see FindBar::showFound).
+    void ShowFound(qsizetype line, qsizetype column, const QString &needle, SearchOptions options);
+
     // The text as the program keeps it, lines separated by CR LF.
     QString Text() const;
     void SetText(const QString &text);

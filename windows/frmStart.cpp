@@ -277,22 +277,28 @@ void frmStart::Create() {
 }
 
 void frmStart::Open() {
+    OpenNamed(File1->fileName());
+}
+
+bool frmStart::OpenNamed(const QString &name) {
     State &state = m_session.state();
     if (state.DocOpen) {
         MsgBox(text::kOneDocumentOpen, Buttons::Ok, Icon::Information);
-        return;
+        return false;
     }
-    const QString name = File1->fileName();
     if (name.isEmpty()) {
         MsgBox(text::kNoFileChosen, Buttons::Ok, Icon::Information);
-        return;
+        return false;
     }
     state.DocPath = m_session.vault().pathOf(name);
     const Result<OpenedDocument> opened = m_session.vault().open(name);
-    if (!opened.ok())
-        return ShowDecipherFailure(opened, state.DocPath);
+    if (!opened.ok()) {
+        ShowDecipherFailure(opened, state.DocPath);
+        return false;
+    }
     // The editor reads the bytes as lines, as SplitLines does.
     m_session.openDocument(name, opened.value.plain, opened.value.onDisk, opened.value.encoding);
+    return true;
 }
 
 void frmStart::Delete() {

@@ -31,6 +31,9 @@ public:
     // The actions of the buttons and menus.
     void Create();
     void Open();
+    // Open of the document `name`: false when it did not open (and it said
+    // why).
+    bool OpenNamed(const QString &name);
     void Delete();
     void Rename();
     void Print();

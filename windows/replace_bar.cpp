@@ -21,7 +21,7 @@ namespace vornak {
 
 ReplaceRow::ReplaceRow(FindBar *bar) : QWidget(bar), m_bar(bar) {
     setObjectName(QStringLiteral("replaceRow"));
-    auto *label = new QLabel(QStringLiteral("Заменить на:"), this);
+    auto *label = lblReplace = new QLabel(QStringLiteral("Заменить на:"), this);
     label->setObjectName(QStringLiteral("lblReplace"));
     txtReplace = new QLineEdit(this);
     txtReplace->setObjectName(QStringLiteral("txtReplace"));

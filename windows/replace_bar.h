@@ -4,6 +4,7 @@
 
 #include <QWidget>
 
+class QLabel;
 class QLineEdit;
 class QPushButton;
 
@@ -20,6 +21,7 @@ class ReplaceRow : public QWidget {
 public:
     explicit ReplaceRow(FindBar *bar);
 
+    QLabel *lblReplace = nullptr;
     QLineEdit *txtReplace = nullptr;
     QPushButton *cmdReplace = nullptr;
     QPushButton *cmdReplaceAll = nullptr;

@@ -6,6 +6,7 @@
 #include "formkit.h"
 #include "frmEditor.h"
 #include "frmMain.h"
+#include "frmSearch.h"
 #include "frmSplash.h"
 #include "frmStart.h"
 #include "frmWelcome.h"
@@ -35,6 +36,7 @@ Session::Session()
 
 // Windows are destroyed in the reverse order of their dependencies.
 Session::~Session() {
+    m_search.reset();
     m_editor.reset();
     m_start.reset();
     m_welcome.reset();
@@ -79,6 +81,7 @@ frmStart &Session::start() {
         connect(m_start.get(), &frmStart::minimizedChanged, this, &Session::listMinimized);
         connect(m_start.get(), &frmStart::idleMinutesChosen, m_autoFreeze.get(),
                 &AutoFreeze::setIdleMinutes);
+        connect(m_start.get(), &frmStart::searchRequested, this, [this] { search().open(); });
     }
     return *m_start;
 }
@@ -87,12 +90,33 @@ frmEditor &Session::editor() {
     if (!m_editor) {
         m_editor = std::make_unique<frmEditor>(*this);
         connect(m_editor.get(), &frmEditor::freezeRequested, this, &Session::freeze);
+        connect(m_editor.get(), &frmEditor::searchRequested, this, [this] { search().open(); });
         connect(m_editor.get(), &frmEditor::documentFileMade, this, [this] {
             if (m_start)
                 m_start->File1->refresh();
         });
     }
     return *m_editor;
+}
+
+frmSearch &Session::search() {
+    if (!m_search) {
+        m_search = std::make_unique<frmSearch>(*m_vault);
+        connect(m_search.get(), &frmSearch::openRequested, this, &Session::openFound);
+    }
+    return *m_search;
+}
+
+void Session::forgetSearch() {
+    if (m_search)
+        m_search->forget();
+}
+
+void Session::openFound(const SearchResult &found, const QString &needle, SearchOptions options) {
+    if (!m_state.DocOpen || m_state.DocPath != m_vault->pathOf(found.name))
+        if (!start().OpenNamed(found.name))
+            return;
+    editor().ShowFound(found.line, found.matchStart, needle, options);
 }
 
 void Session::startUp() {
@@ -217,6 +241,9 @@ bool Session::login(const QString &typed) {
 }
 
 void Session::freeze() {
+    // The search reads documents with the password: it ends first, and what
+    // it found is forgotten.
+    forgetSearch();
     // The keyboard goes back where it was at the next login.
     m_editorWasActive = hasEditor() && editor().isActiveWindow();
     m_state.Frozen = true;
@@ -277,6 +304,7 @@ bool Session::requestExit(ExitOrigin origin) {
         return false;
     }
     m_ending = true;
+    forgetSearch();
     m_vault->lock();
     if (hasSplash())
         splash().close();
@@ -292,6 +320,7 @@ bool Session::requestExit(ExitOrigin origin) {
 
 void Session::endNow() {
     m_ending = true;
+    forgetSearch();
     m_vault->lock();
     EndProgram();
 }

@@ -6,6 +6,7 @@
 #include "core/file_stamp.h"
 #include "core/stale_files.h"
 #include "core/state.h"
+#include "core/text_search.h"
 #include "core/vault_lock.h"
 
 #include <QObject>
@@ -21,6 +22,8 @@ class frmSplash;
 class frmWelcome;
 class frmStart;
 class frmEditor;
+class frmSearch;
+struct SearchResult;
 
 // Where the user asked to leave the program.
 enum class ExitOrigin {
@@ -52,6 +55,9 @@ public:
     frmWelcome &welcome();
     frmStart &start();
     frmEditor &editor();
+    // "Поиск по всем материалам", loaded when first asked for.
+    frmSearch &search();
+    bool hasSearch() const { return bool(m_search); }
     // Whether a window has been loaded yet, so the sequences can skip it.
     bool hasWelcome() const { return bool(m_welcome); }
     bool hasEditor() const { return bool(m_editor); }
@@ -71,6 +77,13 @@ public:
                       TextEncoding encoding = TextEncoding::CodePage);
     // The editor's document is gone: it closed.
     void closeDocument();
+    // Opens the document of a line the search found, as the list's Open
+    // does, with the match selected; the document already in the editor
+    // moves to it.
+    void openFound(const SearchResult &found, const QString &needle, SearchOptions options);
+    // Stops the search of all documents and forgets it: before the vault or
+    // its password changes.
+    void forgetSearch();
     // Leaving the program. Asks "Вы уверены…" when the list asked, then asks
     // the editor about unsaved text once; Cancel there stops the whole exit
     // and leaves every window as it was. Otherwise the windows close in this
@@ -105,6 +118,7 @@ private:
     std::unique_ptr<frmWelcome> m_welcome;
     std::unique_ptr<frmStart> m_start;
     std::unique_ptr<frmEditor> m_editor;
+    std::unique_ptr<frmSearch> m_search;
 };
 
 } // namespace vornak

@@ -67,6 +67,8 @@ bool SealVault(Session &session, QWidget *busy) {
     if (MsgBox(text::kSealQuestion, Buttons::YesNo, Icon::Question, text::kSealTitle) !=
         Answer::Yes)
         return false;
+    // Every document is rewritten, and the vault's forms change under it.
+    session.forgetSearch();
 
     sealed::SealOutcome sealed;
     {
@@ -129,6 +131,7 @@ void ChangePassword(Session &session, QWidget *busy) {
         return;
     }
     sealed::VaultResult changed;
+    session.forgetSearch();
     {
         Busy hourglass(busy);
         changed = sealed::ChangeSealedPassword(state.DataPath, oldPassword.text, newPassword.text);

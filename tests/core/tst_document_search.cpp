@@ -58,7 +58,8 @@ struct SearchedVault {
                              .arg(line.matchLength)
                              .arg(line.text);
             if (document.done && !document.failure.ok())
-                found << document.name + QStringLiteral(": fault %1").arg(int(document.failure.fault));
+                found << document.name +
+                             QStringLiteral(": fault %1").arg(int(document.failure.fault));
             return true;
         });
         return found;

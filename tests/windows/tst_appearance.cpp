@@ -8,6 +8,7 @@
 
 #include "core/vault.h"
 #include "windows/find_bar.h"
+#include "windows/frmSearch.h"
 #include "windows/frmWelcome.h"
 
 #include <QAccessible>
@@ -15,6 +16,7 @@
 #include <QDir>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListView>
 #include <QListWidget>
 #include <QMenuBar>
 #include <QPushButton>
@@ -105,6 +107,15 @@ private slots:
         editor.findBar->open();
         Shoot(&editor, "editor-" + tag);
         editor.findBar->closeBar();
+        editor.findBar->openReplace();
+        Shoot(&editor, "editor-replace-" + tag);
+        editor.findBar->closeBar();
+        frmSearch &search = s.session->search();
+        search.open();
+        TypeText(search.txtSearch, "строка");
+        QVERIFY(QTest::qWaitFor([&] { return !search.searching(); }, 5000));
+        search.lstFound->setCurrentIndex(search.lstFound->model()->index(0, 0));
+        Shoot(&search, "search-" + tag);
         Shoot(&main, "backdrop-" + tag);
         Shoot(&s.session->welcome(), "setup-" + tag);
 
@@ -190,7 +201,9 @@ private slots:
             QCOMPARE(AccessibleName(widget), name);
         }
         // And every other input, list and button has one.
-        for (QWidget *window : QList<QWidget *>{&main, &setup, &s.start(), &s.editor()}) {
+        s.editor().findBar->openReplace();
+        for (QWidget *window :
+             QList<QWidget *>{&main, &setup, &s.start(), &s.editor(), &s.session->search()}) {
             for (QWidget *w : window->findChildren<QWidget *>()) {
                 const bool control =
                     qobject_cast<QAbstractButton *>(w) || qobject_cast<QLineEdit *>(w) ||
