@@ -41,11 +41,13 @@ const QString kNeedle = QStringLiteral("москва петербург");
 
 // Pseudo-random Russian and Latin words in lines of 6 to 15 words.
 QString DocumentText(int seed) {
-    static const QStringList words = QStringLiteral(
-        "материал пароль тетрадь запись хранилище документ строка письмо дневник встреча "
-        "работа вечером утром сегодня завтра нужно купить позвонить проверить отправить "
-        "Москва Петербург январь февраль note backup draft meeting 2026 version list item of "
-        "the and 12:30 №5 ёлка съёмка").split(QLatin1Char(' '));
+    static const QStringList words =
+        QStringLiteral(
+            "материал пароль тетрадь запись хранилище документ строка письмо дневник встреча "
+            "работа вечером утром сегодня завтра нужно купить позвонить проверить отправить "
+            "Москва Петербург январь февраль note backup draft meeting 2026 version list item of "
+            "the and 12:30 №5 ёлка съёмка")
+            .split(QLatin1Char(' '));
     QRandomGenerator random(quint32(2026 + seed));
     QString text;
     text.reserve(kDocumentText + 200);
@@ -184,8 +186,7 @@ void Print(const char *what, const Series &series, double target = 0) {
 void QuietPlatform(QtMsgType type, const QMessageLogContext &, const QString &message) {
     if (message.startsWith(QLatin1String("This plugin does not support")))
         return;
-    std::fprintf(stderr, "%s%s\n", type == QtWarningMsg ? "warning: " : "",
-                 qPrintable(message));
+    std::fprintf(stderr, "%s%s\n", type == QtWarningMsg ? "warning: " : "", qPrintable(message));
 }
 
 } // namespace
@@ -240,9 +241,8 @@ int main(int argc, char **argv) {
         }
     }
     for (int kind = 0; kind < 2; ++kind) {
-        std::printf("%s vault (%d lines found, %d rows listed):\n",
-                    kind ? "Sealed" : "Old-kind", lines[kind],
-                    windows[kind]->lstFound->model()->rowCount());
+        std::printf("%s vault (%d lines found, %d rows listed):\n", kind ? "Sealed" : "Old-kind",
+                    lines[kind], windows[kind]->lstFound->model()->rowCount());
         Print("the search alone (vornak-cli grep's engine)", engine[kind]);
         Print("last key to the first lines drawn", first[kind], 0.2);
         Print("last key to every line drawn", all[kind], 1.0);

@@ -232,6 +232,16 @@ inline QString FoundLineTip(const QString &name, qsizetype line) {
     return QStringLiteral("%1, строка %2").arg(name).arg(line);
 }
 
+// The unsaved text a recovery copy kept, offered at the next login.
+inline QString RecoveryQuestion(const QString &name, const QString &time) {
+    return QStringLiteral("Найден несохраненный текст материала «%1» от %2: программа была "
+                          "закрыта, не сохранив его. Открыть этот текст?")
+               .arg(name, time) +
+           CRLF2 +
+           QStringLiteral("«Да» - открыть его в редакторе, «Нет» - удалить его, «Отмена» - "
+                          "спросить при следующем входе.");
+}
+
 // The list window's short help (F1).
 inline const QStringList kListHelpLines = {
     QStringLiteral("Быстрые клавиши:"),

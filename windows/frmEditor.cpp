@@ -215,6 +215,7 @@ void frmEditor::Form_Load() {
 void frmEditor::LoadDocument(const QString &name, const QByteArray &plain, const FileStamp &onDisk,
                              TextEncoding encoding) {
     m_onDisk = onDisk;
+    m_kind = encoding;
     Form_Load();
     setWindowTitle(windowTitle() + name);
     findBar->closeBar();
@@ -230,6 +231,15 @@ void frmEditor::LoadDocument(const QString &name, const QByteArray &plain, const
     raise();
     activateWindow();
     Text1->setFocus();
+}
+
+void frmEditor::LoadRecovered(const QString &name, const QString &text, const FileStamp &onDisk,
+                              TextEncoding kind) {
+    QByteArray utf8 = text.toUtf8();
+    LoadDocument(name, utf8, onDisk, TextEncoding::Utf8);
+    WipeBytes(utf8);
+    m_kind = kind;
+    Text1_Change();
 }
 
 void frmEditor::ShowFound(qsizetype line, qsizetype column, const QString &needle,
@@ -347,6 +357,7 @@ bool frmEditor::Save() {
     }
     m_onDisk = StampOf(target);
     MarkUnchanged();
+    emit textSaved();
     return true;
 }
 
@@ -469,6 +480,8 @@ void frmEditor::closeEvent(QCloseEvent *event) {
             event->ignore();
             return;
         }
+        if (answer == Answer::No)
+            emit discarded();
         state.DocPath.clear();
     }
     m_session.closeDocument();

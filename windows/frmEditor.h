@@ -42,6 +42,15 @@ public:
     void LoadDocument(const QString &name, const QByteArray &plain, const FileStamp &onDisk,
                       TextEncoding encoding = TextEncoding::CodePage);
 
+    // The same for the unsaved text of a document that a recovery copy
+    // kept: shown as changed, `onDisk` and `kind` the document's as they
+    // were when the copy was made.
+    void LoadRecovered(const QString &name, const QString &text, const FileStamp &onDisk,
+                       TextEncoding kind);
+    // The document file as it was last read or saved, and the document's form.
+    const FileStamp &OnDisk() const { return m_onDisk; }
+    TextEncoding DocumentKind() const { return m_kind; }
+
     // Brings the window to the front with a match of the search of all
     // documents selected (see FindBar::showFound).
     void ShowFound(qsizetype line, qsizetype column, const QString &needle, SearchOptions options);
@@ -74,6 +83,9 @@ signals:
     // beside the one that changed on disk, or its own made anew after it
     // was deleted or renamed.
     void documentFileMade();
+    // The text was saved; the user discarded its changes.
+    void textSaved();
+    void discarded();
 
 protected:
     void closeEvent(QCloseEvent *event) override;
@@ -99,6 +111,7 @@ private:
     void CheckFontItem(int points);
 
     FileStamp m_onDisk;
+    TextEncoding m_kind = TextEncoding::CodePage;
     FindActions m_findActions;
     EditorFont *m_font = nullptr;
 

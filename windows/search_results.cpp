@@ -63,8 +63,8 @@ void SearchResultDelegate::paint(QPainter *painter, const QStyleOptionViewItem &
     style->drawControl(QStyle::CE_ItemViewItem, &item, painter, item.widget);
 
     const SearchResult &result = model->at(index.row());
-    const QRect area =
-        style->subElementRect(QStyle::SE_ItemViewItemText, &item, item.widget).adjusted(2, 0, -2, 0);
+    const QRect area = style->subElementRect(QStyle::SE_ItemViewItemText, &item, item.widget)
+                           .adjusted(2, 0, -2, 0);
     const bool selected = item.state & QStyle::State_Selected;
     const QPalette &palette = item.palette;
     const QColor text = palette.color(selected ? QPalette::HighlightedText : QPalette::Text);

@@ -24,7 +24,7 @@ struct SearchResult {
     qsizetype line = 0; // from 1
     qsizetype matchStart = 0;
     qsizetype matchLength = 0;
-    QString excerpt; // the line, or the part of a long one around the match
+    QString excerpt;            // the line, or the part of a long one around the match
     qsizetype excerptMatch = 0; // where the match starts in the excerpt
 };
 

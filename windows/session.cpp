@@ -10,6 +10,7 @@
 #include "frmSplash.h"
 #include "frmStart.h"
 #include "frmWelcome.h"
+#include "recovery_keeper.h"
 
 #include "core/messagebox.h"
 #include "core/messages.h"
@@ -32,7 +33,8 @@ namespace vornak {
 
 Session::Session()
     : m_vault(std::make_unique<VaultService>(m_state)),
-      m_autoFreeze(std::make_unique<AutoFreeze>(*this)) {}
+      m_autoFreeze(std::make_unique<AutoFreeze>(*this)),
+      m_recovery(std::make_unique<RecoveryKeeper>(*this)) {}
 
 // Windows are destroyed in the reverse order of their dependencies.
 Session::~Session() {
@@ -91,6 +93,10 @@ frmEditor &Session::editor() {
         m_editor = std::make_unique<frmEditor>(*this);
         connect(m_editor.get(), &frmEditor::freezeRequested, this, &Session::freeze);
         connect(m_editor.get(), &frmEditor::searchRequested, this, [this] { search().open(); });
+        connect(m_editor->Text1, &QPlainTextEdit::textChanged, m_recovery.get(),
+                &RecoveryKeeper::textChanged);
+        connect(m_editor.get(), &frmEditor::textSaved, m_recovery.get(), &RecoveryKeeper::discard);
+        connect(m_editor.get(), &frmEditor::discarded, m_recovery.get(), &RecoveryKeeper::discard);
         connect(m_editor.get(), &frmEditor::documentFileMade, this, [this] {
             if (m_start)
                 m_start->File1->refresh();
@@ -206,6 +212,7 @@ bool Session::login(const QString &typed) {
         window.raise();
     };
     QWidget *front = &start();
+    const bool firstLogin = !m_state.Frozen;
     if (m_state.Frozen) {
         m_state.Frozen = false;
         showInFront(start());
@@ -237,13 +244,40 @@ bool Session::login(const QString &typed) {
     // uncovered as it was, not hidden behind the backdrop.
     if (start().isMinimized())
         backdrop.hide();
+    if (firstLogin)
+        offerRecovery();
     return true;
+}
+
+void Session::offerRecovery() {
+    std::optional<RecoveredText> left = m_recovery->left();
+    if (!left)
+        return;
+    const QDateTime when = left->written.toLocalTime();
+    const QString time = when.date() == QDate::currentDate()
+                             ? when.toString(QStringLiteral("HH:mm"))
+                             : when.toString(QStringLiteral("dd.MM.yyyy HH:mm"));
+    const Answer answer = MsgBox(text::RecoveryQuestion(left->name, time), Buttons::YesNoCancel,
+                                 Icon::Question, text::kListTitle);
+    if (answer == Answer::Yes) {
+        m_state.DocPath = m_vault->pathOf(left->name);
+        editor().LoadRecovered(left->name, left->text, left->onDisk, left->kind);
+        m_state.DocOpen = true;
+        start().SelectAfterLogin(left->name);
+    } else if (answer == Answer::No) {
+        RecoveryCopy(*m_vault).remove();
+    } else {
+        m_recovery->keepLeftCopy();
+    }
+    WipeString(left->text);
 }
 
 void Session::freeze() {
     // The search reads documents with the password: it ends first, and what
-    // it found is forgotten.
+    // it found is forgotten. The unsaved text is copied while the password
+    // is there to encipher it.
     forgetSearch();
+    m_recovery->writeNow();
     // The keyboard goes back where it was at the next login.
     m_editorWasActive = hasEditor() && editor().isActiveWindow();
     m_state.Frozen = true;

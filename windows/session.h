@@ -23,6 +23,7 @@ class frmWelcome;
 class frmStart;
 class frmEditor;
 class frmSearch;
+class RecoveryKeeper;
 struct SearchResult;
 
 // Where the user asked to leave the program.
@@ -101,6 +102,8 @@ public:
 
 private:
     bool runLoginBranch();
+    // At the first login of a run: the unsaved text a recovery copy kept.
+    void offerRecovery();
     void endBecauseInUse(const LockHolder &holder);
     void listMinimized(bool minimized);
     void backdropActivated();
@@ -108,6 +111,7 @@ private:
     State m_state;
     std::unique_ptr<VaultService> m_vault;
     std::unique_ptr<AutoFreeze> m_autoFreeze;
+    std::unique_ptr<RecoveryKeeper> m_recovery;
     StaleCopySweep m_sweep;
     VaultLock m_lock;               // held from the first login to the end of the run
     bool m_editorWasActive = false; // at the last freeze

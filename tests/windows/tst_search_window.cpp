@@ -59,8 +59,7 @@ private slots:
         QCOMPARE(s.window().lblSearchCount->text(), "Найдено строк: 2, в материалах: 1");
         s.window().chkYoAsYe->setChecked(true);
         QVERIFY(QTest::qWaitFor([&] { return !s.window().searching(); }, 5000));
-        QCOMPARE(s.rows(),
-                 (QStringList{"b.vnk: Под ЁЛКОЙ", "b.vnk: ёлка", "а.vnk: зелёная Елка"}));
+        QCOMPARE(s.rows(), (QStringList{"b.vnk: Под ЁЛКОЙ", "b.vnk: ёлка", "а.vnk: зелёная Елка"}));
         s.window().chkMatchCase->setChecked(true);
         QVERIFY(QTest::qWaitFor([&] { return !s.window().searching(); }, 5000));
         QCOMPARE(s.rows(), (QStringList{"b.vnk: ёлка"}));
