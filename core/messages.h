@@ -514,6 +514,16 @@ inline const QString kDocumentTextName = QStringLiteral("Текст матери
 // The kind of a folder in the file dialogs' list.
 inline const QString kFolder = QStringLiteral("Папка");
 
+// The file dialogs' filters and the export's choice of encoding.
+inline const QString kTextFiles = QStringLiteral("Текстовые файлы");
+inline const QString kAllFiles = QStringLiteral("Все файлы");
+inline const QString kEncodingLabel = QStringLiteral("Кодировка:");
+inline const QString kPdfFiles = QStringLiteral("Документы PDF");
+
+// Printing on a printer the user chooses, and into a PDF file.
+inline const QString kPrintDialogTitle = QStringLiteral("Печать");
+inline const QString kPrintToPdfTitle = QStringLiteral("Печать в PDF");
+
 // Printing a long text.
 inline const QString kPrintingProgress = QStringLiteral("Печать...");
 inline const QString kPrintingCancel = QStringLiteral("Отмена");

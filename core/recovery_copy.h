@@ -25,10 +25,10 @@ class VaultService;
 
 // A copy as it was written.
 struct RecoveredText {
-    QString name;       // the document's file name in the data directory
-    QDateTime written;  // when the copy was written
-    QString text;       // as the program keeps it (CR LF between lines)
-    FileStamp onDisk;   // the document file as the editor last read or saved it
+    QString name;      // the document's file name in the data directory
+    QDateTime written; // when the copy was written
+    QString text;      // as the program keeps it (CR LF between lines)
+    FileStamp onDisk;  // the document file as the editor last read or saved it
     TextEncoding kind = TextEncoding::CodePage; // the document's own form
 };
 

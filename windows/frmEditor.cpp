@@ -2,6 +2,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "frmEditor.h"
 
+#include "editor_export.h"
 #include "editor_font.h"
 #include "editor_text.h"
 #include "find_bar.h"
@@ -11,6 +12,7 @@
 #include "core/codepage.h"
 #include "core/cryptmod.h"
 #include "core/docname.h"
+#include "core/editor_settings.h"
 #include "core/fileio.h"
 #include "core/messagebox.h"
 #include "core/messages.h"
@@ -82,7 +84,7 @@ QString HelpText() {
 }
 
 QList<FileFilter> AllFiles() {
-    return {{QStringLiteral("All Files"), QStringLiteral("*.*")}};
+    return {{text::kAllFiles, QStringLiteral("*.*")}};
 }
 
 } // namespace
@@ -148,6 +150,10 @@ void frmEditor::BuildMenus() {
     file->addSeparator();
     item(file, "mnuItemPrint", QStringLiteral("Печать..."), QKeySequence(Qt::CTRL | Qt::Key_P),
          [this] { Print(); });
+    item(file, "mnuItemPrintChoose", QStringLiteral("Печать с выбором принтера..."), QKeySequence(),
+         [this] { PrintOnChosenPrinter(); });
+    item(file, "mnuItemPrintPdf", QStringLiteral("Печать в PDF..."), QKeySequence(),
+         [this] { PrintToPdf(); });
     item(file, "mnuItemExport", QStringLiteral("Экспорт материала..."),
          QKeySequence(Qt::CTRL | Qt::Key_E), [this] { Export(); });
     item(file, "mnuItemImport", QStringLiteral("Импорт файла..."),
@@ -178,6 +184,14 @@ void frmEditor::BuildMenus() {
                               [this, i] { mnuItemFont_Click(i); });
         mnuItemFont[i]->setCheckable(true);
     }
+    settings->addSeparator();
+    mnuItemHistory = item(settings, "mnuItemHistory", QStringLiteral("Запоминать папку экспорта"),
+                          QKeySequence(), [this](bool on) { AllowHistory(on); });
+    mnuItemHistory->setCheckable(true);
+    // The file is the setting: what it holds now is what is checked.
+    connect(settings, &QMenu::aboutToShow, this, [this] {
+        mnuItemHistory->setChecked(ReadHistoryAllowed(m_session.vault().settingsFile()));
+    });
 
     QMenu *help = menuBar()->addMenu(QStringLiteral("С&правка"));
     help->setObjectName(QStringLiteral("mnuHelp"));
@@ -371,20 +385,47 @@ void frmEditor::Print() {
 }
 
 void frmEditor::Export() {
-    const QString path =
-        SaveDialog(this, AllFiles(), text::kFileDialogTitle, QStringLiteral("*.*"));
+    QString text = Text();
+    ExportText(
+        this,
+        {QFileInfo(m_session.state().DocPath).fileName(), m_kind, m_session.vault().settingsFile()},
+        text);
+    WipeString(text);
+}
+
+void frmEditor::PrintOnChosenPrinter() {
+    const std::unique_ptr<PrintBackend> printer = ChoosePrinter(this);
+    if (!printer)
+        return;
+    SetHourglass(this, true);
+    PrintTextOn(*printer, Text());
+    SetHourglass(this, false);
+}
+
+void frmEditor::PrintToPdf() {
+    SaveRequest request;
+    request.filters = {{text::kPdfFiles, QStringLiteral("*.pdf")}};
+    request.title = text::kPrintToPdfTitle;
+    request.defaultExtension = QStringLiteral("pdf");
+    QString base = QFileInfo(m_session.state().DocPath).completeBaseName();
+    request.suggestedName = base + QStringLiteral(".pdf");
+    request.folder = ExportFolder(m_session.vault().settingsFile());
+    const QString path = SaveDialog(this, request).path;
     if (path.isEmpty())
         return;
-    // A device or a pipe is written into, not replaced: no question there.
     if (QFileInfo(path).isFile() &&
         MsgBox(text::ExportReplaceQuestion(QFileInfo(path).fileName()), Buttons::YesNoDefaultNo,
-               Icon::Question, text::kFileDialogTitle) != Answer::Yes)
+               Icon::Question, text::kPrintToPdfTitle) != Answer::Yes)
         return;
-    const QString text = Text();
-    if (!ConfirmRepresentable(text))
-        return;
-    if (!WriteFileAtomically(path, m_session.vault().exportBytes(text), WriteKind::Export).ok)
-        MsgBox(text::kWriteFailed, Buttons::Ok, Icon::Exclamation, text::kWriteFileTitle);
+    SetHourglass(this, true);
+    PrintTextOn(*PdfPrinter(path), Text());
+    SetHourglass(this, false);
+}
+
+void frmEditor::AllowHistory(bool allowed) {
+    const IoResult written = WriteHistoryAllowed(m_session.vault().settingsFile(), allowed);
+    if (!written.ok)
+        MsgBox(text::kIdleWriteFailed + CRLF2 + written.error, Buttons::Ok, Icon::Exclamation);
 }
 
 void frmEditor::Import() {

@@ -64,6 +64,10 @@ public:
     // The menu actions.
     bool Save(); // false when nothing was saved
     void Print();
+    // "Печать с выбором принтера..." and "Печать в PDF...": the same pages
+    // on a printer chosen in the print dialog, or into a PDF file.
+    void PrintOnChosenPrinter();
+    void PrintToPdf();
     void Export();
     void Import();
     void InsertDateTime();
@@ -74,6 +78,7 @@ public:
     FindBar *findBar = nullptr;
     QPushButton *cmdHide = nullptr;
     std::array<QAction *, 3> mnuItemFont{};
+    QAction *mnuItemHistory = nullptr;
 
 signals:
     void freezeRequested();
@@ -109,6 +114,7 @@ private:
     // Closing asked to save while frozen: there is no password to save with.
     bool SaveRefusedWhileFrozen();
     void CheckFontItem(int points);
+    void AllowHistory(bool allowed);
 
     FileStamp m_onDisk;
     TextEncoding m_kind = TextEncoding::CodePage;

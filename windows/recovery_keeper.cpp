@@ -34,8 +34,8 @@ void RecoveryKeeper::writeNow() {
     m_quiet.stop();
     m_longest.stop();
     const State &state = m_session.state();
-    if (m_keepingLeftCopy || !state.DocOpen || state.Password.isEmpty() ||
-        !m_session.hasEditor() || !m_session.editor().Change)
+    if (m_keepingLeftCopy || !state.DocOpen || state.Password.isEmpty() || !m_session.hasEditor() ||
+        !m_session.editor().Change)
         return;
     frmEditor &editor = m_session.editor();
     RecoveredText copy;

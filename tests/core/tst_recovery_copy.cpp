@@ -21,7 +21,8 @@ using namespace vornak::test;
 namespace {
 
 const QString kPassword = QStringLiteral("Ключ 2026");
-const QString kText = QStringLiteral("Несохранённый текст\r\nс ₽ и ✓ в конце");
+const QString kText =
+    QStringLiteral("Несохранённый текст\r\nс ₽ и ✓ в конце");
 
 int Mode(const QString &path) {
     struct stat status {};

@@ -67,6 +67,9 @@ private slots:
         const QList<std::tuple<const char *, QString, QString>> items{
             {"mnuItemSave", "Сохранить", "Ctrl+S"},
             {"mnuItemPrint", "Печать...", "Ctrl+P"},
+            {"mnuItemPrintChoose", "Печать с выбором принтера...", ""},
+            {"mnuItemPrintPdf", "Печать в PDF...", ""},
+            {"mnuItemHistory", "Запоминать папку экспорта", ""},
             {"mnuItemExport", "Экспорт материала...", "Ctrl+E"},
             {"mnuItemImport", "Импорт файла...", "Ctrl+I"},
             {"mnuItemClose", "Закрыть", ""},
@@ -407,6 +410,51 @@ private slots:
             QVERIFY(s.printer.printed.isEmpty());
     }
 
+    // The same pages on a printer chosen in the print dialog, or into a PDF
+    // file named in a file dialog; cancelled, nothing is printed.
+    void printOnAChosenPrinterOrIntoAPdf() {
+        OpenDocument s(QStringLiteral("печать\r\nтекста"));
+        static QStringList chosenPrinted;
+        chosenPrinted.clear();
+        struct Chosen final : PrintBackend {
+            QString body;
+            bool printBody(const QString &text, QString &) override {
+                body = text;
+                return true;
+            }
+            bool endDocument(QString &) override {
+                chosenPrinted << body;
+                return true;
+            }
+            void abortDocument() override {}
+        };
+        bool offered = false;
+        SetPrinterChooser([&](QWidget *owner) -> std::unique_ptr<PrintBackend> {
+            offered = owner == &s.editor();
+            return offered ? std::make_unique<Chosen>() : nullptr;
+        });
+        Trigger(&s.editor(), "mnuItemPrintChoose");
+        QVERIFY(offered);
+        QCOMPARE(chosenPrinted, QStringList{"печать\r\nтекста\r\n\r\n"});
+        QVERIFY(s.printer.printed.isEmpty()); // not the default printer
+        SetPrinterChooser([](QWidget *) { return std::unique_ptr<PrintBackend>(); });
+        Trigger(&s.editor(), "mnuItemPrintChoose");
+        QCOMPARE(chosenPrinted.size(), 1);
+        SetPrinterChooser(nullptr);
+
+        const QString pdf = s.dir.file("a.pdf");
+        s.files.choose(pdf);
+        Trigger(&s.editor(), "mnuItemPrintPdf");
+        QCOMPARE(s.files.requests.last().title, "Печать в PDF");
+        QCOMPARE(s.files.requests.last().more.suggestedName, "a.pdf");
+        QCOMPARE(s.files.requests.last().filters[0].pattern, "*.pdf");
+        QVERIFY(ReadBytes(pdf).startsWith("%PDF-"));
+        QVERIFY(s.dialogs.take().isEmpty());
+        s.files.choose(QString());
+        Trigger(&s.editor(), "mnuItemPrintPdf");
+        QVERIFY(s.printer.printed.isEmpty());
+    }
+
     void exportWritesThePlainText() {
         const QString text = QStringLiteral("Экспорт ё\r\nюникс\nконец");
         OpenDocument s(text);
@@ -432,9 +480,15 @@ private slots:
         QCOMPARE(request.owner, &s.editor());
         QCOMPARE(request.title, "Экспорт файла");
         QCOMPARE(request.defaultExtension, "*.*");
-        QCOMPARE(request.filters.size(), 1);
-        QCOMPARE(request.filters[0].label, "All Files");
-        QCOMPARE(request.filters[0].pattern, "*.*");
+        QCOMPARE(request.filters.size(), 2);
+        QCOMPARE(request.filters[0].label, "Текстовые файлы");
+        QCOMPARE(request.filters[0].pattern, "*.txt");
+        QCOMPARE(request.filters[1].label, "Все файлы");
+        QCOMPARE(request.filters[1].pattern, "*.*");
+        QCOMPARE(request.more.suggestedName, "a.txt");
+        QCOMPARE(request.more.choiceLabel, "Кодировка:");
+        // A document of the old kind: its own code page first.
+        QCOMPARE(request.more.choices, (QStringList{"Windows-1251", "UTF-8"}));
         QVERIFY(!s.editor().Change);
 
         s.files.choose(QString()); // cancel
@@ -446,6 +500,34 @@ private slots:
                  "Ошибка при записи файла. Возможно, имя неверное или текст слишком большой.");
         QCOMPARE(box.icon, Icon::Exclamation);
         QCOMPARE(box.title, "Запись файла");
+    }
+
+    // UTF-8 when chosen, every character kept; the next dialog opens in the
+    // folder of the last export, kept in vornak.ini once history is allowed.
+    void exportEncodingAndFolder() {
+        const QString text = QStringLiteral("Цена 100 ₽\r\nёлка");
+        OpenDocument s;
+        s.editor().SetText(text);
+        QDir().mkdir("out");
+        s.files.choose(s.dir.file("out/a.txt"), 1); // UTF-8
+        Trigger(&s.editor(), "mnuItemExport");
+        QCOMPARE(ReadBytes(s.dir.file("out/a.txt")), text.toUtf8());
+        QVERIFY(s.files.requests.first().more.folder != QDir::currentPath());
+        s.files.choose(QString());
+        Trigger(&s.editor(), "mnuItemExport");
+        QCOMPARE(s.files.requests.last().more.folder, s.dir.file("out"));
+        QVERIFY(!ReadBytes("vornak.ini").contains("exportdir"));
+
+        Trigger(&s.editor(), "mnuItemHistory");
+        QVERIFY(s.editor().mnuItemHistory->isChecked());
+        s.files.choose(s.dir.file("b.txt"), 0); // Windows-1251: "₽" is asked about
+        s.dialogs.answer(Answer::Yes);
+        Trigger(&s.editor(), "mnuItemExport");
+        s.dialogs.take();
+        QCOMPARE(ReadBytes(s.dir.file("b.txt")), ToCodePage(text));
+        QVERIFY(ReadBytes("vornak.ini").contains(("exportdir=" + s.dir.path()).toUtf8()));
+        Trigger(&s.editor(), "mnuItemHistory"); // off again: the folder is forgotten
+        QVERIFY(!ReadBytes("vornak.ini").contains(("exportdir=" + s.dir.path()).toUtf8()));
     }
 
     void exportAsksAboutCharactersOutsideTheCodePage() {

@@ -109,8 +109,7 @@ private slots:
         r.logIn();
         r.openAndType("стало");
         QVERIFY(!r.copy());
-        QVERIFY(QTest::qWaitFor([&] { return bool(r.copy()); },
-                                RecoveryKeeper::kQuietMs + 2000));
+        QVERIFY(QTest::qWaitFor([&] { return bool(r.copy()); }, RecoveryKeeper::kQuietMs + 2000));
         QCOMPARE(r.copied(), "было\r\nстало");
         const QString time = r.copy()->written.toString("HH:mm");
 
