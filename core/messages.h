@@ -232,6 +232,13 @@ inline QString FoundLineTip(const QString &name, qsizetype line) {
     return QStringLiteral("%1, строка %2").arg(name).arg(line);
 }
 
+// A dialog that a freeze closed, said at the next login.
+inline QString CancelledByFreeze(const QString &title) {
+    return QStringLiteral("Режим заморозки закрыл окно «%1»: то, что в нем делалось, отменено. "
+                          "Повторите это, если нужно.")
+        .arg(title);
+}
+
 // The unsaved text a recovery copy kept, offered at the next login.
 inline QString RecoveryQuestion(const QString &name, const QString &time) {
     return QStringLiteral("Найден несохраненный текст материала «%1» от %2: программа была "

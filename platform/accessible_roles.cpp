@@ -43,6 +43,10 @@ void Present(QWidget *widget, QAccessible::Role role) {
     }();
     Q_UNUSED(installed)
     widget->setProperty(kRoleProperty, int(role));
+    // An interface made before, in Qt's role, is made again in this one.
+    if (QAccessibleInterface *made = QAccessible::queryAccessibleInterface(widget);
+        made && made->role() != role)
+        QAccessible::deleteAccessibleInterface(QAccessible::uniqueId(made));
 }
 
 } // namespace

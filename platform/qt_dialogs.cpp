@@ -104,10 +104,10 @@ Answer QtDialogService::messageBox(const QString &text, Buttons buttons, Icon ic
                                    const QString &title) {
     QMessageBox box(QApplication::activeWindow());
     box.setWindowTitle(title);
-    NameForScreenReader(box, title);
     box.setText(QString(text).replace(QLatin1String("\r\n"), QLatin1String("\n")));
     box.setTextFormat(Qt::PlainText);
     KeepLinesWhole(box, box.text());
+    NameForScreenReader(box, title);
     box.setIcon(ToQtIcon(icon));
     const std::vector<Answer> answers = AnswersOf(buttons);
     std::vector<std::pair<QAbstractButton *, Answer>> made;
@@ -139,8 +139,8 @@ QString QtDialogService::inputBox(const QString &prompt, const QString &title,
                                   const QString &defaultText) {
     QInputDialog dialog(QApplication::activeWindow());
     dialog.setWindowTitle(title);
-    NameForScreenReader(dialog, title);
     dialog.setLabelText(QString(prompt).replace(QLatin1String("\r\n"), QLatin1String("\n")));
+    NameForScreenReader(dialog, title);
     dialog.setTextValue(defaultText);
     dialog.setOkButtonText(QStringLiteral("ОК"));
     dialog.setCancelButtonText(QStringLiteral("Отмена"));
@@ -152,8 +152,8 @@ QString QtDialogService::inputBox(const QString &prompt, const QString &title,
 QString QtDialogService::passwordBox(const QString &prompt, const QString &title) {
     QInputDialog dialog(QApplication::activeWindow());
     dialog.setWindowTitle(title);
-    NameForScreenReader(dialog, title);
     dialog.setLabelText(QString(prompt).replace(QLatin1String("\r\n"), QLatin1String("\n")));
+    NameForScreenReader(dialog, title);
     dialog.setTextEchoMode(QLineEdit::Password);
     dialog.setOkButtonText(QStringLiteral("ОК"));
     dialog.setCancelButtonText(QStringLiteral("Отмена"));
@@ -173,8 +173,8 @@ void QtDialogService::progressBox(const QString &text, const QString &title, int
         m_progress->setAutoReset(false);
     }
     m_progress->setWindowTitle(title);
-    NameForScreenReader(*m_progress, title);
     m_progress->setLabelText(text);
+    NameForScreenReader(*m_progress, title);
     m_progress->setMaximum(std::max(total, 1));
     m_progress->setValue(std::min(done, std::max(total, 1)));
     // The work runs on between the calls: the box is drawn, text and all,

@@ -57,7 +57,8 @@ void ExportText(QWidget *owner, const ExportRequest &request, const QString &tex
     dialog.folder = ExportFolder(request.settingsFile);
     dialog.choiceLabel = text::kEncodingLabel;
     const bool sealedFirst = request.kind == TextEncoding::Utf8;
-    dialog.choices = sealedFirst ? QStringList{kUtf8, kWindows1251} : QStringList{kWindows1251, kUtf8};
+    dialog.choices =
+        sealedFirst ? QStringList{kUtf8, kWindows1251} : QStringList{kWindows1251, kUtf8};
     const SaveChoice chosen = SaveDialog(owner, dialog);
     if (chosen.path.isEmpty())
         return;

@@ -246,6 +246,14 @@ bool Session::login(const QString &typed) {
         backdrop.hide();
     if (firstLogin)
         offerRecovery();
+    if (!m_cancelledByFreeze.isEmpty()) {
+        const QString title = std::exchange(m_cancelledByFreeze, QString());
+        MsgBox(text::CancelledByFreeze(title == text::kAppTitle ? text::kProductName : title),
+               Buttons::Ok, Icon::Information, text::kListTitle);
+        front->activateWindow();
+        if (front == m_editor.get())
+            editor().Text1->setFocus();
+    }
     return true;
 }
 
@@ -278,8 +286,14 @@ void Session::freeze() {
     // is there to encipher it.
     forgetSearch();
     m_recovery->writeNow();
-    // The keyboard goes back where it was at the next login.
+    // The keyboard goes back where it was at the next login. A dialog open
+    // now is cancelled by the hiding below: the login says so.
     m_editorWasActive = hasEditor() && editor().isActiveWindow();
+    if (QWidget *dialog = QApplication::activeModalWidget(); dialog && dialog != m_main.get()) {
+        m_cancelledByFreeze = dialog->windowTitle();
+        QWidget *owner = dialog->parentWidget() ? dialog->parentWidget()->window() : nullptr;
+        m_editorWasActive = m_editorWasActive || (hasEditor() && owner == m_editor.get());
+    }
     m_state.Frozen = true;
     // Overwritten, not only let go: freed memory keeps what it held. The
     // password box shares the same characters and forgets them with it.

@@ -115,6 +115,7 @@ private:
     StaleCopySweep m_sweep;
     VaultLock m_lock;               // held from the first login to the end of the run
     bool m_editorWasActive = false; // at the last freeze
+    QString m_cancelledByFreeze;    // the title of a dialog the last freeze closed
     bool m_ending = false;
 
     std::unique_ptr<frmMain> m_main;

@@ -180,6 +180,18 @@ private slots:
         QVERIFY(s.editor().centralWidget()->rect().contains(s.editor().cmdHide->geometry()));
     }
 
+    // The backdrop and the setup window are windows to a screen reader, and
+    // "Режим Заморозки" an alert.
+    void windowsAndAlertsAreSaidSo() {
+        DocumentSession s;
+        for (QWidget *window : QList<QWidget *>{&s.session->main(), &s.session->welcome()})
+            QCOMPARE(QAccessible::queryAccessibleInterface(window)->role(), QAccessible::Window);
+        QCOMPARE(AccessibleName(&s.session->main()), "V O R N A K");
+        auto *hiber = s.session->main().findChild<QLabel *>("lblHiber");
+        QCOMPARE(QAccessible::queryAccessibleInterface(hiber)->role(), QAccessible::AlertMessage);
+        QCOMPARE(AccessibleName(hiber), "Режим Заморозки");
+    }
+
     void everyControlHasAName() {
         DocumentSession s;
         s.store("a.vnk", QStringLiteral("текст"));

@@ -266,6 +266,28 @@ private slots:
         QCOMPARE(list.File1->fileName(), "б.vnk");
     }
 
+    // A freeze with the editor's export dialog open closes it; the next
+    // login says what was cancelled and gives the keyboard to the editor.
+    void aDialogClosedByAFreezeIsSaid() {
+        ProgramRun s;
+        StartAtLogin(s);
+        WriteBytes(s.dir.dataPath() + "а.vnk",
+                   EncipherToStoredForm(ToCodePage("текст"), ToCodePage(kPassword)));
+        LogIn(s, kPassword);
+        QTest::keyClick(s.session.start().File1, Qt::Key_Return);
+        QVERIFY(s.state.DocOpen);
+        WhenModalShown([&](QWidget *) { s.session.main().HideNow(); });
+        s.session.editor().Export();
+        QVERIFY(s.state.Frozen);
+        QCOMPARE(VisibleWindows(), QStringList{"frmMain"});
+        LogIn(s, kPassword);
+        QCOMPARE(s.boxes.takeTexts(),
+                 QStringList{"Режим заморозки закрыл окно «Экспорт файла»: то, что в нем "
+                             "делалось, отменено. Повторите это, если нужно."});
+        QVERIFY(QTest::qWaitForWindowActive(&s.session.editor()));
+        QCOMPARE(QApplication::focusWidget(), s.session.editor().Text1);
+    }
+
     // Freeze mode forgets the password: no undo step of the box may bring it back.
     void freezeLeavesNoPasswordInTheBoxHistory() {
         ProgramRun s;
