@@ -115,7 +115,11 @@ SaveChoice RunDialog(QWidget *owner, const SaveRequest &request, QFileDialog::Ac
     // The dialog's own grid takes a row of ours under its file type.
     if (auto *grid = qobject_cast<QGridLayout *>(dialog.layout());
         grid && !request.choiceLabel.isEmpty()) {
-        auto *label = new QLabel(request.choiceLabel, &dialog);
+        // An access key (Alt and its first letter) reaches the choice.
+        QString caption = request.choiceLabel;
+        if (!caption.contains(QLatin1Char('&')))
+            caption.prepend(QLatin1Char('&'));
+        auto *label = new QLabel(caption, &dialog);
         choices = new QComboBox(&dialog);
         choices->setObjectName(QStringLiteral("cboChoice"));
         choices->addItems(request.choices);
@@ -123,6 +127,15 @@ SaveChoice RunDialog(QWidget *owner, const SaveRequest &request, QFileDialog::Ac
         const int row = grid->rowCount();
         grid->addWidget(label, row, 0);
         grid->addWidget(choices, row, 1);
+        // Tab goes down the rows: the name, the types, the choice, then Save.
+        auto *name = dialog.findChild<QWidget *>(QStringLiteral("fileNameEdit"));
+        auto *types = dialog.findChild<QWidget *>(QStringLiteral("fileTypeCombo"));
+        auto *buttons = dialog.findChild<QWidget *>(QStringLiteral("buttonBox"));
+        if (name && types && buttons) {
+            QWidget::setTabOrder(name, types);
+            QWidget::setTabOrder(types, choices);
+            QWidget::setTabOrder(choices, buttons);
+        }
     }
     dialog.setOption(QFileDialog::DontConfirmOverwrite, true);
     dialog.setOption(QFileDialog::DontUseNativeDialog, true);

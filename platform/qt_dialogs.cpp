@@ -7,7 +7,9 @@
 #include "core/messages.h"
 
 #include <QApplication>
+#include <QClipboard>
 #include <QInputDialog>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -98,6 +100,26 @@ void NameForScreenReader(QWidget &box, const QString &title) {
     FitTitle(&box, title);
 }
 
+// Ctrl+C copies a box's text, as a user copies an error message to pass it
+// on; the keys the help lists, for one.
+class CopyTextOnCtrlC final : public QObject {
+public:
+    CopyTextOnCtrlC(QMessageBox &box) : QObject(&box), m_box(box) { box.installEventFilter(this); }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override {
+        if (event->type() == QEvent::KeyPress &&
+            static_cast<QKeyEvent *>(event)->matches(QKeySequence::Copy)) {
+            QGuiApplication::clipboard()->setText(m_box.text());
+            return true;
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    QMessageBox &m_box;
+};
+
 } // namespace
 
 Answer QtDialogService::messageBox(const QString &text, Buttons buttons, Icon icon,
@@ -108,6 +130,7 @@ Answer QtDialogService::messageBox(const QString &text, Buttons buttons, Icon ic
     box.setTextFormat(Qt::PlainText);
     KeepLinesWhole(box, box.text());
     NameForScreenReader(box, title);
+    new CopyTextOnCtrlC(box);
     box.setIcon(ToQtIcon(icon));
     const std::vector<Answer> answers = AnswersOf(buttons);
     std::vector<std::pair<QAbstractButton *, Answer>> made;

@@ -15,6 +15,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QShortcut>
 #include <QTextBlock>
 #include <QTextDocument>
@@ -102,6 +103,11 @@ FindBar::FindBar(EditorTextBox *editor) : QFrame(editor), m_editor(editor) {
         std::max(label->sizeHint().width(), replaceRow->lblReplace->sizeHint().width());
     label->setMinimumWidth(labels);
     replaceRow->lblReplace->setMinimumWidth(labels);
+    // Tab goes from the text to find to the new text, then to its buttons.
+    setTabOrder(txtFind, replaceRow->txtReplace);
+    setTabOrder(replaceRow->txtReplace, replaceRow->cmdReplace);
+    setTabOrder(replaceRow->cmdReplace, replaceRow->cmdReplaceAll);
+    setTabOrder(replaceRow->cmdReplaceAll, cmdFindNext);
 
     connect(cmdFindNext, &QToolButton::clicked, this, &FindBar::findNext);
     connect(cmdFindPrevious, &QToolButton::clicked, this, &FindBar::findPrevious);

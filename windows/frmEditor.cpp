@@ -57,8 +57,11 @@ constexpr std::array<int, 3> kFontSizes = {8, 10, 12};
 constexpr int kFrameWidthTwips = 120;
 constexpr int kFrameHeightTwips = 725;
 
-// Room kept above the window for a title bar the desktop adds.
+// Room kept above the window for a title bar the desktop adds, and below it
+// for the frame's lower edge: a window manager that keeps the frame where the
+// window was asked to stand moves the window itself down by its title bar.
 constexpr int kTitleAllowance = 32;
+constexpr int kLowerFrameAllowance = 8;
 
 int PixelsToTwips(int pixels) {
     return pixels * 15;
@@ -215,8 +218,8 @@ void frmEditor::Form_Load() {
         inner.translate(screen->geometry().topLeft());
         // On a small or scaled screen the window is moved up, and made
         // smaller if need be, so that its lower edge stays on the screen.
-        const QRect free =
-            screen->availableGeometry().adjusted(0, menuHeight + kTitleAllowance, 0, 0);
+        const QRect free = screen->availableGeometry().adjusted(
+            0, menuHeight + kTitleAllowance, 0, -(kTitleAllowance + kLowerFrameAllowance));
         inner.setSize(inner.size().boundedTo(free.size()));
         if (inner.bottom() > free.bottom())
             inner.moveBottom(free.bottom());

@@ -266,7 +266,7 @@ void Session::offerRecovery() {
                              ? when.toString(QStringLiteral("HH:mm"))
                              : when.toString(QStringLiteral("dd.MM.yyyy HH:mm"));
     const Answer answer = MsgBox(text::RecoveryQuestion(left->name, time), Buttons::YesNoCancel,
-                                 Icon::Question, text::kListTitle);
+                                 Icon::Question, text::kUnsavedTitle);
     if (answer == Answer::Yes) {
         m_state.DocPath = m_vault->pathOf(left->name);
         editor().LoadRecovered(left->name, left->text, left->onDisk, left->kind);

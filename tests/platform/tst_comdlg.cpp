@@ -91,6 +91,14 @@ void TypeNameAndAccept(const QString &directory, const QString &name, Seen &seen
     });
 }
 
+// The next widget Tab moves to.
+QWidget *NextTabStop(QWidget *widget) {
+    QWidget *next = widget->nextInFocusChain();
+    while (next != widget && !(next->focusPolicy() & Qt::TabFocus))
+        next = next->nextInFocusChain();
+    return next;
+}
+
 } // namespace
 
 class ComDlgTest : public QObject {
@@ -218,14 +226,17 @@ private slots:
             for (QLabel *l : dialog->findChildren<QLabel *>())
                 if (l->buddy() == choice)
                     label = l->text();
+            // Tab goes from the name past the types to the choice.
+            auto *name = dialog->findChild<QLineEdit *>("fileNameEdit");
+            QCOMPARE(NextTabStop(NextTabStop(name)), choice);
             choice->setCurrentIndex(1);
-            QTest::keyClick(dialog->findChild<QLineEdit *>("fileNameEdit"), Qt::Key_Return);
+            QTest::keyClick(name, Qt::Key_Return);
         });
         const SaveChoice chosen = SaveDialog(nullptr, request);
         QCOMPARE(shownName, "заметки.txt");
         QCOMPARE(shownFolder, dir.file("out"));
         QCOMPARE(filters, (QStringList{"Текстовые файлы (*.txt)", "Все файлы (*)"}));
-        QCOMPARE(label, "Кодировка:");
+        QCOMPARE(label, "&Кодировка:");
         QCOMPARE(shownChoices, request.choices);
         QCOMPARE(chosen.path, dir.file("out/заметки.txt"));
         QCOMPARE(chosen.choice, 1);

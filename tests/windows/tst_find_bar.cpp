@@ -38,6 +38,7 @@ struct Finder {
         auto *layout = new QVBoxLayout(&window);
         box = new EditorTextBox(&window);
         box->setPieceLength(pieceLength);
+        box->setTabChangesFocus(true); // as the editor's
         layout->addWidget(box);
         box->setStoredText(text);
         bar = new FindBar(box);
@@ -250,7 +251,9 @@ private slots:
         QCOMPARE(QApplication::focusWidget(), f.bar->txtFind);
         TypeText(f.bar->txtFind, "мир");
         QCOMPARE(f.at(), 8);
-        f.bar->replaceRow->txtReplace->setText("свет");
+        f.key(Qt::Key_Tab); // from the text to find to the new text
+        QCOMPARE(QApplication::focusWidget(), f.bar->replaceRow->txtReplace);
+        TypeText(f.bar->replaceRow->txtReplace, "свет");
         QTest::mouseClick(f.bar->replaceRow->cmdReplace, Qt::LeftButton);
         QCOMPARE(f.box->storedText(), "Привет, свет!\r\nМИР тесен.\r\nЁлка и елка.\r\n");
         QCOMPARE(f.selected(), "МИР");

@@ -117,7 +117,7 @@ private slots:
         const ShownBox question = r.loginAnswered(Answer::Yes);
         QCOMPARE(question.text, QuestionFor(time));
         QCOMPARE(question.buttons, Buttons::YesNoCancel);
-        QCOMPARE(question.title, "Vornak");
+        QCOMPARE(question.title, "Служба безопасности");
         QVERIFY(r.session->state().DocOpen);
         QVERIFY(r.editor().isVisible());
         QCOMPARE(r.editor().windowTitle(), "Vornak: a.vnk");
