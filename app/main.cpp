@@ -2,8 +2,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "first_window_exit.h"
 
-#include "core/secret.h"
-#include "core/stale_files.h"
+#include "core/system/secret.h"
+#include "core/vault/stale_copies.h"
 #include "core/version.h"
 #include "platform/clipboard.h"
 #include "platform/qt_dialogs.h"

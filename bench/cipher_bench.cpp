@@ -12,10 +12,10 @@
 // turned into a failing exit status. Memory is the peak resident size each
 // operation adds.
 
-#include "core/codepage.h"
-#include "core/cryptmod.h"
-#include "core/docstream.h"
-#include "core/fileio.h"
+#include "core/digit/file_stream.h"
+#include "core/digit/reference_cipher.h"
+#include "core/files/file_io.h"
+#include "core/text/codepage.h"
 
 #include <QElapsedTimer>
 #include <QFile>

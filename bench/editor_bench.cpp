@@ -11,11 +11,11 @@
 // the X server of DISPLAY otherwise: QT_QPA_PLATFORM=xcb under Xvfb). It
 // prints medians with min and max and says of each target whether it is met;
 // a miss is reported, never turned into a failing exit status.
-#include "core/codepage.h"
-#include "core/cryptmod.h"
-#include "core/messagebox.h"
-#include "core/state.h"
-#include "core/vault.h"
+#include "core/digit/reference_cipher.h"
+#include "core/report/message_box.h"
+#include "core/text/codepage.h"
+#include "core/vault/state.h"
+#include "core/vault/vault_service.h"
 #include "platform/file_list.h"
 #include "windows/frmEditor.h"
 #include "windows/frmMain.h"
@@ -173,7 +173,7 @@ void EditorFigures(const QString &password, NoBoxes &boxes) {
             std::printf("could not write %s: no editor figures\n", qPrintable(path));
             return;
         }
-        start.SetListDirectory(dir.path());
+        start.ShowDocuments();
         std::printf("\nA document in %s: %lld bytes of text, %lld bytes stored\n", shape,
                     static_cast<long long>(plain.size()),
                     static_cast<long long>(QFile(path).size()));
@@ -272,8 +272,7 @@ Vault MakeVault(int count, const QString &password) {
     if (!QDir().mkpath(data))
         return vault;
     State state;
-    if (CreateVault(state, data, password, vault.root->filePath(kSettingsFile)).outcome !=
-        CreateVaultOutcome::Ok)
+    if (!VaultService(state, vault.root->filePath(kSettingsFile)).create(data, password).ok())
         return vault;
     for (int i = 0; i < count; ++i) {
         const QByteArray name =

@@ -7,7 +7,7 @@
 // Prints medians; exits with 1 when a target is missed.
 //
 //   find_bench          (offscreen; under tests/desktop/with-xvfb.sh on X)
-#include "core/text_search.h"
+#include "core/text/search.h"
 #include "platform/toolkit.h"
 #include "windows/editor_text_box.h"
 #include "windows/find_bar.h"

@@ -10,14 +10,14 @@
 //
 //   build/bench/sealed_bench [RUNS]    (default 7)
 
-#include "core/codepage.h"
-#include "core/cryptmod.h"
-#include "core/messagebox.h"
+#include "core/files/storage.h"
+#include "core/report/message_box.h"
 #include "core/sealed/key_file.h"
 #include "core/sealed/sealed_document.h"
 #include "core/sealed/sealed_vault.h"
-#include "core/state.h"
-#include "core/vault.h"
+#include "core/text/codepage.h"
+#include "core/vault/state.h"
+#include "core/vault/vault_service.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -146,39 +146,37 @@ void UnlockFigures(int runs) {
     std::printf("  key file: %lld bytes\n\n", static_cast<long long>(made.fileBytes.size()));
 }
 
+// An unlocked vault of `kind` in `path`, with its own settings file.
+struct BenchVault {
+    State state;
+    VaultService vault;
+    BenchVault(const QString &path, const QString &settings, VaultKind kind)
+        : vault(state, settings) {
+        QDir().mkpath(path);
+        if (!vault.create(path, kPassword, kind).ok() || !vault.unlock(kPassword).ok())
+            Fail("cannot make a vault");
+    }
+};
+
 // The login of each kind of vault, the two alternating: general.ps deciphered
 // and compared as the login does, against the key file opened.
 void LoginFigures(int runs, const QString &dir) {
-    const QString digitPath = dir + QStringLiteral("/digit-vault/");
-    const QString sealedPath = dir + QStringLiteral("/sealed-vault/");
-    QDir().mkpath(digitPath);
-    QDir().mkpath(sealedPath);
-    State state;
-    const QString settings = dir + QStringLiteral("/vornak.ini");
-    if (CreateVault(state, digitPath, kPassword, settings).outcome != CreateVaultOutcome::Ok)
-        Fail("cannot create a vault of the old kind");
-    SealedVault made;
-    if (!made.create(sealedPath, kPassword).ok())
-        Fail("cannot create a sealed vault");
+    BenchVault digitVault(dir + QStringLiteral("/digit-vault/"), dir + QStringLiteral("/digit.ini"),
+                          VaultKind::Digit);
+    BenchVault sealedVault(dir + QStringLiteral("/sealed-vault/"),
+                           dir + QStringLiteral("/sealed.ini"), VaultKind::Sealed);
     std::vector<double> digit, sealed;
-    auto digitLogin = [&] {
-        digit.push_back(Seconds([&] {
-            if (CheckPassword(state, kPassword, settings) != PasswordCheck::Accepted)
-                Fail("the old kind's login refused its password");
-        }));
-    };
-    auto sealedLogin = [&] {
-        SealedVault vault;
-        sealed.push_back(Seconds([&] {
-            if (!vault.unlock(sealedPath, kPassword).ok())
-                Fail("the sealed vault refused its password");
+    auto login = [](VaultService &vault, std::vector<double> &times) {
+        times.push_back(Seconds([&] {
+            if (!vault.unlock(kPassword).ok())
+                Fail("a vault refused its password");
         }));
     };
     for (int round = 0; round < runs; ++round) {
         if (round % 2 == 0)
-            digitLogin(), sealedLogin();
+            login(digitVault.vault, digit), login(sealedVault.vault, sealed);
         else
-            sealedLogin(), digitLogin();
+            login(sealedVault.vault, sealed), login(digitVault.vault, digit);
     }
     std::printf("Login check of the vault (sides alternating, medians of %d):\n", runs);
     std::printf("  old kind (general.ps)  %9.3f ms\n", Median(digit) * 1e3);
@@ -192,20 +190,16 @@ void ConversionFigures(int runs, const QString &dir) {
     std::vector<double> seal, passwd;
     for (int round = 0; round < runs; ++round) {
         const QString path = dir + QStringLiteral("/convert-%1/").arg(round);
-        QDir().mkpath(path);
-        State state;
-        if (CreateVault(state, path, kPassword, dir + QStringLiteral("/convert.ini")).outcome !=
-            CreateVaultOutcome::Ok)
-            Fail("cannot create a vault to convert");
+        BenchVault converted(path, dir + QStringLiteral("/convert.ini"), VaultKind::Digit);
         for (int i = 0; i < documents; ++i)
-            if (!EncipherBytes(ToCodePage(text), kPassword, path + QStringLiteral("%1.vnk").arg(i)))
+            if (!converted.vault.save(QStringLiteral("%1.vnk").arg(i), text).ok())
                 Fail("cannot write a document to convert");
         seal.push_back(Seconds([&] {
-            if (!SealVault(path, kPassword).result.ok())
+            if (!converted.vault.seal().ok())
                 Fail("the seal failed");
         }));
         passwd.push_back(Seconds([&] {
-            if (!ChangeSealedPassword(path, kPassword, kPassword + QLatin1Char('2')).ok())
+            if (!converted.vault.changePassword(kPassword, kPassword + QLatin1Char('2')).ok())
                 Fail("the password change failed");
         }));
         QDir(path).removeRecursively();
@@ -217,69 +211,64 @@ void ConversionFigures(int runs, const QString &dir) {
 
 struct Sides {
     std::vector<double> sealedSave, digitSave, sealedOpen, digitOpen;
-    std::vector<double> sealedRead, digitRead; // through the vault, by the document's header
+    std::vector<double> sealedRead, digitRead; // in pieces, as vornak-cli show reads
 };
 
 void CompareFormats(const QString &label, qsizetype characters, int runs, const QString &dir) {
     const QString text = MakeText(characters);
-    const SecureBuffer key = SecureBuffer::Random(kVaultKeyBytes);
-    const QString sealedPath = dir + QStringLiteral("/sealed.vnk");
-    const QString digitPath = dir + QStringLiteral("/digits.vnk");
+    // The old kind's documents open as lines, as the editor shows them.
+    const QString digitText = SplitLines(ToCodePage(text));
+    BenchVault sealedVault(dir + QStringLiteral("/cmp-sealed/"), dir + QStringLiteral("/cmp-s.ini"),
+                           VaultKind::Sealed);
+    BenchVault digitVault(dir + QStringLiteral("/cmp-digit/"), dir + QStringLiteral("/cmp-d.ini"),
+                          VaultKind::Digit);
+    const QString name = QStringLiteral("text.vnk");
+    const QString sealedPath = sealedVault.vault.shownPath(name);
+    const QString digitPath = digitVault.vault.shownPath(name);
     Sides t;
     // Saving as the editor does: its text to stored bytes, atomically; opening
     // back into text. The side that goes first changes every round.
-    auto sealedSave = [&] {
-        t.sealedSave.push_back(Seconds([&] {
-            if (!SaveSealedDocument(sealedPath, text, key).ok())
-                Fail("sealed save failed");
+    auto save = [&](VaultService &vault, std::vector<double> &times) {
+        times.push_back(Seconds([&] {
+            if (!vault.save(name, text).ok())
+                Fail("a save failed");
         }));
     };
-    auto digitSave = [&] {
-        t.digitSave.push_back(Seconds([&] {
-            if (!EncipherBytes(ToCodePage(text), kPassword, digitPath))
-                Fail("digit save failed");
+    auto open = [&](VaultService &vault, std::vector<double> &times, const QString &expected) {
+        Result<OpenedDocument> opened;
+        times.push_back(Seconds([&] { opened = vault.open(name); }));
+        if (!opened.ok() || opened.value.text != expected)
+            Fail("an open gave another text");
+    };
+    // The vault's reading of either kind in pieces of UTF-8 (the old kind's
+    // file deciphered on several processors).
+    auto read = [&](VaultService &vault, std::vector<double> &times) {
+        QByteArray utf8;
+        times.push_back(Seconds([&] {
+            const Outcome read = vault.read(
+                name,
+                [&](QByteArrayView piece) {
+                    utf8.append(piece);
+                    return true;
+                },
+                TextEncoding::Utf8);
+            if (!read.ok())
+                Fail("a read failed");
         }));
-    };
-    auto sealedOpen = [&] {
-        OpenedSealedDocument opened;
-        t.sealedOpen.push_back(Seconds([&] { opened = OpenSealedDocument(sealedPath, key); }));
-        if (!opened.ok() || opened.text != text)
-            Fail("sealed open gave another text");
-    };
-    auto digitOpen = [&] {
-        QString opened;
-        t.digitOpen.push_back(Seconds([&] {
-            const DecipherResult result = DecipherText(digitPath, kPassword);
-            if (!result.ok)
-                Fail("digit open failed");
-            opened = FromCodePage(result.bytes);
-        }));
-        if (opened != text)
-            Fail("digit open gave another text");
-    };
-    // The vault's one reading path for both kinds (the old kind's file
-    // deciphered on several processors).
-    const QByteArray digitKey = ToCodePage(kPassword);
-    const SecureBuffer noKey;
-    auto sealedRead = [&] {
-        DocumentText read;
-        t.sealedRead.push_back(
-            Seconds([&] { read = ReadDocumentText(sealedPath, key, QByteArrayView()); }));
-        if (!read.ok() || read.text != text)
-            Fail("the vault read another sealed text");
-    };
-    auto digitRead = [&] {
-        DocumentText read;
-        t.digitRead.push_back(
-            Seconds([&] { read = ReadDocumentText(digitPath, noKey, digitKey); }));
-        if (!read.ok() || read.text != text)
-            Fail("the vault read another text of the old kind");
+        if (utf8 != text.toUtf8())
+            Fail("a read gave another text");
     };
     for (int round = 0; round < runs; ++round) {
         if (round % 2 == 0) {
-            sealedSave(), digitSave(), sealedOpen(), digitOpen(), sealedRead(), digitRead();
+            save(sealedVault.vault, t.sealedSave), save(digitVault.vault, t.digitSave);
+            open(sealedVault.vault, t.sealedOpen, text);
+            open(digitVault.vault, t.digitOpen, digitText);
+            read(sealedVault.vault, t.sealedRead), read(digitVault.vault, t.digitRead);
         } else {
-            digitSave(), sealedSave(), digitOpen(), sealedOpen(), digitRead(), sealedRead();
+            save(digitVault.vault, t.digitSave), save(sealedVault.vault, t.sealedSave);
+            open(digitVault.vault, t.digitOpen, digitText);
+            open(sealedVault.vault, t.sealedOpen, text);
+            read(digitVault.vault, t.digitRead), read(sealedVault.vault, t.sealedRead);
         }
     }
     const double ss = Median(t.sealedSave), ds = Median(t.digitSave);
@@ -293,8 +282,8 @@ void CompareFormats(const QString &label, qsizetype characters, int runs, const 
     std::printf("  %-6s %9.1f ms %9.1f ms %9.1fx\n", "save", ss * 1e3, ds * 1e3, ds / ss);
     std::printf("  %-6s %9.1f ms %9.1f ms %9.1fx\n", "open", so * 1e3, dopen * 1e3, dopen / so);
     const double sr = Median(t.sealedRead), dr = Median(t.digitRead);
-    std::printf("  %-6s %9.1f ms %9.1f ms %9.1fx   (the vault's reading of either kind)\n", "read",
-                sr * 1e3, dr * 1e3, dr / sr);
+    std::printf("  %-6s %9.1f ms %9.1f ms %9.1fx   (the vault's reading in pieces, UTF-8)\n",
+                "read", sr * 1e3, dr * 1e3, dr / sr);
     std::printf("  %-6s %9.2f MB %9.2f MB %9.1fx   (medians of %d, sides alternating)\n", "stored",
                 sealedSize / 1e6, digitSize / 1e6, double(digitSize) / double(sealedSize), runs);
 

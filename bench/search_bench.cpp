@@ -8,10 +8,9 @@
 // medians (min and max beside them); exits with 1 when a target is missed.
 //
 //   search_bench [ROUNDS]      (offscreen; under tests/desktop/with-xvfb.sh on X)
-#include "core/document_search.h"
-#include "core/sealed/sealed_vault.h"
-#include "core/vault.h"
-#include "core/vault_service.h"
+#include "core/vault/document_search.h"
+#include "core/vault/vault_files.h"
+#include "core/vault/vault_service.h"
 #include "windows/frmSearch.h"
 
 #include <QAbstractItemModel>
@@ -76,23 +75,14 @@ bool MakeVault(Vault &vault, const QString &root, bool sealedVault) {
     vault.settingsFile = root + (sealedVault ? "/sealed.ini" : "/old.ini");
     QDir().mkpath(vault.dataPath);
     vault.service = std::make_unique<VaultService>(vault.state, vault.settingsFile);
-    if (sealedVault) {
-        sealed::SealedVault made;
-        if (!made.create(vault.dataPath, kPassword).ok())
-            return false;
-        QFile ini(vault.settingsFile);
-        if (!ini.open(QIODevice::WriteOnly))
-            return false;
-        ini.write("[general]\r\npath=" + vault.dataPath.toUtf8() + "\r\n");
-    } else if (!vault.service->create(vault.dataPath, kPassword).ok()) {
+    if (!vault.service
+             ->create(vault.dataPath, kPassword, sealedVault ? VaultKind::Sealed : VaultKind::Digit)
+             .ok() ||
+        !vault.service->unlock(kPassword).ok())
         return false;
-    }
-    if (!vault.service->unlock(kPassword).ok())
-        return false;
-    vault.state.Password = kPassword;
     for (int i = 0; i < kDocuments; ++i) {
         const QString name = QStringLiteral("документ %1.vnk").arg(i, 4, 10, QLatin1Char('0'));
-        if (!vault.service->save(vault.service->pathOf(name), DocumentText(i)).ok())
+        if (!vault.service->save(name, DocumentText(i)).ok())
             return false;
     }
     vault.names = vault.service->list().value;
@@ -144,9 +134,9 @@ Times TimeWindow(frmSearch &window, PaintWatch &watch) {
 }
 
 double TimeEngine(const Vault &vault, int &lines) {
-    SearchQuery query;
+    LineQuery query;
     query.pattern = kNeedle;
-    query.matchCase = false;
+    query.ignoreCase = true;
     lines = 0;
     QElapsedTimer timer;
     timer.start();

@@ -9,8 +9,8 @@
 //
 //   typing_bench [KEYS [PIECE]]  (offscreen; under tests/desktop/with-xvfb.sh on X;
 //                                 PIECE: another piece length to try)
-#include "core/codepage.h"
-#include "core/state.h"
+#include "core/text/codepage.h"
+#include "core/vault/state.h"
 #include "platform/toolkit.h"
 #include "windows/editor_text.h"
 #include "windows/editor_text_box.h"

@@ -2,7 +2,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "arguments.h"
 
-#include "core/vault.h"
+#include "core/vault/vault_files.h"
 
 #include <limits>
 

@@ -1,7 +1,7 @@
 // SPDX-FileCopyrightText: 2026 The Vornak developers
 // SPDX-License-Identifier: GPL-3.0-or-later
 // grep: a text searched for in every document (or the ones named), printed
-// as "name:line:text". The search is the windows' one (core/document_search.h):
+// as "name:line:text". The search is the windows' one (document_search.h):
 // documents are deciphered in memory a piece at a time, several at once;
 // nothing of their text goes anywhere but standard output.
 
@@ -10,8 +10,8 @@
 #include "console.h"
 #include "vaultaccess.h"
 
-#include "core/document_search.h"
-#include "core/messages.h"
+#include "core/report/messages.h"
+#include "core/vault/document_search.h"
 
 #include <unistd.h>
 
@@ -38,13 +38,13 @@ QString WhyNotSearched(const Outcome &failure) {
 } // namespace
 
 Exit RunGrep(const Arguments &arguments) {
-    SearchQuery query;
+    LineQuery query;
     query.pattern = arguments.positional[0];
     query.expression = arguments.flags.contains(QStringLiteral("-E"));
-    query.matchCase = !arguments.flags.contains(QStringLiteral("-i"));
+    query.ignoreCase = arguments.flags.contains(QStringLiteral("-i"));
     query.firstLineOnly = arguments.flags.contains(QStringLiteral("-l"));
     if (const QString error = QueryError(query); !error.isEmpty()) {
-        Report(QStringLiteral("Неверное регулярное выражение «%1»: %2").arg(query.pattern, error));
+        Report(text::BadExpression(query.pattern, error));
         return kTrouble;
     }
 
@@ -84,7 +84,7 @@ Exit RunGrep(const Arguments &arguments) {
         if (query.firstLineOnly && !found.lines.empty())
             out += found.name.toUtf8() + '\n';
         else
-            for (const FoundLine &line : found.lines)
+            for (const LineFound &line : found.lines)
                 out += prefix + QByteArray::number(line.number) + ':' + line.text.toUtf8() + '\n';
         any |= !found.lines.empty();
         if (!out.isEmpty() && !WriteAll(STDOUT_FILENO, out)) {

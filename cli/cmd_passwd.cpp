@@ -6,15 +6,12 @@
 
 #include "console.h"
 #include "password.h"
-#include "sealed_access.h"
 #include "vaultaccess.h"
 
-#include "core/messages.h"
-#include "core/reports.h"
-#include "core/sealed/sealed_texts.h"
-#include "core/sealed/sealed_vault.h"
-#include "core/secret.h"
-#include "core/vault_lock.h"
+#include "core/report/messages.h"
+#include "core/report/reports.h"
+#include "core/system/secret.h"
+#include "core/vault/vault_lock.h"
 
 #include <unistd.h>
 
@@ -38,35 +35,32 @@ Exit RunPasswd(const Arguments &arguments) {
     const std::unique_ptr<Vault> vault = LocateVault(arguments.settingsFile);
     if (vault->status != Exit::Done)
         return vault->status;
+    VaultService &service = *vault->service;
     const QString &dataPath = vault->dataPath();
     // Refused before any password is asked: none would help.
-    if (const sealed::VaultResult allowed = sealed::PasswordChangeAllowed(dataPath);
-        !allowed.ok()) {
-        Report(allowed.description);
+    if (const Outcome allowed = service.passwordChangeAllowed(); !allowed.ok()) {
+        Report(allowed.why);
         return Exit::Refused;
     }
     QString oldPassword, newPassword, confirmation;
-    struct Wipe {
+    struct Forget {
         QString &a, &b, &c;
-        ~Wipe() { WipeString(a), WipeString(b), WipeString(c); }
-    } wipe{oldPassword, newPassword, confirmation};
+        ~Forget() { WipeString(a), WipeString(b), WipeString(c); }
+    } forget{oldPassword, newPassword, confirmation};
 
-    if (!Ask(sealed::texts::OldPasswordPrompt(), oldPassword))
+    if (!Ask(text::OldPasswordPrompt(), oldPassword))
         return Exit::Refused;
     if (oldPassword.isEmpty()) {
         Report(text::kNoPasswordTyped);
         return Exit::Refused;
     }
     // The old password is checked first, so nobody types a new one for nothing.
-    sealed::SealedVault keys;
-    if (const sealed::VaultResult unlocked = keys.unlock(dataPath, oldPassword); !unlocked.ok()) {
-        Report(unlocked.description);
-        return unlocked.outcome == sealed::VaultOutcome::WrongPassword ? Exit::Refused
-                                                                       : Exit::FileError;
+    if (const Outcome confirmed = service.confirmPassword(oldPassword); !confirmed.ok()) {
+        Report(confirmed.why);
+        return confirmed.fault == Fault::KeyRefused ? Exit::Refused : Exit::FileError;
     }
-    keys.lock();
-    if (!Ask(sealed::texts::NewPasswordPrompt(), newPassword) ||
-        !Ask(sealed::texts::NewPasswordAgainPrompt(), confirmation))
+    if (!Ask(text::NewPasswordPrompt(), newPassword) ||
+        !Ask(text::NewPasswordAgainPrompt(), confirmation))
         return Exit::Refused;
     if (const Outcome refused = VaultService::checkNewPassword(newPassword, confirmation);
         !refused.ok()) {
@@ -80,15 +74,11 @@ Exit RunPasswd(const Arguments &arguments) {
         Report(VaultInUseForToolText(dataPath, locked.holder));
         return Exit::Refused;
     }
-    const sealed::VaultResult changed =
-        sealed::ChangeSealedPassword(dataPath, oldPassword, newPassword);
-    if (!changed.ok()) {
-        Report(changed.description);
-        return changed.outcome == sealed::VaultOutcome::WrongPassword ? Exit::Refused
-                                                                      : Exit::FileError;
+    if (const Outcome changed = service.changePassword(oldPassword, newPassword); !changed.ok()) {
+        Report(changed.why);
+        return changed.fault == Fault::KeyRefused ? Exit::Refused : Exit::FileError;
     }
-    return WriteAll(STDOUT_FILENO, sealed::texts::PasswordChanged().toUtf8()) ? Exit::Done
-                                                                              : Exit::FileError;
+    return WriteAll(STDOUT_FILENO, text::PasswordChanged().toUtf8()) ? Exit::Done : Exit::FileError;
 }
 
 } // namespace vornak::cli

@@ -7,34 +7,25 @@
 #include "console.h"
 #include "vaultaccess.h"
 
-#include "core/codepage.h"
-#include "core/doclist.h"
-#include "core/docname.h"
-#include "core/docstream.h"
-#include "core/fileio.h"
-#include "core/messagebox.h"
-#include "core/messages.h"
+#include "core/report/message_box.h"
+#include "core/report/messages.h"
 
-#include <QFileInfo>
-
-#include <cerrno>
-#include <cstring>
 #include <unistd.h>
 
 namespace vornak::cli {
 namespace {
 
-// The document `given` names, the password asked once the name and the file
-// have passed.
+// The document `given` names, the password asked once the name and the
+// document have passed.
 struct Document {
     Exit status = Exit::Done;
     std::unique_ptr<Vault> vault;
-    QString path;
+    QString name;
 };
 
 Document FindDocument(const Arguments &arguments, const QString &given) {
     Document document;
-    if (const DocumentName name = ExistingDocumentName(given); !name.ok) {
+    if (const Result<QString> name = VaultService::listedName(given); !name.ok()) {
         Report(text::BadDocumentName(given, name.why));
         document.status = Exit::Refused;
         return document;
@@ -48,37 +39,20 @@ Document FindDocument(const Arguments &arguments, const QString &given) {
         document.status = Exit::FileError;
         return document;
     }
-    document.path = document.vault->service->pathOf(found.value);
+    document.name = found.value;
     document.status = UnlockVault(*document.vault);
     return document;
 }
 
-// Deciphers the document onto `sink`, its pieces in UTF-8 unless `raw`; a
-// failure of the sink is the caller's to report.
-Exit Decipher(const Document &document, const PieceSink &sink, bool raw = true) {
-    TextEncoding encoding = TextEncoding::CodePage;
-    PieceTransform transform;
-    if (!raw)
-        transform = [&encoding](QByteArrayView plain, QByteArray &out) {
-            if (encoding == TextEncoding::CodePage)
-                AppendUtf8(plain, out);
-            else
-                out.append(plain);
-        };
-    const Outcome read = document.vault->service->read(document.path, sink, transform, &encoding);
-    switch (read.fault) {
-    case Fault::None:
-        return Exit::Done;
-    case Fault::Undecipherable:
+// What a document that could not be read gives the user.
+Exit ReportUnread(const Outcome &read) {
+    if (read.fault == Fault::Undecipherable)
         Report(DecodeFileText());
-        return Exit::FileError;
-    case Fault::Damaged:
+    else if (read.fault == Fault::Damaged)
         Report(read.why);
-        return Exit::FileError;
-    default:
+    else
         Report(ReadFailureText(read.why));
-        return Exit::FileError;
-    }
+    return Exit::FileError;
 }
 
 Exit WriteToStandardOutput(const QByteArray &bytes) {
@@ -110,49 +84,43 @@ Exit RunLs(const Arguments &arguments) {
 }
 
 Exit RunShow(const Arguments &arguments) {
-    const bool raw = arguments.flags.contains(QStringLiteral("--raw"));
+    // --raw: the Windows-1251 bytes of the text, as the user asks for them.
+    const TextEncoding encoding = arguments.flags.contains(QStringLiteral("--raw"))
+                                      ? TextEncoding::CodePage
+                                      : TextEncoding::Utf8;
     const Document document = FindDocument(arguments, arguments.positional[0]);
     if (document.status != Exit::Done)
         return document.status;
     StandardOutput out;
     bool refused = false;
-    const Exit status = Decipher(
-        document,
+    const Outcome read = document.vault->service->read(
+        document.name,
         [&](QByteArrayView piece) {
             refused = !out.write(piece);
             return !refused;
         },
-        raw);
-    if (status == Exit::Done && (refused || !out.finish())) {
+        encoding);
+    if (!read.ok())
+        return ReportUnread(read);
+    if (refused || !out.finish()) {
         Report(StandardOutput::failureText());
         return Exit::FileError;
     }
-    return status;
+    return Exit::Done;
 }
 
 Exit RunExport(const Arguments &arguments) {
     const Document document = FindDocument(arguments, arguments.positional[0]);
     if (document.status != Exit::Done)
         return document.status;
-    // Opened with the first piece, so a document that fails at once is
-    // reported as such whatever the target.
-    AtomicFileWriter writer;
-    bool opened = false;
-    auto open = [&] {
-        opened = true;
-        return writer.open(arguments.positional[1], WriteKind::Export).ok;
-    };
-    bool refused = false;
-    const Exit status = Decipher(document, [&](QByteArrayView piece) {
-        refused = !(opened || open()) || !writer.write(piece);
-        return !refused;
-    });
-    if (status != Exit::Done)
-        return status;
-    if (refused || !(opened || open()) || !writer.commit().ok) {
-        Report(text::kWriteFailed + text::CRLF2 + writer.error());
+    const Outcome exported =
+        document.vault->service->exportDocument(document.name, arguments.positional[1]);
+    if (exported.fault == Fault::WriteFailed) {
+        Report(text::kWriteFailed + text::CRLF2 + exported.why);
         return Exit::FileError;
     }
+    if (!exported.ok())
+        return ReportUnread(exported);
     return Exit::Done;
 }
 

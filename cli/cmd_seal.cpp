@@ -7,12 +7,8 @@
 #include "console.h"
 #include "vaultaccess.h"
 
-#include "core/sealed/sealed_texts.h"
-#include "core/sealed/sealed_vault.h"
-#include "core/vault.h"
-#include "core/vault_lock.h"
-
-#include <QFileInfo>
+#include "core/report/messages.h"
+#include "core/vault/vault_lock.h"
 
 #include <unistd.h>
 
@@ -22,10 +18,7 @@ Exit RunSeal(const Arguments &arguments) {
     const std::unique_ptr<Vault> vault = OpenVault(arguments.settingsFile);
     if (vault->status != Exit::Done)
         return vault->status;
-    vault->service->lock(); // sealing opens the key file itself
     const QString &dataPath = vault->dataPath();
-    const bool wasSealed =
-        vault->service->isSealed() && !QFileInfo::exists(dataPath + kVerifierFile);
 
     // The program logged in would save documents of the old kind over the
     // sealed ones; held until the last document is done.
@@ -36,21 +29,19 @@ Exit RunSeal(const Arguments &arguments) {
         return Exit::Refused;
     }
     const bool terminal = isatty(STDERR_FILENO);
-    const sealed::SealOutcome sealed =
-        sealed::SealVault(dataPath, vault->state.Password, [terminal](int done, int total) {
-            if (terminal && total > 0)
-                WriteAll(STDERR_FILENO, ('\r' + sealed::texts::SealProgress(done, total) +
-                                         (done == total ? QStringLiteral("\n") : QString()))
-                                            .toUtf8());
-        });
-    if (!sealed.result.ok()) {
-        Report(sealed.result.description);
-        return sealed.result.outcome == sealed::VaultOutcome::WrongPassword ? Exit::Refused
-                                                                            : Exit::FileError;
+    const Result<SealReport> sealed = vault->service->seal([terminal](int done, int total) {
+        if (terminal && total > 0)
+            WriteAll(STDERR_FILENO, ('\r' + text::SealProgress(done, total) +
+                                     (done == total ? QStringLiteral("\n") : QString()))
+                                        .toUtf8());
+    });
+    if (!sealed.ok()) {
+        Report(sealed.why);
+        return sealed.fault == Fault::WrongPassword ? Exit::Refused : Exit::FileError;
     }
-    const QString done = wasSealed && sealed.total == 0
-                             ? sealed::texts::NothingToSeal(dataPath)
-                             : sealed::texts::Sealed(dataPath, sealed.converted);
+    const QString done = sealed.value.wasSealed && sealed.value.total == 0
+                             ? text::NothingToSeal(dataPath)
+                             : text::Sealed(dataPath, sealed.value.converted);
     return WriteAll(STDOUT_FILENO, done.toUtf8()) ? Exit::Done : Exit::FileError;
 }
 

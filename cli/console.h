@@ -2,7 +2,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "core/messagebox.h"
+#include "core/report/message_box.h"
 
 #include <QByteArray>
 #include <QByteArrayView>

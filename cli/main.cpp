@@ -7,7 +7,7 @@
 #include "cli/commands.h"
 #include "cli/console.h"
 #include "cli/help.h"
-#include "core/secret.h"
+#include "core/system/secret.h"
 
 #include <QStringList>
 

@@ -2,7 +2,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "textinput.h"
 
-#include "core/fileio.h"
+#include "core/files/file_io.h"
 
 #include <unistd.h>
 

@@ -5,9 +5,9 @@
 #include "console.h"
 #include "password.h"
 
-#include "core/messages.h"
-#include "core/reports.h"
-#include "core/vault.h"
+#include "core/report/messages.h"
+#include "core/report/reports.h"
+#include "core/system/secret.h"
 
 namespace vornak::cli {
 
@@ -30,6 +30,7 @@ Exit ExitFor(const Outcome &outcome) {
     case Fault::Undecipherable:
     case Fault::Damaged:
     case Fault::KeyFileFailed:
+    case Fault::Locked:
     case Fault::ReadFailed:
     case Fault::WriteFailed:
     case Fault::RenameFailed:
@@ -37,6 +38,8 @@ Exit ExitFor(const Outcome &outcome) {
     case Fault::DirectoryFailed:
     case Fault::CipherFailed:
     case Fault::SetupRefused:
+    case Fault::DocumentsLeft:
+    case Fault::VerifierLeft:
         return Exit::FileError;
     default:
         return Exit::Refused;
@@ -81,11 +84,10 @@ Exit UnlockVault(Vault &vault) {
     // as the login reads it.
     const Outcome unlocked = vault.service->unlock(typed.text);
     ShowLoginOutcome(unlocked, vault.service->settingsFile(), vault.dataPath());
+    WipeString(typed.text);
     vault.status = ExitFor(unlocked);
     if (unlocked.fault == Fault::ReadFailed || unlocked.fault == Fault::PasswordUndecodable)
         vault.status = Exit::Refused;
-    if (vault.status == Exit::Done)
-        vault.state.Password = std::move(typed.text);
     return vault.status;
 }
 

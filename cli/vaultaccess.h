@@ -4,9 +4,9 @@
 
 #include "exitcode.h"
 
-#include "core/outcome.h"
-#include "core/state.h"
-#include "core/vault_service.h"
+#include "core/report/outcome.h"
+#include "core/vault/state.h"
+#include "core/vault/vault_service.h"
 
 #include <QString>
 
@@ -20,7 +20,7 @@ namespace vornak::cli {
 
 struct Vault {
     Exit status = Exit::Done; // Done when the vault was found (and opened, once unlocked)
-    State state;              // DataPath ends with the separator; Password the accepted one
+    State state;              // DataPath ends with the separator
     std::unique_ptr<VaultService> service;
 
     explicit Vault(const QString &settingsFile)

@@ -5,7 +5,7 @@
 // Windows-1251 (as the system's own decoder defines it) becoming "?" and
 // being named once each.
 
-#include "core/codepage.h"
+#include "core/text/codepage.h"
 
 #include <QSet>
 #include <QStringDecoder>

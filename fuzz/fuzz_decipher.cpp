@@ -7,7 +7,7 @@
 // Input: one byte giving the key length (mod 12, so an empty key occurs), the
 // key bytes, then the stored text.
 
-#include "core/cryptmod.h"
+#include "core/digit/reference_cipher.h"
 
 #include <QString>
 

@@ -7,7 +7,7 @@
 //
 // Input: one byte choosing where the pieces are cut, then the bytes.
 
-#include "core/codepage.h"
+#include "core/text/codepage.h"
 
 #include <QStringDecoder>
 

@@ -7,7 +7,7 @@
 // Input: one byte giving the key length (mod 12), one giving the key
 // position, the key bytes, then the stored text.
 
-#include "core/storedform.h"
+#include "core/digit/fast_cipher.h"
 
 #include <algorithm>
 #include <cstdint>

@@ -6,8 +6,8 @@
 // Input: section length byte (mod 16), section bytes, key length byte (mod
 // 16), key bytes, then the file's bytes. Section and key are code-page text.
 
-#include "core/codepage.h"
-#include "core/settings.h"
+#include "core/text/codepage.h"
+#include "core/vault/settings.h"
 
 #include <QFile>
 #include <QLocale>

@@ -3,8 +3,8 @@
 // Line reading of any bytes: the result matches a plain line-by-line reading,
 // every CR in it is followed by LF, and it ends with CR LF unless empty.
 
-#include "core/codepage.h"
-#include "core/storage.h"
+#include "core/files/storage.h"
+#include "core/text/codepage.h"
 
 #include <QStringList>
 

@@ -2,7 +2,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "comdlg.h"
 
-#include "core/messages.h"
+#include "core/report/messages.h"
 
 #include <QComboBox>
 #include <QDateTime>

@@ -2,7 +2,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "data_location.h"
 
-#include "core/storage.h"
+#include "core/files/storage.h"
 #include "toolkit.h"
 
 #include <QDir>

@@ -35,18 +35,8 @@ FileList::~FileList() {
     stopFilling();
 }
 
-void FileList::setPath(const QString &directory) {
-    m_path = directory;
-    refresh();
-}
-
-void FileList::setPattern(const QString &pattern) {
-    m_pattern = pattern;
-    refresh();
-}
-
-void FileList::setSystemFiles(bool listed) {
-    m_systemFiles = listed;
+void FileList::setSource(NameSource source) {
+    m_source = std::move(source);
     refresh();
 }
 
@@ -57,8 +47,7 @@ QString FileList::fileName() const {
 
 void FileList::refresh() {
     stopFilling();
-    const QStringList names =
-        m_path.isEmpty() ? QStringList() : ListFileNamesUnsorted(m_path, m_pattern, m_systemFiles);
+    const QStringList names = m_source ? m_source() : QStringList();
     setUpdatesEnabled(false);
     clear();
     if (names.size() <= kFillAtOnce) {

@@ -2,12 +2,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "core/doclist.h"
+#include "core/vault/document_list.h"
 
 #include <QListWidget>
 #include <QString>
 #include <QTimer>
 
+#include <functional>
 #include <memory>
 #include <thread>
 #include <vector>
@@ -16,41 +17,39 @@ class QKeyEvent;
 
 namespace vornak {
 
-// The names of the files of one directory that match a pattern, as a file
-// list box shows them: bare names, sorted, hidden files left out. Nothing is
-// selected after the list is filled, so fileName() is "" until the user picks
-// a name.
+// Names as a file list box shows them, sorted; where they come from is the
+// owner's (for the document list, the vault's names). Nothing is selected
+// after the list is filled, so fileName() is "" until the user picks a name.
 //
-// A large directory shows its first names at once: they are picked from the
-// unsorted listing, the whole listing is sorted on other threads meanwhile,
-// and the rest is added a few thousand names at a time between the user's
-// input events.
+// A large list shows its first names at once: they are picked from the
+// unsorted names, the whole list is sorted on other threads meanwhile, and
+// the rest is added a few thousand names at a time between the user's input
+// events.
 class FileList : public QListWidget {
     Q_OBJECT
 public:
     explicit FileList(QWidget *parent = nullptr);
     ~FileList() override;
 
-    // Both setters reread the list.
-    void setPath(const QString &directory);
-    QString path() const { return m_path; }
-    // A wildcard pattern ("*.vnk"); letter case is ignored, so "x.VNK" matches.
-    void setPattern(const QString &pattern);
+    // Where the names come from, in any order; the list is read again from
+    // it now and at every refresh().
+    using NameSource = std::function<QStringList()>;
+    void setSource(NameSource source);
+    // A wildcard pattern ("*.vnk") a name added on its own must match;
+    // letter case is ignored, so "x.VNK" matches.
+    void setPattern(const QString &pattern) { m_pattern = pattern; }
     QString pattern() const { return m_pattern; }
-    // Whether files marked as system files are listed. Devices, pipes and
-    // sockets are never listed: reading one could block the program.
-    void setSystemFiles(bool listed);
 
     // The selected name, or "" when none is selected.
     QString fileName() const;
-    // Rereads the directory; nothing is selected afterwards.
+    // Reads the names again; nothing is selected afterwards.
     void refresh();
     // Whether names are still being added.
     bool filling() const { return m_sorter.joinable() || m_sorted != nullptr; }
 
-    // One name changed in the directory: the entry is added, taken out or
-    // renamed in its place without reading the directory again (a name the
-    // list would not show is left out). Nothing is selected afterwards.
+    // One name changed: the entry is added, taken out or renamed in its place
+    // without reading the names again (a name the list would not show is
+    // left out). Nothing is selected afterwards.
     void addName(const QString &name);
     void removeName(const QString &name);
     void renameName(const QString &from, const QString &to);
@@ -71,9 +70,8 @@ private:
     void stopFilling();
     int rowFor(const QString &name, bool &present) const;
 
-    QString m_path;
+    NameSource m_source;
     QString m_pattern = QStringLiteral("*.*");
-    bool m_systemFiles = false;
     NameOrder m_order;
 
     // Filling a large list: the sorter's result, and how much of it is shown.

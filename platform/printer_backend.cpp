@@ -2,7 +2,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "printer_backend.h"
 
-#include "core/messages.h"
+#include "core/report/messages.h"
 
 #include <QAbstractTextDocumentLayout>
 #include <QCoreApplication>

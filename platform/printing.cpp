@@ -2,8 +2,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "printing.h"
 
-#include "core/messagebox.h"
-#include "core/messages.h"
+#include "core/report/message_box.h"
+#include "core/report/messages.h"
 #include "printer_backend.h"
 
 #include <QPrintDialog>

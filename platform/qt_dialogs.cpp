@@ -4,7 +4,7 @@
 
 #include "toolkit.h"
 
-#include "core/messages.h"
+#include "core/report/messages.h"
 
 #include <QApplication>
 #include <QClipboard>

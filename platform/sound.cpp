@@ -2,7 +2,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "sound.h"
 
-#include "core/vault.h"
+#include "core/vault/vault_files.h"
 #include "sound_player.h"
 #include "wave_file.h"
 

@@ -4,9 +4,10 @@
 
 #include "session.h"
 
-#include "core/idle_setting.h"
-#include "core/state.h"
-#include "core/vault.h"
+#include "core/vault/idle_setting.h"
+#include "core/vault/state.h"
+#include "core/vault/vault_files.h"
+#include "core/vault/vault_service.h"
 
 namespace vornak {
 
@@ -19,8 +20,7 @@ AutoFreeze::AutoFreeze(Session &session, QObject *parent) : QObject(parent), m_s
 void AutoFreeze::freezeIfLoggedIn() {
     // A lock is often told twice (the screen saver and logind), and the idle
     // time also runs out while the backdrop waits for the password.
-    const State &state = m_session.state();
-    if (state.Frozen || state.Password.isEmpty())
+    if (m_session.state().Frozen || !m_session.vault().isUnlocked())
         return;
     m_session.freeze();
 }

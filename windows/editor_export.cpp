@@ -2,13 +2,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "editor_export.h"
 
-#include "core/codepage.h"
-#include "core/editor_settings.h"
-#include "core/fileio.h"
-#include "core/messagebox.h"
-#include "core/messages.h"
-#include "core/secret.h"
-#include "core/vault_service.h"
+#include "core/report/message_box.h"
+#include "core/report/messages.h"
+#include "core/vault/editor_settings.h"
+#include "core/vault/vault_service.h"
 #include "platform/comdlg.h"
 
 #include <QDir>
@@ -47,14 +44,16 @@ QString ExportFolder(const QString &settingsFile) {
     return QFileInfo(documents).isDir() ? documents : QDir::homePath();
 }
 
-void ExportText(QWidget *owner, const ExportRequest &request, const QString &text) {
+void ExportText(QWidget *owner, const VaultService &vault, const ExportRequest &request,
+                const QString &text) {
+    const QString &settingsFile = vault.settingsFile();
     SaveRequest dialog;
     dialog.filters = {{text::kTextFiles, QStringLiteral("*.txt")},
                       {text::kAllFiles, QStringLiteral("*.*")}};
     dialog.title = text::kFileDialogTitle;
     dialog.defaultExtension = QStringLiteral("*.*");
     dialog.suggestedName = SuggestedName(request.documentName);
-    dialog.folder = ExportFolder(request.settingsFile);
+    dialog.folder = ExportFolder(settingsFile);
     dialog.choiceLabel = text::kEncodingLabel;
     const bool sealedFirst = request.kind == TextEncoding::Utf8;
     dialog.choices =
@@ -68,24 +67,20 @@ void ExportText(QWidget *owner, const ExportRequest &request, const QString &tex
         MsgBox(text::ExportReplaceQuestion(QFileInfo(chosen.path).fileName()),
                Buttons::YesNoDefaultNo, Icon::Question, text::kFileDialogTitle) != Answer::Yes)
         return;
-    QString lost;
-    QByteArray bytes = utf8 ? text.toUtf8() : ToCodePage(text, &lost);
-    if (!lost.isEmpty() &&
+    const TextEncoding encoding = utf8 ? TextEncoding::Utf8 : TextEncoding::CodePage;
+    if (const QString lost = VaultService::unsavable(text, encoding);
+        !lost.isEmpty() &&
         MsgBox(text::UnsavableQuestion(VaultService::unsavableShown(lost)), Buttons::YesNo,
-               Icon::Exclamation, text::kEditorTitle) != Answer::Yes) {
-        WipeBytes(bytes);
+               Icon::Exclamation, text::kEditorTitle) != Answer::Yes)
         return;
-    }
-    const IoResult written = WriteFileAtomically(chosen.path, bytes, WriteKind::Export);
-    WipeBytes(bytes);
-    if (!written.ok) {
+    if (!vault.exportText(text, chosen.path, encoding).ok()) {
         MsgBox(text::kWriteFailed, Buttons::Ok, Icon::Exclamation, text::kWriteFileTitle);
         return;
     }
     const QString folder = QFileInfo(chosen.path).absolutePath();
     RunFolder() = folder;
     // Only where history is allowed; a failure to keep it costs nothing now.
-    WriteExportFolder(request.settingsFile, folder);
+    WriteExportFolder(settingsFile, folder);
 }
 
 } // namespace vornak

@@ -2,13 +2,15 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "core/document_format.h"
+#include "core/vault/document_format.h"
 
 #include <QString>
 
 class QWidget;
 
 namespace vornak {
+
+class VaultService;
 
 // "Экспорт материала": the plain text into a file the user names. The dialog
 // suggests the document's name with ".txt", opens in the folder of the last
@@ -18,9 +20,9 @@ namespace vornak {
 struct ExportRequest {
     QString documentName; // "заметки.vnk"
     TextEncoding kind = TextEncoding::CodePage;
-    QString settingsFile;
 };
-void ExportText(QWidget *owner, const ExportRequest &request, const QString &text);
+void ExportText(QWidget *owner, const VaultService &vault, const ExportRequest &request,
+                const QString &text);
 
 // The folder the next export dialog opens in.
 QString ExportFolder(const QString &settingsFile);

@@ -2,9 +2,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "editor_font.h"
 
-#include "core/editor_settings.h"
-#include "core/messagebox.h"
-#include "core/messages.h"
+#include "core/report/message_box.h"
+#include "core/report/messages.h"
+#include "core/vault/editor_settings.h"
 
 #include <QPlainTextEdit>
 #include <QShortcut>

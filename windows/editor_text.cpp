@@ -2,7 +2,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "editor_text.h"
 
-#include "core/codepage.h"
+#include "core/text/codepage.h"
 
 #include <array>
 

@@ -4,7 +4,7 @@
 
 #include "replace_bar.h"
 
-#include "core/messages.h"
+#include "core/report/messages.h"
 #include "platform/accessible_roles.h"
 #include "platform/theme_colours.h"
 

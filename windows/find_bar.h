@@ -5,7 +5,7 @@
 #include "display_pieces.h"
 #include "editor_text_box.h"
 
-#include "core/text_search.h"
+#include "core/text/search.h"
 
 #include <QFrame>
 

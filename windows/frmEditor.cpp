@@ -9,19 +9,19 @@
 #include "formkit.h"
 #include "session.h"
 
-#include "core/codepage.h"
-#include "core/cryptmod.h"
-#include "core/docname.h"
-#include "core/editor_settings.h"
-#include "core/fileio.h"
-#include "core/messagebox.h"
-#include "core/messages.h"
-#include "core/reports.h"
-#include "core/secret.h"
-#include "core/state.h"
-#include "core/storage.h"
-#include "core/text_import.h"
-#include "core/vault_service.h"
+#include "core/digit/reference_cipher.h"
+#include "core/files/file_io.h"
+#include "core/files/storage.h"
+#include "core/report/message_box.h"
+#include "core/report/messages.h"
+#include "core/report/reports.h"
+#include "core/system/secret.h"
+#include "core/text/codepage.h"
+#include "core/text/import.h"
+#include "core/vault/document_names.h"
+#include "core/vault/editor_settings.h"
+#include "core/vault/state.h"
+#include "core/vault/vault_service.h"
 #include "platform/comdlg.h"
 #include "platform/printing.h"
 #include "platform/theme_colours.h"
@@ -229,20 +229,14 @@ void frmEditor::Form_Load() {
     setGeometry(inner.adjusted(0, -menuHeight, 0, 0));
 }
 
-void frmEditor::LoadDocument(const QString &name, const QByteArray &plain, const FileStamp &onDisk,
-                             TextEncoding encoding) {
+void frmEditor::LoadDocument(const QString &name, const QString &text, const FileStamp &onDisk,
+                             TextEncoding kind) {
     m_onDisk = onDisk;
-    m_kind = encoding;
+    m_kind = kind;
     Form_Load();
     setWindowTitle(windowTitle() + name);
     findBar->closeBar();
-    if (encoding == TextEncoding::Utf8) {
-        QString text = QString::fromUtf8(plain);
-        Text1->setStoredText(text);
-        WipeString(text);
-    } else {
-        Text1->loadPlainBytes(plain);
-    }
+    Text1->setStoredText(text);
     MarkUnchanged();
     show();
     raise();
@@ -252,10 +246,7 @@ void frmEditor::LoadDocument(const QString &name, const QByteArray &plain, const
 
 void frmEditor::LoadRecovered(const QString &name, const QString &text, const FileStamp &onDisk,
                               TextEncoding kind) {
-    QByteArray utf8 = text.toUtf8();
-    LoadDocument(name, utf8, onDisk, TextEncoding::Utf8);
-    WipeBytes(utf8);
-    m_kind = kind;
+    LoadDocument(name, text, onDisk, kind);
     Text1_Change();
 }
 
@@ -313,23 +304,20 @@ bool frmEditor::ConfirmRepresentable(const QString &text) {
 }
 
 QString frmEditor::SaveTarget() {
-    const QString &path = m_session.state().DocPath;
-    const FileStamp now = StampOf(path);
-    // A missing document is written anew; a link is refused by the save.
-    if (!now.exists || now == m_onDisk || !RefusedTarget(path, WriteKind::VaultFile).isEmpty())
-        return path;
-    const Answer answer = MsgBox(text::ChangedOnDiskQuestion(QFileInfo(path).fileName()),
-                                 Buttons::YesNoCancel, Icon::Exclamation, kEditorTitle);
+    const QString &name = m_session.state().DocName;
+    if (!m_session.vault().changedOnDisk(name, m_onDisk))
+        return name;
+    const Answer answer = MsgBox(text::ChangedOnDiskQuestion(name), Buttons::YesNoCancel,
+                                 Icon::Exclamation, kEditorTitle);
     if (answer == Answer::Yes)
-        return path;
+        return name;
     if (answer == Answer::No)
         return AskNewName();
     return QString();
 }
 
 QString frmEditor::AskNewName() {
-    State &state = m_session.state();
-    QString base = QFileInfo(state.DocPath).fileName();
+    QString base = m_session.state().DocName;
     base.chop(text::kDocumentExtension.size());
     const QString typed = InputBox(text::kSaveAsPrompt, kEditorTitle, text::CopyName(base));
     if (typed.isEmpty())
@@ -342,7 +330,7 @@ QString frmEditor::AskNewName() {
         MsgBox(text::kCreateFailed + refused);
         return QString();
     }
-    return state.DataPath + name.value;
+    return name.value;
 }
 
 bool frmEditor::Save() {
@@ -353,7 +341,7 @@ bool frmEditor::Save() {
     const QString target = SaveTarget();
     if (target.isEmpty())
         return false;
-    const bool recreated = !StampOf(target).exists;
+    const bool recreated = !m_session.vault().stamp(target).exists;
     SetHourglass(this, true);
     const Outcome saved = m_session.vault().save(target, text);
     SetHourglass(this, false);
@@ -363,16 +351,16 @@ bool frmEditor::Save() {
         MsgBox(text::kSaveFailed, Buttons::Ok, Icon::Critical);
         return false;
     }
-    if (target != state.DocPath) {
+    if (target != state.DocName) {
         // Saved beside the changed document: the editor goes on with its own.
-        state.DocPath = target;
-        setWindowTitle(QStringLiteral("Vornak: ") + QFileInfo(target).fileName());
+        state.DocName = target;
+        setWindowTitle(QStringLiteral("Vornak: ") + target);
         emit documentFileMade();
     } else if (recreated) {
         // The document had been deleted or renamed: the list shows it again.
         emit documentFileMade();
     }
-    m_onDisk = StampOf(target);
+    m_onDisk = m_session.vault().stamp(target);
     MarkUnchanged();
     emit textSaved();
     return true;
@@ -389,10 +377,7 @@ void frmEditor::Print() {
 
 void frmEditor::Export() {
     QString text = Text();
-    ExportText(
-        this,
-        {QFileInfo(m_session.state().DocPath).fileName(), m_kind, m_session.vault().settingsFile()},
-        text);
+    ExportText(this, m_session.vault(), {m_session.state().DocName, m_kind}, text);
     WipeString(text);
 }
 
@@ -410,8 +395,8 @@ void frmEditor::PrintToPdf() {
     request.filters = {{text::kPdfFiles, QStringLiteral("*.pdf")}};
     request.title = text::kPrintToPdfTitle;
     request.defaultExtension = QStringLiteral("pdf");
-    QString base = QFileInfo(m_session.state().DocPath).completeBaseName();
-    request.suggestedName = base + QStringLiteral(".pdf");
+    request.suggestedName =
+        QFileInfo(m_session.state().DocName).completeBaseName() + QStringLiteral(".pdf");
     request.folder = ExportFolder(m_session.vault().settingsFile());
     const QString path = SaveDialog(this, request).path;
     if (path.isEmpty())
@@ -526,7 +511,7 @@ void frmEditor::closeEvent(QCloseEvent *event) {
         }
         if (answer == Answer::No)
             emit discarded();
-        state.DocPath.clear();
+        state.DocName.clear();
     }
     m_session.closeDocument();
     // The closed window keeps no plain text; Change stays as it was.

@@ -2,11 +2,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "core/document_format.h"
+#include "core/vault/document_format.h"
 #include "editor_text_box.h"
 #include "find_bar.h"
 
-#include "core/file_stamp.h"
+#include "core/files/file_stamp.h"
 
 #include <QMainWindow>
 
@@ -34,13 +34,11 @@ public:
     bool Change = false;
 
     // Shows the window as freshly loaded (first size and place, font size 10,
-    // no font item checked) holding the plain code-page bytes `plain` read as
-    // lines, its caption naming `name`, and marked unchanged. `onDisk` is the
-    // document file as it was read; a save asks before it replaces a file
-    // that has changed since.
-    // A sealed vault's document comes in UTF-8 (`encoding`), every character kept.
-    void LoadDocument(const QString &name, const QByteArray &plain, const FileStamp &onDisk,
-                      TextEncoding encoding = TextEncoding::CodePage);
+    // no font item checked) holding `text`, its caption naming the document
+    // `name`, and marked unchanged. `onDisk` is the document's file as it was
+    // read; a save asks before it replaces a file that has changed since.
+    void LoadDocument(const QString &name, const QString &text, const FileStamp &onDisk,
+                      TextEncoding kind = TextEncoding::CodePage);
 
     // The same for the unsaved text of a document that a recovery copy
     // kept: shown as changed, `onDisk` and `kind` the document's as they

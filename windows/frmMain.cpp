@@ -3,8 +3,8 @@
 #include "frmMain.h"
 
 #include "backdrop.h"
-#include "core/messagebox.h"
-#include "core/secret.h"
+#include "core/report/message_box.h"
+#include "core/system/secret.h"
 #include "formkit.h"
 #include "maker.h"
 #include "platform/accessible_roles.h"

@@ -5,8 +5,8 @@
 #include "formkit.h"
 #include "search_results.h"
 
-#include "core/messages.h"
-#include "core/vault_service.h"
+#include "core/report/messages.h"
+#include "core/vault/vault_service.h"
 #include "platform/accessible_roles.h"
 #include "platform/toolkit.h"
 
@@ -133,9 +133,9 @@ void frmSearch::restart() {
         return;
     }
     const Result<QStringList> names = m_vault.list();
-    SearchQuery query;
+    LineQuery query;
     query.pattern = needle;
-    query.matchCase = chkMatchCase->isChecked();
+    query.ignoreCase = !chkMatchCase->isChecked();
     query.yoAsYe = chkYoAsYe->isChecked();
     lblSearchCount->setText(text::kSearching);
     m_complete = false;

@@ -2,7 +2,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "core/text_search.h"
+#include "core/text/search.h"
 #include "search_runner.h"
 
 #include <QDialog>

@@ -2,7 +2,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "frmSplash.h"
 
-#include "core/messages.h"
+#include "core/report/messages.h"
 #include "formkit.h"
 #include "maker.h"
 #include "platform/toolkit.h"

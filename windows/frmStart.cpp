@@ -7,16 +7,15 @@
 #include "session.h"
 #include "vault_actions.h"
 
-#include "core/cryptmod.h"
-#include "core/docname.h"
-#include "core/fileio.h"
-#include "core/idle_setting.h"
-#include "core/messagebox.h"
-#include "core/messages.h"
-#include "core/reports.h"
-#include "core/state.h"
-#include "core/storage.h"
-#include "core/vault_service.h"
+#include "core/files/file_io.h"
+#include "core/report/message_box.h"
+#include "core/report/messages.h"
+#include "core/report/reports.h"
+#include "core/system/secret.h"
+#include "core/vault/idle_setting.h"
+#include "core/vault/state.h"
+#include "core/vault/vault_files.h"
+#include "core/vault/vault_service.h"
 #include "platform/file_list.h"
 #include "platform/printing.h"
 #include "platform/sound.h"
@@ -100,7 +99,6 @@ void frmStart::BuildControls() {
     Label1->setBuddy(File1);
     File1->setAccessibleName(text::kDocumentListName);
     File1->setPattern(text::kDocumentPattern);
-    File1->setSystemFiles(true);
 
     cmdEdit = MakeButton(central, "cmdEdit", QStringLiteral("&Открыть"), qRgb(0xC0, 0xFF, 0xC0),
                          5160, 720, 1695, 615);
@@ -225,14 +223,15 @@ void frmStart::cmdHide_Click() {
     emit freezeRequested();
 }
 
-void frmStart::SetListDirectory(const QString &directory) {
-    File1->setPath(directory);
+void frmStart::ShowDocuments() {
+    File1->setSource([this] { return m_session.vault().list(ListOrder::AsStored).value; });
     UpdateVaultItems();
 }
 
 void frmStart::UpdateVaultItems() {
-    mnuItemPassword->setEnabled(MayChangePassword(m_session));
-    mnuItemSeal->setEnabled(MaySeal(m_session));
+    const VaultService &vault = m_session.vault();
+    mnuItemPassword->setEnabled(vault.kind() == VaultKind::Sealed);
+    mnuItemSeal->setEnabled(vault.maySeal());
 }
 
 void frmStart::Seal() {
@@ -271,8 +270,7 @@ void frmStart::Create() {
         MsgBox(text::kWriteFailed, Buttons::Ok, Icon::Exclamation, text::kWriteFileTitle);
         return;
     }
-    state.DocPath = vault.pathOf(name.value);
-    m_session.openDocument(name.value, QByteArray(), StampOf(state.DocPath));
+    m_session.openDocument(name.value, QString(), vault.stamp(name.value));
     File1->addName(name.value);
 }
 
@@ -290,14 +288,13 @@ bool frmStart::OpenNamed(const QString &name) {
         MsgBox(text::kNoFileChosen, Buttons::Ok, Icon::Information);
         return false;
     }
-    state.DocPath = m_session.vault().pathOf(name);
-    const Result<OpenedDocument> opened = m_session.vault().open(name);
+    Result<OpenedDocument> opened = m_session.vault().open(name);
     if (!opened.ok()) {
-        ShowDecipherFailure(opened, state.DocPath);
+        ShowDecipherFailure(opened, m_session.vault().shownPath(name));
         return false;
     }
-    // The editor reads the bytes as lines, as SplitLines does.
-    m_session.openDocument(name, opened.value.plain, opened.value.onDisk, opened.value.encoding);
+    m_session.openDocument(name, opened.value.text, opened.value.onDisk, opened.value.kind);
+    WipeString(opened.value.text);
     return true;
 }
 
@@ -372,7 +369,7 @@ void frmStart::Print() {
 }
 
 void frmStart::Sound() {
-    PlayTheme(m_session.state().DataPath);
+    PlayTheme(m_session.vault().dataPath());
 }
 
 void frmStart::About() {

@@ -24,9 +24,8 @@ public:
 
     // Freeze mode (the "Скрыть сейчас!" button).
     void cmdHide_Click();
-    // Points the document list at `directory` (the data directory without its
-    // final separator, "/" for the root) and rereads it.
-    void SetListDirectory(const QString &directory);
+    // Points the document list at the vault's documents and rereads it.
+    void ShowDocuments();
 
     // The actions of the buttons and menus.
     void Create();

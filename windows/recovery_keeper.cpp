@@ -5,10 +5,8 @@
 #include "frmEditor.h"
 #include "session.h"
 
-#include "core/secret.h"
-#include "core/vault_service.h"
-
-#include <QFileInfo>
+#include "core/system/secret.h"
+#include "core/vault/vault_service.h"
 
 namespace vornak {
 
@@ -34,12 +32,12 @@ void RecoveryKeeper::writeNow() {
     m_quiet.stop();
     m_longest.stop();
     const State &state = m_session.state();
-    if (m_keepingLeftCopy || !state.DocOpen || state.Password.isEmpty() || !m_session.hasEditor() ||
-        !m_session.editor().Change)
+    if (m_keepingLeftCopy || !state.DocOpen || !m_session.vault().isUnlocked() ||
+        !m_session.hasEditor() || !m_session.editor().Change)
         return;
     frmEditor &editor = m_session.editor();
     RecoveredText copy;
-    copy.name = QFileInfo(state.DocPath).fileName();
+    copy.name = state.DocName;
     copy.text = editor.Text();
     copy.written = QDateTime::currentDateTime();
     copy.onDisk = editor.OnDisk();

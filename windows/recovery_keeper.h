@@ -2,7 +2,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "core/recovery_copy.h"
+#include "core/vault/recovery_copy.h"
 
 #include <QObject>
 #include <QTimer>

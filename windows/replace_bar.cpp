@@ -4,8 +4,8 @@
 
 #include "find_bar.h"
 
-#include "core/messages.h"
-#include "core/text_search.h"
+#include "core/report/messages.h"
+#include "core/text/search.h"
 
 #include <QHBoxLayout>
 #include <QKeyEvent>

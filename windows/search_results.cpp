@@ -2,8 +2,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "search_results.h"
 
-#include "core/messages.h"
-#include "core/secret.h"
+#include "core/report/messages.h"
+#include "core/system/secret.h"
 
 #include <QApplication>
 #include <QPainter>

@@ -2,7 +2,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "search_runner.h"
 
-#include "core/secret.h"
+#include "core/system/secret.h"
 
 #include <QElapsedTimer>
 #include <QMetaObject>
@@ -16,7 +16,7 @@ constexpr qsizetype kExcerptLength = 240;
 // Batches leave at least this often while lines come in.
 constexpr qint64 kBatchMs = 40;
 
-SearchResult ResultOf(const QString &name, const FoundLine &line) {
+SearchResult ResultOf(const QString &name, const LineFound &line) {
     SearchResult result;
     result.name = name;
     result.line = line.number;
@@ -70,7 +70,7 @@ void SearchRunner::stop() {
     reap(true);
 }
 
-void SearchRunner::start(const QStringList &names, const SearchQuery &query) {
+void SearchRunner::start(const QStringList &names, const LineQuery &query) {
     // The search before ends by itself at its next piece; nobody waits.
     for (const auto &run : m_runs)
         run->stop = true;
@@ -101,7 +101,7 @@ void SearchRunner::start(const QStringList &names, const SearchQuery &query) {
         SearchDocuments(
             m_vault, names, query,
             [&](DocumentFound &document) {
-                for (FoundLine &line : document.lines) {
+                for (LineFound &line : document.lines) {
                     ++lines;
                     if (shown < kMostShown) {
                         ++shown;

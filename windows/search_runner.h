@@ -2,7 +2,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "core/document_search.h"
+#include "core/vault/document_search.h"
 
 #include <QList>
 #include <QObject>
@@ -43,7 +43,7 @@ public:
     // The lines handed on at most; the count goes on beyond them.
     static constexpr int kMostShown = 5000;
 
-    void start(const QStringList &names, const SearchQuery &query);
+    void start(const QStringList &names, const LineQuery &query);
     void stop();
     bool running() const { return m_running; }
 

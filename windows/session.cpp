@@ -12,13 +12,13 @@
 #include "frmWelcome.h"
 #include "recovery_keeper.h"
 
-#include "core/messagebox.h"
-#include "core/messages.h"
-#include "core/reports.h"
-#include "core/secret.h"
-#include "core/storage.h"
-#include "core/vault.h"
-#include "core/vault_service.h"
+#include "core/files/storage.h"
+#include "core/report/message_box.h"
+#include "core/report/messages.h"
+#include "core/report/reports.h"
+#include "core/system/secret.h"
+#include "core/vault/vault_files.h"
+#include "core/vault/vault_service.h"
 #include "platform/clipboard.h"
 #include "platform/file_list.h"
 #include "platform/sound.h"
@@ -119,7 +119,7 @@ void Session::forgetSearch() {
 }
 
 void Session::openFound(const SearchResult &found, const QString &needle, SearchOptions options) {
-    if (!m_state.DocOpen || m_state.DocPath != m_vault->pathOf(found.name))
+    if (!m_state.DocOpen || m_state.DocName != found.name)
         if (!start().OpenNamed(found.name))
             return;
     editor().ShowFound(found.line, found.matchStart, needle, options);
@@ -127,12 +127,11 @@ void Session::openFound(const SearchResult &found, const QString &needle, Search
 
 void Session::startUp() {
     ShowAndDraw(&splash());
-    if (StartupDecision(m_state) == StartupChoice::Setup) {
+    if (const Outcome found = m_vault->startupDecision(); !found.ok()) {
         // A vault the system will not let us read is not a first start: say why.
-        if (const AccessFailure denied = DataDirectoryAccess(m_state.DataPath);
-            denied.errorNumber != 0) {
+        if (found.unexpected.happened()) {
             splash().close();
-            UnexpectedError(denied.errorNumber, denied.description);
+            ShowUnexpected(found);
         }
         welcome().show();
         main().hide();
@@ -175,9 +174,7 @@ bool Session::login(const QString &typed) {
     SetHourglass(&backdrop, false);
     ShowLoginOutcome(checked, m_vault->settingsFile(), m_state.DataPath);
     if (!checked.ok()) {
-        const bool setupNeeded = checked.fault == Fault::WrongPath ||
-                                 checked.fault == Fault::NoVault ||
-                                 checked.fault == Fault::NoSettings;
+        const bool setupNeeded = VaultService::setupNeeded(checked);
         if (setupNeeded)
             welcome().show();
         backdrop.show();
@@ -192,7 +189,6 @@ bool Session::login(const QString &typed) {
         endBecauseInUse(locked.holder);
         return false;
     }
-    m_state.Password = typed;
     // A setup window opened at an earlier login has no more to do. Hidden,
     // not closed: its closing ends the program.
     if (hasWelcome() && welcome().isVisible())
@@ -203,7 +199,7 @@ bool Session::login(const QString &typed) {
     m_sweep.start({m_state.DataPath, QDir::currentPath()});
 
     if (!m_state.Frozen)
-        PlayWave(m_state.DataPath + kSoundFile);
+        PlayWave(m_vault->soundFile());
     backdrop.EnterLoggedIn();
     // A window shown again keeps its old place in the stack, which may be
     // under the backdrop raised for freeze mode: bring it to the front.
@@ -234,12 +230,9 @@ bool Session::login(const QString &typed) {
     front->activateWindow();
     backdrop.ShowLoginControls(false);
 
-    QString directory = m_state.DataPath;
-    if (EndsWithSeparator(directory) && !QDir(directory).isRoot())
-        directory.chop(1);
-    start().SetListDirectory(directory);
+    start().ShowDocuments();
     // Enter opens at once: the first document, or the one in the editor.
-    start().SelectAfterLogin(m_state.DocOpen ? QFileInfo(m_state.DocPath).fileName() : QString());
+    start().SelectAfterLogin(m_state.DocOpen ? m_state.DocName : QString());
     // Frozen while minimized, the list comes back minimized: the desktop is
     // uncovered as it was, not hidden behind the backdrop.
     if (start().isMinimized())
@@ -268,7 +261,7 @@ void Session::offerRecovery() {
     const Answer answer = MsgBox(text::RecoveryQuestion(left->name, time), Buttons::YesNoCancel,
                                  Icon::Question, text::kUnsavedTitle);
     if (answer == Answer::Yes) {
-        m_state.DocPath = m_vault->pathOf(left->name);
+        m_state.DocName = left->name;
         editor().LoadRecovered(left->name, left->text, left->onDisk, left->kind);
         m_state.DocOpen = true;
         start().SelectAfterLogin(left->name);
@@ -298,7 +291,6 @@ void Session::freeze() {
     // Overwritten, not only let go: freed memory keeps what it held. The
     // password box shares the same characters and forgets them with it.
     main().WipePasswordBox();
-    WipeString(m_state.Password);
     m_vault->lock();
     // Nothing copied from a document stays on the clipboard or the selection.
     ForgetOwnClipboard();
@@ -313,9 +305,10 @@ void Session::freeze() {
     main().ShowLoginScreen();
 }
 
-void Session::openDocument(const QString &name, const QByteArray &plain, const FileStamp &onDisk,
-                           TextEncoding encoding) {
-    editor().LoadDocument(name, plain, onDisk, encoding);
+void Session::openDocument(const QString &name, const QString &text, const FileStamp &onDisk,
+                           TextEncoding kind) {
+    m_state.DocName = name;
+    editor().LoadDocument(name, text, onDisk, kind);
     m_state.DocOpen = true;
 }
 

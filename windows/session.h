@@ -2,12 +2,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "core/document_format.h"
-#include "core/file_stamp.h"
-#include "core/stale_files.h"
-#include "core/state.h"
-#include "core/text_search.h"
-#include "core/vault_lock.h"
+#include "core/files/file_stamp.h"
+#include "core/text/search.h"
+#include "core/vault/document_format.h"
+#include "core/vault/stale_copies.h"
+#include "core/vault/state.h"
+#include "core/vault/vault_lock.h"
 
 #include <QObject>
 
@@ -72,10 +72,11 @@ public:
     // Freeze mode: every window but the backdrop out of sight, the password
     // forgotten.
     void freeze();
-    // Puts a document into the editor: `plain` in `encoding`, `onDisk` the
+    // Puts the document `name` into the editor: its `text`, `onDisk` its
     // file as it was read.
-    void openDocument(const QString &name, const QByteArray &plain, const FileStamp &onDisk,
-                      TextEncoding encoding = TextEncoding::CodePage);
+    // `kind`: the encoding that keeps the document's characters.
+    void openDocument(const QString &name, const QString &text, const FileStamp &onDisk,
+                      TextEncoding kind = TextEncoding::CodePage);
     // The editor's document is gone: it closed.
     void closeDocument();
     // Opens the document of a line the search found, as the list's Open

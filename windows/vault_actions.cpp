@@ -4,18 +4,13 @@
 
 #include "session.h"
 
-#include "core/messagebox.h"
-#include "core/messages.h"
-#include "core/reports.h"
-#include "core/sealed/sealed_texts.h"
-#include "core/sealed/sealed_vault.h"
-#include "core/secret.h"
-#include "core/state.h"
-#include "core/vault.h"
-#include "core/vault_service.h"
+#include "core/report/message_box.h"
+#include "core/report/messages.h"
+#include "core/report/reports.h"
+#include "core/system/secret.h"
+#include "core/vault/state.h"
+#include "core/vault/vault_service.h"
 #include "platform/toolkit.h"
-
-#include <QFileInfo>
 
 namespace vornak {
 namespace {
@@ -46,21 +41,12 @@ struct Typed {
 
 } // namespace
 
-bool MaySeal(Session &session) {
-    const QString &dataPath = session.state().DataPath;
-    return !session.vault().isSealed() || QFileInfo::exists(dataPath + kVerifierFile);
-}
-
-bool MayChangePassword(Session &session) {
-    return session.vault().isSealed();
-}
-
 bool SealVault(Session &session, QWidget *busy) {
-    State &state = session.state();
-    if (!MaySeal(session))
+    VaultService &vault = session.vault();
+    if (!vault.maySeal())
         return true;
     // The editor's text would be saved back in the old form over a sealed one.
-    if (state.DocOpen) {
+    if (session.state().DocOpen) {
         MsgBox(text::kCloseDocumentFirst, Buttons::Ok, Icon::Information, text::kSealTitle);
         return false;
     }
@@ -70,59 +56,52 @@ bool SealVault(Session &session, QWidget *busy) {
     // Every document is rewritten, and the vault's forms change under it.
     session.forgetSearch();
 
-    sealed::SealOutcome sealed;
+    Result<SealReport> sealed;
     {
         Busy hourglass(busy);
-        ProgressBox(sealed::texts::SealProgress(0, 1), 0, 1, text::kSealTitle);
+        ProgressBox(text::SealProgress(0, 1), 0, 1, text::kSealTitle);
         bool shown = false;
         // The session holds the vault's lock from its login on.
-        sealed = sealed::SealVault(state.DataPath, state.Password, [&](int done, int total) {
+        sealed = vault.seal([&](int done, int total) {
             shown = true;
-            ProgressBox(sealed::texts::SealProgress(done, total), done, total, text::kSealTitle);
+            ProgressBox(text::SealProgress(done, total), done, total, text::kSealTitle);
         });
-        if (!shown || sealed.total == 0)
-            ProgressBox(sealed::texts::SealProgress(1, 1), 1, 1, text::kSealTitle);
-        // The documents open by the key file from now on.
-        if (sealed.result.ok() || session.vault().isSealed())
-            if (const Outcome unlocked = session.vault().unlock(state.Password); !unlocked.ok())
-                ShowLoginOutcome(unlocked, session.vault().settingsFile(), state.DataPath);
+        if (!shown || sealed.value.total == 0)
+            ProgressBox(text::SealProgress(1, 1), 1, 1, text::kSealTitle);
     }
-    if (!sealed.result.ok()) {
-        MsgBox(sealed.result.description, Buttons::Ok, Icon::Critical, text::kSealTitle);
+    if (!sealed.ok()) {
+        MsgBox(sealed.why, Buttons::Ok, Icon::Critical, text::kSealTitle);
         return false;
     }
-    MsgBox(sealed::texts::Sealed(state.DataPath, sealed.converted).trimmed(), Buttons::Ok,
+    MsgBox(text::Sealed(vault.dataPath(), sealed.value.converted).trimmed(), Buttons::Ok,
            Icon::Information, text::kSealTitle);
     return true;
 }
 
 void ChangePassword(Session &session, QWidget *busy) {
-    State &state = session.state();
-    if (!MayChangePassword(session))
+    VaultService &vault = session.vault();
+    if (vault.kind() != VaultKind::Sealed)
         return;
-    if (const sealed::VaultResult allowed = sealed::PasswordChangeAllowed(state.DataPath);
-        !allowed.ok()) {
-        MsgBox(allowed.description, Buttons::Ok, Icon::Exclamation, text::kPasswordTitle);
+    if (const Outcome allowed = vault.passwordChangeAllowed(); !allowed.ok()) {
+        MsgBox(allowed.why, Buttons::Ok, Icon::Exclamation, text::kPasswordTitle);
         return;
     }
     Typed oldPassword, newPassword, confirmation;
-    oldPassword.text = PasswordBox(sealed::texts::OldPasswordPrompt(), text::kPasswordTitle);
+    oldPassword.text = PasswordBox(text::OldPasswordPrompt(), text::kPasswordTitle);
     if (oldPassword.text.isEmpty())
         return;
     // The old password is checked first, so nobody types a new one for nothing.
     {
         Busy hourglass(busy);
-        sealed::SealedVault keys;
-        const sealed::VaultResult unlocked = keys.unlock(state.DataPath, oldPassword.text);
-        if (!unlocked.ok()) {
-            MsgBox(unlocked.description, Buttons::Ok, Icon::Information, text::kPasswordTitle);
+        if (const Outcome confirmed = vault.confirmPassword(oldPassword.text); !confirmed.ok()) {
+            MsgBox(confirmed.why, Buttons::Ok, Icon::Information, text::kPasswordTitle);
             return;
         }
     }
-    newPassword.text = PasswordBox(sealed::texts::NewPasswordPrompt(), text::kPasswordTitle);
+    newPassword.text = PasswordBox(text::NewPasswordPrompt(), text::kPasswordTitle);
     if (newPassword.text.isEmpty())
         return;
-    confirmation.text = PasswordBox(sealed::texts::NewPasswordAgainPrompt(), text::kPasswordTitle);
+    confirmation.text = PasswordBox(text::NewPasswordAgainPrompt(), text::kPasswordTitle);
     if (confirmation.text.isEmpty())
         return;
     if (const Outcome refused = VaultService::checkNewPassword(newPassword.text, confirmation.text);
@@ -130,22 +109,17 @@ void ChangePassword(Session &session, QWidget *busy) {
         ShowSetupOutcome(refused);
         return;
     }
-    sealed::VaultResult changed;
+    Outcome changed;
     session.forgetSearch();
     {
         Busy hourglass(busy);
-        changed = sealed::ChangeSealedPassword(state.DataPath, oldPassword.text, newPassword.text);
+        changed = vault.changePassword(oldPassword.text, newPassword.text);
     }
     if (!changed.ok()) {
-        MsgBox(changed.description, Buttons::Ok, Icon::Critical, text::kPasswordTitle);
+        MsgBox(changed.why, Buttons::Ok, Icon::Critical, text::kPasswordTitle);
         return;
     }
-    // The vault key is the same: the documents open as before; the next
-    // login takes the new password.
-    WipeString(state.Password);
-    state.Password = QString(newPassword.text.constData(), newPassword.text.size()); // its own copy
-    MsgBox(sealed::texts::PasswordChanged().trimmed(), Buttons::Ok, Icon::Information,
-           text::kPasswordTitle);
+    MsgBox(text::PasswordChanged().trimmed(), Buttons::Ok, Icon::Information, text::kPasswordTitle);
 }
 
 } // namespace vornak

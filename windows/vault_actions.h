@@ -9,13 +9,8 @@ namespace vornak {
 class Session;
 
 // The list's two actions on the vault as a whole. Every question, password
-// and progress goes through the box service.
-
-// Whether the vault may be sealed now: it is of the old kind, or its sealing
-// was cut short (a key file and general.ps both there).
-bool MaySeal(Session &session);
-// Whether its password may change: it is sealed.
-bool MayChangePassword(Session &session);
+// and progress goes through the box service; what may be done when is the
+// vault service's to say.
 
 // Seals the vault the session is logged in to, under the password it was
 // logged in with, after an explanation and a confirmation, showing progress.

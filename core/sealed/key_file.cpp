@@ -2,7 +2,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "key_file.h"
 
-#include "core/fileio.h"
+#include "sealed_texts.h"
+
+#include "core/files/file_io.h"
 
 #include <QFileInfo>
 #include <QtEndian>
@@ -123,13 +125,13 @@ NewKeyFile LibraryMissing() {
 } // namespace
 
 KeyFileInspection InspectKeyFile(QByteArrayView fileBytes, const LimitBounds &bounds) {
+    // The reason alone: the vault's message names the file and says it is damaged.
     auto damaged = [](const QString &why) {
-        return KeyFileInspection{
-            KeyFileOutcome::Damaged, QStringLiteral("Файл ключа повреждён: %1").arg(why), {}};
+        return KeyFileInspection{KeyFileOutcome::Damaged, why, {}};
     };
     if (fileBytes.size() <= layout::kVersion ||
         std::memcmp(fileBytes.data(), kKeyFileMagic, kMagicBytes) != 0)
-        return damaged(QStringLiteral("он не начинается строкой VORNAK-SEALED-KEY"));
+        return damaged(texts::kKeyFileWithoutMagic);
     const quint8 version = quint8(fileBytes[layout::kVersion]);
     if (version != kKeyFileVersion)
         return {KeyFileOutcome::UnknownVersion,
@@ -139,8 +141,7 @@ KeyFileInspection InspectKeyFile(QByteArrayView fileBytes, const LimitBounds &bo
                     .arg(kKeyFileVersion),
                 {}};
     if (fileBytes.size() != layout::kSize)
-        return damaged(
-            QStringLiteral("в нём %1 байт вместо %2").arg(fileBytes.size()).arg(layout::kSize));
+        return damaged(texts::KeyFileSize(fileBytes.size(), layout::kSize));
     const ArgonLimits limits{qFromLittleEndian<quint64>(Bytes(fileBytes, layout::kOpsLimit)),
                              qFromLittleEndian<quint64>(Bytes(fileBytes, layout::kMemLimit))};
     QString why;
@@ -152,7 +153,7 @@ KeyFileInspection InspectKeyFile(QByteArrayView fileBytes, const LimitBounds &bo
         return {KeyFileOutcome::LibraryFailed, LibraryMissing().description, limits};
     const QByteArray sum = Checksum(fileBytes.first(layout::kChecksum));
     if (sodium_memcmp(sum.constData(), fileBytes.data() + layout::kChecksum, kChecksumBytes) != 0)
-        return damaged(QStringLiteral("контрольная сумма не сходится"));
+        return damaged(texts::kKeyFileChecksum);
     return {KeyFileOutcome::Ok, QString(), limits};
 }
 
@@ -213,11 +214,7 @@ KeyFileRead ReadKeyFile(const QString &path) {
         return {
             KeyFileOutcome::Unreadable, QStringLiteral("Это не обычный файл: %1").arg(path), {}};
     if (info.size() > kLargestReadKeyFile)
-        return {KeyFileOutcome::Damaged,
-                QStringLiteral("Файл ключа повреждён: в нём %1 байт вместо %2")
-                    .arg(info.size())
-                    .arg(layout::kSize),
-                {}};
+        return {KeyFileOutcome::Damaged, texts::KeyFileSize(info.size(), layout::kSize), {}};
     ReadResult read = ReadWholeFile(path);
     if (!read.ok)
         return {KeyFileOutcome::Unreadable, read.error, {}};

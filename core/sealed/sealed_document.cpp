@@ -2,7 +2,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "sealed_document.h"
 
-#include "core/fileio.h"
+#include "core/files/file_io.h"
+#include "core/report/messages.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -46,8 +47,6 @@ bool EndsWithWholeSequence(QByteArrayView tail) {
     const int length = lead < 0x80 ? 1 : (lead & 0xE0) == 0xC0 ? 2 : (lead & 0xF0) == 0xE0 ? 3 : 4;
     return continuation + 1 >= length;
 }
-
-const QString kNoKeyText = QStringLiteral("Нет ключа хранилища для записи документа");
 
 } // namespace
 
@@ -136,7 +135,7 @@ OpenedSealedDocument SealedTextReader::finish() {
 SealedBytes SealText(QStringView text, const SecureBuffer &vaultKey) {
     SealedTextWriter writer(text, vaultKey);
     if (!writer.ok())
-        return {DocumentOutcome::NoKey, kNoKeyText, {}};
+        return {DocumentOutcome::NoKey, text::kNoVaultKey, {}};
     QByteArray stored, piece;
     stored.reserve(qsizetype(SealedSize(text.size())));
     while (writer.next(piece))
@@ -154,7 +153,7 @@ SealedDocumentResult SaveSealedDocument(const QString &path, QStringView text,
                                         const SecureBuffer &vaultKey) {
     SealedTextWriter writer(text, vaultKey);
     if (!writer.ok())
-        return {DocumentOutcome::NoKey, kNoKeyText};
+        return {DocumentOutcome::NoKey, text::kNoVaultKey};
     const IoResult written = WriteFileAtomicallyInPieces(
         path, [&writer](QByteArray &piece) { return writer.next(piece); });
     if (!written.ok)

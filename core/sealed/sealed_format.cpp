@@ -2,25 +2,17 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "sealed_format.h"
 
-#include "core/secret.h"
+#include "sealed_document.h"
+#include "sealed_stream.h"
+#include "sealed_texts.h"
+
+#include "core/files/file_io.h"
+#include "core/system/secret.h"
 
 #include <QFileInfo>
 
 namespace vornak::sealed {
 namespace {
-
-Outcome FromText(const DocumentText &opened) {
-    switch (opened.outcome) {
-    case TextOutcome::Ok:
-        return {};
-    case TextOutcome::Unreadable:
-        return Outcome::failed(Fault::ReadFailed, opened.description);
-    case TextOutcome::Undecipherable:
-        return Outcome::failed(Fault::Undecipherable);
-    default: // damaged, a later version, no key: the user reads why
-        return Outcome::failed(Fault::Damaged, opened.description);
-    }
-}
 
 class SealedFormat final : public DocumentFormat {
 public:
@@ -31,48 +23,78 @@ public:
     }
     TextEncoding encoding() const override { return TextEncoding::Utf8; }
 
-    Outcome read(const QString &path, const PieceSink &sink,
-                 const PieceTransform &transform) const override {
-        // A sealed document opens whole or not at all: nothing of a damaged
-        // one reaches the sink.
-        DocumentText opened = ReadDocumentText(path, m_vault.vaultKey(), {});
-        if (!opened.ok())
-            return FromText(opened);
-        QByteArray utf8 = opened.text.toUtf8();
-        WipeString(opened.text);
-        bool taken = true;
-        if (transform) {
-            QByteArray out;
-            transform(utf8, out);
-            taken = sink(out);
-            WipeBytes(out);
-        } else {
-            taken = sink(utf8);
+    Result<QString> readText(const QString &path) const override {
+        const QString name = QFileInfo(path).fileName();
+        // A sealed document copied into a vault of the old kind says what
+        // it is; it has no key there.
+        if (m_vault.vaultKey().isEmpty())
+            return Outcome::failed(Fault::Damaged, texts::DocumentNeedsVaultKey(name));
+        OpenedSealedDocument opened = OpenSealedDocument(path, m_vault.vaultKey());
+        switch (opened.outcome) {
+        case DocumentOutcome::Ok:
+            return Result<QString>(std::move(opened.text));
+        case DocumentOutcome::Damaged:
+            return Outcome::failed(Fault::Damaged, texts::DocumentDamaged(name));
+        case DocumentOutcome::UnknownVersion:
+            return Outcome::failed(Fault::Damaged, texts::DocumentUnknownVersion(name));
+        case DocumentOutcome::NoKey:
+            return Outcome::failed(Fault::Damaged, texts::DocumentNeedsVaultKey(name));
+        case DocumentOutcome::ReadFailed:
+        case DocumentOutcome::WriteFailed:
+            break;
         }
-        WipeBytes(utf8);
-        Q_UNUSED(taken) // a sink that stops is the caller's to report
-        return {};
+        return Outcome::failed(Fault::ReadFailed, opened.description);
     }
 
+    Outcome read(const QString &path, const PieceSink &sink,
+                 const DecipherOptions &options) const override {
+        // A sealed document opens whole or not at all: nothing of a damaged
+        // one reaches the sink.
+        Result<QString> opened = readText(path);
+        if (!opened.ok())
+            return opened;
+        QByteArray utf8 = opened.value.toUtf8();
+        WipeString(opened.value);
+        if (options.transform) {
+            QByteArray out;
+            options.transform(utf8, out);
+            sink(out);
+            WipeBytes(out);
+        } else {
+            sink(utf8);
+        }
+        WipeBytes(utf8);
+        return {}; // a sink that stops is the caller's to report
+    }
+
+    // Sealed a piece at a time straight into the new file, so a text of any
+    // size passes through a chunk of memory.
     Outcome write(const QString &path, const TextSource &source) const override {
-        QByteArray utf8;
-        QByteArrayView piece;
+        SealedWriter sealer(m_vault.vaultKey());
+        if (!sealer.ok())
+            return Outcome::failed(Fault::WriteFailed, texts::LibraryFailed(texts::kNoVaultKey));
+        AtomicFileWriter file;
+        if (const IoResult opened = file.open(path); !opened.ok)
+            return Outcome::failed(Fault::WriteFailed, opened.error);
+        QByteArray stored;
         for (;;) {
-            const SourceStatus status = source(piece);
+            QByteArrayView plain;
+            const SourceStatus status = source(plain);
+            if (status == SourceStatus::Failed)
+                return Outcome::failed(Fault::ReadFailed);
             if (status == SourceStatus::End)
                 break;
-            if (status == SourceStatus::Failed) {
-                WipeBytes(utf8);
-                return Outcome::failed(Fault::WriteFailed);
-            }
-            utf8.append(piece);
+            stored.resize(0);
+            sealer.push(plain, stored);
+            if (!stored.isEmpty() && !file.write(stored))
+                return Outcome::failed(Fault::WriteFailed, file.error());
         }
-        QString text = QString::fromUtf8(utf8);
-        WipeBytes(utf8);
-        const VaultResult written = WriteSealedText(path, text, m_vault.vaultKey());
-        WipeString(text);
-        if (!written.ok())
-            return Outcome::failed(Fault::WriteFailed, written.description);
+        stored.resize(0);
+        sealer.finish(stored);
+        if (!file.write(stored))
+            return Outcome::failed(Fault::WriteFailed, file.error());
+        if (const IoResult committed = file.commit(); !committed.ok)
+            return Outcome::failed(Fault::WriteFailed, committed.error);
         return {};
     }
 

@@ -2,7 +2,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "core/document_format.h"
+#include "core/vault/document_format.h"
 #include "sealed_vault.h"
 
 #include <memory>

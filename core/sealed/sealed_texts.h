@@ -2,7 +2,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "core/messages.h"
+#include "core/report/messages.h"
 
 namespace vornak::sealed {
 

@@ -2,9 +2,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "cli_runner.h"
 
-#include "core/codepage.h"
-#include "core/state.h"
-#include "core/vault.h"
+#include "core/text/codepage.h"
+#include "support/vaults.h"
 
 #include <QFile>
 #include <QProcess>
@@ -51,9 +50,7 @@ QByteArray PasswordLine(const QString &password) {
 }
 
 CliVault::CliVault() {
-    State state;
-    if (CreateVault(state, m_dir.dataPath(), FixturePassword()).outcome != CreateVaultOutcome::Ok)
-        QTest::qFail("cannot create the fixture vault", __FILE__, __LINE__);
+    MakeVault(m_dir.dataPath(), FixturePassword());
 }
 
 void CliVault::copyFixture(const QString &fixture, const QString &as) const {

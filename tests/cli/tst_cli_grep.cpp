@@ -5,8 +5,8 @@
 
 #include "cli_runner.h"
 
-#include "core/codepage.h"
-#include "core/cryptmod.h"
+#include "core/digit/reference_cipher.h"
+#include "core/text/codepage.h"
 
 #include <QTest>
 

@@ -5,9 +5,10 @@
 
 #include "cli_runner.h"
 
-#include "core/codepage.h"
-#include "core/state.h"
-#include "core/vault.h"
+#include "core/text/codepage.h"
+#include "core/vault/state.h"
+#include "core/vault/vault_service.h"
+#include "support/vaults.h"
 
 #include <QDir>
 #include <QFile>
@@ -114,8 +115,9 @@ private slots:
                      privateFile | QFileDevice::ExeOwner | QFileDevice::ExeUser);
 
         State state;
-        QCOMPARE(StartupDecision(state), StartupChoice::Login);
-        QCOMPARE(CheckPassword(state, password), PasswordCheck::Accepted);
+        VaultService vault(state);
+        QVERIFY(vault.startupDecision().ok());
+        QVERIFY(vault.unlock(password).ok());
         QCOMPARE(RunCli({"check"}, PasswordLine(password), {password}).exitCode, 0);
         QCOMPARE(RunCli({"check"}, PasswordLine(password.trimmed()), {password}).exitCode, 1);
     }

@@ -5,12 +5,14 @@
 
 #include "cli_runner.h"
 
-#include "core/codepage.h"
-#include "core/cryptmod.h"
+#include "core/digit/reference_cipher.h"
+#include "core/report/messages.h"
 #include "core/sealed/sealed_texts.h"
 #include "core/sealed/sealed_vault.h"
-#include "core/vault.h"
+#include "core/text/codepage.h"
+#include "core/vault/vault_service.h"
 #include "support/lock_holder.h"
+#include "support/vaults.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -149,13 +151,15 @@ private slots:
         WriteBytes("in.txt", kUnicode.toUtf8());
         QCOMPARE(RunCli({"import", "Заметка", "in.txt", "--utf8"}, Lines({"пароль 1"})).exitCode,
                  0);
-        QCOMPARE(sealed::DetectStoredKindOfFile("data/Заметка.vnk").kind,
-                 sealed::StoredKind::Sealed);
+        QVERIFY(ReadBytes("data/Заметка.vnk").startsWith("VNKS"));
         const CliRun shown = RunCli({"show", "Заметка"}, Lines({"пароль 1"}));
         QCOMPARE(shown.exitCode, 0);
         QCOMPARE(QString::fromUtf8(shown.out), kUnicode);
         QCOMPARE(RunCli({"export", "Заметка", "out.txt"}, Lines({"пароль 1"})).exitCode, 0);
         QCOMPARE(ReadBytes("out.txt"), kUnicode.toUtf8());
+        // --raw asks for Windows-1251: what it lacks becomes "?".
+        QCOMPARE(RunCli({"show", "--raw", "Заметка"}, Lines({"пароль 1"})).out,
+                 ToCodePage(kUnicode));
         const CliRun listed = RunCli({"ls"}, Lines({"пароль 1"}));
         QCOMPARE(listed.out, QString("Заметка.vnk\n").toUtf8());
 
@@ -168,8 +172,18 @@ private slots:
         const CliRun refused =
             RunCli({"import", "Плохой", "bad.txt", "--utf8"}, Lines({"пароль 1"}));
         QCOMPARE(refused.exitCode, 1);
-        QCOMPARE(refused.errText(), sealed::texts::InvalidUtf8Text() + "\n");
+        QCOMPARE(refused.errText(), text::NotUtf8UseReplace(QStringLiteral("\uFFFD")) + "\n");
         QVERIFY(!QFileInfo::exists("data/Плохой.vnk"));
+        // A character cut off at the end is no UTF-8 either; --replace keeps
+        // what it can.
+        WriteBytes("cut.txt", "конец\xD0");
+        QCOMPARE(RunCli({"import", "Обрыв", "cut.txt", "--utf8"}, Lines({"пароль 1"})).exitCode, 1);
+        QVERIFY(!QFileInfo::exists("data/Обрыв.vnk"));
+        QCOMPARE(RunCli({"import", "Обрыв", "cut.txt", "--utf8", "--replace"}, Lines({"пароль 1"}))
+                     .exitCode,
+                 0);
+        QCOMPARE(RunCli({"show", "Обрыв"}, Lines({"пароль 1"})).out,
+                 QStringLiteral("конец\uFFFD").toUtf8());
     }
 
     // grep reads sealed documents whole, and old-kind ones left by a
@@ -238,8 +252,7 @@ private slots:
         QVERIFY(!QFileInfo::exists(vault.dataPath() + "general.ps"));
         QVERIFY(QFileInfo::exists(vault.dataPath() + "vault.key"));
         for (const char *name : {"mixed.vnk", "never-saved.vnk", "empty.vnk"})
-            QCOMPARE(sealed::DetectStoredKindOfFile(vault.dataPath() + name).kind,
-                     sealed::StoredKind::Sealed);
+            QVERIFY(ReadBytes(vault.dataPath() + QString::fromLatin1(name)).startsWith("VNKS"));
         QCOMPARE(vault.run({"show", "mixed"}).out, QString(FromCodePage(before)).toUtf8());
         QCOMPARE(vault.run({"show", "never-saved"}).out, QByteArray());
         QCOMPARE(vault.run({"ls"}).out, QByteArray("empty.vnk\nmixed.vnk\nnever-saved.vnk\n"));

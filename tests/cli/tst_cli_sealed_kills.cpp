@@ -6,12 +6,12 @@
 
 #include "cli_runner.h"
 
-#include "core/codepage.h"
-#include "core/cryptmod.h"
 #include "core/sealed/sealed_vault.h"
-#include "core/state.h"
-#include "core/vault.h"
+#include "core/text/codepage.h"
+#include "core/vault/state.h"
+#include "core/vault/vault_service.h"
 #include "support/scripted_dialogs.h"
+#include "support/vaults.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -84,40 +84,39 @@ class SealedKillTest : public QObject {
     QString trial() const { return m_scratch.path() + "/trial"; }
     QString data() const { return trial() + "/data/"; }
 
-    // Every document's text, read as the vault's kind wants; false with a
-    // test failure when the vault does not open or a text differs.
+    // Every document's text, read through the vault service as the program
+    // reads it; false with a test failure when the vault does not open or a
+    // text differs.
     bool everyDocumentReadsBack(const QString &password, bool quietRefusal = false) {
-        SealedVault vault;
-        const bool sealed = KindOfVault(data()) == VaultKind::Sealed;
-        if (sealed) {
-            const VaultResult unlocked = vault.unlock(data(), password);
-            if (!unlocked.ok()) {
-                if (!quietRefusal || unlocked.outcome != VaultOutcome::WrongPassword)
-                    qWarning("sealed vault refused its password: %s",
-                             qPrintable(unlocked.description));
-                return false;
-            }
-        } else if (!CheckDigitPassword(data(), password).ok()) {
-            qWarning("vault of the old kind refused its password");
-            return false;
+        const QString previous = QDir::currentPath();
+        QDir::setCurrent(trial());
+        State state;
+        VaultService vault(state);
+        const Outcome unlocked = vault.unlock(password);
+        bool same = unlocked.ok();
+        if (!same && (!quietRefusal || unlocked.fault != Fault::KeyRefused))
+            qWarning("the vault refused its password: %s", qPrintable(unlocked.why));
+        for (auto it = m_texts.cbegin(); same && it != m_texts.cend(); ++it) {
+            QByteArray utf8;
+            const Outcome read = vault.read(
+                it.key(),
+                [&](QByteArrayView piece) {
+                    utf8.append(piece);
+                    return true;
+                },
+                TextEncoding::Utf8);
+            same = read.ok() && QString::fromUtf8(utf8) == it.value();
+            if (!same)
+                qWarning("%s does not read back: %s", qPrintable(it.key()), qPrintable(read.why));
         }
-        const QByteArray digitKey = ToCodePage(password);
-        for (auto it = m_texts.cbegin(); it != m_texts.cend(); ++it) {
-            const DocumentText read =
-                ReadDocumentText(data() + it.key(), vault.vaultKey(), digitKey);
-            if (!read.ok() || read.text != it.value()) {
-                qWarning("%s does not read back: %s", qPrintable(it.key()),
-                         qPrintable(read.description));
-                return false;
-            }
-        }
-        return true;
+        QDir::setCurrent(previous);
+        return same;
     }
 
     int sealedDocuments() const {
         int count = 0;
         for (const QString &name : m_texts.keys())
-            count += DetectStoredKindOfFile(data() + name).kind == StoredKind::Sealed ? 1 : 0;
+            count += ReadBytes(data() + name).startsWith("VNKS") ? 1 : 0;
         return count;
     }
 
@@ -149,14 +148,9 @@ private slots:
         const QString model = m_scratch.path() + "/model";
         QDir().mkpath(model + "/data");
         QDir::setCurrent(model);
-        {
-            ScriptedDialogs dialogs;
-            State state;
-            QCOMPARE(CreateVault(state, "data/", kPassword).outcome, CreateVaultOutcome::Ok);
-        }
+        MakeVault("data/", kPassword);
         for (auto it = m_texts.cbegin(); it != m_texts.cend(); ++it)
-            WriteBytes("data/" + it.key(),
-                       EncipherToStoredForm(ToCodePage(it.value()), ToCodePage(kPassword)));
+            WriteBytes("data/" + it.key(), DigitLines(ToCodePage(it.value()), kPassword));
         // A created, never saved document too.
         m_texts.insert("Новый.vnk", QString());
         WriteBytes("data/Новый.vnk", "\r\n");

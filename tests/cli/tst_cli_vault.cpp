@@ -4,9 +4,10 @@
 
 #include "cli_runner.h"
 
-#include "core/codepage.h"
-#include "core/state.h"
-#include "core/vault.h"
+#include "core/text/codepage.h"
+#include "core/vault/state.h"
+#include "core/vault/vault_service.h"
+#include "support/vaults.h"
 
 #include <QDir>
 #include <QFile>
@@ -247,9 +248,7 @@ private slots:
         QFETCH(int, exitCode);
         QFETCH(QString, message);
         TempWorkDir dir;
-        State state;
-        QCOMPARE(CreateVault(state, dir.dataPath(), FixturePassword()).outcome,
-                 CreateVaultOutcome::Ok);
+        MakeVault(dir.dataPath(), FixturePassword());
         const QString verifierPath = dir.dataPath() + kVerifierFile;
         if (verifier.startsWith('-')) {
             QFile::remove(verifierPath);

@@ -1,6 +1,6 @@
 // SPDX-FileCopyrightText: 2026 The Vornak developers
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "core/codepage.h"
+#include "core/text/codepage.h"
 
 #include <QRandomGenerator>
 #include <QStringDecoder>

@@ -1,7 +1,7 @@
 // SPDX-FileCopyrightText: 2026 The Vornak developers
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "core/codepage.h"
-#include "core/cryptmod.h"
+#include "core/digit/reference_cipher.h"
+#include "core/text/codepage.h"
 #include "support/scripted_dialogs.h"
 #include "support/temp_workdir.h"
 

@@ -2,7 +2,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Which files of a directory the document list shows, and in what order.
 
-#include "core/doclist.h"
+#include "core/vault/document_list.h"
 #include "support/temp_workdir.h"
 
 #include <QDir>

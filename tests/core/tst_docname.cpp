@@ -3,7 +3,7 @@
 // The rules for document names, as Create, Rename and the command line
 // apply them.
 
-#include "core/docname.h"
+#include "core/vault/document_names.h"
 
 #include <QTest>
 

@@ -4,9 +4,9 @@
 // bytes and the failures are those of one reading of the whole, wherever the
 // pieces fall among the lines.
 
-#include "core/codepage.h"
-#include "core/cryptmod.h"
-#include "core/docstream.h"
+#include "core/digit/file_stream.h"
+#include "core/digit/reference_cipher.h"
+#include "core/text/codepage.h"
 #include "support/temp_workdir.h"
 
 #include <QDir>

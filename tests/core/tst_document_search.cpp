@@ -3,20 +3,18 @@
 // The search of all documents, as the search window and vornak-cli grep
 // share it: the same lines and matches in a vault of either kind, documents
 // in the list's order, and a search that stops when asked.
-#include "core/document_search.h"
-#include "core/sealed/sealed_vault.h"
-#include "core/vault.h"
-#include "core/vault_service.h"
+#include "core/vault/document_search.h"
+#include "core/vault/vault_files.h"
+#include "core/vault/vault_service.h"
 #include "support/temp_workdir.h"
+#include "support/vaults.h"
 
 #include <QTest>
-
-#include <sodium.h>
 
 using namespace vornak;
 using namespace vornak::test;
 
-Q_DECLARE_METATYPE(vornak::SearchQuery)
+Q_DECLARE_METATYPE(vornak::LineQuery)
 
 namespace {
 
@@ -28,29 +26,22 @@ struct SearchedVault {
     State state;
     VaultService vault{state};
     SearchedVault(bool sealedVault, const QList<std::pair<QString, QString>> &documents) {
-        if (sealedVault) {
-            sealed::SealedVault made;
-            if (!made.create(dir.dataPath(), kPassword,
-                             {crypto_pwhash_argon2id_OPSLIMIT_MIN, 1 << 20})
-                     .ok())
-                qFatal("no sealed vault");
-            WriteBytes(kSettingsFile, "[general]\r\npath=" + dir.dataPath().toUtf8() + "\r\n");
-        } else if (!vault.create(dir.dataPath(), kPassword).ok()) {
-            qFatal("no vault");
-        }
+        if (sealedVault)
+            MakeSealedVault(dir.dataPath(), kPassword);
+        else
+            MakeVault(dir.dataPath(), kPassword);
         if (!vault.unlock(kPassword).ok())
             qFatal("not unlocked");
-        state.Password = kPassword;
-        QVERIFY(vault.isSealed() == sealedVault);
+        QVERIFY((vault.kind() == VaultKind::Sealed) == sealedVault);
         for (const auto &[name, text] : documents)
-            QVERIFY(vault.save(vault.pathOf(name), text).ok());
+            QVERIFY(vault.save(name, text).ok());
     }
 
     // Every line found, as "name:line:start+length:text", and the failures.
-    QStringList search(const SearchQuery &query, const QStringList &names) {
+    QStringList search(const LineQuery &query, const QStringList &names) {
         QStringList found;
         SearchDocuments(vault, names, query, [&](DocumentFound &document) {
-            for (const FoundLine &line : document.lines)
+            for (const LineFound &line : document.lines)
                 found << QStringLiteral("%1:%2:%3+%4:%5")
                              .arg(document.name)
                              .arg(line.number)
@@ -73,10 +64,10 @@ const QList<std::pair<QString, QString>> kDocuments{
 };
 const QStringList kNames{"b.vnk", "а.vnk", "c.vnk"};
 
-SearchQuery Fixed(const QString &pattern, bool matchCase, bool yoAsYe = false) {
-    SearchQuery query;
+LineQuery Fixed(const QString &pattern, bool matchCase, bool yoAsYe = false) {
+    LineQuery query;
     query.pattern = pattern;
-    query.matchCase = matchCase;
+    query.ignoreCase = !matchCase;
     query.yoAsYe = yoAsYe;
     return query;
 }
@@ -86,13 +77,11 @@ SearchQuery Fixed(const QString &pattern, bool matchCase, bool yoAsYe = false) {
 class DocumentSearchTest : public QObject {
     Q_OBJECT
 private slots:
-    void initTestCase() { QVERIFY(sodium_init() >= 0); }
-
     void sameLinesInEitherKind_data() {
         QTest::addColumn<bool>("sealedVault");
-        QTest::addColumn<SearchQuery>("query");
+        QTest::addColumn<LineQuery>("query");
         QTest::addColumn<QStringList>("found");
-        SearchQuery expression;
+        LineQuery expression;
         expression.pattern = "^[а-яё]+$";
         expression.expression = true;
         for (const bool sealedVault : {false, true}) {
@@ -114,7 +103,7 @@ private slots:
     }
     void sameLinesInEitherKind() {
         QFETCH(bool, sealedVault);
-        QFETCH(SearchQuery, query);
+        QFETCH(LineQuery, query);
         QFETCH(QStringList, found);
         SearchedVault v(sealedVault, kDocuments);
         QCOMPARE(v.search(query, kNames), found);
@@ -124,8 +113,8 @@ private slots:
     // are searched; one line a document when that is all that is asked.
     void failuresAndFirstLines() {
         SearchedVault v(false, kDocuments);
-        WriteBytes(v.vault.pathOf("bad.vnk"), "11\r\n");
-        SearchQuery query = Fixed("ёлк", false);
+        WriteBytes(v.dir.dataPath() + "bad.vnk", "11\r\n");
+        LineQuery query = Fixed("ёлк", false);
         query.firstLineOnly = true;
         QCOMPARE(v.search(query, {"bad.vnk", "b.vnk", "а.vnk"}),
                  (QStringList{"bad.vnk: fault " + QString::number(int(Fault::Undecipherable)),

@@ -2,8 +2,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The editor's settings: the font size and the folder of the last export,
 // each one line of the settings file, every other byte kept.
-#include "core/editor_settings.h"
-#include "core/idle_setting.h"
+#include "core/vault/editor_settings.h"
+#include "core/vault/idle_setting.h"
 #include "support/temp_workdir.h"
 
 #include <QTest>

@@ -3,14 +3,14 @@
 // What the program's writes leave on disk: files for their owner's eyes only
 // whatever the umask, and nothing but a regular file ever replaced.
 
-#include "core/codepage.h"
-#include "core/cryptmod.h"
-#include "core/fileio.h"
-#include "core/privacy.h"
-#include "core/storage.h"
-#include "core/vault.h"
+#include "core/files/file_io.h"
+#include "core/files/storage.h"
+#include "core/text/codepage.h"
+#include "core/vault/privacy.h"
+#include "core/vault/vault_service.h"
 #include "support/scripted_dialogs.h"
 #include "support/temp_workdir.h"
+#include "support/vaults.h"
 
 #include <QDir>
 #include <QFile>
@@ -65,17 +65,19 @@ private slots:
         ScriptedDialogs boxes;
         QVERIFY(CreatePrivateDirectory(dir.file("vault")).ok);
         QCOMPARE(Octal(ModeOf(dir.file("vault"))), QStringLiteral("700"));
-        State state;
         const QString data = dir.file("vault/");
-        QCOMPARE(CreateVault(state, data, "Тайна 1").outcome, CreateVaultOutcome::Ok);
+        MakeVault(data, "Тайна 1");
         QCOMPARE(Octal(ModeOf("vornak.ini")), QStringLiteral("600"));
         QCOMPARE(Octal(ModeOf(data + "general.ps")), QStringLiteral("600"));
-        QVERIFY(WriteText(data, "new.vnk", QString()));
+        State state;
+        VaultService vault(state);
+        QVERIFY(vault.unlock("Тайна 1").ok());
+        QVERIFY(vault.createEmpty("new.vnk").ok());
         QCOMPARE(Octal(ModeOf(data + "new.vnk")), QStringLiteral("600"));
         // A document of an older version, readable by all, is private after its next save.
         WriteBytes(data + "old.vnk", "1100100\r\n");
         QVERIFY(chmod(QFile::encodeName(data + "old.vnk").constData(), 0644) == 0);
-        QVERIFY(EncipherBytes("text", "Тайна 1", data + "old.vnk"));
+        QVERIFY(vault.save("old.vnk", "text").ok());
         QCOMPARE(Octal(ModeOf(data + "old.vnk")), QStringLiteral("600"));
         QVERIFY(boxes.take().isEmpty());
     }
@@ -97,19 +99,19 @@ private slots:
     void loginTightensTheVault() {
         Umask usual(022);
         TempWorkDir dir;
-        ScriptedDialogs boxes;
+        MakeVault(dir.dataPath(), "Тайна 1");
         State state;
-        QCOMPARE(CreateVault(state, dir.dataPath(), "Тайна 1").outcome, CreateVaultOutcome::Ok);
+        VaultService vault(state);
         const QByteArray data = QFile::encodeName(dir.dataPath());
         QVERIFY(chmod(data.constData(), 0755) == 0);
         QVERIFY(chmod((data + "general.ps").constData(), 0644) == 0);
         WriteBytes(dir.dataPath() + "note.vnk", "x");
         QVERIFY(chmod((data + "note.vnk").constData(), 0644) == 0);
 
-        QCOMPARE(CheckPassword(state, "Тайна 2"), PasswordCheck::Refused); // no login: untouched
-        QCOMPARE(boxes.take().size(), 1);
+        // No login: untouched.
+        QCOMPARE(vault.unlock("Тайна 2").fault, Fault::WrongPassword);
         QCOMPARE(Octal(ModeOf(dir.dataPath())), QStringLiteral("755"));
-        QCOMPARE(CheckPassword(state, "Тайна 1"), PasswordCheck::Accepted);
+        QVERIFY(vault.unlock("Тайна 1").ok());
         QCOMPARE(Octal(ModeOf(dir.dataPath())), QStringLiteral("700"));
         QCOMPARE(Octal(ModeOf(dir.dataPath() + "general.ps")), QStringLiteral("600"));
         // Documents become private at their next save.
@@ -118,7 +120,7 @@ private slots:
         if (geteuid() == 0) {
             QVERIFY(chmod(data.constData(), 0755) == 0);
             QVERIFY(chown(data.constData(), 65534, 65534) == 0); // another user's folder
-            QCOMPARE(CheckPassword(state, "Тайна 1"), PasswordCheck::Accepted);
+            QVERIFY(vault.unlock("Тайна 1").ok());
             QCOMPARE(Octal(ModeOf(dir.dataPath())), QStringLiteral("755"));
         }
     }
@@ -180,7 +182,10 @@ private slots:
     // follows links as usual.
     void linksInTheVaultAreRefusedByName() {
         TempWorkDir dir;
-        ScriptedDialogs boxes;
+        MakeVault(dir.dataPath(), "key1");
+        State state;
+        VaultService vault(state);
+        QVERIFY(vault.unlock("key1").ok());
         WriteBytes(dir.file("outside.txt"), "outside");
         const QString link = dir.dataPath() + "link.vnk";
         const QString dangling = dir.dataPath() + "dangling.vnk";
@@ -190,8 +195,9 @@ private slots:
             const QString why = RefusedTarget(target, WriteKind::VaultFile);
             QVERIFY2(why.contains(target) && why.contains(QStringLiteral("ссылка")),
                      qPrintable(why));
-            QVERIFY(!EncipherBytes("secret", "key1", target));
-            QCOMPARE(boxes.takeTexts(), QStringList{"Ошибка при шифровании файла!\r\n\r\n" + why});
+            const Outcome saved = vault.save(QFileInfo(target).fileName(), "secret");
+            QCOMPARE(saved.fault, Fault::WriteFailed);
+            QCOMPARE(saved.why, why);
             QVERIFY(QFileInfo(target).isSymLink());
         }
         QCOMPARE(ReadBytes(dir.file("outside.txt")), QByteArray("outside"));

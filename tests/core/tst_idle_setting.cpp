@@ -2,8 +2,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The idle setting: read with the settings reader's rules, written so that
 // every other line of the settings file keeps its bytes.
-#include "core/idle_setting.h"
-#include "core/settings.h"
+#include "core/vault/idle_setting.h"
+#include "core/vault/settings.h"
 #include "support/temp_workdir.h"
 
 #include <QFile>

@@ -2,8 +2,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Lines of a text given in pieces, and whether a line holds a pattern.
 
-#include "core/codepage.h"
-#include "core/linematch.h"
+#include "core/text/codepage.h"
+#include "core/text/line_match.h"
 
 #include <QTest>
 

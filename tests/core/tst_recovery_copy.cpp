@@ -2,17 +2,16 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The copy of unsaved text: enciphered in the vault's own form, private,
 // outside the data directory, and never taken for another vault's.
-#include "core/recovery_copy.h"
-#include "core/sealed/sealed_vault.h"
-#include "core/vault.h"
-#include "core/vault_service.h"
+#include "core/vault/recovery_copy.h"
+#include "core/vault/vault_files.h"
+#include "core/vault/vault_service.h"
 #include "support/temp_workdir.h"
+#include "support/vaults.h"
 
 #include <QDir>
 #include <QFile>
 #include <QTest>
 
-#include <sodium.h>
 #include <sys/stat.h>
 
 using namespace vornak;
@@ -38,18 +37,12 @@ struct OpenVault {
     OpenVault(const QString &dataPath, bool sealedVault, const QString &ini = kSettingsFile)
         : vault(state, ini) {
         QDir().mkpath(dataPath);
-        if (sealedVault) {
-            sealed::SealedVault made;
-            if (!made.create(dataPath, kPassword, {crypto_pwhash_argon2id_OPSLIMIT_MIN, 1 << 20})
-                     .ok())
-                qFatal("no sealed vault");
-            WriteBytes(ini, "[general]\r\npath=" + dataPath.toUtf8() + "\r\n");
-        } else if (!vault.create(dataPath, kPassword).ok()) {
-            qFatal("no vault");
-        }
+        if (sealedVault)
+            MakeSealedVault(dataPath, kPassword, ini);
+        else
+            MakeVault(dataPath, kPassword, ini);
         if (!vault.unlock(kPassword).ok())
             qFatal("not unlocked");
-        state.Password = kPassword;
     }
 };
 
@@ -68,8 +61,6 @@ RecoveredText Copy(const QString &name, const QString &text) {
 class RecoveryCopyTest : public QObject {
     Q_OBJECT
 private slots:
-    void initTestCase() { QVERIFY(sodium_init() >= 0); }
-
     void writtenAndReadBack_data() {
         QTest::addColumn<bool>("sealedVault");
         QTest::newRow("old kind") << false;

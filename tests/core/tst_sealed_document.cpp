@@ -1,9 +1,9 @@
 // SPDX-FileCopyrightText: 2026 The Vornak developers
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "core/codepage.h"
-#include "core/cryptmod.h"
+#include "core/digit/reference_cipher.h"
 #include "core/sealed/key_file.h"
 #include "core/sealed/sealed_document.h"
+#include "core/text/codepage.h"
 #include "support/temp_workdir.h"
 
 #include <QFile>

@@ -1,7 +1,7 @@
 // SPDX-FileCopyrightText: 2026 The Vornak developers
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "core/doclist.h"
 #include "core/sealed/key_file.h"
+#include "core/vault/document_list.h"
 #include "support/temp_workdir.h"
 
 #include <QDir>

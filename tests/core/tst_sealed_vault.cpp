@@ -1,17 +1,18 @@
 // SPDX-FileCopyrightText: 2026 The Vornak developers
 // SPDX-License-Identifier: GPL-3.0-or-later
-// A sealed vault as a whole: documents of both kinds read as text, every
-// character kept, what a stranger's changes to the directory give, sealing a
-// vault of the old kind, and changing the password.
+// A sealed vault as a whole, through the vault service: documents of both
+// kinds read as text, every character kept, what a stranger's changes to the
+// directory give, sealing a vault of the old kind, and changing the password.
 
-#include "core/codepage.h"
-#include "core/cryptmod.h"
-#include "core/sealed/sealed_texts.h"
+#include "core/report/messages.h"
+#include "core/sealed/key_file.h"
+#include "core/sealed/sealed_document.h"
 #include "core/sealed/sealed_vault.h"
-#include "core/state.h"
-#include "core/vault.h"
-#include "support/scripted_dialogs.h"
+#include "core/text/codepage.h"
+#include "core/vault/state.h"
+#include "core/vault/vault_service.h"
 #include "support/temp_workdir.h"
+#include "support/vaults.h"
 
 #include <QDir>
 #include <QFile>
@@ -29,28 +30,34 @@ namespace layout = vornak::sealed::key_file_layout;
 
 namespace {
 
-const ArgonLimits kTestLimits{crypto_pwhash_argon2id_OPSLIMIT_MIN, 1 << 20};
 const QString kPassword = QStringLiteral("Тайна 2026");
 
-// A vault of the old kind in `dataPath`, made as the setup window makes it.
-void MakeDigitVault(const QString &dataPath, const QString &password = kPassword) {
-    ScriptedDialogs dialogs;
+// A vault's service in the working directory's settings file, unlocked.
+struct Opened {
     State state;
-    QCOMPARE(CreateVault(state, dataPath, password, dataPath + "../vornak.ini").outcome,
-             CreateVaultOutcome::Ok);
-}
+    VaultService vault{state};
+    explicit Opened(const QString &password = kPassword) {
+        const Outcome unlocked = vault.unlock(password);
+        if (!unlocked.ok())
+            qFatal("cannot unlock: %s", qPrintable(unlocked.why));
+    }
+    // The stored text as it is, every byte of a document of the old kind a
+    // character (no line reading), or why not.
+    QString raw(const QString &name) const {
+        QByteArray utf8;
+        const Outcome read = vault.read(
+            name,
+            [&](QByteArrayView piece) {
+                utf8.append(piece);
+                return true;
+            },
+            TextEncoding::Utf8);
+        return read.ok() ? QString::fromUtf8(utf8) : QStringLiteral("<") + read.why + ">";
+    }
+};
 
-void WriteDigitDocument(const QString &path, const QByteArray &plain,
-                        const QString &password = kPassword) {
-    WriteBytes(path, EncipherToStoredForm(plain, ToCodePage(password)));
-}
-
-SealedVault NewSealedVault(const QString &dataPath, const QString &password = kPassword) {
-    SealedVault vault;
-    const VaultResult made = vault.create(dataPath, password, kTestLimits);
-    if (!made.ok())
-        qFatal("cannot make a sealed vault: %s", qPrintable(made.description));
-    return vault;
+void WriteDigitDocument(const QString &path, const QByteArray &plain) {
+    WriteBytes(path, DigitLines(plain, kPassword));
 }
 
 // Every byte value once, as a document of the old kind may hold them.
@@ -80,13 +87,17 @@ Change SetKeyFileLimit(qsizetype at, quint64 value, bool resum) {
     };
 }
 
-// Another vault under the same password, made beside this one.
+// Another vault under the same password beside this one, with a document
+// of the same name.
 QString OtherVault(const QString &dataPath) {
     const QString other = dataPath + "../other/";
     QDir().mkpath(other);
     if (!QFileInfo::exists(KeyFilePath(other))) {
-        const SealedVault vault = NewSealedVault(other);
-        if (!vault.write("Письмо.vnk", QStringLiteral("Чужой текст")).ok())
+        MakeSealedVault(other, kPassword, "other.ini");
+        State state;
+        VaultService vault(state, "other.ini");
+        if (!vault.unlock(kPassword).ok() ||
+            !vault.save("Письмо.vnk", QStringLiteral("Чужой текст")).ok())
             qFatal("cannot write the other vault's document");
     }
     return other;
@@ -95,8 +106,7 @@ QString OtherVault(const QString &dataPath) {
 } // namespace
 
 Q_DECLARE_METATYPE(Change)
-Q_DECLARE_METATYPE(VaultOutcome)
-Q_DECLARE_METATYPE(TextOutcome)
+Q_DECLARE_METATYPE(vornak::Fault)
 
 class SealedVaultTest : public QObject {
     Q_OBJECT
@@ -116,16 +126,14 @@ private slots:
     void textsOutsideTheCodePageRoundTrip() {
         QFETCH(QString, text);
         TempWorkDir dir;
-        const SealedVault vault = NewSealedVault(dir.dataPath());
-        QVERIFY(vault.write("Текст.vnk", text).ok());
+        MakeSealedVault(dir.dataPath(), kPassword);
+        QVERIFY(Opened().vault.save("Текст.vnk", text).ok());
 
         // Opened again from the key file alone, as a later login does.
-        SealedVault later;
-        QVERIFY(later.unlock(dir.dataPath(), kPassword).ok());
-        const DocumentText read = later.read("Текст.vnk");
-        QVERIFY2(read.ok(), qPrintable(read.description));
-        QCOMPARE(read.kind, StoredKind::Sealed);
-        QCOMPARE(read.text, text);
+        const Result<OpenedDocument> read = Opened().vault.open("Текст.vnk");
+        QVERIFY2(read.ok(), qPrintable(read.why));
+        QCOMPARE(read.value.text, text);
+        QVERIFY(ReadBytes(dir.dataPath() + "Текст.vnk").startsWith("VNKS"));
         QCOMPARE(QFile(dir.dataPath() + "Текст.vnk").permissions() & 0x0077, 0);
     }
 
@@ -143,93 +151,101 @@ private slots:
         QFETCH(bool, digit);
         QFETCH(QString, text);
         TempWorkDir dir;
-        const SealedVault vault = NewSealedVault(dir.dataPath());
+        MakeSealedVault(dir.dataPath(), kPassword);
         const QString path = dir.dataPath() + "Старый.vnk";
         if (digit)
             WriteDigitDocument(path, stored);
         else
             WriteBytes(path, stored);
-        const DocumentText read = vault.read("Старый.vnk");
-        QVERIFY2(read.ok(), qPrintable(read.description));
-        QCOMPARE(read.text, text);
+        QCOMPARE(Opened().raw("Старый.vnk"), text);
     }
 
     void lockForgetsTheKeys() {
         TempWorkDir dir;
-        SealedVault vault = NewSealedVault(dir.dataPath());
-        QVERIFY(vault.write("А.vnk", QStringLiteral("текст")).ok());
-        vault.lock();
-        QVERIFY(!vault.isUnlocked());
-        QVERIFY(vault.digitKey().isEmpty());
-        QCOMPARE(vault.read("А.vnk").outcome, TextOutcome::NeedsVaultKey);
-        QVERIFY(!vault.write("Б.vnk", QStringLiteral("текст")).ok());
+        MakeSealedVault(dir.dataPath(), kPassword);
+        Opened s;
+        QVERIFY(s.vault.save("А.vnk", QStringLiteral("текст")).ok());
+        s.vault.lock();
+        QVERIFY(!s.vault.isUnlocked());
+        QVERIFY(s.state.Password.isEmpty());
+        QCOMPARE(s.vault.open("А.vnk").fault, Fault::Locked);
+        QCOMPARE(s.vault.save("Б.vnk", QStringLiteral("текст")).fault, Fault::Locked);
         QVERIFY(!QFileInfo::exists(dir.dataPath() + "Б.vnk"));
     }
 
     // What someone with the directory but without the password can do to it.
     void strangersChanges_data() {
         QTest::addColumn<Change>("change");
-        QTest::addColumn<VaultOutcome>("unlock");
-        QTest::addColumn<TextOutcome>("document"); // when the unlock succeeds
+        QTest::addColumn<Fault>("unlock");
+        QTest::addColumn<Fault>("document"); // when the unlock succeeds
         const auto copy = [](const QString &dataPath) {
             const QString other = OtherVault(dataPath);
             QFile::remove(dataPath + "Письмо.vnk");
             QVERIFY(QFile::copy(other + "Письмо.vnk", dataPath + "Письмо.vnk"));
         };
         QTest::newRow("another vault's document copied in")
-            << Change(copy) << VaultOutcome::Ok << TextOutcome::Damaged;
+            << Change(copy) << Fault::None << Fault::Damaged;
         QTest::newRow("another vault's key file, same password")
             << Change([](const QString &dataPath) {
                    QFile::remove(KeyFilePath(dataPath));
                    QVERIFY(QFile::copy(KeyFilePath(OtherVault(dataPath)), KeyFilePath(dataPath)));
                })
-            << VaultOutcome::Ok << TextOutcome::Damaged;
+            << Fault::None << Fault::Damaged;
         QTest::newRow("key file: passes changed")
-            << SetKeyFileLimit(layout::kOpsLimit, 2, false) << VaultOutcome::KeyFileDamaged
-            << TextOutcome::Ok;
+            << SetKeyFileLimit(layout::kOpsLimit, 2, false) << Fault::KeyFileFailed << Fault::None;
         QTest::newRow("key file: passes changed, checksum made again")
-            << SetKeyFileLimit(layout::kOpsLimit, 2, true) << VaultOutcome::WrongPassword
-            << TextOutcome::Ok;
+            << SetKeyFileLimit(layout::kOpsLimit, 2, true) << Fault::KeyRefused << Fault::None;
         QTest::newRow("key file: memory lowered, checksum made again")
-            << SetKeyFileLimit(layout::kMemLimit, 1 << 16, true) << VaultOutcome::WrongPassword
-            << TextOutcome::Ok;
+            << SetKeyFileLimit(layout::kMemLimit, 1 << 16, true) << Fault::KeyRefused
+            << Fault::None;
         QTest::newRow("key file: a terabyte of memory")
-            << SetKeyFileLimit(layout::kMemLimit, quint64(1) << 40, true)
-            << VaultOutcome::AbsurdLimits << TextOutcome::Ok;
-        QTest::newRow("key file: no passes") << SetKeyFileLimit(layout::kOpsLimit, 0, true)
-                                             << VaultOutcome::AbsurdLimits << TextOutcome::Ok;
+            << SetKeyFileLimit(layout::kMemLimit, quint64(1) << 40, true) << Fault::KeyFileFailed
+            << Fault::None;
+        QTest::newRow("key file: no passes")
+            << SetKeyFileLimit(layout::kOpsLimit, 0, true) << Fault::KeyFileFailed << Fault::None;
         QTest::newRow("key file removed")
             << Change([](const QString &dataPath) { QFile::remove(KeyFilePath(dataPath)); })
-            << VaultOutcome::Unreadable << TextOutcome::Ok;
+            << Fault::KeyFileFailed << Fault::None;
     }
     void strangersChanges() {
         QFETCH(Change, change);
-        QFETCH(VaultOutcome, unlock);
-        QFETCH(TextOutcome, document);
+        QFETCH(Fault, unlock);
+        QFETCH(Fault, document);
         TempWorkDir dir;
-        {
-            const SealedVault vault = NewSealedVault(dir.dataPath());
-            QVERIFY(vault.write("Письмо.vnk", QStringLiteral("Свой текст")).ok());
-        }
+        MakeSealedVault(dir.dataPath(), kPassword);
+        QVERIFY(Opened().vault.save("Письмо.vnk", QStringLiteral("Свой текст")).ok());
         change(dir.dataPath());
-        SealedVault vault;
-        const VaultResult unlocked = vault.unlock(dir.dataPath(), kPassword);
-        QCOMPARE(unlocked.outcome, unlock);
+        SealedVault keys;
+        const Outcome unlocked = keys.unlock(dir.dataPath(), kPassword);
+        QCOMPARE(unlocked.fault, unlock);
         if (!unlocked.ok()) {
-            QVERIFY(!unlocked.description.isEmpty());
-            QVERIFY(!vault.isUnlocked());
+            QVERIFY(!unlocked.why.isEmpty());
+            QVERIFY(!keys.isUnlocked());
             return;
         }
-        const DocumentText read = vault.read("Письмо.vnk");
-        QCOMPARE(read.outcome, document);
-        QVERIFY(read.text.isEmpty());
-        QCOMPARE(read.description, texts::DocumentDamaged("Письмо.vnk"));
+        const Result<OpenedDocument> read = Opened().vault.open("Письмо.vnk");
+        QCOMPARE(read.fault, document);
+        QVERIFY(read.value.text.isEmpty());
+        QCOMPARE(read.why, text::DocumentDamaged("Письмо.vnk"));
+    }
+
+    // The key file's damage is told once, with the file's name and why.
+    void aDamagedKeyFileSaysWhyOnce() {
+        TempWorkDir dir;
+        MakeSealedVault(dir.dataPath(), kPassword);
+        WriteBytes(KeyFilePath(dir.dataPath()), "not a key file");
+        const Outcome unlocked = SealedVault().unlock(dir.dataPath(), kPassword);
+        QCOMPARE(unlocked.fault, Fault::KeyFileFailed);
+        QVERIFY2(unlocked.why.startsWith("Файл ключа " + KeyFilePath(dir.dataPath()) +
+                                         " поврежден: он не начинается"),
+                 qPrintable(unlocked.why));
+        QCOMPARE(unlocked.why.count("Файл ключа"), 1);
     }
 
     void sealKeepsEveryTextAndTheSamePassword() {
         TempWorkDir dir;
         const QString data = dir.dataPath();
-        MakeDigitVault(data);
+        MakeVault(data, kPassword);
         const QByteArray plain =
             ToCodePage(QStringLiteral("Строка один\r\nСтрока два")) + AllBytes();
         WriteDigitDocument(data + "Первый.vnk", plain);
@@ -237,115 +253,125 @@ private slots:
         WriteBytes(data + "Пустой.VNK", QByteArray());
         WriteBytes(data + "notes.txt", "не материал");
 
-        QCOMPARE(SealVault(data, "Другой пароль", nullptr, kTestLimits).result.outcome,
-                 VaultOutcome::WrongPassword);
+        State state;
+        VaultService vault(state);
+        // Only an unlocked vault is sealed, under the password it was unlocked with.
+        QCOMPARE(vault.seal(nullptr, kQuickLimits).fault, Fault::Locked);
+        QCOMPARE(vault.unlock("Другой пароль").fault, Fault::WrongPassword);
+        QCOMPARE(vault.seal(nullptr, kQuickLimits).fault, Fault::Locked);
         QVERIFY(!QFileInfo::exists(KeyFilePath(data)));
+        QVERIFY(vault.unlock(kPassword).ok());
+        QVERIFY(vault.maySeal());
 
         QList<int> seen;
-        const SealOutcome sealed = SealVault(
-            data, kPassword, [&](int done, int total) { seen << done << total; }, kTestLimits);
-        QVERIFY2(sealed.result.ok(), qPrintable(sealed.result.description));
-        QCOMPARE(sealed.converted, 3);
+        const Result<SealReport> sealed =
+            vault.seal([&](int done, int total) { seen << done << total; }, kQuickLimits);
+        QVERIFY2(sealed.ok(), qPrintable(sealed.why));
+        QCOMPARE(sealed.value.converted, 3);
         QCOMPARE(seen, (QList<int>{0, 3, 1, 3, 2, 3, 3, 3}));
         QVERIFY(!QFileInfo::exists(data + kVerifierFile));
         QCOMPARE(ReadBytes(data + "notes.txt"), QByteArray("не материал"));
-        QCOMPARE(KindOfVault(data), VaultKind::Sealed);
+        QCOMPARE(vault.kind(), VaultKind::Sealed);
+        QVERIFY(!vault.maySeal());
+        // Still unlocked, now by the key file.
+        QVERIFY(vault.save("Ещё.vnk", "₽").ok());
 
-        SealedVault vault;
-        QVERIFY(vault.unlock(data, kPassword).ok());
+        const Opened later;
         const QStringList names{"Первый.vnk", "Новый.vnk", "Пустой.VNK"};
         const QStringList expected{FromCodePage(plain), QString(), QString()};
         for (int i = 0; i < names.size(); ++i) {
-            QCOMPARE(DetectStoredKindOfFile(data + names[i]).kind, StoredKind::Sealed);
-            QCOMPARE(vault.read(names[i]).text, expected[i]);
+            QVERIFY(ReadBytes(data + names[i]).startsWith("VNKS"));
+            QCOMPARE(later.raw(names[i]), expected[i]);
         }
         // Every byte of the old kind comes back through the code page.
-        QCOMPARE(ToCodePage(vault.read("Первый.vnk").text), plain);
-        // A second run finds nothing left to do.
-        const SealOutcome again = SealVault(data, kPassword, nullptr, kTestLimits);
-        QVERIFY(again.result.ok());
-        QCOMPARE(again.total, 0);
+        QCOMPARE(ToCodePage(later.raw("Первый.vnk")), plain);
+        // Another run finds nothing left to do.
+        const Result<SealReport> again = Opened().vault.seal(nullptr, kQuickLimits);
+        QVERIFY(again.ok());
+        QCOMPARE(again.value.total, 0);
+        QVERIFY(again.value.wasSealed);
     }
 
     // Interrupted after the key file and one document: the same password
-    // opens the vault and every document, and a second run finishes.
+    // opens the vault and every document, and another run finishes.
     void halfSealedVaultOpensWithTheSamePassword() {
         TempWorkDir dir;
         const QString data = dir.dataPath();
-        MakeDigitVault(data);
+        MakeVault(data, kPassword);
         WriteDigitDocument(data + "А.vnk", ToCodePage(QStringLiteral("первый")));
         WriteDigitDocument(data + "Б.vnk", ToCodePage(QStringLiteral("второй")));
-        {
-            NewKeyFile made = CreateKeyFile(kPassword, kTestLimits);
-            WriteBytes(KeyFilePath(data), made.fileBytes);
-            QVERIFY(WriteSealedText(data + "А.vnk", QStringLiteral("первый"), made.vaultKey).ok());
-        }
-        QCOMPARE(KindOfVault(data), VaultKind::Sealed);
-        SealedVault vault;
-        QVERIFY(vault.unlock(data, kPassword).ok());
-        QCOMPARE(vault.read("А.vnk").text, QStringLiteral("первый"));
-        const DocumentText old = vault.read("Б.vnk");
-        QCOMPARE(old.kind, StoredKind::DigitLines);
-        QCOMPARE(old.text, QStringLiteral("второй"));
+        QVERIFY(SealedVault().createKeyFile(data, kPassword, kQuickLimits).ok());
+        QVERIFY(Opened().vault.save("А.vnk", QStringLiteral("первый")).ok());
+
+        Opened s;
+        QCOMPARE(s.vault.kind(), VaultKind::Sealed);
+        QVERIFY(s.vault.maySeal());
+        QVERIFY(ReadBytes(data + "А.vnk").startsWith("VNKS"));
+        QCOMPARE(s.raw("А.vnk"), QStringLiteral("первый"));
+        QVERIFY(!ReadBytes(data + "Б.vnk").startsWith("VNKS"));
+        QCOMPARE(s.raw("Б.vnk"), QStringLiteral("второй"));
 
         // Not yet: the document of the old kind opens with this password alone.
-        QCOMPARE(ChangeSealedPassword(data, kPassword, "Новый пароль", kTestLimits).outcome,
-                 VaultOutcome::Unfinished);
+        QCOMPARE(s.vault.passwordChangeAllowed().fault, Fault::SealUnfinished);
+        QCOMPARE(s.vault.changePassword(kPassword, "Новый пароль", kQuickLimits).fault,
+                 Fault::SealUnfinished);
 
-        const SealOutcome finished = SealVault(data, kPassword, nullptr, kTestLimits);
-        QVERIFY(finished.result.ok());
-        QCOMPARE(finished.converted, 1);
-        QCOMPARE(vault.read("Б.vnk").kind, StoredKind::Sealed);
-        QCOMPARE(vault.read("Б.vnk").text, QStringLiteral("второй"));
+        const Result<SealReport> finished = s.vault.seal(nullptr, kQuickLimits);
+        QVERIFY(finished.ok());
+        QCOMPARE(finished.value.converted, 1);
+        QVERIFY(ReadBytes(data + "Б.vnk").startsWith("VNKS"));
+        QCOMPARE(s.raw("Б.vnk"), QStringLiteral("второй"));
         QVERIFY(!QFileInfo::exists(data + kVerifierFile));
     }
 
     void documentThatWillNotOpenStopsTheSealShort() {
         TempWorkDir dir;
         const QString data = dir.dataPath();
-        MakeDigitVault(data);
+        MakeVault(data, kPassword);
         WriteDigitDocument(data + "Свой.vnk", "own");
         WriteBytes(data + "Чужой.vnk", "12345\r\nxyz\r\n");
-        const SealOutcome sealed = SealVault(data, kPassword, nullptr, kTestLimits);
-        QCOMPARE(sealed.result.outcome, VaultOutcome::DocumentsLeft);
-        QVERIFY(sealed.result.description.contains("Чужой.vnk"));
-        QCOMPARE(sealed.converted, 1);
+        Opened s;
+        const Result<SealReport> sealed = s.vault.seal(nullptr, kQuickLimits);
+        QCOMPARE(sealed.fault, Fault::DocumentsLeft);
+        QVERIFY(sealed.why.contains("Чужой.vnk"));
+        QCOMPARE(sealed.value.converted, 1);
         QCOMPARE(ReadBytes(data + "Чужой.vnk"), QByteArray("12345\r\nxyz\r\n"));
         QVERIFY(QFileInfo::exists(data + kVerifierFile));
 
         QFile::remove(data + "Чужой.vnk");
-        QVERIFY(SealVault(data, kPassword, nullptr, kTestLimits).result.ok());
+        QVERIFY(s.vault.seal(nullptr, kQuickLimits).ok());
         QVERIFY(!QFileInfo::exists(data + kVerifierFile));
     }
 
     void passwordChangeRewrapsTheKeyAlone() {
         TempWorkDir dir;
         const QString data = dir.dataPath();
-        {
-            const SealedVault vault = NewSealedVault(data);
-            QVERIFY(vault.write("А.vnk", QStringLiteral("текст ₽")).ok());
-        }
+        MakeSealedVault(data, kPassword);
+        Opened s;
+        QVERIFY(s.vault.save("А.vnk", QStringLiteral("текст ₽")).ok());
         const QByteArray document = ReadBytes(data + "А.vnk");
         const QByteArray keyFile = ReadBytes(KeyFilePath(data));
 
-        QCOMPARE(ChangeSealedPassword(data, "Не тот", "Новый пароль", kTestLimits).outcome,
-                 VaultOutcome::WrongPassword);
+        QCOMPARE(s.vault.changePassword("Не тот", "Новый пароль", kQuickLimits).fault,
+                 Fault::KeyRefused);
         QCOMPARE(ReadBytes(KeyFilePath(data)), keyFile);
 
-        QVERIFY(ChangeSealedPassword(data, kPassword, "Новый пароль ✓", kTestLimits).ok());
+        QVERIFY(s.vault.changePassword(kPassword, "Новый пароль ✓", kQuickLimits).ok());
+        QCOMPARE(s.state.Password, QStringLiteral("Новый пароль ✓"));
         QCOMPARE(ReadBytes(data + "А.vnk"), document);
-        SealedVault vault;
-        QCOMPARE(vault.unlock(data, kPassword).outcome, VaultOutcome::WrongPassword);
-        QVERIFY(vault.unlock(data, "Новый пароль ✓").ok());
-        QCOMPARE(vault.read("А.vnk").text, QStringLiteral("текст ₽"));
+        QCOMPARE(s.vault.confirmPassword(kPassword).fault, Fault::KeyRefused);
+        QCOMPARE(Opened("Новый пароль ✓").vault.open("А.vnk").value.text,
+                 QStringLiteral("текст ₽"));
     }
 
     void oldKindCannotChangeItsPassword() {
         TempWorkDir dir;
-        MakeDigitVault(dir.dataPath());
-        const VaultResult refused = PasswordChangeAllowed(dir.dataPath());
-        QCOMPARE(refused.outcome, VaultOutcome::NotSealed);
-        QCOMPARE(refused.description, texts::NotSealed());
+        MakeVault(dir.dataPath(), kPassword);
+        const Opened s;
+        QCOMPARE(s.vault.kind(), VaultKind::Digit);
+        const Outcome refused = s.vault.passwordChangeAllowed();
+        QCOMPARE(refused.fault, Fault::NotSealed);
+        QCOMPARE(refused.why, text::NotSealed());
     }
 
     void newSealedVaultOnlyInAnEmptyPlace_data() {
@@ -358,10 +384,14 @@ private slots:
         QFETCH(QString, present);
         TempWorkDir dir;
         WriteBytes(dir.dataPath() + present, "x");
-        SealedVault vault;
-        QCOMPARE(vault.create(dir.dataPath(), kPassword, kTestLimits).outcome,
-                 VaultOutcome::VaultAlreadyThere);
+        State state;
+        VaultService vault(state);
+        QCOMPARE(vault.checkNewVault(dir.dataPath(), kPassword, VaultKind::Sealed).fault,
+                 Fault::VaultThere);
+        QCOMPARE(vault.create(dir.dataPath(), kPassword, VaultKind::Sealed, kQuickLimits).fault,
+                 Fault::VaultThere);
         QCOMPARE(ReadBytes(dir.dataPath() + present), QByteArray("x"));
+        QVERIFY(!QFileInfo::exists(kSettingsFile));
     }
 };
 

@@ -1,6 +1,6 @@
 // SPDX-FileCopyrightText: 2026 The Vornak developers
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "core/settings.h"
+#include "core/vault/settings.h"
 #include "support/temp_workdir.h"
 
 #include <QTest>

@@ -1,7 +1,7 @@
 // SPDX-FileCopyrightText: 2026 The Vornak developers
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "core/fileio.h"
-#include "core/stale_files.h"
+#include "core/files/file_io.h"
+#include "core/vault/stale_copies.h"
 #include "support/temp_workdir.h"
 
 #include <QDir>

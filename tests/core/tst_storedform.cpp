@@ -3,9 +3,9 @@
 // Every way of reading stored lines gives what the plain, digit-by-digit
 // reading gives: the same bytes and the same failures, whole or in pieces.
 
-#include "core/codepage.h"
-#include "core/cryptmod.h"
-#include "core/storedform.h"
+#include "core/digit/fast_cipher.h"
+#include "core/digit/reference_cipher.h"
+#include "core/text/codepage.h"
 #include "support/temp_workdir.h"
 
 #include <QRandomGenerator>

@@ -2,9 +2,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Text files brought into a document: the encoding told from the bytes, and
 // the lines as a user of the file's own editor saw them.
-#include "core/codepage.h"
-#include "core/storage.h"
-#include "core/text_import.h"
+#include "core/files/storage.h"
+#include "core/text/codepage.h"
+#include "core/text/import.h"
 #include "support/temp_workdir.h"
 
 #include <QFile>

@@ -2,7 +2,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Finding text: letter case folded for Cyrillic as for Latin, "е" for "ё" on
 // request, forward and backward from a position, going round the end.
-#include "core/text_search.h"
+#include "core/text/search.h"
 
 #include <QRandomGenerator>
 #include <QTest>

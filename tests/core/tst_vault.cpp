@@ -1,10 +1,14 @@
 // SPDX-FileCopyrightText: 2026 The Vornak developers
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "core/codepage.h"
-#include "core/cryptmod.h"
-#include "core/vault.h"
+// The vault as a whole through the service: the start-up decision, setting
+// a vault up, and the login's check with the boxes the login shows for it.
+#include "core/report/reports.h"
+#include "core/text/codepage.h"
+#include "core/vault/vault_service.h"
+#include "core/vault/verifier.h"
 #include "support/scripted_dialogs.h"
 #include "support/temp_workdir.h"
+#include "support/vaults.h"
 
 #include <QDir>
 #include <QFile>
@@ -27,6 +31,23 @@ void WriteSettings(const QString &path) {
     WriteBytes("vornak.ini", ToCodePage("[general]\r\npath=" + path + "\r\n"));
 }
 
+Outcome Create(State &state, const QString &path, const QString &password,
+               const QString &settingsFile = kSettingsFile) {
+    return VaultService(state, settingsFile).create(path, password);
+}
+
+// What the login makes of a typed password: the check and its boxes.
+enum class PasswordCheck { Accepted, Refused, SetupNeeded };
+PasswordCheck CheckPassword(State &state, const QString &password,
+                            const QString &settingsFile = kSettingsFile) {
+    VaultService vault(state, settingsFile);
+    const Outcome checked = vault.unlock(password);
+    ShowLoginOutcome(checked, settingsFile, state.DataPath);
+    if (checked.ok())
+        return PasswordCheck::Accepted;
+    return VaultService::setupNeeded(checked) ? PasswordCheck::SetupNeeded : PasswordCheck::Refused;
+}
+
 } // namespace
 
 class VaultTest : public QObject {
@@ -43,15 +64,13 @@ private slots:
         TempWorkDir dir;
         ScriptedDialogs boxes;
         State state;
-        const auto result = CreateVault(state, dir.dataPath(), "Тайна 1");
-        QCOMPARE(result.outcome, CreateVaultOutcome::Ok);
+        QVERIFY(Create(state, dir.dataPath(), "Тайна 1").ok());
         QCOMPARE(state.DataPath, dir.dataPath());
         QCOMPARE(ReadBytes("vornak.ini"),
                  ToCodePage("[general]\r\npath=" + dir.dataPath() + "\r\n"));
-        const DecipherResult verifier = DecipherText(dir.dataPath() + "general.ps", "Тайна 1");
-        QVERIFY(verifier.ok);
-        QCOMPARE(verifier.bytes, PasswordCheckText.toLatin1());
-        QCOMPARE(StartupDecision(state), StartupChoice::Login);
+        QCOMPARE(PlainOfDigitLines(ReadBytes(dir.dataPath() + "general.ps"), "Тайна 1"),
+                 PasswordCheckText.toLatin1());
+        QVERIFY(VaultService(state).startupDecision().ok());
         QCOMPARE(CheckPassword(state, "Тайна 1"), PasswordCheck::Accepted);
     }
 
@@ -90,10 +109,10 @@ private slots:
         TempWorkDir dir;
         ScriptedDialogs boxes;
         State state;
-        QCOMPARE(CreateVault(state, dir.dataPath(), "old secret").outcome, CreateVaultOutcome::Ok);
+        QVERIFY(Create(state, dir.dataPath(), "old secret").ok());
         QFile::remove("vornak.ini");
         if (documents)
-            QVERIFY(EncipherBytes("note", "old secret", dir.dataPath() + "note.vnk"));
+            WriteBytes(dir.dataPath() + "note.vnk", DigitLines("note", "old secret"));
         if (verifier != "kept")
             QVERIFY(QFile::remove(dir.dataPath() + "general.ps"));
         if (verifier == "unreadable") // what cannot be read, even by root
@@ -101,17 +120,18 @@ private slots:
         const QStringList before = QDir(dir.dataPath()).entryList(QDir::AllEntries);
         const QByteArray oldVerifier = ReadBytes(dir.dataPath() + "general.ps");
 
-        const QString refusedFirst = NewVaultRefusal(dir.dataPath(), password);
-        const auto result = CreateVault(state, dir.dataPath(), password);
+        const Outcome refusedFirst = VaultService(state).checkNewVault(dir.dataPath(), password);
+        const Outcome result = Create(state, dir.dataPath(), password);
         const bool created = refusal.isEmpty();
-        QCOMPARE(result.outcome == CreateVaultOutcome::Ok, created);
+        QCOMPARE(result.ok(), created);
         QCOMPARE(QFile::exists("vornak.ini"), created);
-        QCOMPARE(refusedFirst, created ? QString() : result.description);
+        QCOMPARE(refusedFirst.why, result.why);
+        QCOMPARE(refusedFirst.fault, result.fault);
         if (created) {
             QCOMPARE(CheckPassword(state, password), PasswordCheck::Accepted);
         } else {
-            QCOMPARE(result.outcome, CreateVaultOutcome::WriteFailed);
-            QVERIFY2(result.description.contains(refusal), qPrintable(result.description));
+            QCOMPARE(result.fault, Fault::SetupRefused);
+            QVERIFY2(result.why.contains(refusal), qPrintable(result.why));
             QCOMPARE(QDir(dir.dataPath()).entryList(QDir::AllEntries), before);
             QCOMPARE(ReadBytes(dir.dataPath() + "general.ps"), oldVerifier);
         }
@@ -124,28 +144,32 @@ private slots:
         // The cipher refuses an empty password: no settings file is left behind,
         // and an earlier one comes back as it was. The core says why and
         // shows nothing: the setup window shows it.
-        const CreateVaultResult noKey = CreateVault(state, dir.dataPath(), "");
-        QCOMPARE(noKey.outcome, CreateVaultOutcome::CipherFailed);
-        QVERIFY(!noKey.description.isEmpty());
+        const Outcome noKey = Create(state, dir.dataPath(), "");
+        QCOMPARE(noKey.fault, Fault::CipherFailed);
+        QVERIFY(!noKey.why.isEmpty());
         QVERIFY(!QFile::exists("vornak.ini"));
         const QByteArray earlier = "[general]\r\npath=/elsewhere/\r\n";
         WriteBytes("vornak.ini", earlier);
-        QCOMPARE(CreateVault(state, dir.dataPath(), "").outcome, CreateVaultOutcome::CipherFailed);
+        QCOMPARE(Create(state, dir.dataPath(), "").fault, Fault::CipherFailed);
         QCOMPARE(ReadBytes("vornak.ini"), earlier);
         QCOMPARE(boxes.take().size(), 0);
         // The settings file cannot be written where a directory stands.
         QFile::remove("vornak.ini");
         QDir().mkdir("vornak.ini");
-        const auto result = CreateVault(state, dir.dataPath(), "pass");
-        QCOMPARE(result.outcome, CreateVaultOutcome::WriteFailed);
-        QVERIFY(!result.description.isEmpty());
+        const Outcome result = Create(state, dir.dataPath(), "pass");
+        QCOMPARE(result.fault, Fault::WriteFailed);
+        QVERIFY(!result.why.isEmpty());
         QVERIFY(!QFile::exists(dir.dataPath() + "general.ps"));
-        // A path the settings file cannot hold is refused before anything is written.
+        // A path the settings file cannot hold is refused before anything is
+        // written, for either kind of vault.
         QDir().rmdir("vornak.ini");
         QVERIFY(QDir().mkdir(dir.file("café")));
-        const auto refused = CreateVault(state, dir.file("café/"), "pass");
-        QCOMPARE(refused.outcome, CreateVaultOutcome::WriteFailed);
-        QVERIFY(refused.description.contains(QStringLiteral("é")));
+        for (const VaultKind kind : {VaultKind::Digit, VaultKind::Sealed}) {
+            const Outcome refused =
+                VaultService(state).create(dir.file("café/"), "pass", kind, kQuickLimits);
+            QCOMPARE(refused.fault, Fault::SetupRefused);
+            QVERIFY(refused.why.contains(QStringLiteral("é")));
+        }
         QVERIFY(!QFile::exists("vornak.ini"));
         QVERIFY(!QFile::exists(dir.file("café/general.ps")));
     }
@@ -174,7 +198,7 @@ private slots:
         if (verifier)
             WriteBytes(dir.dataPath() + "general.ps", "x");
         State state;
-        QCOMPARE(StartupDecision(state) == StartupChoice::Login, login);
+        QCOMPARE(VaultService(state).startupDecision().ok(), login);
     }
 
     void checkPassword_data() {
@@ -223,14 +247,16 @@ private slots:
         WriteSettings(path);
         WriteBytes(dir.dataPath() + "note.vnk", "x"); // the directory holds a plain file
         if (verifier == "vault")
-            QVERIFY(EncipherBytes(PasswordCheckText.toLatin1(), "secret",
-                                  dir.dataPath() + "general.ps"));
+            WriteBytes(dir.dataPath() + "general.ps",
+                       DigitLines(PasswordCheckText.toLatin1(), "secret"));
         else if (verifier != "-")
             WriteBytes(dir.dataPath() + "general.ps", verifier);
         State state;
         state.Password = "kept";
         QCOMPARE(int(CheckPassword(state, password)), outcome);
-        QCOMPARE(state.Password, QStringLiteral("kept"));
+        // The accepted password is kept; a refused one leaves what was.
+        QCOMPARE(state.Password,
+                 outcome == int(PasswordCheck::Accepted) ? password : QStringLiteral("kept"));
         QCOMPARE(state.DataPath, path);
         const auto shown = boxes.take();
         QCOMPARE(shown.size(), messages.size());
@@ -259,8 +285,7 @@ private slots:
         ScriptedDialogs boxes;
         QDir().mkdir("conf");
         State state;
-        QCOMPARE(CreateVault(state, dir.dataPath(), "Тайна 1", "conf/my.ini").outcome,
-                 CreateVaultOutcome::Ok);
+        QVERIFY(Create(state, dir.dataPath(), "Тайна 1", "conf/my.ini").ok());
         QCOMPARE(ReadBytes("conf/my.ini"),
                  ToCodePage("[general]\r\npath=" + dir.dataPath() + "\r\n"));
         QVERIFY(!QFile::exists("vornak.ini"));

@@ -2,12 +2,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The vault service as both front ends use it: each operation's outcome says
 // what failed, and the documents' rules hold whatever asks.
-#include "core/codepage.h"
-#include "core/cryptmod.h"
-#include "core/vault.h"
-#include "core/vault_service.h"
+#include "core/text/codepage.h"
+#include "core/vault/vault_service.h"
 #include "support/scripted_dialogs.h"
 #include "support/temp_workdir.h"
+#include "support/vaults.h"
 
 #include <QDir>
 #include <QFile>
@@ -28,12 +27,12 @@ struct Unlocked {
     Unlocked() {
         if (!vault.create(dir.dataPath(), kPassword).ok() || !vault.unlock(kPassword).ok())
             qFatal("no vault");
-        state.Password = kPassword;
     }
     QString read(const QString &name) const {
         const Result<OpenedDocument> opened = vault.open(name);
-        return opened.ok() ? FromCodePage(opened.value.plain) : QStringLiteral("<failed>");
+        return opened.ok() ? opened.value.text : QStringLiteral("<failed>");
     }
+    QString file(const QString &name) const { return dir.dataPath() + name; }
 };
 
 } // namespace
@@ -126,10 +125,9 @@ private slots:
         QCOMPARE(name.value, "План.vnk");
         // Created and never saved: one empty line, opened as an empty text.
         QVERIFY(s.vault.createEmpty(name.value).ok());
-        QCOMPARE(ReadBytes(s.vault.pathOf(name.value)), QByteArray("\r\n"));
-        QVERIFY(VaultService::neverSaved(s.vault.pathOf(name.value)));
+        QCOMPARE(ReadBytes(s.file(name.value)), QByteArray("\r\n"));
         QCOMPARE(s.read(name.value), QString());
-        QVERIFY(s.vault.save(s.vault.pathOf(name.value), "текст\r\n").ok());
+        QVERIFY(s.vault.save(name.value, "текст\r\n").ok());
         QCOMPARE(s.read(name.value), "текст\r\n");
         // Renaming to itself replaces nothing.
         QVERIFY(!s.vault.wouldReplace(name.value, name.value));
@@ -156,20 +154,22 @@ private slots:
     // begins with one is still of the digit form.
     void aLineMayBeginWithALetter() {
         Unlocked s;
-        QByteArray stored = EncipherToStoredForm("A", ToCodePage(kPassword));
+        QByteArray stored = DigitLines("A", kPassword);
         stored.prepend('x'); // one more digit place, worth 0
-        const auto plain = DecipherStoredForm(stored, ToCodePage(kPassword));
-        QVERIFY(plain);
-        WriteBytes(s.vault.pathOf("x.vnk"), stored);
-        QCOMPARE(s.read("x.vnk"), FromCodePage(*plain));
+        const QByteArray plain = PlainOfDigitLines(stored, kPassword);
+        QVERIFY(plain != "<undecipherable>");
+        WriteBytes(s.file("x.vnk"), stored);
+        QCOMPARE(s.read("x.vnk"), FromCodePage(plain) + "\r\n");
     }
 
     void undecipherableAndUnsavable() {
         Unlocked s;
-        WriteBytes(s.vault.pathOf("a.vnk"), "1111111111\r\n"); // 1023 - 100: no byte
+        WriteBytes(s.file("a.vnk"), "1111111111\r\n"); // 1023 - 100: no byte
         QCOMPARE(s.vault.open("a.vnk").fault, Fault::Undecipherable);
-        s.state.Password.clear(); // frozen: no key to save with
-        QCOMPARE(s.vault.save(s.vault.pathOf("a.vnk"), "Нет").fault, Fault::WriteFailed);
+        s.vault.lock(); // frozen: no key to save with, none to open with
+        QCOMPARE(s.vault.save("a.vnk", "Нет").fault, Fault::Locked);
+        QCOMPARE(s.vault.open("a.vnk").fault, Fault::Locked);
+        QCOMPARE(ReadBytes(s.file("a.vnk")), QByteArray("1111111111\r\n"));
         QCOMPARE(s.vault.unsavable("a✓b✓中"), "✓中");
         QCOMPARE(VaultService::unsavableShown("abcdefghijkl"), "abcdefghij…");
         QCOMPARE(VaultService::unsavableShown("😀a"), "😀a");

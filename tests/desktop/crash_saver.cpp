@@ -9,8 +9,8 @@
 //   crash_saver DIR --once     the same with a single save of the new text
 //   crash_saver DIR --start    only the clean-up of a start
 
-#include "core/cryptmod.h"
-#include "core/stale_files.h"
+#include "core/digit/reference_cipher.h"
+#include "core/vault/stale_copies.h"
 #include "crash_texts.h"
 
 #include <QCoreApplication>

@@ -6,7 +6,7 @@
 // one, different on every line, so a document holding anything but exactly
 // one of them (a mix, a cut, an empty file) is caught.
 
-#include "core/codepage.h"
+#include "core/text/codepage.h"
 
 #include <QByteArray>
 #include <QString>

@@ -12,7 +12,7 @@
 // that made itself non-dumpable can be read by root alone. Exit status 77
 // when the memory cannot be read.
 
-#include "core/codepage.h"
+#include "core/text/codepage.h"
 
 #include <QByteArray>
 #include <QByteArrayMatcher>

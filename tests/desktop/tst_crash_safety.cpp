@@ -7,12 +7,14 @@
 // device), which has no unnamed files: there the copy has its name for the
 // whole save.
 
-#include "core/codepage.h"
-#include "core/cryptmod.h"
-#include "core/fileio.h"
-#include "core/stale_files.h"
+#include "core/digit/reference_cipher.h"
+#include "core/files/file_io.h"
+#include "core/text/codepage.h"
+#include "core/vault/stale_copies.h"
 #include "crash_texts.h"
 #include "support/scripted_dialogs.h"
+#include "support/temp_workdir.h"
+#include "support/vaults.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -153,7 +155,7 @@ class CrashSafetyTest : public QObject {
         for (const QString &name : leftovers())
             QFile::remove(dir() + name);
         ScriptedDialogs dialogs;
-        QVERIFY(EncipherBytes(m_old, kCrashPassword, document()));
+        WriteBytes(document(), DigitLines(m_old, kCrashPassword));
     }
 
     // Starts the saver and waits for its "ready N"; gives N, or -1.

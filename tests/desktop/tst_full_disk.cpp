@@ -4,11 +4,12 @@
 // system refuses to let a file grow. The user sees the save's message and
 // the document on disk stays as it was.
 
-#include "core/codepage.h"
-#include "core/cryptmod.h"
-#include "core/fileio.h"
+#include "core/digit/reference_cipher.h"
+#include "core/files/file_io.h"
+#include "core/text/codepage.h"
 #include "platform/toolkit.h"
 #include "support/scripted_dialogs.h"
+#include "support/vaults.h"
 #include "windows/document_session.h"
 
 #include <QApplication>
@@ -117,7 +118,7 @@ private slots:
         const QByteArray big = Text("новая", 7000);
         ScriptedDialogs dialogs;
         if (documentExists)
-            QVERIFY(EncipherBytes(old, kPassword, document));
+            WriteBytes(document, DigitLines(old, kPassword));
         const QByteArray before = ReadWholeFile(document).bytes;
 
         bool saved = true;
@@ -149,7 +150,7 @@ private slots:
             QCOMPARE(DecipherStoredForm(before, ToCodePage(kPassword)).value(), old);
         }
         // The room taken by the failed copy is given back: a smaller save fits.
-        QVERIFY(EncipherBytes(old, kPassword, document));
+        WriteBytes(document, DigitLines(old, kPassword));
         QCOMPARE(DecipherStoredForm(ReadWholeFile(document).bytes, ToCodePage(kPassword)).value(),
                  old);
     }

@@ -5,11 +5,11 @@
 // default printer writing PDF files; without a reachable scheduler, the
 // no-printer case runs instead.
 
-#include "core/codepage.h"
-#include "core/cryptmod.h"
-#include "core/messagebox.h"
+#include "core/report/message_box.h"
+#include "core/text/codepage.h"
 #include "platform/printing.h"
 #include "support/scripted_dialogs.h"
+#include "support/vaults.h"
 #include "windows/document_session.h"
 
 #include <QDir>
@@ -201,8 +201,7 @@ private slots:
     void printsStoredForm() {
         if (!underPdfPrinter())
             QSKIP(kNeedsPrinter);
-        const QByteArray stored =
-            EncipherToStoredForm(ToCodePage(QStringLiteral("Тайна")), ToCodePage("ключ"));
+        const QByteArray stored = DigitLines(ToCodePage(QStringLiteral("Тайна")), "ключ");
         printAndReadBack(QString::fromLatin1(stored), 1);
     }
 

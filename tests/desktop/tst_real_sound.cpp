@@ -6,12 +6,13 @@
 // whose bell the server turns into a 1000 Hz tone, as a desktop plays its
 // bell sound.
 
-#include "core/state.h"
-#include "core/vault.h"
+#include "core/vault/state.h"
+#include "core/vault/vault_service.h"
 #include "platform/sound.h"
 #include "support/fake_services.h"
 #include "support/scripted_dialogs.h"
 #include "support/temp_workdir.h"
+#include "support/vaults.h"
 #include "windows/frmMain.h"
 #include "windows/frmStart.h"
 #include "windows/session.h"
@@ -234,8 +235,7 @@ struct Program {
     State &state = session->state();
 
     Program() {
-        if (CreateVault(state, dir.dataPath(), kPassword).outcome != CreateVaultOutcome::Ok)
-            qFatal("no vault");
+        MakeVault(dir.dataPath(), kPassword);
         state = State();
         session->main().Form_Initialize();
     }

@@ -3,7 +3,7 @@
 // The document list box: a large directory shows its first names at once and
 // fills the rest in order, and one changed name updates one entry.
 
-#include "core/doclist.h"
+#include "core/vault/document_list.h"
 #include "platform/file_list.h"
 #include "support/temp_workdir.h"
 
@@ -43,7 +43,7 @@ private slots:
         QCOMPARE(all.size(), 12000);
         FileList list;
         list.setPattern("*.vnk");
-        list.setPath(dir.dataPath());
+        list.setSource([&] { return ListFileNamesUnsorted(dir.dataPath(), "*.vnk"); });
         QVERIFY(list.count() > 0);
         QVERIFY(list.count() < all.size());
         QCOMPARE(Shown(list), all.first(list.count()));
@@ -60,7 +60,7 @@ private slots:
         QStringList expected = ListFileNames(dir.dataPath(), "*.vnk");
         FileList list;
         list.setPattern("*.vnk");
-        list.setPath(dir.dataPath());
+        list.setSource([&] { return ListFileNamesUnsorted(dir.dataPath(), "*.vnk"); });
         QVERIFY(list.filling());
         const QString gone = expected[7000];
         list.removeName(gone);
@@ -78,7 +78,7 @@ private slots:
             WriteBytes(dir.dataPath() + name, "");
         FileList list;
         list.setPattern("*.vnk");
-        list.setPath(dir.dataPath());
+        list.setSource([&] { return ListFileNamesUnsorted(dir.dataPath(), "*.vnk"); });
         QCOMPARE(Shown(list), (QStringList{"b.vnk", "Г.vnk", "д.vnk"}));
         list.setCurrentRow(0);
         list.addName("A.VNK");  // in its place, in any letter case

@@ -1,6 +1,6 @@
 // SPDX-FileCopyrightText: 2026 The Vornak developers
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "core/messagebox.h"
+#include "core/report/message_box.h"
 #include "platform/printer_backend.h"
 #include "platform/printing.h"
 #include "support/fake_services.h"

@@ -4,7 +4,7 @@
 // directory given, says "held" (or "busy" when another has it), and keeps it
 // until its standard input ends.
 
-#include "core/vault_lock.h"
+#include "core/vault/vault_lock.h"
 
 #include <QCoreApplication>
 

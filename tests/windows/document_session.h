@@ -2,16 +2,16 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "core/codepage.h"
-#include "core/cryptmod.h"
-#include "core/state.h"
-#include "core/storage.h"
+#include "core/files/storage.h"
+#include "core/text/codepage.h"
+#include "core/vault/state.h"
 #include "platform/file_list.h"
 #include "platform/toolkit.h"
 #include "support/fake_services.h"
 #include "support/scripted_dialogs.h"
 #include "support/temp_workdir.h"
 #include "support/typing.h"
+#include "support/vaults.h"
 #include "windows/frmEditor.h"
 #include "windows/frmMain.h"
 #include "windows/frmStart.h"
@@ -46,13 +46,14 @@ struct DocumentSession {
     std::unique_ptr<vornak::Session> session = std::make_unique<vornak::Session>();
     State &state = session->state();
 
-    explicit DocumentSession(const QString &password = FixturePassword()) {
+    QString password; // the vault's, kept when the session forgets it
+
+    explicit DocumentSession(const QString &password = FixturePassword()) : password(password) {
         state.DataPath = dir.dataPath();
-        state.Password = password;
+        // A copy of its own, as a login keeps it: freezing wipes it.
+        state.Password = QString(password.constData(), password.size());
         start().show();
-        QString listed = state.DataPath;
-        listed.chop(1);
-        start().SetListDirectory(listed);
+        start().ShowDocuments();
     }
     ~DocumentSession() { session.reset(); }
 
@@ -63,12 +64,10 @@ struct DocumentSession {
 
     // The stored document's plain text, or a marker when it does not decipher.
     QString storedText(const QString &name) const {
-        const auto plain =
-            DecipherStoredForm(ReadBytes(state.DataPath + name), ToCodePage(state.Password));
-        return plain ? FromCodePage(*plain) : QStringLiteral("<undecipherable>");
+        return FromCodePage(PlainOfDigitLines(ReadBytes(state.DataPath + name), password));
     }
     void store(const QString &name, const QString &text) {
-        WriteBytes(doc(name), EncipherToStoredForm(ToCodePage(text), ToCodePage(state.Password)));
+        WriteBytes(doc(name), DigitLines(ToCodePage(text), password));
         start().File1->refresh();
     }
 

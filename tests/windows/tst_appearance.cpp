@@ -6,7 +6,8 @@
 // windows are saved there as PNG files to be looked at.
 #include "document_session.h"
 
-#include "core/vault.h"
+#include "core/vault/vault_service.h"
+#include "support/vaults.h"
 #include "windows/find_bar.h"
 #include "windows/frmSearch.h"
 #include "windows/frmWelcome.h"
@@ -154,8 +155,7 @@ private slots:
     // the screen's own resolution.
     void nothingReachesPastTheScreen() {
         DocumentSession s;
-        QCOMPARE(CreateVault(s.state, s.state.DataPath, s.state.Password).outcome,
-                 CreateVaultOutcome::Ok);
+        MakeVault(s.state.DataPath, s.state.Password);
         frmMain &main = s.session->main();
         main.Form_Initialize(); // the login screen, drawn for this screen
         QVERIFY(QTest::qWaitForWindowExposed(&main));

@@ -5,10 +5,10 @@
 #include "support/private_bus.h"
 #include "support/program_run.h"
 
-#include "core/cryptmod.h"
-#include "core/idle_setting.h"
-#include "core/vault.h"
+#include "core/vault/idle_setting.h"
+#include "core/vault/vault_service.h"
 #include "platform/file_list.h"
+#include "support/vaults.h"
 #include "windows/auto_freeze.h"
 #include "windows/frmMain.h"
 #include "windows/frmStart.h"
@@ -33,17 +33,17 @@ const QString kPassword = QStringLiteral("Ключ Ёё 3");
 
 // Logged in through the backdrop, as a user does.
 void StartAndLogIn(ProgramRun &s) {
-    QCOMPARE(CreateVault(s.state, s.dir.dataPath(), kPassword).outcome, CreateVaultOutcome::Ok);
+    MakeVault(s.dir.dataPath(), kPassword);
     s.state = State();
     s.session.main().Form_Initialize();
     s.find<QLineEdit>(s.session.main(), "txt")->setText(kPassword);
     s.find<QPushButton>(s.session.main(), "cmdEnter")->click();
-    QVERIFY(!s.state.Password.isEmpty());
+    QVERIFY(s.session.vault().isUnlocked());
     QVERIFY(s.session.start().isVisible());
 }
 
 bool Frozen(ProgramRun &s) {
-    return s.state.Frozen && s.state.Password.isEmpty() && !s.session.start().isVisible() &&
+    return s.state.Frozen && !s.session.vault().isUnlocked() && !s.session.start().isVisible() &&
            s.session.main().findChild<QWidget *>("lblHiber")->isVisible();
 }
 
@@ -112,7 +112,7 @@ private slots:
     // without a freeze.
     void nothingFreezesBeforeTheLogin() {
         ProgramRun s;
-        QCOMPARE(CreateVault(s.state, s.dir.dataPath(), kPassword).outcome, CreateVaultOutcome::Ok);
+        MakeVault(s.dir.dataPath(), kPassword);
         s.state = State();
         s.session.main().Form_Initialize();
         s.session.autoFreeze().idleWatcher().setTimeout(50ms);

@@ -3,8 +3,8 @@
 // Long lines shown in pieces: the text the program keeps is the same after
 // loading, after any edit at the joints of the pieces, after copying and
 // pasting, and after undo and redo.
-#include "core/codepage.h"
-#include "core/storage.h"
+#include "core/files/storage.h"
+#include "core/text/codepage.h"
 #include "windows/display_pieces.h"
 #include "windows/editor_text.h"
 #include "windows/editor_text_box.h"

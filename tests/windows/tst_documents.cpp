@@ -33,7 +33,7 @@ private slots:
         QVERIFY(s.editor().isVisible());
         QCOMPARE(s.editor().windowTitle(), "Vornak: Дневник.vnk");
         QVERIFY(s.state.DocOpen);
-        QCOMPARE(s.state.DocPath, s.doc("Дневник.vnk"));
+        QCOMPARE(s.state.DocName, QStringLiteral("Дневник.vnk"));
         QVERIFY(!s.editor().Change);
         QCOMPARE(s.names(), QStringList{"Дневник.vnk"});
         QCOMPARE(s.list().fileName(), "");
@@ -303,7 +303,7 @@ private slots:
         QCOMPARE(shown.size(), 1);
         QCOMPARE(shown[0].text, kOneAtATime);
         QCOMPARE(shown[0].icon, Icon::Information);
-        QCOMPARE(s.state.DocPath, s.doc("a.vnk"));
+        QCOMPARE(s.state.DocName, QStringLiteral("a.vnk"));
         QCOMPARE(s.editor().Text(), "!первый\r\n");
         QCOMPARE(s.editor().windowTitle(), "Vornak: a.vnk");
         QCOMPARE(s.names(), (QStringList{"a.vnk", "b.vnk"}));
@@ -367,13 +367,10 @@ private slots:
         QVERIFY(s.editor().Save());
         // Line reading turned the lone CR into CR LF and added a final CR LF;
         // every other byte, the bare LF and 0x98 among them, is as it was.
-        const auto saved =
-            DecipherStoredForm(ReadBytes(s.doc("mixed.vnk")), ToCodePage(s.state.Password));
-        QVERIFY(saved);
-        QCOMPARE(*saved, ToCodePage(SplitLines(plain)));
-        QVERIFY(saved->contains('\x98'));
-        QCOMPARE(saved->count("\n") - saved->count("\r\n"),
-                 plain.count("\n") - plain.count("\r\n"));
+        const QByteArray saved = PlainOfDigitLines(ReadBytes(s.doc("mixed.vnk")), s.state.Password);
+        QCOMPARE(saved, ToCodePage(SplitLines(plain)));
+        QVERIFY(saved.contains('\x98'));
+        QCOMPARE(saved.count("\n") - saved.count("\r\n"), plain.count("\n") - plain.count("\r\n"));
     }
 
     void renameOverAnotherDocument_data() {
@@ -482,7 +479,7 @@ private slots:
         }
         s.dialogs.take();
         QCOMPARE(s.names(), rename ? QStringList{"b.vnk"} : QStringList{});
-        QCOMPARE(s.state.DocPath, s.doc("a.vnk"));
+        QCOMPARE(s.state.DocName, QStringLiteral("a.vnk"));
         Type(s.editor().Text1, "новый ");
         QVERIFY(s.editor().Save());
         s.list().refresh();
@@ -659,7 +656,7 @@ private slots:
         Trigger(&s.start(), "mnuItemOpen");
         Type(s.editor().Text1, "стало ");
         if (saveFails)
-            s.state.DocPath = s.dir.file("missing/a.vnk");
+            s.state.DocName = "missing/a.vnk";
         s.dialogs.answer(Answer::Yes);
         s.dialogs.answer(Answer(answer));
         Trigger(&s.start(), "mnuItemExit");
@@ -686,7 +683,7 @@ private slots:
             QVERIFY(s.state.DocOpen);
             QCOMPARE(s.editor().Text(), "стало было\r\n");
             QVERIFY(s.editor().Change);
-            s.state.DocPath = s.doc("a.vnk");
+            s.state.DocName = "a.vnk";
             s.dialogs.answer(Answer::No);
             QVERIFY(s.editor().close());
             s.dialogs.take();

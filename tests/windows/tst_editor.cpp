@@ -26,7 +26,7 @@ struct OpenDocument : DocumentSession {
                           const QString &password = FixturePassword())
         : DocumentSession(password.isEmpty() ? QStringLiteral("x") : password) {
         store("a.vnk", text);
-        state.Password = password;
+        state.Password = QString(password.constData(), password.size());
         select("a.vnk");
         start().Open();
     }
@@ -256,7 +256,7 @@ private slots:
         OpenDocument s;
         Type(s.editor().Text1, "новое ");
         if (missingDirectory)
-            s.state.DocPath = s.dir.file("missing/a.vnk");
+            s.state.DocName = "missing/a.vnk";
         else
             s.state.Password.clear();
         QVERIFY(!s.editor().Save());
@@ -306,7 +306,7 @@ private slots:
             QCOMPARE(shown[1].defaultText, "a (копия)");
             QCOMPARE(s.storedText("a.vnk"), "их текст");
             QCOMPARE(s.storedText("a (копия).vnk"), mine);
-            QCOMPARE(s.state.DocPath, s.doc("a (копия).vnk"));
+            QCOMPARE(s.state.DocName, QStringLiteral("a (копия).vnk"));
             QCOMPARE(s.editor().windowTitle(), "Vornak: a (копия).vnk");
             QCOMPARE(s.names(), (QStringList{"a (копия).vnk", "a.vnk"}));
             break;
@@ -363,7 +363,7 @@ private slots:
         QCOMPARE(s.storedText("a.vnk"), stored);
         QCOMPARE(s.editor().isVisible(), !closes);
         QCOMPARE(s.state.DocOpen, !closes);
-        QCOMPARE(s.state.DocPath.isEmpty(), closes);
+        QCOMPARE(s.state.DocName.isEmpty(), closes);
         if (!closes)
             QCOMPARE(s.editor().Text(), "новое первая\r\nвторая\r\n");
         // Closed, the window is done with the document: no second question.
@@ -382,7 +382,7 @@ private slots:
         QCOMPARE(texts[2], "Ошибка при сохранении файла!");
         QVERIFY(s.editor().isVisible());
         QVERIFY(s.state.DocOpen);
-        QCOMPARE(s.state.DocPath, s.doc("a.vnk"));
+        QCOMPARE(s.state.DocName, QStringLiteral("a.vnk"));
         QCOMPARE(s.editor().Text(), "новое первая\r\nвторая\r\n");
         s.dialogs.answer(Answer::No);
         QVERIFY(s.editor().close());

@@ -3,11 +3,11 @@
 // Leaving the program with a document in the editor, through the whole
 // program from its login: from the document list and from the backdrop,
 // frozen and not. Unsaved text is never lost without a No.
-#include "core/codepage.h"
-#include "core/cryptmod.h"
-#include "core/vault.h"
+#include "core/text/codepage.h"
+#include "core/vault/vault_service.h"
 #include "platform/file_list.h"
 #include "support/program_run.h"
+#include "support/vaults.h"
 #include "windows/frmEditor.h"
 #include "windows/frmMain.h"
 #include "windows/frmStart.h"
@@ -35,9 +35,8 @@ const QString kExitQuestion = QStringLiteral("Вы уверены, что хот
 // The program logged in, with "a.vnk" ("было") open and typed into.
 struct Run : ProgramRun {
     Run() {
-        CreateVault(state, dir.dataPath(), kPassword);
-        WriteBytes(dir.dataPath() + "a.vnk",
-                   EncipherToStoredForm(ToCodePage("было"), ToCodePage(kPassword)));
+        MakeVault(dir.dataPath(), kPassword);
+        WriteBytes(dir.dataPath() + "a.vnk", DigitLines(ToCodePage("было"), kPassword));
         state = State();
         session.main().Form_Initialize();
         logIn();
@@ -51,9 +50,7 @@ struct Run : ProgramRun {
         session.main().findChild<QPushButton *>("cmdEnter")->click();
     }
     QString stored() const {
-        const auto plain =
-            DecipherStoredForm(ReadBytes(dir.dataPath() + "a.vnk"), ToCodePage(kPassword));
-        return plain ? FromCodePage(*plain) : QStringLiteral("<undecipherable>");
+        return FromCodePage(PlainOfDigitLines(ReadBytes(dir.dataPath() + "a.vnk"), kPassword));
     }
 };
 

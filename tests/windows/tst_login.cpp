@@ -2,12 +2,14 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "support/program_run.h"
 
-#include "core/codepage.h"
-#include "core/cryptmod.h"
-#include "core/vault.h"
+#include "core/digit/reference_cipher.h"
+#include "core/text/codepage.h"
+#include "core/vault/vault_files.h"
+#include "core/vault/vault_service.h"
 #include "platform/file_list.h"
 #include "platform/toolkit.h"
 #include "support/lock_holder.h"
+#include "support/vaults.h"
 #include "windows/backdrop.h"
 #include "windows/canvas.h"
 #include "windows/frmEditor.h"
@@ -50,7 +52,7 @@ protected:
 
 // A vault in the session's data directory and the program at its login screen.
 void StartAtLogin(ProgramRun &s) {
-    QCOMPARE(CreateVault(s.state, s.dir.dataPath(), kPassword).outcome, CreateVaultOutcome::Ok);
+    MakeVault(s.dir.dataPath(), kPassword);
     s.state = State();
     s.session.main().Form_Initialize();
     QCOMPARE(VisibleWindows(), QStringList{"frmMain"});
@@ -106,7 +108,7 @@ private slots:
     // names look like.
     void loginRemovesCopiesLeftByAnInterruptedSave() {
         ProgramRun s;
-        QCOMPARE(CreateVault(s.state, s.dir.dataPath(), kPassword).outcome, CreateVaultOutcome::Ok);
+        MakeVault(s.dir.dataPath(), kPassword);
         const QStringList persons{"notes.vnk", "diary.vnk.Backup", "diary.vnk.OldOne",
                                   "general.ps.Before"};
         for (const QString &name : persons)
@@ -339,7 +341,7 @@ private slots:
     void aSecondProgramOnTheVaultEnds() {
         QFETCH(bool, atStart);
         ProgramRun s;
-        QCOMPARE(CreateVault(s.state, s.dir.dataPath(), kPassword).outcome, CreateVaultOutcome::Ok);
+        MakeVault(s.dir.dataPath(), kPassword);
         s.state = State();
         std::unique_ptr<OtherProgramHoldingTheVault> other;
         if (atStart)

@@ -2,16 +2,16 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Unsaved text kept through a crash: copied while typing pauses and at a
 // freeze, offered at the next run's login, removed once saved or discarded.
-#include "core/codepage.h"
-#include "core/cryptmod.h"
-#include "core/recovery_copy.h"
-#include "core/vault.h"
-#include "core/vault_service.h"
+#include "core/text/codepage.h"
+#include "core/vault/recovery_copy.h"
+#include "core/vault/vault_files.h"
+#include "core/vault/vault_service.h"
 #include "platform/file_list.h"
 #include "support/fake_services.h"
 #include "support/scripted_dialogs.h"
 #include "support/temp_workdir.h"
 #include "support/typing.h"
+#include "support/vaults.h"
 #include "windows/frmEditor.h"
 #include "windows/frmMain.h"
 #include "windows/frmStart.h"
@@ -41,10 +41,8 @@ struct Runs {
     std::unique_ptr<vornak::Session> session;
 
     Runs() {
-        State state;
-        CreateVault(state, dir.dataPath(), kPassword);
-        WriteBytes(dir.dataPath() + "a.vnk",
-                   EncipherToStoredForm(ToCodePage("было\r\n"), ToCodePage(kPassword)));
+        MakeVault(dir.dataPath(), kPassword);
+        WriteBytes(dir.dataPath() + "a.vnk", DigitLines(ToCodePage("было\r\n"), kPassword));
     }
     ~Runs() { session.reset(); }
 
@@ -75,9 +73,7 @@ struct Runs {
         return kept ? kept->text : QStringLiteral("<none>");
     }
     QString stored() const {
-        const auto plain =
-            DecipherStoredForm(ReadBytes(dir.dataPath() + "a.vnk"), ToCodePage(kPassword));
-        return plain ? FromCodePage(*plain) : QStringLiteral("<undecipherable>");
+        return FromCodePage(PlainOfDigitLines(ReadBytes(dir.dataPath() + "a.vnk"), kPassword));
     }
     // The question of the login, answered.
     ShownBox loginAnswered(Answer answer) {

@@ -6,15 +6,14 @@
 // sealed vault's password there.
 #include "support/program_run.h"
 
-#include "core/codepage.h"
-#include "core/cryptmod.h"
-#include "core/messages.h"
+#include "core/files/storage.h"
+#include "core/report/messages.h"
 #include "core/sealed/sealed_texts.h"
 #include "core/sealed/sealed_vault.h"
-#include "core/storage.h"
-#include "core/vault.h"
-#include "core/vault_service.h"
+#include "core/text/codepage.h"
+#include "core/vault/vault_service.h"
 #include "platform/file_list.h"
+#include "support/vaults.h"
 #include "windows/frmEditor.h"
 #include "windows/frmMain.h"
 #include "windows/frmStart.h"
@@ -32,8 +31,6 @@ const QString kPassword = QStringLiteral("Ключ от Vornak 1");
 const QString kNewPassword = QStringLiteral("Новый ключ ✓ 2");
 // Characters Windows-1251 has no byte for.
 const QString kWideText = QStringLiteral("Цена 100 ₽ ✓\r\nи 😀 в конце");
-// A quick key derivation: the tests check the flow, not the cost.
-const sealed::ArgonLimits kQuickLimits{1, 1 << 20};
 
 // A run whose windows and boxes come with every file dialog scripted too.
 struct SealedRun : ProgramRun {
@@ -69,16 +66,9 @@ struct SealedRun : ProgramRun {
     }
 };
 
-void WriteSettings(const QString &dataPath) {
-    WriteBytes(kSettingsFile, "[general]\r\npath=" + dataPath.toUtf8() + "\r\n");
-}
-
 // A sealed vault in the run's data directory, and the program at its login.
 void StartAtSealedLogin(SealedRun &s) {
-    sealed::SealedVault made;
-    QVERIFY(made.create(s.dir.dataPath(), kPassword, kQuickLimits).ok());
-    made.lock();
-    WriteSettings(s.dir.dataPath());
+    MakeSealedVault(s.dir.dataPath(), kPassword);
     s.session.main().Form_Initialize();
     // A key file is a vault: the login, not the setup window.
     QCOMPARE(VisibleWindows(), QStringList{"frmMain"});
@@ -87,10 +77,9 @@ void StartAtSealedLogin(SealedRun &s) {
 
 // A vault of the old kind with documents, and the program logged in to it.
 void LogInToOldVault(SealedRun &s, const QMap<QString, QString> &documents) {
-    QCOMPARE(CreateVault(s.state, s.dir.dataPath(), kPassword).outcome, CreateVaultOutcome::Ok);
+    MakeVault(s.dir.dataPath(), kPassword);
     for (auto it = documents.begin(); it != documents.end(); ++it)
-        WriteBytes(s.dir.dataPath() + it.key(),
-                   EncipherToStoredForm(ToCodePage(it.value()), ToCodePage(kPassword)));
+        WriteBytes(s.dir.dataPath() + it.key(), DigitLines(ToCodePage(it.value()), kPassword));
     s.state = State();
     s.session.main().Form_Initialize();
     s.logIn(kPassword);
@@ -162,7 +151,7 @@ private slots:
         s.session.main().HideNow();
         QVERIFY(s.state.Frozen);
         // Nothing opens without the key: it is gone from memory.
-        QCOMPARE(s.session.vault().open("Заметка.vnk").fault, Fault::Damaged);
+        QCOMPARE(s.session.vault().open("Заметка.vnk").fault, Fault::Locked);
 
         s.logIn(kPassword + "?");
         QCOMPARE(s.boxes.takeTexts(), QStringList{sealed::texts::WrongPassword()});
@@ -193,11 +182,10 @@ private slots:
 
     void setupWritesNoVerifierBesideAKeyFile() {
         SealedRun s;
-        sealed::SealedVault made;
-        QVERIFY(made.create(s.dir.dataPath(), kPassword, kQuickLimits).ok());
+        MakeSealedVault(s.dir.dataPath(), kPassword);
         QCOMPARE(s.session.vault().checkNewVault(s.dir.dataPath(), kPassword).fault,
-                 Fault::SetupRefused);
-        QCOMPARE(s.session.vault().create(s.dir.dataPath(), kPassword).fault, Fault::WriteFailed);
+                 Fault::VaultThere);
+        QCOMPARE(s.session.vault().create(s.dir.dataPath(), kPassword).fault, Fault::VaultThere);
         QVERIFY(!QFile::exists(s.dir.dataPath() + kVerifierFile));
     }
 

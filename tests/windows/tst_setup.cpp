@@ -2,11 +2,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "support/program_run.h"
 
-#include "core/codepage.h"
-#include "core/cryptmod.h"
-#include "core/vault.h"
+#include "core/text/codepage.h"
+#include "core/vault/vault_service.h"
+#include "core/vault/verifier.h"
 #include "platform/data_location.h"
 #include "platform/toolkit.h"
+#include "support/vaults.h"
 #include "windows/frmMain.h"
 #include "windows/frmSplash.h"
 #include "windows/frmStart.h"
@@ -73,9 +74,8 @@ private slots:
         const QString dataPath = s.dir.dataPath();
         QCOMPARE(f.path->text(), dataPath);
         QCOMPARE(ReadBytes("vornak.ini"), ToCodePage("[general]\r\npath=" + dataPath + "\r\n"));
-        const DecipherResult verifier = DecipherText(dataPath + "general.ps", password);
-        QVERIFY(verifier.ok);
-        QCOMPARE(FromCodePage(verifier.bytes), PasswordCheckText);
+        QCOMPARE(FromCodePage(PlainOfDigitLines(ReadBytes(dataPath + "general.ps"), password)),
+                 PasswordCheckText);
         QCOMPARE(s.state.DataPath, dataPath);
         // The hidden window lives on: its boxes keep no password, not in the
         // memory they let go of either, nor any undo step of one.
@@ -154,7 +154,7 @@ private slots:
         const Fields f = StartAtSetup(s);
         Fill(f, " ab ", " ab ", s.dir.dataPath());
         f.ready->click();
-        QVERIFY(DecipherText(s.dir.dataPath() + "general.ps", " ab ").ok);
+        QVERIFY(CheckVerifier(s.dir.dataPath(), " ab ").ok());
         QCOMPARE(VisibleWindows(), QStringList{"frmMain"});
     }
 
@@ -258,9 +258,8 @@ private slots:
     // there would open them as garbage and its next save destroy them.
     void documentsWithoutTheirVerifierAreKept() {
         ProgramRun s;
-        QCOMPARE(CreateVault(s.state, s.dir.dataPath(), "old secret").outcome,
-                 CreateVaultOutcome::Ok);
-        QVERIFY(EncipherBytes("note", "old secret", s.dir.dataPath() + "note.vnk"));
+        MakeVault(s.dir.dataPath(), "old secret");
+        WriteBytes(s.dir.dataPath() + "note.vnk", DigitLines("note", "old secret"));
         QVERIFY(QFile::remove(s.dir.dataPath() + "general.ps"));
         QVERIFY(QFile::remove("vornak.ini"));
         const QByteArray note = ReadBytes(s.dir.dataPath() + "note.vnk");
@@ -339,8 +338,7 @@ private slots:
 
     void setupAfterLoginRunsTheStartUpAgain() {
         ProgramRun s;
-        QCOMPARE(CreateVault(s.state, s.dir.dataPath(), "old secret").outcome,
-                 CreateVaultOutcome::Ok);
+        MakeVault(s.dir.dataPath(), "old secret");
         WriteBytes(s.dir.dataPath() + "vornak.wav", "1"); // the directory holds no documents
         s.session.main().Form_Initialize();
         QVERIFY(QFile::remove(s.dir.dataPath() + "general.ps"));
@@ -351,7 +349,7 @@ private slots:
         Fill(f, "new secret", "new secret", s.dir.dataPath());
         f.ready->click();
         QCOMPARE(VisibleWindows(), QStringList{"frmMain"});
-        QVERIFY(DecipherText(s.dir.dataPath() + "general.ps", "new secret").ok);
+        QVERIFY(CheckVerifier(s.dir.dataPath(), "new secret").ok());
     }
 };
 

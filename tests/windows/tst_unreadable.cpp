@@ -10,9 +10,9 @@
 #include "cli/cli_runner.h"
 #include "support/program_run.h"
 
-#include "core/cryptmod.h"
-#include "core/vault.h"
+#include "core/vault/vault_service.h"
 #include "document_session.h"
+#include "support/vaults.h"
 #include "windows/frmMain.h"
 #include "windows/frmStart.h"
 #include "windows/frmWelcome.h"
@@ -42,8 +42,8 @@ void Allow(const QString &path, mode_t mode) {
 
 // A vault made by the core in the session's directories, as nobody owns it.
 void MakeVault(ProgramRun &s) {
-    QCOMPARE(CreateVault(s.state, s.dir.dataPath(), kPassword).outcome, CreateVaultOutcome::Ok);
-    QVERIFY(EncipherBytes(ToCodePage("текст"), kPassword, s.dir.dataPath() + "note.vnk"));
+    vornak::test::MakeVault(s.dir.dataPath(), kPassword);
+    WriteBytes(s.dir.dataPath() + "note.vnk", DigitLines(ToCodePage("текст"), kPassword));
     s.state = State();
 }
 
@@ -125,10 +125,10 @@ private slots:
         QVERIFY(QFile::remove("vornak.ini"));
         Deny(s.dir.dataPath() + "general.ps");
         State state;
-        const CreateVaultResult created = CreateVault(state, s.dir.dataPath(), "другой");
-        QCOMPARE(created.outcome, CreateVaultOutcome::WriteFailed);
-        QVERIFY2(created.description.contains("не удается прочитать (" + kDenied + ")"),
-                 qPrintable(created.description));
+        const Outcome created = VaultService(state).create(s.dir.dataPath(), "другой");
+        QCOMPARE(created.fault, Fault::SetupRefused);
+        QVERIFY2(created.why.contains("не удается прочитать (" + kDenied + ")"),
+                 qPrintable(created.why));
         QVERIFY(!QFile::exists("vornak.ini"));
     }
 

@@ -1,0 +1,412 @@
+// SPDX-FileCopyrightText: 2026 The Vornak developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "core/files/file_io.h"
+
+#include "core/vault/stale_copies.h"
+
+#include <QFile>
+#include <QFileDevice>
+#include <QRandomGenerator>
+
+#include <algorithm>
+#include <cerrno>
+#include <climits>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace vornak {
+namespace {
+
+QByteArray Local(const QString &path) {
+    return QFile::encodeName(path);
+}
+
+QString FromLocal(const QByteArray &path) {
+    return QFile::decodeName(path);
+}
+
+// Closes a descriptor when it goes out of scope.
+class Descriptor {
+public:
+    explicit Descriptor(int fd = -1) : m_fd(fd) {}
+    ~Descriptor() { reset(); }
+    Descriptor(const Descriptor &) = delete;
+    Descriptor &operator=(const Descriptor &) = delete;
+    int get() const { return m_fd; }
+    bool valid() const { return m_fd >= 0; }
+    void release() { m_fd = -1; } // the caller closes it
+    void reset(int fd = -1) {
+        if (m_fd >= 0)
+            ::close(m_fd);
+        m_fd = fd;
+    }
+
+private:
+    int m_fd;
+};
+
+IoResult Failed(const QString &reason) {
+    return {false, reason};
+}
+
+IoResult FailedWith(int errorNumber, const QString &path) {
+    return {false, QStringLiteral("%1: %2").arg(path, SystemErrorText(errorNumber))};
+}
+
+// Follows symbolic links from `path` to the file they end at, which need not
+// exist (a link to nowhere names where the file would be made).
+bool ResolveLinks(QByteArray &path, int &errorNumber) {
+    for (int depth = 0; depth < 40; ++depth) {
+        struct stat st;
+        if (::lstat(path.constData(), &st) != 0 || !S_ISLNK(st.st_mode))
+            return true;
+        QByteArray target(PATH_MAX, Qt::Uninitialized);
+        const ssize_t n = ::readlink(path.constData(), target.data(), size_t(target.size()));
+        if (n < 0) {
+            errorNumber = errno;
+            return false;
+        }
+        target.truncate(n);
+        if (!target.startsWith('/')) {
+            const qsizetype slash = path.lastIndexOf('/');
+            target.prepend(slash < 0 ? QByteArray() : path.left(slash + 1));
+        }
+        path = target;
+    }
+    errorNumber = ELOOP;
+    return false;
+}
+
+bool WriteAll(int fd, const char *data, qsizetype size, int &errorNumber) {
+    while (size > 0) {
+        const ssize_t written = ::write(fd, data, size_t(size));
+        if (written < 0) {
+            if (errno == EINTR)
+                continue;
+            errorNumber = errno;
+            return false;
+        }
+        // A short write (a full disk, a file size limit) is followed by one
+        // more, which fails with the system's reason.
+        data += written;
+        size -= written;
+    }
+    return true;
+}
+
+// Where a target stands and how it is to be written.
+struct Plan {
+    IoResult refusal{true, {}}; // !ok: refused, with the reason
+    QByteArray path;            // links followed where they may be
+    bool exists = false;
+    bool inPlace = false; // a device or a pipe, written directly
+    mode_t mode = 0600;   // of the new file
+};
+
+Plan PlanWrite(const QString &given, WriteKind kind) {
+    Plan plan;
+    plan.path = Local(given);
+    if (plan.path.isEmpty() || plan.path.contains('\0')) {
+        plan.refusal = Failed(QStringLiteral("Недопустимое имя файла: %1").arg(given));
+        return plan;
+    }
+    int error = 0;
+    if (kind != WriteKind::VaultFile && !ResolveLinks(plan.path, error)) {
+        plan.refusal = FailedWith(error, given);
+        return plan;
+    }
+    struct stat st;
+    if (::lstat(plan.path.constData(), &st) != 0) {
+        if (errno != ENOENT)
+            plan.refusal = FailedWith(errno, given);
+        return plan;
+    }
+    plan.exists = true;
+    if (S_ISLNK(st.st_mode)) {
+        plan.refusal = Failed(QStringLiteral("«%1» - символическая ссылка. Запись через ссылку в "
+                                             "каталоге данных запрещена: она могла бы изменить "
+                                             "файл вне хранилища.")
+                                  .arg(given));
+    } else if (S_ISDIR(st.st_mode)) {
+        plan.refusal = Failed(QStringLiteral("Это каталог, а не файл: %1").arg(given));
+    } else if (S_ISREG(st.st_mode)) {
+        if (kind == WriteKind::Export)
+            plan.mode = st.st_mode & 07777;
+    } else if (kind == WriteKind::Export && (S_ISCHR(st.st_mode) || S_ISFIFO(st.st_mode))) {
+        plan.inPlace = true;
+    } else {
+        plan.refusal =
+            Failed(QStringLiteral("Это не обычный файл: %1. Он не будет заменен.").arg(given));
+    }
+    return plan;
+}
+
+QString RandomPart() {
+    static const char alphabet[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+    QString random;
+    for (int i = 0; i < 6; ++i)
+        random += QLatin1Char(alphabet[QRandomGenerator::global()->bounded(62)]);
+    return random;
+}
+
+// The new copy, with its name when it has one. Where the file system allows
+// it the copy is made without a name and linked in only when it is whole, so
+// a crash during the write leaves nothing behind.
+struct Copy {
+    Descriptor fd;
+    QByteArray name; // empty while the copy has none
+};
+
+bool MakeCopy(int directory, const QString &targetName, mode_t mode, Copy &copy, int &error) {
+    copy.fd.reset(::openat(directory, ".", O_TMPFILE | O_WRONLY | O_CLOEXEC, mode));
+    if (!copy.fd.valid() && errno != EOPNOTSUPP && errno != EISDIR && errno != EINVAL) {
+        error = errno;
+        return false;
+    }
+    if (!copy.fd.valid()) {
+        for (int attempt = 0; attempt < 100; ++attempt) {
+            const QByteArray name = Local(SaveCopyName(targetName, ::getpid(), RandomPart()));
+            copy.fd.reset(::openat(directory, name.constData(),
+                                   O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode));
+            if (copy.fd.valid()) {
+                copy.name = name;
+                break;
+            }
+            if (errno != EEXIST) {
+                error = errno;
+                return false;
+            }
+        }
+        if (!copy.fd.valid()) {
+            error = EEXIST;
+            return false;
+        }
+    }
+    // Held for as long as the copy is written: a start-up clean-up never takes
+    // it for a copy left by a crash. A file system without locks still works.
+    ::flock(copy.fd.get(), LOCK_EX | LOCK_NB);
+    // The mode asked for at creation is cut by the umask; this one is not. A
+    // file system that keeps no modes (FAT, exFAT) refuses it, harmlessly.
+    ::fchmod(copy.fd.get(), mode);
+    return true;
+}
+
+// Gives the unnamed copy its name, just before it is renamed over the target.
+bool NameCopy(int directory, const QString &targetName, Copy &copy, int &error) {
+    const QByteArray self = "/proc/self/fd/" + QByteArray::number(copy.fd.get());
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        const QByteArray name = Local(SaveCopyName(targetName, ::getpid(), RandomPart()));
+        if (::linkat(copy.fd.get(), "", directory, name.constData(), AT_EMPTY_PATH) == 0 ||
+            ::linkat(AT_FDCWD, self.constData(), directory, name.constData(), AT_SYMLINK_FOLLOW) ==
+                0) {
+            copy.name = name;
+            return true;
+        }
+        if (errno != EEXIST) {
+            error = errno;
+            return false;
+        }
+    }
+    error = EEXIST;
+    return false;
+}
+
+} // namespace
+
+QString SystemErrorText(int errorNumber) {
+    char buffer[256];
+    return QString::fromLocal8Bit(::strerror_r(errorNumber, buffer, sizeof buffer));
+}
+
+QString DescribeFailure(const QFileDevice &file, const QString &fallback) {
+    const QString platform = file.errorString();
+    if (file.error() == QFileDevice::NoError || platform.isEmpty())
+        return fallback;
+    return platform;
+}
+
+QString RefusedTarget(const QString &path, WriteKind kind) {
+    const Plan plan = PlanWrite(path, kind);
+    return plan.refusal.ok ? QString() : plan.refusal.error;
+}
+
+struct AtomicFileWriter::Target {
+    QString given;
+    Plan plan;
+    Descriptor directory; // of the copy; unused for a device or a pipe
+    QByteArray targetName;
+    Copy copy; // the copy, or the device or pipe itself
+    bool committed = false;
+
+    void discard() {
+        if (!committed && !copy.name.isEmpty() && directory.valid())
+            ::unlinkat(directory.get(), copy.name.constData(), 0);
+        copy.name.clear();
+    }
+};
+
+AtomicFileWriter::AtomicFileWriter() = default;
+
+AtomicFileWriter::~AtomicFileWriter() {
+    if (m_target)
+        m_target->discard();
+}
+
+IoResult AtomicFileWriter::fail(const IoResult &failure) {
+    m_error = failure.error;
+    if (m_target)
+        m_target->discard();
+    return failure;
+}
+
+IoResult AtomicFileWriter::open(const QString &path, WriteKind kind) {
+    if (m_target)
+        m_target->discard();
+    m_error.clear();
+    m_target = std::make_unique<Target>();
+    Target &t = *m_target;
+    t.given = path;
+    t.plan = PlanWrite(path, kind);
+    if (!t.plan.refusal.ok)
+        return fail(t.plan.refusal);
+    if (t.plan.inPlace) {
+        // A device or a named pipe the user chose: the bytes go straight into
+        // it. A pipe nobody reads would block the program, so it is refused.
+        t.copy.fd.reset(
+            ::open(t.plan.path.constData(), O_WRONLY | O_NOCTTY | O_CLOEXEC | O_NONBLOCK));
+        if (!t.copy.fd.valid()) {
+            if (errno == ENXIO)
+                return fail(
+                    Failed(QStringLiteral("Именованный канал %1 никто не читает.").arg(path)));
+            return fail(FailedWith(errno, path));
+        }
+        const int flags = ::fcntl(t.copy.fd.get(), F_GETFL);
+        if (flags >= 0)
+            ::fcntl(t.copy.fd.get(), F_SETFL, flags & ~O_NONBLOCK);
+        return {true, {}};
+    }
+    const qsizetype slash = t.plan.path.lastIndexOf('/');
+    const QByteArray directoryPath = slash < 0 ? QByteArray(".") : t.plan.path.left(slash + 1);
+    t.targetName = slash < 0 ? t.plan.path : t.plan.path.mid(slash + 1);
+    t.directory.reset(::open(directoryPath.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (!t.directory.valid())
+        return fail(FailedWith(errno, path));
+    int error = 0;
+    if (!MakeCopy(t.directory.get(), FromLocal(t.targetName), t.plan.mode, t.copy, error))
+        return fail(FailedWith(error, path));
+    return {true, {}};
+}
+
+bool AtomicFileWriter::write(QByteArrayView bytes) {
+    if (!m_target || !m_error.isEmpty() || m_target->committed || !m_target->copy.fd.valid())
+        return false;
+    int error = 0;
+    if (WriteAll(m_target->copy.fd.get(), bytes.data(), bytes.size(), error))
+        return true;
+    fail(FailedWith(error, m_target->given));
+    return false;
+}
+
+IoResult AtomicFileWriter::commit() {
+    if (!m_target)
+        return {false, QStringLiteral("Файл не открыт для записи.")};
+    if (!m_error.isEmpty())
+        return {false, m_error};
+    Target &t = *m_target;
+    if (t.committed)
+        return {true, {}};
+    if (t.plan.inPlace) {
+        const int fd = t.copy.fd.get();
+        t.copy.fd.release();
+        t.committed = true;
+        if (::close(fd) != 0 && errno != EINTR)
+            return fail(FailedWith(errno, t.given));
+        return {true, {}};
+    }
+    int error = 0;
+    if (::fsync(t.copy.fd.get()) != 0)
+        return fail(FailedWith(errno, t.given));
+    if (t.copy.name.isEmpty() &&
+        !NameCopy(t.directory.get(), FromLocal(t.targetName), t.copy, error))
+        return fail(FailedWith(error, t.given));
+    if (::renameat(t.directory.get(), t.copy.name.constData(), t.directory.get(),
+                   t.targetName.constData()) != 0)
+        return fail(FailedWith(errno, t.given));
+    t.committed = true;
+    t.copy.fd.reset();
+    // The rename itself reaches the disk with the directory.
+    ::fsync(t.directory.get());
+    return {true, {}};
+}
+
+IoResult WriteFileAtomicallyInPieces(const QString &path, const PieceSource &next, WriteKind kind) {
+    AtomicFileWriter writer;
+    if (const IoResult opened = writer.open(path, kind); !opened.ok)
+        return opened;
+    QByteArray piece;
+    while (next(piece))
+        if (!writer.write(piece))
+            return {false, writer.error()};
+    return writer.commit();
+}
+
+IoResult WriteFileAtomically(const QString &path, const QByteArray &bytes, WriteKind kind) {
+    bool given = false;
+    return WriteFileAtomicallyInPieces(
+        path,
+        [&](QByteArray &piece) {
+            if (given)
+                return false;
+            piece = bytes; // shared, not copied
+            given = true;
+            return true;
+        },
+        kind);
+}
+
+ReadResult ReadWholeFile(const QString &path) {
+    const QByteArray local = Local(path);
+    Descriptor fd(local.contains('\0') ? -1 : ::open(local.constData(), O_RDONLY | O_CLOEXEC));
+    if (!fd.valid())
+        return {false, {}, SystemErrorText(local.contains('\0') ? EINVAL : errno)};
+    struct stat st;
+    if (::fstat(fd.get(), &st) != 0)
+        return {false, {}, SystemErrorText(errno)};
+    if (S_ISDIR(st.st_mode))
+        return {false, {}, QStringLiteral("Это каталог, а не файл: %1").arg(path)};
+    QByteArray bytes;
+    if (S_ISREG(st.st_mode) && st.st_size > 0)
+        bytes.reserve(qsizetype(st.st_size));
+    // Into the room reserved while there is some; past it (a file that grew,
+    // a pipe, the final read that finds the end) through a buffer of its own.
+    char spare[64 * 1024];
+    for (;;) {
+        const qsizetype before = bytes.size();
+        const qsizetype room = bytes.capacity() - before;
+        ssize_t got;
+        int readError = 0;
+        if (room > 0) {
+            bytes.resize(before + room);
+            got = ::read(fd.get(), bytes.data() + before, size_t(room));
+            readError = errno;
+            bytes.resize(before + std::max<ssize_t>(got, 0));
+        } else {
+            got = ::read(fd.get(), spare, sizeof spare);
+            readError = errno;
+            if (got > 0)
+                bytes.append(spare, got);
+        }
+        if (got < 0 && readError == EINTR)
+            continue;
+        if (got < 0)
+            return {false, {}, SystemErrorText(readError)};
+        if (got == 0)
+            break;
+    }
+    return {true, std::move(bytes), QString()};
+}
+
+} // namespace vornak

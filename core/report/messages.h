@@ -1,0 +1,569 @@
+// SPDX-FileCopyrightText: 2026 The Vornak developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+// The user's texts: every message, title and name the program and
+// vornak-cli show, each once, named for what it says. Texts made of parts
+// are functions of those parts. Captions of controls stay with their window.
+
+#include <QString>
+#include <QStringList>
+
+namespace vornak::text {
+
+inline const QString CRLF = QStringLiteral("\r\n");
+inline const QString CRLF2 = QStringLiteral("\r\n\r\n");
+
+// Names.
+inline const QString kDocumentExtension = QStringLiteral(".vnk");
+inline const QString kDocumentPattern = QStringLiteral("*.vnk");
+inline const QString kProductName = QStringLiteral("Vornak");
+
+// Titles of boxes.
+inline const QString kAppTitle = QStringLiteral("V O R N A K");
+inline const QString kListTitle = QStringLiteral("Vornak");
+inline const QString kEditorTitle = QStringLiteral("Vornak Editor");
+inline const QString kCreateTitle = QStringLiteral("Создание нового файла");
+inline const QString kDeleteTitle = QStringLiteral("Удаление");
+inline const QString kRenameTitle = QStringLiteral("Переименовывание");
+inline const QString kAboutTitle = QStringLiteral("О программе");
+inline const QString kUnsavedTitle = QStringLiteral("Служба безопасности");
+inline const QString kEditorPrintTitle = QStringLiteral("Печать Vornak");
+inline const QString kWriteFileTitle = QStringLiteral("Запись файла");
+inline const QString kReadFileTitle = QStringLiteral("Чтение файла");
+inline const QString kFileDialogTitle = QStringLiteral("Экспорт файла");
+
+// Start-up and login.
+inline const QString kStartupFailed =
+    QStringLiteral("Ошибка при запуске программы! Продолжение не возможно.");
+inline const QString kUnexpectedError = QStringLiteral("Неожиданная ошибка: ");
+inline QString UnexpectedError(int number, const QString &description) {
+    return kUnexpectedError + QString::number(number) + CRLF2 + description;
+}
+inline QString WrongPath(const QString &settingsFile) {
+    return QStringLiteral("Указан неверный путь в файле ") + settingsFile + QStringLiteral(". ");
+}
+inline const QString kPasswordUndecodable =
+    QStringLiteral("Ошибка при декодировании пароля. Убедитесь, что введенный пароль корректен!");
+inline const QString kWrongPassword = QStringLiteral("Указан неверный пароль!");
+inline const QString kEmptyVerifier =
+    QStringLiteral("Недопустимый аргумент: файл general.ps пуст.");
+inline QString BadPasswordCharacter(const QString &character) {
+    return QStringLiteral("Пароль содержит символ «%1», который нельзя использовать.")
+        .arg(character);
+}
+
+// Setup.
+inline const QString kNoPassword = QStringLiteral("Надо указать пароль.");
+inline const QString kConfirmationDiffers =
+    QStringLiteral("Вы ошиблись при наборе подтверждения пароля. Повторите ввод");
+inline const QString kPasswordTooShort =
+    QStringLiteral("Вы ввели слишком короткий пароль. Для повышения безопасности всегда "
+                   "используйте достаточно длинный пароль.");
+inline const QString kPathTooShort =
+    QStringLiteral("Требуется указать путь для хранения ваших данных.");
+inline const QString kCreatePathQuestion =
+    QStringLiteral("Указанный путь отсутствует. Попытаться его создать?");
+inline const QString kDirectoryFailed = QStringLiteral("Ошибка при создании директории!");
+// Why the one directory of a new vault could not be made.
+inline const QString kBadDirectoryName = QStringLiteral("Недопустимое имя каталога.");
+inline QString FileStandsThere(const QString &path) {
+    return QStringLiteral("Под этим именем уже есть файл: %1").arg(path);
+}
+inline QString PathNotFound(const QString &path) {
+    return QStringLiteral("Путь не найден: %1").arg(path);
+}
+inline QString NotADirectory(const QString &path) {
+    return QStringLiteral("%1 не является каталогом.").arg(path);
+}
+inline QString DirectoryNotWritable(const QString &path) {
+    return QStringLiteral("Нет доступа на запись в каталог %1.").arg(path);
+}
+inline QString DirectoryNotMade(const QString &path) {
+    return QStringLiteral("Не удалось создать каталог %1.").arg(path);
+}
+inline const QString kConfigurationNotSaved = QStringLiteral("Не удалось сохранить конфигурацию!");
+inline const QString kSetupWriteFailed = QStringLiteral("Ошибка при записи необходимых данных.");
+
+inline QString PathOutsideCodePage(const QString &characters) {
+    return QStringLiteral("В пути есть знаки, которых нет в кодировке Windows-1251: %1")
+        .arg(characters);
+}
+inline const QString kNewPasswordWontOpen = QStringLiteral("Новый пароль их не откроет: ");
+inline QString DocumentsWithoutVerifier(const QString &verifier) {
+    return QStringLiteral("В этой папке уже есть материалы, но нет файла %1, которым "
+                          "проверяется их пароль. ")
+               .arg(verifier) +
+           kNewPasswordWontOpen +
+           QStringLiteral("верните %1 на место или выберите другую папку.").arg(verifier);
+}
+inline QString DocumentsWithUnreadableVerifier(const QString &verifier, const QString &reason) {
+    return QStringLiteral("В этой папке уже есть материалы, но их файл %1 не удается "
+                          "прочитать (%2). ")
+               .arg(verifier, reason) +
+           kNewPasswordWontOpen +
+           QStringLiteral("откройте к нему доступ или выберите другую папку.");
+}
+inline const QString kDocumentsUnderAnotherPassword =
+    QStringLiteral("В этой папке уже есть материалы, защищённые другим паролем. Введите их "
+                   "пароль или выберите другую папку.");
+inline QString DataDirectoryDenied(const QString &path, const QString &reason) {
+    return QStringLiteral("Нет доступа к каталогу данных %1: %2").arg(path, reason);
+}
+inline QString VerifierDenied(const QString &path, const QString &reason) {
+    return QStringLiteral("Нет доступа к файлу %1: %2").arg(path, reason);
+}
+
+// The cipher.
+inline const QString kEncipherFailed = QStringLiteral("Ошибка при шифровании файла!");
+inline const QString kDecipherFailed = QStringLiteral("Ошибка при декодировании файла!");
+inline const QString kCheckPassword = QStringLiteral("Убедитесь в правильности пароля.");
+inline const QString kNoKey = QStringLiteral("Пароль не задан: шифровать нечем.");
+inline const QString kNoVaultKey = QStringLiteral("Нет ключа хранилища для записи документа");
+// A document asked for while the vault's keys are forgotten (freeze mode).
+inline const QString kVaultLocked =
+    QStringLiteral("Хранилище заперто: пароль не введен. Войдите снова.");
+inline QString DecipherUnreadable(const QString &path, const QString &reason) {
+    return kDecipherFailed + CRLF2 +
+           QStringLiteral("Не удалось прочитать файл %1: %2").arg(path, reason);
+}
+
+// Files.
+inline const QString kIsADirectory = QStringLiteral("это каталог, а не файл.");
+inline QString NotARegularFile(const QString &path) {
+    return QStringLiteral("Это не обычный файл: %1").arg(path);
+}
+inline QString FileTooLarge(qint64 megabytes, const QString &path) {
+    return QStringLiteral("Файл больше %1 МБ: %2").arg(megabytes).arg(path);
+}
+inline const QString kWriteFailed =
+    QStringLiteral("Ошибка при записи файла. Возможно, имя неверное или текст слишком большой.");
+inline const QString kReadFailed =
+    QStringLiteral("Ошибка при чтении файла. Возможно, он поврежден или слишком большой.");
+
+// The document list.
+inline const QString kOneDocumentOpen =
+    QStringLiteral("Один материал уже открыт. Чтобы открыть другой материал, сначала закройте "
+                   "этот.");
+inline const QString kNewNamePrompt = QStringLiteral("Введите имя нового файла (без расширения)");
+inline QString DocumentExistsQuestion(const QString &name) {
+    return QStringLiteral("Материал с именем ") + CRLF + name + CRLF +
+           QStringLiteral(" уже существует. Перезаписать?");
+}
+inline const QString kCreateFailed = QStringLiteral("Ошибка при создании материала: ");
+inline const QString kNoFileChosen = QStringLiteral("Файл не выбран.");
+inline const QString kChooseFile = QStringLiteral("Надо выбрать файл.");
+inline const QString kChooseFileFirst = QStringLiteral("Надо выбрать файл!");
+inline QString DeleteQuestion(const QString &name) {
+    return QStringLiteral("Вы уверены, что хотите удалить этот материал:  ") + name +
+           QStringLiteral(" ?");
+}
+inline const QString kDeleteFailed = QStringLiteral("Не удается удалить материал!");
+inline QString RenamePrompt(const QString &name) {
+    return QStringLiteral("Вы переименовываете ") + name +
+           QStringLiteral(". Введите новое имя без расширения:");
+}
+inline const QString kRenameExistsQuestion =
+    QStringLiteral("Материал с таким именем уже существует. Перезаписать?");
+inline const QString kRenameFailed =
+    QStringLiteral("Ошибка при попытке переименовать выбранный файл. Возможно, новое имя "
+                   "неверное.");
+inline QString PrintQuestion(const QString &name) {
+    return QStringLiteral("Вы уверены, что хотите вывести на печать файл ") + name +
+           QStringLiteral("?");
+}
+inline const QString kExitQuestion = QStringLiteral("Вы уверены, что хотите выйти из программы?");
+
+// The editor.
+inline const QString kUnsavedQuestion =
+    QStringLiteral("Текущая работа не сохранена. Сохранить сейчас?");
+inline const QString kSaveFailed = QStringLiteral("Ошибка при сохранении файла!");
+inline const QString kPrinterReady =
+    QStringLiteral("Приведите в готовое состояние принтер и нажмите кнопку OK");
+inline const QString kUnsavableCharacters =
+    QStringLiteral("В тексте есть символы, которые нельзя сохранить: ");
+inline QString UnsavableQuestion(const QString &shown) {
+    return kUnsavableCharacters + shown +
+           QStringLiteral(". Они будут заменены знаком «?». Сохранить?");
+}
+
+inline QString ChangedOnDiskQuestion(const QString &name) {
+    return QStringLiteral("Материал %1 изменен на диске после того, как вы его открыли или "
+                          "сохранили: его записала другая программа. Заменить его вашим текстом?")
+               .arg(name) +
+           CRLF2 +
+           QStringLiteral("«Да» - заменить, «Нет» - сохранить ваш текст под новым именем и "
+                          "оставить оба, «Отмена» - не сохранять.");
+}
+inline const QString kSaveAsPrompt =
+    QStringLiteral("Введите имя, под которым сохранить ваш текст (без расширения):");
+inline QString CopyName(const QString &base) {
+    return base + QStringLiteral(" (копия)");
+}
+inline QString NameTakenChooseAnother(const QString &name) {
+    return QStringLiteral("материал с именем %1 уже существует. Выберите другое имя.").arg(name);
+}
+inline const QStringList kEditorHelpLines = {
+    QStringLiteral("Для работы с фрагментами текста следует"),
+    QStringLiteral("использовать правую кнопку мыши."),
+    QString(),
+    QStringLiteral("Быстрые клавиши:"),
+    QStringLiteral("CTRL+S сохранить текущий текст;"),
+    QStringLiteral("CTRL+D вставка в начало текста текущей даты и текущего времени;"),
+    QStringLiteral("CTRL+P печать текущего текста;"),
+    QStringLiteral("F1 показ этой справки;"),
+    QStringLiteral("CTRL+C копирование выделенного текста в буфер."),
+    QStringLiteral("CTRL+V вставка текста из буфера."),
+    QString(),
+    QStringLiteral("Другие клавиши:"),
+    QStringLiteral("CTRL+X вырезание выделенного текста в буфер;"),
+    QStringLiteral("CTRL+A выделение всего текста;"),
+    QStringLiteral("CTRL+Z отмена последнего изменения;"),
+    QStringLiteral("CTRL+Y и CTRL+SHIFT+Z повтор отмененного изменения;"),
+    QStringLiteral("CTRL+E экспорт текста в файл;"),
+    QStringLiteral("CTRL+I импорт файла в конец текста;"),
+    QStringLiteral("CTRL+F поиск в тексте;"),
+    QStringLiteral("F3 и SHIFT+F3 следующее и предыдущее найденное место;"),
+    QStringLiteral("CTRL+H замена найденного текста;"),
+    QStringLiteral("ESC закрытие панели поиска и замены;"),
+    QStringLiteral("CTRL+SHIFT+F поиск по всем материалам;"),
+    QStringLiteral("CTRL+PLUS и CTRL+MINUS крупнее и мельче шрифт, CTRL+0 шрифт стандартный;"),
+    QStringLiteral("CTRL+SHIFT+L скрыть сейчас."),
+};
+
+// The menu item of both windows that opens the search of all documents.
+inline const QString kSearchAllItem = QStringLiteral("Поиск по всем материалам...");
+
+// The search of all documents.
+inline const QString kSearchAllTitle = QStringLiteral("Поиск по всем материалам");
+inline const QString kSearching = QStringLiteral("Поиск…");
+inline QString FoundLines(int lines) {
+    return QStringLiteral("найдено строк: %1").arg(lines);
+}
+inline QString FoundInDocuments(int lines, int documents) {
+    return QStringLiteral("Найдено строк: %1, в материалах: %2").arg(lines).arg(documents);
+}
+inline QString ShownFirst(int shown) {
+    return QStringLiteral(" (показаны первые %1)").arg(shown);
+}
+inline QString NotSearched(int documents) {
+    return QStringLiteral("; не удалось прочитать материалов: %1").arg(documents);
+}
+inline QString FoundLineTip(const QString &name, qsizetype line) {
+    return QStringLiteral("%1, строка %2").arg(name).arg(line);
+}
+
+// A dialog that a freeze closed, said at the next login.
+inline QString CancelledByFreeze(const QString &title) {
+    return QStringLiteral("Режим заморозки закрыл окно «%1»: то, что в нем делалось, отменено. "
+                          "Повторите это, если нужно.")
+        .arg(title);
+}
+
+// The unsaved text a recovery copy kept, offered at the next login.
+inline QString RecoveryQuestion(const QString &name, const QString &time) {
+    return QStringLiteral("Найден несохраненный текст материала «%1» от %2: программа была "
+                          "закрыта, не сохранив его. Открыть этот текст?")
+               .arg(name, time) +
+           CRLF2 +
+           QStringLiteral("«Да» - открыть его в редакторе, «Нет» - удалить его, «Отмена» - "
+                          "спросить при следующем входе.");
+}
+
+// The list window's short help (F1).
+inline const QStringList kListHelpLines = {
+    QStringLiteral("Быстрые клавиши:"),
+    QStringLiteral("ENTER открыть выбранный материал;"),
+    QStringLiteral("CTRL+E открыть выбранный материал;"),
+    QStringLiteral("CTRL+C создать новый материал;"),
+    QStringLiteral("CTRL+R переименовать выбранный материал;"),
+    QStringLiteral("CTRL+D удалить выбранный материал;"),
+    QStringLiteral("CTRL+P печать выбранного материала;"),
+    QStringLiteral("CTRL+SHIFT+F поиск по всем материалам;"),
+    QStringLiteral("CTRL+L прослушивание мелодии;"),
+    QStringLiteral("CTRL+SHIFT+L скрыть сейчас;"),
+    QStringLiteral("CTRL+A о программе;"),
+    QStringLiteral("CTRL+X выход из программы;"),
+    QStringLiteral("F1 показ этой справки."),
+};
+
+// The version, as the splash and the about box show it.
+inline QString VersionLine(int major, int minor) {
+    return QStringLiteral("Версия %1.%2").arg(major).arg(minor);
+}
+inline QString RevisionLine(int revision) {
+    return QStringLiteral("Ревизия %1").arg(revision);
+}
+
+// vornak-cli.
+inline const QString kPasswordPrompt = QStringLiteral("Пароль: ");
+inline const QString kConfirmationPrompt = QStringLiteral("Подтверждение: ");
+inline QString NotAFileButDevice(const QString &path) {
+    return QStringLiteral("Это устройство, а не файл: %1").arg(path);
+}
+inline QString NotAFileButDirectory(const QString &path) {
+    return QStringLiteral("Это каталог, а не файл: %1").arg(path);
+}
+inline QString ReadingFromPipe(const QString &path) {
+    return QStringLiteral("%1 - именованный канал: текст будет прочитан из него, когда в канал "
+                          "начнут писать.")
+        .arg(path);
+}
+inline const QString kTypeTextNow =
+    QStringLiteral("Введите текст; в конце - Ctrl+D в начале строки.");
+inline QString SettingsFileMissing(const QString &settingsFile) {
+    return QStringLiteral("Файл настроек %1 не найден. Создайте хранилище командой "
+                          "«vornak-cli init КАТАЛОГ» или укажите файл: --ini ФАЙЛ.")
+        .arg(settingsFile);
+}
+inline QString NoVaultThere(const QString &dataPath, const QString &verifier) {
+    return QStringLiteral("В каталоге %1 нет файла %2: хранилище не создано. Создайте его "
+                          "командой «vornak-cli init КАТАЛОГ».")
+        .arg(dataPath, verifier);
+}
+inline QString UnreachableName(const QString &name) {
+    return QStringLiteral("Имя файла %1 не в кодировке UTF-8: по этому имени материал не открыть. "
+                          "Переименуйте файл средствами системы.")
+        .arg(name);
+}
+inline const QString kNoPasswordTyped = QStringLiteral("Пароль не введен.");
+inline QString BadDocumentName(const QString &given, const QString &why) {
+    return QStringLiteral("Недопустимое имя материала «%1»: %2").arg(given, why);
+}
+inline QString BadExpression(const QString &pattern, const QString &why) {
+    return QStringLiteral("Неверное регулярное выражение «%1»: %2").arg(pattern, why);
+}
+inline QString DocumentNotFound(const QString &name) {
+    return QStringLiteral("Материал %1 не найден.").arg(name);
+}
+inline QString DocumentExistsUseForce(const QString &name) {
+    return QStringLiteral("Материал с именем %1 уже существует. Чтобы перезаписать его, "
+                          "добавьте --force.")
+        .arg(name);
+}
+inline QString SettingsPointElsewhere(const QString &settingsFile, const QString &current) {
+    return QStringLiteral("Файл настроек %1 уже указывает на хранилище %2. Чтобы направить "
+                          "его на новое хранилище, добавьте --force.")
+        .arg(settingsFile, current);
+}
+// Sealing a vault and changing its password, from the list.
+inline const QString kSealTitle = QStringLiteral("Запечатывание хранилища");
+inline const QString kSealQuestion = QStringLiteral(
+    "Хранилище будет запечатано: каждый материал перепишется под современным шифром, с тем же "
+    "паролем, и пароль потом можно будет изменить. Символы вне Windows-1251 будут сохраняться."
+    "\r\n\r\n"
+    "Старые копии Vornak не смогут открыть запечатанное хранилище. Имена и размеры материалов "
+    "останутся видны; незапечатанные копии материалов в резервных копиях и на других дисках "
+    "останутся как были.\r\n\r\nЗапечатать хранилище?");
+inline const QString kCloseDocumentFirst = QStringLiteral("Сначала закройте открытый материал.");
+inline const QString kPasswordTitle = QStringLiteral("Изменение пароля");
+inline QString VaultAlreadyInDirectory(const QString &path, const QString &file) {
+    return QStringLiteral("В каталоге %1 уже есть хранилище (файл %2). Новое хранилище "
+                          "сделало бы его материалы нечитаемыми: выберите другой каталог.")
+        .arg(path, file);
+}
+inline const QString kPathMissingUseMkdir =
+    QStringLiteral("Указанный путь отсутствует. Чтобы создать каталог, добавьте --mkdir.");
+inline QString VaultCreated(const QString &path, const QString &settingsFile) {
+    return QStringLiteral("Хранилище создано: %1 (настройки: %2)\n").arg(path, settingsFile);
+}
+inline const QString kPasswordRight = QStringLiteral("Пароль верен.\n");
+// `replacement`: the character the bad bytes would become ("?", or U+FFFD in
+// a sealed vault).
+inline QString NotUtf8UseReplace(const QString &replacement) {
+    return QStringLiteral("Текст не в кодировке UTF-8. Чтобы заменить недопустимые байты знаком "
+                          "«%1», добавьте --replace.")
+        .arg(replacement);
+}
+inline QString UnsavableUseReplace(const QString &shown) {
+    return kUnsavableCharacters + shown +
+           QStringLiteral(". Чтобы заменить их знаком «?», добавьте --replace.");
+}
+
+// Sealed vaults: their key file, their documents, sealing and the password
+// change, for vornak-cli and the windows alike.
+inline QString WrongPassword() {
+    return kWrongPassword;
+}
+inline QString KeyFileDamaged(const QString &keyFile, const QString &why) {
+    return QStringLiteral("Файл ключа %1 поврежден: %2. Без него материалы хранилища не открыть; "
+                          "верните его из резервной копии.")
+        .arg(keyFile, why);
+}
+// Why a key file counts as damaged.
+inline const QString kKeyFileWithoutMagic =
+    QStringLiteral("он не начинается строкой VORNAK-SEALED-KEY");
+inline QString KeyFileSize(qint64 size, qint64 expected) {
+    return QStringLiteral("в нём %1 байт вместо %2").arg(size).arg(expected);
+}
+inline const QString kKeyFileChecksum = QStringLiteral("контрольная сумма не сходится");
+inline QString KeyFileAbsurd(const QString &keyFile, const QString &why) {
+    return QStringLiteral("Файл ключа %1 требует недопустимой проверки пароля (%2): он поврежден "
+                          "или подменен, проверка не выполнялась.")
+        .arg(keyFile, why);
+}
+inline QString KeyFileUnknownVersion(const QString &keyFile) {
+    return QStringLiteral("Файл ключа %1 записан более новой версией Vornak: обновите программу.")
+        .arg(keyFile);
+}
+inline QString KeyFileUnreadable(const QString &keyFile, const QString &why) {
+    return QStringLiteral("Не удается прочитать файл ключа %1: %2").arg(keyFile, why);
+}
+inline QString LibraryFailed(const QString &why) {
+    return QStringLiteral("Не удалось подготовить шифрование: %1").arg(why);
+}
+inline QString WriteFailed(const QString &why) {
+    return kSetupWriteFailed + CRLF2 + why;
+}
+inline QString VaultAlreadyThere(const QString &dataPath) {
+    return QStringLiteral("В каталоге %1 уже есть хранилище или материалы: запечатанное хранилище "
+                          "создается в каталоге без них. Чтобы запечатать существующее "
+                          "хранилище, используйте «vornak-cli seal».")
+        .arg(dataPath);
+}
+inline QString NotSealed() {
+    return QStringLiteral("Пароль хранилища этого вида изменить нельзя. Чтобы его можно было "
+                          "менять, запечатайте хранилище: «vornak-cli seal».");
+}
+inline QString NoDigitVault(const QString &dataPath) {
+    return QStringLiteral("В каталоге %1 нет ни файла general.ps, ни файла ключа: хранилище не "
+                          "создано.")
+        .arg(dataPath);
+}
+inline QString ConversionUnfinished() {
+    return QStringLiteral("Хранилище запечатано не до конца: в нем еще есть материалы прежнего "
+                          "вида, которые открывает только нынешний пароль. Сначала закончите "
+                          "работу командой «vornak-cli seal».");
+}
+inline QString DocumentsNotConverted(const QStringList &namesAndReasons) {
+    return QStringLiteral("Эти материалы не удалось запечатать, они остались прежними (файл "
+                          "general.ps оставлен, пока они есть):\n") +
+           namesAndReasons.join(QLatin1Char('\n'));
+}
+inline QString VerifierNotRemoved(const QString &why) {
+    return QStringLiteral("Материалы запечатаны, но файл general.ps удалить не удалось: %1")
+        .arg(why);
+}
+
+inline QString DocumentDamaged(const QString &name) {
+    return QStringLiteral("Материал %1 поврежден: файл изменен, обрезан или взят из другого "
+                          "хранилища. Он не открывается.")
+        .arg(name);
+}
+inline QString DocumentUndecipherable(const QString &name) {
+    return QStringLiteral("Ошибка при декодировании файла %1! Убедитесь в правильности пароля.")
+        .arg(name);
+}
+inline QString DocumentUnknownVersion(const QString &name) {
+    return QStringLiteral("Материал %1 записан более новой версией Vornak: обновите программу.")
+        .arg(name);
+}
+inline QString DocumentUnreadable(const QString &name, const QString &why) {
+    return QStringLiteral("Ошибка при чтении файла %1. Возможно, он поврежден или слишком "
+                          "большой.\r\n\r\n%2")
+        .arg(name, why);
+}
+inline QString DocumentNeedsVaultKey(const QString &name) {
+    return QStringLiteral("Материал %1 запечатан, а хранилище нет: такой материал открывается "
+                          "только в запечатанном хранилище.")
+        .arg(name);
+}
+inline QString TextTooLarge(qint64 limitBytes) {
+    return QStringLiteral("Текст больше %1 МБ: такой материал не открыть.")
+        .arg(limitBytes / (1024 * 1024));
+}
+
+inline QString OldPasswordPrompt() {
+    return QStringLiteral("Прежний пароль: ");
+}
+inline QString NewPasswordPrompt() {
+    return QStringLiteral("Новый пароль: ");
+}
+inline QString NewPasswordAgainPrompt() {
+    return QStringLiteral("Подтверждение: ");
+}
+inline QString PasswordChanged() {
+    return QStringLiteral("Пароль изменен.\n");
+}
+inline QString SealProgress(int done, int total) {
+    return QStringLiteral("Запечатано %1 из %2").arg(done).arg(total);
+}
+inline QString Sealed(const QString &dataPath, int converted) {
+    return QStringLiteral("Хранилище %1 запечатано (материалов переписано: %2).\n")
+        .arg(dataPath)
+        .arg(converted);
+}
+inline QString NothingToSeal(const QString &dataPath) {
+    return QStringLiteral("Хранилище %1 уже запечатано.\n").arg(dataPath);
+}
+inline QString SealedVaultCreated(const QString &dataPath, const QString &settingsFile) {
+    return QStringLiteral("Запечатанное хранилище создано: %1 (настройки: %2)\n")
+        .arg(dataPath, settingsFile);
+}
+
+// The list window's menu that sets how long the program may go without input.
+inline const QString kIdleMenu = QStringLiteral("Заморозка при бездействии");
+inline const QString kIdleNever = QStringLiteral("Никогда");
+// "Через 5 минут" and so on.
+inline QString IdleAfter(int minutes) {
+    return QStringLiteral("Через %1 минут").arg(minutes);
+}
+inline const QString kIdleWriteFailed =
+    QStringLiteral("Не удалось записать настройку в файл vornak.ini.");
+inline QString FontSizeRefused(int points) {
+    return QStringLiteral("Недопустимый размер шрифта: %1.").arg(points);
+}
+inline QString IdleTimeRefused(int minutes) {
+    return QStringLiteral("Недопустимое время ожидания: %1 мин.").arg(minutes);
+}
+inline QString PermissionsNotChanged(const QString &path) {
+    return QStringLiteral("Не удалось изменить права доступа к файлу %1").arg(path);
+}
+inline QString FileNotCreated(const QString &path) {
+    return QStringLiteral("Не удалось создать файл %1").arg(path);
+}
+
+// The find bar's status.
+inline const QString kFindNotFound = QStringLiteral("Не найдено");
+// "Заменено: 3".
+inline QString ReplacedCount(int count) {
+    return QStringLiteral("Заменено: %1").arg(count);
+}
+inline const QString kFindWrappedToStart = QStringLiteral("С начала");
+inline const QString kFindWrappedToEnd = QStringLiteral("С конца");
+
+inline const QString kImportTitle = QStringLiteral("Импорт файла");
+inline QString ExportReplaceQuestion(const QString &fileName) {
+    return QStringLiteral("Файл %1 уже существует. Заменить его?").arg(fileName);
+}
+
+// Closing while frozen: there is no password to save with.
+inline const QString kFrozenNotSaved =
+    QStringLiteral("Текст не сохранен: в режиме заморозки пароль не введен. Он остается в "
+                   "редакторе и будет сохранен, когда вы войдете и сохраните его.");
+
+// A document name that is nothing but spaces.
+inline const QString kBlankName = QStringLiteral("имя не может состоять из одних пробелов.");
+
+// What a screen reader calls the controls that have no label of their own.
+inline const QString kDocumentListName = QStringLiteral("Список материалов");
+inline const QString kDocumentTextName = QStringLiteral("Текст материала");
+
+// The kind of a folder in the file dialogs' list.
+inline const QString kFolder = QStringLiteral("Папка");
+
+// The file dialogs' filters and the export's choice of encoding.
+inline const QString kTextFiles = QStringLiteral("Текстовые файлы");
+inline const QString kAllFiles = QStringLiteral("Все файлы");
+inline const QString kEncodingLabel = QStringLiteral("Кодировка:");
+inline const QString kPdfFiles = QStringLiteral("Документы PDF");
+
+// Printing on a printer the user chooses, and into a PDF file.
+inline const QString kPrintDialogTitle = QStringLiteral("Печать");
+inline const QString kPrintToPdfTitle = QStringLiteral("Печать в PDF");
+
+// Printing a long text.
+inline const QString kPrintingProgress = QStringLiteral("Печать...");
+inline const QString kPrintingCancel = QStringLiteral("Отмена");
+
+} // namespace vornak::text

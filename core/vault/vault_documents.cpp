@@ -1,0 +1,356 @@
+// SPDX-FileCopyrightText: 2026 The Vornak developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The vault service: the documents, by name.
+#include "core/vault/vault_service.h"
+
+#include "core/files/file_io.h"
+#include "core/files/storage.h"
+#include "core/report/messages.h"
+#include "core/system/secret.h"
+#include "core/text/codepage.h"
+#include "core/vault/document_list.h"
+#include "core/vault/document_names.h"
+#include "core/vault/text_pieces.h"
+
+#include <QFile>
+#include <QFileInfo>
+
+#include <filesystem>
+#include <system_error>
+
+namespace vornak {
+namespace {
+
+std::filesystem::path FsPath(const QString &path) {
+    return std::filesystem::path(QFile::encodeName(path).toStdString());
+}
+
+// Pieces in one encoding turned into the other on their way to a sink.
+PieceTransform Conversion(TextEncoding from, TextEncoding to) {
+    if (from == to)
+        return nullptr;
+    if (from == TextEncoding::CodePage)
+        return [](QByteArrayView plain, QByteArray &out) { AppendUtf8(plain, out); };
+    // The whole text of a sealed document comes as one piece.
+    return [](QByteArrayView plain, QByteArray &out) {
+        QString text = QString::fromUtf8(plain);
+        out.append(ToCodePage(text));
+        WipeString(text);
+    };
+}
+
+} // namespace
+
+Result<QStringList> VaultService::list(ListOrder order) const {
+    if (order == ListOrder::AsStored)
+        return Result<QStringList>(
+            ListFileNamesUnsorted(m_state.DataPath, text::kDocumentPattern, true));
+    const DocumentList listed = ListDocuments(m_state.DataPath);
+    if (!listed.ok)
+        return Outcome::failed(Fault::ReadFailed, listed.error);
+    return Result<QStringList>(listed.names);
+}
+
+bool VaultService::reachable(const QString &name) const {
+    const QFileInfo info(pathOf(name));
+    return info.exists() || info.isSymLink();
+}
+
+bool VaultService::occupied(const QString &name) const {
+    return reachable(name);
+}
+
+qint64 VaultService::storedSize(const QString &name) const {
+    return QFileInfo(pathOf(name)).size();
+}
+
+FileStamp VaultService::stamp(const QString &name) const {
+    return StampOf(pathOf(name));
+}
+
+bool VaultService::changedOnDisk(const QString &name, const FileStamp &seen) const {
+    const FileStamp now = stamp(name);
+    // A missing document is written anew; a link is refused by the save.
+    return now.exists && now != seen && RefusedTarget(pathOf(name), WriteKind::VaultFile).isEmpty();
+}
+
+Result<QString> VaultService::createdName(const QString &given) {
+    const DocumentName name = CreatedDocumentName(given);
+    if (!name.ok)
+        return Outcome::failed(Fault::NameRefused, name.why);
+    return Result<QString>(name.fileName);
+}
+
+Result<QString> VaultService::listedName(const QString &given) {
+    const DocumentName name = ExistingDocumentName(given);
+    if (!name.ok)
+        return Outcome::failed(Fault::NameRefused, name.why);
+    return Result<QString>(name.fileName);
+}
+
+Result<QString> VaultService::newName(const QString &given) const {
+    const Result<QString> name = createdName(given);
+    if (!name.ok())
+        return name;
+    // A link or a device of that name is never written through or replaced.
+    if (const QString refused = RefusedTarget(pathOf(name.value), WriteKind::VaultFile);
+        !refused.isEmpty())
+        return Outcome::failed(Fault::NameRefused, refused);
+    return name;
+}
+
+Result<QString> VaultService::renamedName(const QString &given) const {
+    const DocumentName name = RenamedDocumentName(given);
+    if (!name.ok)
+        return Outcome::failed(Fault::NameRefused, name.why);
+    return Result<QString>(name.fileName);
+}
+
+Result<QString> VaultService::existingName(const QString &given) const {
+    const Result<QString> name = listedName(given);
+    if (!name.ok())
+        return name;
+    // What Create (and import) made of the same words comes first, so that a
+    // name finds the document it created.
+    const Result<QString> created = createdName(given);
+    if (created.ok() && QFileInfo(pathOf(created.value)).isFile())
+        return created;
+    if (QFileInfo(pathOf(name.value)).isFile())
+        return name;
+    return Outcome::failed(Fault::NotFound, created.ok() ? created.value : name.value);
+}
+
+Result<bool> VaultService::exists(const QString &name) const {
+    const ListingResult existing = ListEntries(pathOf(name), false);
+    if (existing.failed)
+        return Outcome::failed(Fault::ReadFailed, existing.error);
+    return Result<bool>(existing.found);
+}
+
+Outcome VaultService::createEmpty(const QString &name) {
+    const IoResult written = WriteFileAtomically(pathOf(name), QByteArrayLiteral("\r\n"));
+    if (!written.ok)
+        return Outcome::failed(Fault::WriteFailed, written.error);
+    return {};
+}
+
+const DocumentFormat *VaultService::formatOf(const QString &path, Outcome *failure) const {
+    QFile file(path);
+    QByteArray first;
+    if (file.open(QIODevice::ReadOnly)) {
+        first = file.read(DocumentFormat::kProbeBytes);
+    } else if (QFileInfo(path).isDir()) {
+        if (failure)
+            *failure = Outcome::failed(Fault::ReadFailed, text::kIsADirectory);
+        return nullptr;
+    }
+    // A file that cannot be opened goes to the vault's own form, whose
+    // reading says why.
+    if (!file.isOpen())
+        return m_own;
+    for (const auto &format : m_formats)
+        if (format->recognises(first))
+            return format.get();
+    return nullptr;
+}
+
+Result<const DocumentFormat *> VaultService::readable(const QString &path) const {
+    if (!isUnlocked())
+        return Outcome::failed(Fault::Locked, text::kVaultLocked);
+    Outcome failure;
+    const DocumentFormat *format = formatOf(path, &failure);
+    if (!format)
+        return failure.ok() ? Outcome::failed(Fault::Undecipherable) : failure;
+    return Result<const DocumentFormat *>(format);
+}
+
+Result<OpenedDocument> VaultService::open(const QString &name) const {
+    const QString path = pathOf(name);
+    OpenedDocument document;
+    // As it is read: a save asks before replacing what another program wrote.
+    document.onDisk = StampOf(path);
+    const Result<const DocumentFormat *> format = readable(path);
+    if (!format.ok())
+        return format;
+    document.kind = format.value->encoding();
+    if (!NeverSaved(path)) {
+        Result<QString> text = format.value->readText(path);
+        if (!text.ok())
+            return text;
+        document.text = std::move(text.value);
+    }
+    return Result<OpenedDocument>(std::move(document));
+}
+
+Outcome VaultService::read(const QString &name, const PieceSink &sink,
+                           TextEncoding encoding) const {
+    const QString path = pathOf(name);
+    const Result<const DocumentFormat *> format = readable(path);
+    if (!format.ok())
+        return format;
+    if (NeverSaved(path))
+        return {};
+    DecipherOptions options;
+    options.transform = Conversion(format.value->encoding(), encoding);
+    return format.value->read(path, sink, options);
+}
+
+Outcome VaultService::search(const QString &name, const LineQuery &query, const FoundLine &found,
+                             int threads, const std::function<bool()> &cancelled) const {
+    const QString path = pathOf(name);
+    const Result<const DocumentFormat *> format = readable(path);
+    if (!format.ok())
+        return format;
+    if (NeverSaved(path))
+        return {};
+    return SearchDocument(*format.value, path, query, found, threads, cancelled);
+}
+
+Outcome VaultService::save(const QString &name, const QString &text) const {
+    if (!isUnlocked())
+        return Outcome::failed(Fault::Locked, text::kVaultLocked);
+    QByteArray bytes = m_own->encode(text);
+    const Outcome written = m_own->write(pathOf(name), OnePiece(bytes));
+    WipeBytes(bytes);
+    return written;
+}
+
+Outcome VaultService::write(const QString &name, const TextSource &source, TextEncoding encoding,
+                            bool replace) const {
+    if (!isUnlocked())
+        return Outcome::failed(Fault::Locked, text::kVaultLocked);
+    ConvertedSource converted(source, encoding, m_own->encoding(), replace);
+    const Outcome written = m_own->write(pathOf(name), std::ref(converted));
+    if (!converted.refusal().ok())
+        return converted.refusal();
+    return written;
+}
+
+Outcome VaultService::exportDocument(const QString &name, const QString &target) const {
+    // Opened with the first piece, so a document that fails at once is
+    // reported as such whatever the target.
+    AtomicFileWriter writer;
+    bool opened = false;
+    bool refused = false;
+    auto open = [&] {
+        opened = true;
+        return writer.open(target, WriteKind::Export).ok;
+    };
+    const Outcome read = this->read(
+        name,
+        [&](QByteArrayView piece) {
+            refused = !(opened || open()) || !writer.write(piece);
+            return !refused;
+        },
+        m_own->encoding());
+    if (!read.ok())
+        return read;
+    if (refused || !(opened || open()) || !writer.commit().ok)
+        return Outcome::failed(Fault::WriteFailed, writer.error());
+    return {};
+}
+
+bool VaultService::wouldReplace(const QString &from, const QString &to) const {
+    // A new name that denotes the selected document itself (the same name,
+    // or one differing in case on a file system that ignores it) replaces
+    // nothing.
+    std::error_code error;
+    return !std::filesystem::equivalent(FsPath(pathOf(from)), FsPath(pathOf(to)), error);
+}
+
+Outcome VaultService::rename(const QString &from, const QString &to) {
+    // One rename replaces the old document at once, so no moment is without
+    // one of them.
+    std::error_code error;
+    std::filesystem::rename(FsPath(pathOf(from)), FsPath(pathOf(to)), error);
+    if (error)
+        return Outcome::failed(Fault::RenameFailed, QString::fromStdString(error.message()));
+    return {};
+}
+
+Outcome VaultService::remove(const QString &name) {
+    QFile file(pathOf(name));
+    if (!file.remove())
+        return Outcome::failed(Fault::DeleteFailed, file.errorString());
+    return {};
+}
+
+Result<QString> VaultService::storedForm(const QString &name) const {
+    const QString path = pathOf(name);
+    // A sealed document's bytes are no text: they are printed as Base64 lines.
+    if (const DocumentFormat *format = formatOf(path);
+        format && format->encoding() == TextEncoding::Utf8 && QFileInfo(path).isFile()) {
+        if (QFileInfo(path).size() > kMaxTextFileBytes)
+            return Outcome::failed(Fault::ReadFailed,
+                                   text::FileTooLarge(kMaxTextFileBytes / (1024 * 1024), path));
+        const ReadResult read = ReadWholeFile(path);
+        if (!read.ok)
+            return Outcome::failed(Fault::ReadFailed, read.error);
+        const QByteArray encoded = read.bytes.toBase64();
+        QString lines;
+        for (qsizetype at = 0; at < encoded.size(); at += 76)
+            lines += QString::fromLatin1(encoded.mid(at, 76)) + text::CRLF;
+        return Result<QString>(lines);
+    }
+    return ReadTextFile(path);
+}
+
+Outcome VaultService::exportText(const QString &text, const QString &target) const {
+    QByteArray bytes = m_own->encode(text);
+    const IoResult written = WriteFileAtomically(target, bytes, WriteKind::Export);
+    WipeBytes(bytes);
+    if (!written.ok)
+        return Outcome::failed(Fault::WriteFailed, written.error);
+    return {};
+}
+
+Outcome VaultService::keepAside(const QString &path, QByteArrayView plain) const {
+    if (!isUnlocked())
+        return Outcome::failed(Fault::Locked, text::kVaultLocked);
+    return m_own->write(path, OnePiece(plain));
+}
+
+Result<QByteArray> VaultService::readAside(const QString &path) const {
+    const Result<const DocumentFormat *> format = readable(path);
+    if (!format.ok())
+        return format;
+    return ReadWhole(*format.value, path);
+}
+
+Outcome VaultService::exportText(const QString &text, const QString &target,
+                                 TextEncoding encoding) const {
+    QByteArray bytes = encoding == TextEncoding::Utf8 ? text.toUtf8() : ToCodePage(text);
+    const IoResult written = WriteFileAtomically(target, bytes, WriteKind::Export);
+    WipeBytes(bytes);
+    if (!written.ok)
+        return Outcome::failed(Fault::WriteFailed, written.error);
+    return {};
+}
+
+QString VaultService::unsavable(const QString &text) const {
+    return m_own->unsavable(text);
+}
+
+QString VaultService::unsavable(const QString &text, TextEncoding encoding) {
+    QString lost;
+    if (encoding == TextEncoding::CodePage)
+        ToCodePage(text, &lost);
+    return lost;
+}
+
+QString VaultService::unsavableShown(const QString &characters) {
+    // At most ten characters, counting a surrogate pair as one.
+    QString shown;
+    int count = 0;
+    for (qsizetype i = 0; i < characters.size(); ++i) {
+        if (count == 10)
+            return shown + QStringLiteral("…");
+        shown += characters[i];
+        if (characters[i].isHighSurrogate() && i + 1 < characters.size())
+            shown += characters[++i];
+        ++count;
+    }
+    return shown;
+}
+
+} // namespace vornak

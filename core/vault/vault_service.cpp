@@ -1,0 +1,214 @@
+// SPDX-FileCopyrightText: 2026 The Vornak developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The vault service: finding the vault, the start-up decision, unlocking and
+// the vault's kind. Setup, sealing and the documents have files of their own.
+#include "core/vault/vault_service.h"
+
+#include "core/files/file_io.h"
+#include "core/files/storage.h"
+#include "core/report/messages.h"
+#include "core/system/secret.h"
+#include "core/vault/password_rules.h"
+#include "core/vault/privacy.h"
+#include "core/vault/settings_file.h"
+#include "core/vault/verifier.h"
+
+#include "core/sealed/sealed_format.h"
+#include "core/sealed/sealed_vault.h"
+
+#include <QFile>
+#include <QFileInfo>
+
+#include <cerrno>
+#include <dirent.h>
+#include <sys/stat.h>
+
+namespace vornak {
+namespace {
+
+// Why the data directory `dataPath` (or the path to it) cannot be read, when
+// it is there but the system refuses it: an unexpected failure, for a
+// start-up that would otherwise bring up the setup window without a word. A
+// missing directory is no such failure.
+Unexpected DataDirectoryAccess(const QString &dataPath) {
+    if (!EndsWithSeparator(dataPath))
+        return {};
+    const QByteArray local = QFile::encodeName(dataPath);
+    struct stat st;
+    if (::stat(local.constData(), &st) != 0) {
+        if (errno == ENOENT || errno == ENOTDIR)
+            return {};
+        const int error = errno;
+        return {error, text::DataDirectoryDenied(dataPath, SystemErrorText(error))};
+    }
+    DIR *opened = ::opendir(local.constData());
+    if (!opened) {
+        const int error = errno;
+        return {error, text::DataDirectoryDenied(dataPath, SystemErrorText(error))};
+    }
+    ::closedir(opened);
+    if (::stat((local + QFile::encodeName(kVerifierFile)).constData(), &st) != 0 &&
+        errno != ENOENT) {
+        const int error = errno;
+        return {error, text::VerifierDenied(dataPath + kVerifierFile, SystemErrorText(error))};
+    }
+    return {};
+}
+
+} // namespace
+
+VaultService::VaultService(State &state, QString settingsFile)
+    : m_state(state), m_sealed(std::make_unique<sealed::SealedVault>()),
+      m_settingsFile(std::move(settingsFile)) {
+    useForms(false);
+}
+
+VaultService::~VaultService() = default;
+
+void VaultService::useForms(bool sealedVault) {
+    m_formats.clear();
+    // A sealed document copied into a vault of the digit form still says
+    // what it is (and does not open there).
+    m_formats.push_back(sealed::MakeSealedFormat(*m_sealed));
+    m_formats.push_back(MakeDigitFormat(m_state.Password));
+    m_own = sealedVault ? m_formats.front().get() : m_formats.back().get();
+}
+
+QString VaultService::soundFile() const {
+    return m_state.DataPath + kSoundFile;
+}
+
+// Login when `path` names a data directory that holds a vault; a listing
+// that fails counts as none.
+bool VaultService::namesVault(const QString &path) const {
+    const ListingResult directory = ListEntries(path, true);
+    if (!EndsWithSeparator(path) || !directory.found || directory.failed)
+        return false;
+    // A sealed vault is its key file, whatever else the directory holds.
+    if (sealed::HoldsKeyFile(path))
+        return true;
+    const ListingResult verifier = ListEntries(path + kVerifierFile, false);
+    return verifier.found && !verifier.failed;
+}
+
+Outcome VaultService::startupDecision() {
+    if (!FileExists(m_settingsFile))
+        return Outcome::failed(Fault::NoSettings);
+    m_state.DataPath = ReadDataPath(m_settingsFile);
+    if (namesVault(m_state.DataPath))
+        return {};
+    Outcome setup = Outcome::failed(Fault::NoVault);
+    // A vault the system will not let us read is not a first start: say why.
+    setup.unexpected = DataDirectoryAccess(m_state.DataPath);
+    return setup;
+}
+
+QString VaultService::vaultNamedBySettings() const {
+    if (!QFileInfo(m_settingsFile).isFile())
+        return QString();
+    const QString path = ReadDataPath(m_settingsFile);
+    return namesVault(path) ? path : QString();
+}
+
+Result<QString> VaultService::locate() {
+    if (!QFileInfo(m_settingsFile).isFile())
+        return Outcome::failed(Fault::NoSettings);
+    m_state.DataPath = ReadDataPath(m_settingsFile);
+    const QString &path = m_state.DataPath;
+    Outcome failure;
+    if (!EndsWithSeparator(path) || path.size() < kMinDataPathLength)
+        return Outcome::failed(Fault::WrongPath, m_settingsFile);
+    const ListingResult listing = ListEntries(path, false);
+    if (listing.failed)
+        failure.unexpected = {listing.errorNumber, listing.error};
+    if (!listing.found || listing.failed) {
+        failure.fault = Fault::WrongPath;
+        failure.why = m_settingsFile;
+        return failure;
+    }
+    if (sealed::HoldsKeyFile(path)) // a key file, whatever else is there
+        return Result<QString>(path);
+    const ListingResult verifier = ListEntries(path + kVerifierFile, false);
+    if (verifier.failed)
+        failure.unexpected = {verifier.errorNumber, verifier.error};
+    if (!verifier.found || verifier.failed) {
+        failure.fault = Fault::NoVault;
+        return failure;
+    }
+    return Result<QString>(path);
+}
+
+Outcome VaultService::unlock(const QString &password) {
+    m_state.DataPath = ReadDataPath(m_settingsFile);
+    if (EndsWithSeparator(m_state.DataPath) && sealed::HoldsKeyFile(m_state.DataPath)) {
+        // Every character of the password is keyed as it is.
+        if (const Outcome unlocked = m_sealed->unlock(m_state.DataPath, password); !unlocked.ok())
+            return unlocked;
+        useForms(true);
+        // A key file others can read lets them try passwords at leisure.
+        TightenVaultAccess(m_state.DataPath);
+        keepPassword(password);
+        return {};
+    }
+    // Such a character would be keyed as "?": no password holding one matches.
+    if (const QString refused = PasswordCharacterRefusal(password); !refused.isEmpty())
+        return Outcome::failed(Fault::BadPasswordCharacter, refused);
+    const Result<QString> located = locate();
+    if (!located.ok() && located.fault != Fault::NoSettings)
+        return located;
+    if (!located.ok()) // read like any missing settings file: no path in it
+        return Outcome::failed(Fault::WrongPath, m_settingsFile);
+    const Outcome checked = CheckVerifier(m_state.DataPath, password);
+    if (!checked.ok())
+        return checked;
+    m_sealed->lock();
+    useForms(false);
+    // A vault others can read gives them the password: it becomes private.
+    TightenVaultAccess(m_state.DataPath);
+    keepPassword(password);
+    return checked;
+}
+
+bool VaultService::setupNeeded(const Outcome &outcome) {
+    return outcome.fault == Fault::WrongPath || outcome.fault == Fault::NoVault ||
+           outcome.fault == Fault::NoSettings;
+}
+
+void VaultService::keepPassword(const QString &password) {
+    WipeString(m_state.Password);
+    // A copy of its own: the caller may wipe what it typed.
+    m_state.Password = QString(password.constData(), password.size());
+}
+
+void VaultService::lock() {
+    m_sealed->lock();
+    WipeString(m_state.Password);
+}
+
+bool VaultService::isUnlocked() const {
+    if (m_state.Password.isEmpty())
+        return false;
+    return m_own == &digitForm() || m_sealed->isUnlocked();
+}
+
+Outcome VaultService::confirmPassword(const QString &password) const {
+    if (sealed::HoldsKeyFile(m_state.DataPath)) {
+        sealed::SealedVault keys;
+        return keys.unlock(m_state.DataPath, password);
+    }
+    if (const QString refused = PasswordCharacterRefusal(password); !refused.isEmpty())
+        return Outcome::failed(Fault::BadPasswordCharacter, refused);
+    return CheckVerifier(m_state.DataPath, password);
+}
+
+VaultKind VaultService::kind() const {
+    return !m_state.DataPath.isEmpty() && sealed::HoldsKeyFile(m_state.DataPath) ? VaultKind::Sealed
+                                                                                 : VaultKind::Digit;
+}
+
+bool VaultService::maySeal() const {
+    const QFileInfo verifier(m_state.DataPath + kVerifierFile);
+    return kind() == VaultKind::Digit || verifier.exists() || verifier.isSymLink();
+}
+
+} // namespace vornak
