@@ -97,7 +97,6 @@ void KeepLinesWhole(QMessageBox &box, const QString &text) {
 void NameForScreenReader(QWidget &box, const QString &title) {
     if (title == kAppTitle)
         box.setAccessibleName(text::kProductName);
-    FitTitle(&box, title);
 }
 
 // Ctrl+C copies a box's text, as a user copies an error message to pass it
@@ -164,6 +163,7 @@ QString QtDialogService::inputBox(const QString &prompt, const QString &title,
     dialog.setWindowTitle(title);
     dialog.setLabelText(QString(prompt).replace(QLatin1String("\r\n"), QLatin1String("\n")));
     NameForScreenReader(dialog, title);
+    FitTitle(&dialog, title);
     dialog.setTextValue(defaultText);
     dialog.setOkButtonText(QStringLiteral("ОК"));
     dialog.setCancelButtonText(QStringLiteral("Отмена"));
@@ -177,6 +177,7 @@ QString QtDialogService::passwordBox(const QString &prompt, const QString &title
     dialog.setWindowTitle(title);
     dialog.setLabelText(QString(prompt).replace(QLatin1String("\r\n"), QLatin1String("\n")));
     NameForScreenReader(dialog, title);
+    FitTitle(&dialog, title);
     dialog.setTextEchoMode(QLineEdit::Password);
     dialog.setOkButtonText(QStringLiteral("ОК"));
     dialog.setCancelButtonText(QStringLiteral("Отмена"));
@@ -198,6 +199,7 @@ void QtDialogService::progressBox(const QString &text, const QString &title, int
     m_progress->setWindowTitle(title);
     m_progress->setLabelText(text);
     NameForScreenReader(*m_progress, title);
+    FitTitle(m_progress, title);
     m_progress->setMaximum(std::max(total, 1));
     m_progress->setValue(std::min(done, std::max(total, 1)));
     // The work runs on between the calls: the box is drawn, text and all,

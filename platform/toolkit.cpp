@@ -146,11 +146,9 @@ void FitTitle(QWidget *box, const QString &title) {
     const int wanted = QFontMetrics(font).horizontalAdvance(title) + 150;
     if (box->minimumWidth() < wanted)
         box->setMinimumWidth(wanted);
-    // Dialogs that size themselves by their layout take it from their text
-    // (a message box's, not its icon's).
-    auto *label = box->findChild<QLabel *>(QStringLiteral("qt_msgbox_label"));
-    if (!label)
-        label = box->findChild<QLabel *>();
+    // Dialogs that size themselves by their layout take it from their text.
+    // (A message box sizes itself to its text: not for it.)
+    auto *label = box->findChild<QLabel *>();
     if (label && label->minimumWidth() < wanted - 60)
         label->setMinimumWidth(wanted - 60);
 }

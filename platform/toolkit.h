@@ -47,8 +47,8 @@ void ProcessEvents();
 // otherwise, as the system draws it only once it has been mapped.
 void ShowAndDraw(QWidget *window);
 
-// Makes a box at least wide enough to show `title` whole in its title bar,
-// with room for the bar's buttons.
+// Makes an input or progress box at least wide enough to show `title`
+// whole in its title bar, with room for the bar's buttons.
 void FitTitle(QWidget *box, const QString &title);
 
 // The directory that holds the program file, without a final separator.

@@ -9,12 +9,14 @@
 #   replaces it; a word that is not there says "Не найдено";
 # - "Импорт файла" brings in a UTF-8 file as the text it holds;
 # - Enter on the delete question keeps the document ("Нет" is the default);
-# - a screen saver on a private session bus that turns on freezes the program.
+# - a screen saver on a private session bus that turns on freezes the program,
+#   closing the export dialog open in the editor; the next login says so and
+#   gives the keyboard back to the editor.
 # Needs an X display with a window manager (with-xvfb.sh --window-manager).
 # Exit status 77 (skipped) when a tool it needs is missing.
 set -euo pipefail
 source "$(dirname "$0")/e2e_lib.sh"
-e2e_begin everyday "${4:-}" dbus-daemon
+e2e_begin everyday "${4:-}" dbus-daemon xclip
 vornak=$(realpath "$1")
 cli=$(realpath "$2")
 saver=$(realpath "$3")
@@ -111,6 +113,11 @@ wait_until 10 is_hidden "$question"
 log "Enter on the delete question kept the document"
 
 step=screen-lock
+# With the editor's export dialog open: the lock closes it.
+before=$(visible_named 'Экспорт файла')
+focus "$editor"
+keys ctrl+e
+wait_until 10 got_new_window 'Экспорт файла' "$before"
 "$saver" >"$scratch/saver.log" 2>&1 &
 saver_pid=$!
 other_pids="$bus_pid $saver_pid"
@@ -122,10 +129,26 @@ other_pids=$bus_pid
 log "the screen saver's ActiveChanged froze the program"
 
 step=login-again
+before=$(visible_named Vornak)
 focus "$main"
 type_text "$password"
 keys Return
 wait_until 20 is_visible "$list"
+# What the lock cancelled is said; then the keyboard is in the editor.
+wait_until 10 got_new_window Vornak "$before $list"
+said=$(new_window Vornak "$before $list")
+sleep 0.3
+shoot 06-cancelled-by-freeze
+focus "$said"
+keys ctrl+c
+wait_until 5 eval '[[ $(timeout 5 xclip -o -selection clipboard 2>/dev/null) == *"«Экспорт файла»"* ]]'
+keys Return
+wait_until 10 is_hidden "$said"
+sleep 0.5
+type_text ' после'
+keys ctrl+s
+wait_until 10 document_holds ' после'
+log "the lock closed the export dialog: the login said so and the keyboard went back to the editor"
 
 step=exit
 focus "$editor"
@@ -143,14 +166,14 @@ for scale in 2 1.5; do
     step=scaled-$scale
     QT_SCALE_FACTOR=$scale start_program
     sleep 0.5
-    shoot "06-backdrop-scale-$scale"
+    shoot "07-backdrop-scale-$scale"
     log_in
     focus "$list"
     keys Return # the first document, selected after the login
     wait_until 10 eval '[[ -n $(visible_named "Vornak: $doc.vnk") ]]'
     editor=$(visible_named "Vornak: $doc.vnk")
     sleep 0.5
-    shoot "07-editor-scale-$scale"
+    shoot "08-editor-scale-$scale"
     edge=$(bottom_of "$editor")
     ((edge <= screen_height)) || { log "at $scale the editor reaches down to $edge of $screen_height"; exit 1; }
     log "at $scale the editor ends at $edge of $screen_height pixels"

@@ -27,7 +27,12 @@ letters=(а б в г д е ё ж з и к л м н о п р с т у ф х ц ч
 declare -A expected # what each vault's document must hold after its next login
 declare -A copied   # whether a copy of the vault's text was written before the kill
 
-copies() { { ls -A "$XDG_STATE_HOME/vornak" 2>/dev/null || true; } | sort | paste -sd ' '; }
+# The copies there, each with its inode and time: a copy written anew (a new
+# file renamed over the old one) differs even under the same name.
+copies() {
+    { find "$XDG_STATE_HOME/vornak" -type f -printf '%f:%i:%T@ ' 2>/dev/null || true; } |
+        tr ' ' '\n' | sort | paste -sd ' '
+}
 # $stored: the document's text of vault V exactly, its last line end
 # included (a command substitution would drop it).
 read_stored() {
@@ -35,12 +40,13 @@ read_stored() {
     stored=${stored%.}
 }
 holds_expected() { read_stored "$1"; [[ $stored == "${expected[$1]}" ]]; }
-# $held: what the editor holds once the document is open: a last line
-# without its line end gets one.
-read_opened() {
+# $held: what the editor of vault V holds after the login: the text the copy
+# kept (saved since), or the document as it opens, where a last line without
+# its line end gets one.
+read_held() {
     read_stored "$1"
     held=$stored
-    [[ -z $held || $held == *$'\r\n' ]] || held+=$'\r\n'
+    [[ ${copied[$1]} == yes || -z $held || $held == *$'\r\n' ]] || held+=$'\r\n'
 }
 random_word() {
     local word='' i
@@ -63,6 +69,7 @@ log_in_and_check() {
     log_in
     if [[ ${copied[$v]} == yes ]]; then
         wait_until 10 question_shown
+        sleep 0.3 # laid out
         shoot "question-$v-$trial"
         focus "$(visible_named 'Служба безопасности')"
         keys Return # "Да", the default
@@ -109,7 +116,7 @@ for ((trial = 1; trial <= kills; ++trial)); do
     focus "$editor"
     keys ctrl+End
     chunk=" $v$trial-$(random_word)"
-    read_opened "$v"
+    read_held "$v"
     before=$(copies)
     type_text "$chunk"
     # A random moment after the typing: up to four seconds.
@@ -140,7 +147,7 @@ log_in_and_check "$v"
 [[ ${copied[$v]} == yes ]] && recovered=$((recovered + 1))
 focus "$editor"
 keys ctrl+End
-read_opened "$v"
+read_held "$v"
 # Typed on without a pause for 36 s, in pieces, then killed at once.
 long=''
 started=$(date +%s.%N)

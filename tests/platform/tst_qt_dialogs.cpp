@@ -1,6 +1,7 @@
 // SPDX-FileCopyrightText: 2026 The Vornak developers
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "core/report/message_box.h"
+#include "core/report/messages.h"
 #include "platform/qt_dialogs.h"
 #include "support/fake_services.h"
 
@@ -240,6 +241,23 @@ private slots:
         QVERIFY(progress->width() > titleWidth + 100);
         QVERIFY(progress->windowHandle() && progress->windowHandle()->isExposed());
         ProgressBox(QStringLiteral("Запечатано 3 из 3"), 3, 3, title);
+
+        // A message box sizes itself to its text: a long line wraps whole.
+        bool fits = false;
+        WhenModalShown([&](QWidget *widget) {
+            auto *label = widget->findChild<QLabel *>("qt_msgbox_label");
+            QVERIFY(label);
+            const QRect room = label->contentsRect();
+            const QRect needed = label->fontMetrics().boundingRect(
+                QRect(0, 0, room.width(), 100000), label->wordWrap() ? Qt::TextWordWrap : 0,
+                label->text());
+            fits = needed.width() <= room.width() && needed.height() <= room.height() &&
+                   widget->rect().contains(label->geometry());
+            widget->close();
+        });
+        MsgBox(text::RecoveryQuestion(QStringLiteral("черновик.vnk"), QStringLiteral("12:30")),
+               Buttons::YesNoCancel, Icon::Question, QStringLiteral("Служба безопасности"));
+        QVERIFY(fits);
     }
 
 private:
