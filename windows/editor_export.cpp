@@ -68,13 +68,16 @@ void ExportText(QWidget *owner, const VaultService &vault, const ExportRequest &
                Buttons::YesNoDefaultNo, Icon::Question, text::kFileDialogTitle) != Answer::Yes)
         return;
     const TextEncoding encoding = utf8 ? TextEncoding::Utf8 : TextEncoding::CodePage;
+    // "Да" loses the characters: Enter keeps them ("Нет").
     if (const QString lost = VaultService::unsavable(text, encoding);
         !lost.isEmpty() &&
-        MsgBox(text::UnsavableQuestion(VaultService::unsavableShown(lost)), Buttons::YesNo,
+        MsgBox(text::UnsavableQuestion(VaultService::unsavableShown(lost)), Buttons::YesNoDefaultNo,
                Icon::Exclamation, text::kEditorTitle) != Answer::Yes)
         return;
-    if (!vault.exportText(text, chosen.path, encoding).ok()) {
-        MsgBox(text::kWriteFailed, Buttons::Ok, Icon::Exclamation, text::kWriteFileTitle);
+    // The system's reason goes under the message, as vornak-cli prints it.
+    if (const Outcome written = vault.exportText(text, chosen.path, encoding); !written.ok()) {
+        MsgBox(text::kWriteFailed + CRLF2 + written.why, Buttons::Ok, Icon::Exclamation,
+               text::kWriteFileTitle);
         return;
     }
     const QString folder = QFileInfo(chosen.path).absolutePath();

@@ -5,6 +5,7 @@
 #include "replace_bar.h"
 
 #include "core/report/messages.h"
+#include "core/system/secret.h"
 #include "platform/accessible_roles.h"
 #include "platform/theme_colours.h"
 
@@ -138,6 +139,29 @@ void FindBar::prepare(const QString &text, SearchOptions options) {
     chkMatchCase->setChecked(options.matchCase);
     chkYoAsYe->setChecked(options.yoAsYe);
     setStatus(QString());
+}
+
+void FindBar::conceal() {
+    if (m_concealed)
+        return;
+    m_concealed = true;
+    m_concealedNeedle = txtFind->text();
+    m_concealedReplacement = replaceRow->txtReplace->text();
+    // Set anew rather than cleared: clear() would keep it to undo.
+    txtFind->setText(QString());
+    replaceRow->txtReplace->setText(QString());
+}
+
+void FindBar::reveal() {
+    if (!m_concealed)
+        return;
+    m_concealed = false;
+    // Copies of their own: the wiped ones must not share their characters.
+    txtFind->setText(QString(m_concealedNeedle.constData(), m_concealedNeedle.size()));
+    replaceRow->txtReplace->setText(
+        QString(m_concealedReplacement.constData(), m_concealedReplacement.size()));
+    WipeString(m_concealedNeedle);
+    WipeString(m_concealedReplacement);
 }
 
 void FindBar::open() {

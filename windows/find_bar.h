@@ -56,6 +56,13 @@ public:
     // Quietly, at the right end of the box; "Не найдено" is also announced.
     void setStatus(const QString &status);
 
+    // Freeze mode: the text to find leaves its box for the program's memory,
+    // where nothing reading the widgets (a screen reader, the
+    // accessibility interface) finds it; reveal() puts it back and wipes
+    // the copy.
+    void conceal();
+    void reveal();
+
     QLineEdit *txtFind = nullptr;
     QCheckBox *chkYoAsYe = nullptr;
     QCheckBox *chkMatchCase = nullptr;
@@ -85,6 +92,9 @@ private:
     void placeOnEditor();
 
     EditorTextBox *m_editor;
+    QString m_concealedNeedle;
+    QString m_concealedReplacement;
+    bool m_concealed = false;
     JoinedText m_joined;
     bool m_joinedValid = false;
 };

@@ -14,6 +14,7 @@
 
 class QAction;
 class QPushButton;
+class QTextDocument;
 
 namespace vornak {
 
@@ -53,7 +54,17 @@ public:
     // documents selected (see FindBar::showFound).
     void ShowFound(qsizetype line, qsizetype column, const QString &needle, SearchOptions options);
 
-    // The text as the program keeps it, lines separated by CR LF.
+    // Freeze mode: the document (its text, undo history and place) leaves
+    // the text box for the program's memory, and the find bar's text its
+    // box, so nothing reading the widgets (a screen reader, the
+    // accessibility interface) finds any of it while the program is frozen.
+    // Reveal puts both back as they were, at the next login.
+    void Conceal();
+    void Reveal();
+    bool Concealed() const { return m_concealed != nullptr; }
+
+    // The text as the program keeps it, lines separated by CR LF (the
+    // concealed one while frozen).
     QString Text() const;
     void SetText(const QString &text);
     // Change = false and the hide button's caption to match.
@@ -114,10 +125,16 @@ private:
     void CheckFontItem(int points);
     void AllowHistory(bool allowed);
 
+    // Gives up a concealed document: emptied, and back in the text box.
+    void ReleaseConcealed();
+
     FileStamp m_onDisk;
     TextEncoding m_kind = TextEncoding::CodePage;
     FindActions m_findActions;
     EditorFont *m_font = nullptr;
+    QTextDocument *m_concealed = nullptr; // while frozen: the document itself
+    QObject *m_concealedOwner = nullptr;  // its owner in the text box
+    int m_concealedAnchor = 0, m_concealedPosition = 0, m_concealedScroll = 0;
 
     Session &m_session;
 };

@@ -4,6 +4,7 @@
 
 #include "backdrop.h"
 #include "core/report/message_box.h"
+#include "core/report/messages.h"
 #include "core/system/secret.h"
 #include "formkit.h"
 #include "maker.h"
@@ -22,6 +23,7 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QTimer>
+#include <QWindow>
 
 namespace vornak {
 namespace {
@@ -40,6 +42,8 @@ frmMain::frmMain(Session &session)
     // The canvas covers every pixel: no background fill before painting it.
     setAttribute(Qt::WA_OpaquePaintEvent);
     PresentAsWindow(this);
+    // Its caption is spaced out: a screen reader would spell it.
+    setAccessibleName(text::kProductName);
 
     const QColor buttonColour(0x80, 0x80, 0xFF);
     const QFont bold135 = MakeFont(Face::MsSansSerif, 13.5, true);
@@ -147,6 +151,8 @@ void frmMain::WriteSlogan() {
 void frmMain::showEvent(QShowEvent *event) {
     QWidget::showEvent(event);
     KeepOutOfTaskBar(this);
+    // Shown again (after the list was minimized) it keeps its place below.
+    KeepBelowOthers(m_keptBelow);
 }
 
 void frmMain::paintEvent(QPaintEvent *) {
@@ -228,6 +234,18 @@ void frmMain::HideNow() {
 void frmMain::EnterLoggedIn() {
     setEnabled(false);
     lblHiber->hide();
+    KeepBelowOthers(true);
+}
+
+// Logged in, the backdrop stands below every other window, whatever a window
+// manager does with a click on it: raised over the list and the editor, it
+// would hide them and the unsaved text, which no key could reach (it takes
+// no input then). Set on the native window, so the window is not made anew;
+// frozen, it covers everything again.
+void frmMain::KeepBelowOthers(bool below) {
+    m_keptBelow = below;
+    if (QWindow *window = windowHandle())
+        window->setFlag(Qt::WindowStaysOnBottomHint, below);
 }
 
 void frmMain::WipePasswordBox() {
@@ -236,6 +254,7 @@ void frmMain::WipePasswordBox() {
 }
 
 void frmMain::ShowLoginScreen() {
+    KeepBelowOthers(false);
     setEnabled(true);
     lblHiber->show();
     ShowLoginControls(true);

@@ -265,6 +265,9 @@ void frmStart::Create() {
     if (existing.value && MsgBox(text::DocumentExistsQuestion(name.value), Buttons::YesNoDefaultNo,
                                  Icon::Information, text::kCreateTitle) != Answer::Yes)
         return;
+    // The documents made private after the login change their status time:
+    // done first, so the editor's stamp is taken after it.
+    m_session.waitForHousekeeping();
     // A failed write has said so; there is no document to edit.
     if (const Outcome written = vault.createEmpty(name.value); !written.ok()) {
         MsgBox(text::kWriteFailed, Buttons::Ok, Icon::Exclamation, text::kWriteFileTitle);
@@ -288,6 +291,8 @@ bool frmStart::OpenNamed(const QString &name) {
         MsgBox(text::kNoFileChosen, Buttons::Ok, Icon::Information);
         return false;
     }
+    // As for Create: the stamp is taken once the documents were made private.
+    m_session.waitForHousekeeping();
     Result<OpenedDocument> opened = m_session.vault().open(name);
     if (!opened.ok()) {
         ShowDecipherFailure(opened, m_session.vault().shownPath(name));

@@ -117,6 +117,7 @@ private:
     VaultLock m_lock;               // held from the first login to the end of the run
     bool m_editorWasActive = false; // at the last freeze
     QString m_cancelledByFreeze;    // the title of a dialog the last freeze closed
+    bool m_folderNoticeShown = false;
     bool m_ending = false;
 
     std::unique_ptr<frmMain> m_main;

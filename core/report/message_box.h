@@ -8,15 +8,29 @@
 
 namespace vornak {
 
+enum class Icon { None, Critical, Question, Exclamation, Information };
+enum class Answer { Ok, Cancel, Retry, Yes, No };
+
 // Every message box and input box of the program goes through one service.
 // The core calls it without knowing about widgets; the platform layer installs
 // the Qt implementation, tests install a scripted one.
 
+// Every question's default button (Enter) is the answer that loses nothing.
 // YesNoDefaultNo: a question whose "Да" destroys or replaces something; its
-// default button (Enter) is "Нет".
-enum class Buttons { Ok, OkCancel, YesNo, YesNoCancel, RetryCancel, YesNoDefaultNo };
-enum class Icon { None, Critical, Question, Exclamation, Information };
-enum class Answer { Ok, Cancel, Retry, Yes, No };
+// default is "Нет". YesNoCancelDefaultNo: the same with a way out, where
+// "Нет" keeps both (the changed-on-disk question: save under a new name).
+enum class Buttons {
+    Ok,
+    OkCancel,
+    YesNo,
+    YesNoCancel,
+    RetryCancel,
+    YesNoDefaultNo,
+    YesNoCancelDefaultNo
+};
+
+// The answer of a box's default button.
+Answer DefaultAnswer(Buttons buttons);
 
 using text::CRLF;
 using text::CRLF2;

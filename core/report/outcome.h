@@ -23,6 +23,7 @@ enum class Fault {
     InUse,                // another program is logged in to the vault
     KeyRefused,           // a sealed vault's key file refused the password (why: the text)
     KeyFileFailed,        // a sealed vault's key file cannot be used (why: the text)
+    SettingsUnreadable,   // the settings file is there but cannot be read (why: the text)
     Locked,               // the vault's keys are forgotten (freeze mode): nothing opens or saves
     // Setting a vault up.
     NoPassword,

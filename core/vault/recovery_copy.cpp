@@ -38,7 +38,7 @@ QByteArray Plain(const QString &identity, const RecoveredText &copy) {
     plain += "kind: " + QByteArray(copy.kind == TextEncoding::Utf8 ? "utf8" : "codepage") + '\n';
     plain += "stamp: " + QByteArray::number(int(s.exists)) + ' ' + QByteArray::number(s.device) +
              ' ' + QByteArray::number(s.inode) + ' ' + QByteArray::number(s.size) + ' ' +
-             QByteArray::number(s.modifiedNs) + '\n';
+             QByteArray::number(s.modifiedNs) + ' ' + QByteArray::number(s.changedNs) + '\n';
     plain += '\n';
     plain += copy.text.toUtf8();
     return plain;
@@ -69,9 +69,9 @@ std::optional<RecoveredText> Parse(const QByteArray &plain, const QString &ident
             copy.kind = value == "utf8" ? TextEncoding::Utf8 : TextEncoding::CodePage;
         } else if (key == "stamp") {
             const QList<QByteArray> parts = value.toByteArray().split(' ');
-            if (parts.size() == 5)
-                copy.onDisk = {parts[0] == "1", parts[1].toLongLong(), parts[2].toLongLong(),
-                               parts[3].toLongLong(), parts[4].toLongLong()};
+            if (parts.size() == 6)
+                copy.onDisk = {parts[0] == "1",       parts[1].toLongLong(), parts[2].toLongLong(),
+                               parts[3].toLongLong(), parts[4].toLongLong(), parts[5].toLongLong()};
         }
     }
     // A document name is a bare file name: nothing that leads elsewhere.

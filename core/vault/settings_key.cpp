@@ -124,13 +124,13 @@ std::optional<int> ReadSettingNumber(const QString &settingsFile, const QString 
 }
 
 IoResult WriteSettingKey(const QString &settingsFile, const QString &key, const QByteArray &value) {
-    const bool existed = QFileInfo::exists(settingsFile);
+    const Result<QByteArray> read = ReadSettingsFile(settingsFile);
+    const bool existed = read.fault != Fault::NoSettings;
     QByteArray bytes;
     if (existed) {
-        const ReadResult read = ReadWholeFile(settingsFile);
-        if (!read.ok)
-            return {false, read.error};
-        bytes = read.bytes;
+        if (!read.ok())
+            return {false, read.why};
+        bytes = read.value;
         // The replacement takes the permissions of the file it replaces.
         QFile file(settingsFile);
         if (!file.setPermissions(kOwnerOnly))

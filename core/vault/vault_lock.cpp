@@ -2,9 +2,16 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "core/vault/vault_lock.h"
 
+#include "core/files/file_io.h"
+#include "core/report/messages.h"
+
 #include <QCoreApplication>
+#include <QFile>
 #include <QLockFile>
 
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace vornak {
@@ -14,9 +21,39 @@ QString LockPath(const QString &dataPath) {
     return dataPath + kLockFile;
 }
 
+// What stands where the lock file belongs, when it is no lock file that can
+// be read; "" when there is none or it is one.
+QString BlockedLockPath(const QString &dataPath) {
+    const QByteArray local = QFile::encodeName(LockPath(dataPath));
+    struct stat st;
+    if (::lstat(local.constData(), &st) != 0)
+        return errno == ENOENT || errno == ENOTDIR ? QString()
+                                                   : text::LockUnreadable(SystemErrorText(errno));
+    if (S_ISLNK(st.st_mode))
+        return text::kLockIsALink;
+    if (S_ISDIR(st.st_mode))
+        return text::kLockIsADirectory;
+    if (!S_ISREG(st.st_mode))
+        return text::kLockIsNoFile;
+    const int fd = ::open(local.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0)
+        return text::LockUnreadable(SystemErrorText(errno));
+    ::close(fd);
+    return QString();
+}
+
+LockHolder Blocked(const QString &why) {
+    LockHolder holder;
+    holder.held = true;
+    holder.blocked = why;
+    return holder;
+}
+
 } // namespace
 
 LockHolder VaultLockHolder(const QString &dataPath) {
+    if (const QString why = BlockedLockPath(dataPath); !why.isEmpty())
+        return Blocked(why);
     QLockFile probe(LockPath(dataPath));
     probe.setStaleLockTime(0);
     // A lock taken here is free (or was left by a crash): let go at once.
@@ -34,6 +71,8 @@ LockHolder VaultLockHolder(const QString &dataPath) {
 }
 
 QString VaultInUseText(const QString &dataPath, const LockHolder &holder) {
+    if (!holder.blocked.isEmpty())
+        return text::LockInTheWay(LockPath(dataPath), holder.blocked) + text::kStartAgain;
     return QStringLiteral("Хранилище %1 уже открыто в другой копии программы (процесс %2). С "
                           "одним хранилищем может работать только одна программа, иначе "
                           "сохраненный текст одной затрет текст другой. Закройте ту копию и "
@@ -43,6 +82,8 @@ QString VaultInUseText(const QString &dataPath, const LockHolder &holder) {
 }
 
 QString VaultInUseForToolText(const QString &dataPath, const LockHolder &holder) {
+    if (!holder.blocked.isEmpty())
+        return text::LockInTheWay(LockPath(dataPath), holder.blocked) + text::kRunAgain;
     return QStringLiteral("Хранилище %1 открыто в программе Vornak (процесс %2). Пока она "
                           "работает, vornak-cli в него не пишет: закройте программу и повторите "
                           "команду.")
@@ -60,6 +101,8 @@ VaultLock::Result VaultLock::take(const QString &dataPath, int waitMs) {
     if (m_file && m_dataPath == dataPath)
         return {Outcome::Taken, {}};
     release();
+    if (const QString why = BlockedLockPath(dataPath); !why.isEmpty())
+        return {Outcome::HeldElsewhere, Blocked(why)};
     auto file = std::make_unique<QLockFile>(LockPath(dataPath));
     // Stale only when its process is gone, however long it has been held.
     file->setStaleLockTime(0);

@@ -22,6 +22,10 @@ struct LockHolder {
     bool held = false; // by another process that is still running
     qint64 pid = 0;
     QString host;
+    // When something else stands where the lock file belongs (a directory,
+    // a link, a file that cannot be read): what it is. Nobody can tell then
+    // whether another program has the vault, so it counts as held.
+    QString blocked;
 };
 
 // The holder of `dataPath`'s lock now, other than this process. Silent.

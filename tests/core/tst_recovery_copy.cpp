@@ -51,7 +51,7 @@ RecoveredText Copy(const QString &name, const QString &text) {
     copy.name = name;
     copy.text = text;
     copy.written = QDateTime::currentDateTime();
-    copy.onDisk = {true, 1, 2, 3, 4};
+    copy.onDisk = {true, 1, 2, 3, 4, 5};
     copy.kind = TextEncoding::Utf8;
     return copy;
 }

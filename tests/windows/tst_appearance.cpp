@@ -186,7 +186,7 @@ private slots:
         DocumentSession s;
         for (QWidget *window : QList<QWidget *>{&s.session->main(), &s.session->welcome()})
             QCOMPARE(QAccessible::queryAccessibleInterface(window)->role(), QAccessible::Window);
-        QCOMPARE(AccessibleName(&s.session->main()), "V O R N A K");
+        QCOMPARE(AccessibleName(&s.session->main()), "Vornak"); // not spelled out
         auto *hiber = s.session->main().findChild<QLabel *>("lblHiber");
         QCOMPARE(QAccessible::queryAccessibleInterface(hiber)->role(), QAccessible::AlertMessage);
         QCOMPARE(AccessibleName(hiber), "Режим Заморозки");
