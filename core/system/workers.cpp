@@ -94,7 +94,18 @@ BackgroundJob::~BackgroundJob() {
     m_control->alive = false;
 }
 
-void BackgroundJob::startErased(std::function<std::function<void()>()> work) {
+void BackgroundJob::Progress::post(std::function<void()> call) const {
+    if (m_receiver)
+        QMetaObject::invokeMethod(
+            m_receiver,
+            [call = std::move(call), control = m_control, run = m_run] {
+                if (control->alive && !run->over)
+                    call();
+            },
+            Qt::QueuedConnection);
+}
+
+void BackgroundJob::startErased(std::function<std::function<void()>(const Progress &)> work) {
     forget();
     auto run = std::make_shared<Run>();
     m_current = run;
@@ -104,7 +115,7 @@ void BackgroundJob::startErased(std::function<std::function<void()>()> work) {
     }
     QThreadPool::globalInstance()->start(
         [this, work = std::move(work), run, control = m_control, receiver = m_receiver] {
-            std::function<void()> result = work();
+            std::function<void()> result = work(Progress(receiver, control, run));
             {
                 QMutexLocker lock(&control->mutex);
                 run->handOver = std::move(result);

@@ -31,6 +31,9 @@ void SideBySide(int count, const std::function<void(int)> &job);
 // forget() came first. Destroyed, it waits for the work: the work may use
 // what its owner holds.
 class BackgroundJob {
+    struct Control;
+    struct Run;
+
 public:
     // `receiver` may be null for work whose end nobody waits for, only
     // wait().
@@ -39,17 +42,40 @@ public:
     BackgroundJob(const BackgroundJob &) = delete;
     BackgroundJob &operator=(const BackgroundJob &) = delete;
 
-    // Starts `work` (a callable giving a value, or nothing); `done` takes
-    // what it gives. Work forgotten and still running does not hold up a new
-    // start.
+    // What the work may send on before its end (a search's first lines):
+    // each call queued on the receiver's thread, made only while the work's
+    // result is still awaited.
+    class Progress {
+    public:
+        void post(std::function<void()> call) const;
+
+    private:
+        friend class BackgroundJob;
+        Progress(QObject *receiver, std::shared_ptr<Control> control, std::shared_ptr<Run> run)
+            : m_receiver(receiver), m_control(std::move(control)), m_run(std::move(run)) {}
+        QObject *m_receiver;
+        std::shared_ptr<Control> m_control;
+        std::shared_ptr<Run> m_run;
+    };
+
+    // Starts `work` (a callable giving a value, or nothing, and taking a
+    // Progress or nothing); `done` takes what it gives. Work forgotten and
+    // still running does not hold up a new start.
     template <typename Work, typename Done> void start(Work work, Done done) {
-        using Value = std::invoke_result_t<Work &>;
-        startErased([work = std::move(work), done = std::move(done)]() mutable {
+        startErased([work = std::move(work),
+                     done = std::move(done)](const Progress &progress) mutable {
+            auto call = [&] {
+                if constexpr (std::is_invocable_v<Work &, const Progress &>)
+                    return work(progress);
+                else
+                    return work();
+            };
+            using Value = decltype(call());
             if constexpr (std::is_void_v<Value>) {
-                work();
+                call();
                 return std::function<void()>(done);
             } else {
-                auto value = std::make_shared<Value>(work());
+                auto value = std::make_shared<Value>(call());
                 return std::function<void()>([done, value]() mutable { done(std::move(*value)); });
             }
         });
@@ -71,9 +97,7 @@ public:
     void finish();
 
 private:
-    struct Control;
-    struct Run;
-    void startErased(std::function<std::function<void()>()> work);
+    void startErased(std::function<std::function<void()>(const Progress &)> work);
     void handOver(const std::shared_ptr<Run> &run);
 
     QObject *m_receiver;

@@ -106,6 +106,34 @@ private slots:
         QCOMPARE(handed, QList<int>{2});
     }
 
+    // What the work sends on comes before its result, and nothing of a
+    // forgotten work comes at all.
+    void progressComesFirstAndOnlyWhileAwaited() {
+        QObject receiver;
+        BackgroundJob job(&receiver);
+        QStringList seen;
+        job.start(
+            [&](const BackgroundJob::Progress &progress) {
+                progress.post([&] { seen << QStringLiteral("piece"); });
+                return QStringLiteral("end");
+            },
+            [&](const QString &end) { seen << end; });
+        job.wait();
+        QTRY_COMPARE(seen, (QStringList{QStringLiteral("piece"), QStringLiteral("end")}));
+
+        bool late = false;
+        job.start(
+            [&](const BackgroundJob::Progress &progress) {
+                progress.post([&] { late = true; });
+                return 0;
+            },
+            [&](int) { late = true; });
+        job.wait();
+        job.forget();
+        QCoreApplication::processEvents();
+        QVERIFY(!late);
+    }
+
     // Its owner's members may be in use by the work: destroyed, the job waits.
     void destroyedItWaitsForTheWork() {
         std::atomic<bool> ended{false};
