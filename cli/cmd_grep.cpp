@@ -212,9 +212,9 @@ constexpr Exit kTrouble = Exit::Usage;
 Exit RunGrep(const Arguments &arguments) {
     Options options;
     options.pattern = arguments.positional[0];
-    options.expression = arguments.flags.contains(QStringLiteral("-E"));
-    options.ignoreCase = arguments.flags.contains(QStringLiteral("-i"));
-    options.namesOnly = arguments.flags.contains(QStringLiteral("-l"));
+    options.expression = arguments.has(Switch::Expression);
+    options.ignoreCase = arguments.has(Switch::IgnoreCase);
+    options.namesOnly = arguments.has(Switch::NamesOnly);
     {
         const LineMatcher check(options.pattern, options.expression, options.ignoreCase);
         if (!check.isValid()) {
