@@ -167,6 +167,23 @@ void FileList::deselect() {
     clearSelection();
 }
 
+bool FileList::selectName(const QString &name) {
+    int row = 0;
+    if (name.isEmpty()) {
+        if (count() == 0)
+            return false;
+    } else {
+        bool present = false;
+        finishFilling();
+        row = rowFor(name, present);
+        if (!present)
+            return false;
+    }
+    setCurrentRow(row, QItemSelectionModel::ClearAndSelect);
+    scrollToItem(item(row));
+    return true;
+}
+
 void FileList::keyPressEvent(QKeyEvent *event) {
     // With nothing selected the first arrow key picks the name under the
     // cursor (the first one after a fill) instead of stepping past it.

@@ -55,6 +55,8 @@ public:
     void renameName(const QString &from, const QString &to);
     // Nothing selected, as after a fill.
     void deselect();
+    // Selects `name` (the first name for ""); false when it is not listed.
+    bool selectName(const QString &name);
 
 signals:
     void fileDoubleClicked(const QString &name);

@@ -33,6 +33,7 @@
 #include <QMenuBar>
 #include <QPushButton>
 #include <QScreen>
+#include <QShortcut>
 
 namespace vornak {
 namespace {
@@ -158,6 +159,8 @@ void frmStart::BuildMenus() {
          &frmStart::Open);
     item(special, "mnuItemRename", QStringLiteral("Переименовать"),
          QKeySequence(Qt::CTRL | Qt::Key_R), &frmStart::Rename);
+    item(special, "mnuItemSearchAll", text::kSearchAllItem,
+         QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_F), &frmStart::searchRequested);
     special->addSeparator();
     mnuItemPassword = item(special, "mnuItemPassword", QStringLiteral("Изменить пароль..."),
                            QKeySequence(), &frmStart::ChangePassword);
@@ -177,8 +180,13 @@ void frmStart::BuildMenus() {
 
     QMenu *help = menuBar()->addMenu(QStringLiteral("Справка"));
     help->setObjectName(QStringLiteral("mnuHelp"));
+    item(help, "mnuItemHelp", QStringLiteral("Кратко"), QKeySequence(Qt::Key_F1), &frmStart::Help);
     item(help, "mnuItemAbout", QStringLiteral("О программе"), QKeySequence(Qt::CTRL | Qt::Key_A),
          &frmStart::About);
+
+    // "Скрыть сейчас!" has a key too, as a lock has in a password manager.
+    auto *freeze = new QShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_L), this);
+    connect(freeze, &QShortcut::activated, this, &frmStart::cmdHide_Click);
 }
 
 void frmStart::BuildIdleMenu(QMenu *parent) {
@@ -270,22 +278,28 @@ void frmStart::Create() {
 }
 
 void frmStart::Open() {
+    OpenNamed(File1->fileName());
+}
+
+bool frmStart::OpenNamed(const QString &name) {
     State &state = m_session.state();
     if (state.DocOpen) {
         MsgBox(text::kOneDocumentOpen, Buttons::Ok, Icon::Information);
-        return;
+        return false;
     }
-    const QString name = File1->fileName();
     if (name.isEmpty()) {
         MsgBox(text::kNoFileChosen, Buttons::Ok, Icon::Information);
-        return;
+        return false;
     }
     // As for Create: the stamp is taken once the documents were made private.
     m_session.waitForHousekeeping();
     Result<OpenedDocument> opened = m_session.vault().open(name);
-    if (!opened.ok())
-        return ShowDecipherFailure(opened, m_session.vault().shownPath(name));
-    m_session.openDocument(name, opened.value.text.get(), opened.value.onDisk);
+    if (!opened.ok()) {
+        ShowDecipherFailure(opened, m_session.vault().shownPath(name));
+        return false;
+    }
+    m_session.openDocument(name, opened.value.text.get(), opened.value.onDisk, opened.value.kind);
+    return true;
 }
 
 void frmStart::Delete() {
@@ -367,6 +381,15 @@ void frmStart::About() {
                text::RevisionLine(kVersion.revision) + CRLF2 + kMakerNotice + CRLF2 +
                kLicenceNotice,
            Buttons::Ok, Icon::Information, text::kAboutTitle);
+}
+
+void frmStart::Help() {
+    MsgBox(text::kListHelpLines.join(CRLF), Buttons::Ok, Icon::Information);
+}
+
+void frmStart::SelectAfterLogin(const QString &name) {
+    if (name.isEmpty() || !File1->selectName(name))
+        File1->selectName(QString());
 }
 
 void frmStart::Exit() {

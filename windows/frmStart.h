@@ -30,12 +30,19 @@ public:
     // The actions of the buttons and menus.
     void Create();
     void Open();
+    // Open of the document `name`: false when it did not open (and it said
+    // why).
+    bool OpenNamed(const QString &name);
     void Delete();
     void Rename();
     void Print();
     void Sound();
     void About();
+    void Help();
     void Exit();
+    // Selects `name` in the list, or the first name when it is not there (or
+    // ""), so that Enter opens it.
+    void SelectAfterLogin(const QString &name);
     // The vault as a whole: sealing it, and its password (a sealed one's only).
     void Seal();
     void ChangePassword();
@@ -59,6 +66,8 @@ signals:
     void minimizedChanged(bool minimized);
     // The idle time chosen in the menu, once it is in the settings file.
     void idleMinutesChosen(int minutes);
+    // "Поиск по всем материалам" (Ctrl+Shift+F).
+    void searchRequested();
 
 protected:
     void closeEvent(QCloseEvent *event) override;

@@ -86,6 +86,9 @@ template <typename T> struct Result : Outcome {
     Result() = default;
     Result(T v) : value(std::move(v)) {}
     Result(Outcome outcome) : Outcome(std::move(outcome)) {}
+    // A result of another value passes on its failure alone, said as
+    // Outcome(other): taken whole, an ok one would give an empty value.
+    template <typename U> Result(const Result<U> &) = delete;
 };
 
 } // namespace vornak

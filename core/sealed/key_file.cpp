@@ -100,7 +100,7 @@ Result<QByteArray> Wrap(const SecureBuffer &vaultKey, const QString &password,
     const Result<SecureBuffer> derived =
         DeriveKey(password, QByteArrayView(file).sliced(layout::kSalt, kSaltBytes), limits);
     if (!derived.ok())
-        return derived;
+        return Outcome(derived);
     unsigned long long wrappedLength = 0;
     crypto_aead_xchacha20poly1305_ietf_encrypt(Bytes(file, layout::kWrappedKey), &wrappedLength,
                                                vaultKey.data(), vaultKey.size(), Bytes(file),
@@ -154,7 +154,7 @@ Result<NewKeyFile> CreateKeyFile(const QString &password, const ArgonLimits &lim
         return Outcome::failed(Fault::LibraryFailed, texts::kNoLockedMemory);
     Result<QByteArray> wrapped = Wrap(vaultKey, password, limits);
     if (!wrapped.ok())
-        return wrapped;
+        return Outcome(wrapped);
     return Result<NewKeyFile>(NewKeyFile{std::move(wrapped.value), std::move(vaultKey)});
 }
 
@@ -162,7 +162,7 @@ Result<SecureBuffer> UnlockKeyFile(QByteArrayView fileBytes, const QString &pass
                                    const LimitBounds &bounds) {
     const Result<ArgonLimits> inspection = InspectKeyFile(fileBytes, bounds);
     if (!inspection.ok())
-        return inspection;
+        return Outcome(inspection);
     const Result<SecureBuffer> derived =
         DeriveKey(password, fileBytes.sliced(layout::kSalt, kSaltBytes), inspection.value);
     if (!derived.ok())
@@ -185,7 +185,7 @@ Result<QByteArray> RewrapKeyFile(QByteArrayView fileBytes, const QString &oldPas
                                  const LimitBounds &bounds) {
     const Result<SecureBuffer> unlocked = UnlockKeyFile(fileBytes, oldPassword, bounds);
     if (!unlocked.ok())
-        return unlocked;
+        return Outcome(unlocked);
     return Wrap(unlocked.value, newPassword, newLimits);
 }
 

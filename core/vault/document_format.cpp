@@ -37,7 +37,7 @@ public:
     Result<QString> readText(const QString &path) const override {
         const Result<SecretBytes> plain = ReadWhole(*this, path);
         if (!plain.ok())
-            return plain;
+            return Outcome(plain);
         return Result<QString>(SplitLines(plain.value.get()));
     }
 

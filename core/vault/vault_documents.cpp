@@ -185,11 +185,12 @@ Result<OpenedDocument> VaultService::open(const QString &name) const {
     document.onDisk = StampOf(path);
     const Result<const DocumentFormat *> format = readable(path);
     if (!format.ok())
-        return format;
+        return Outcome(format);
+    document.kind = format.value->encoding();
     if (!NeverSaved(path)) {
         Result<QString> text = format.value->readText(path);
         if (!text.ok())
-            return text;
+            return Outcome(text);
         document.text = SecretText(std::move(text.value));
     }
     return Result<OpenedDocument>(std::move(document));
@@ -209,14 +210,14 @@ Outcome VaultService::read(const QString &name, const PieceSink &sink,
 }
 
 Outcome VaultService::search(const QString &name, const LineQuery &query, const FoundLine &found,
-                             int threads) const {
+                             int threads, const std::function<bool()> &cancelled) const {
     const QString path = pathOf(name);
     const Result<const DocumentFormat *> format = readable(path);
     if (!format.ok())
         return format;
     if (NeverSaved(path))
         return {};
-    return SearchDocument(*format.value, path, query, found, threads);
+    return SearchDocument(*format.value, path, query, found, threads, cancelled);
 }
 
 Outcome VaultService::save(const QString &name, const QString &text) const {
@@ -298,7 +299,7 @@ Result<QString> VaultService::storedForm(const QString &name) const {
                                    text::FileTooLarge(kMaxTextFileBytes / (1024 * 1024), path));
         const Result<QByteArray> read = ReadWholeFile(path);
         if (!read.ok())
-            return read;
+            return Outcome(read);
         const QByteArray encoded = read.value.toBase64();
         QString lines;
         for (qsizetype at = 0; at < encoded.size(); at += 76)
@@ -315,8 +316,36 @@ Outcome VaultService::exportText(const QString &text, const QString &target) con
     return written;
 }
 
+Outcome VaultService::keepAside(const QString &path, QByteArrayView plain) const {
+    if (!isUnlocked())
+        return Outcome::failed(Fault::Locked, text::kVaultLocked);
+    return m_own->write(path, OnePiece(plain));
+}
+
+Result<SecretBytes> VaultService::readAside(const QString &path) const {
+    const Result<const DocumentFormat *> format = readable(path);
+    if (!format.ok())
+        return Outcome(format);
+    return ReadWhole(*format.value, path);
+}
+
+Outcome VaultService::exportText(const QString &text, const QString &target,
+                                 TextEncoding encoding) const {
+    QByteArray bytes = encoding == TextEncoding::Utf8 ? text.toUtf8() : ToCodePage(text);
+    const Outcome written = WriteFileAtomically(target, bytes, WriteKind::Export);
+    WipeBytes(bytes);
+    return written;
+}
+
 QString VaultService::unsavable(const QString &text) const {
     return m_own->unsavable(text);
+}
+
+QString VaultService::unsavable(const QString &text, TextEncoding encoding) {
+    QString lost;
+    if (encoding == TextEncoding::CodePage)
+        ToCodePage(text, &lost);
+    return lost;
 }
 
 QString VaultService::unsavableShown(const QString &characters) {

@@ -88,7 +88,7 @@ Result<SealReport> VaultService::seal(const SealProgress &progress,
     QStringList failures;
     const Result<QStringList> pending = documentsOfTheOldKind(&failures);
     if (!pending.ok())
-        return pending;
+        return Outcome(pending);
     report.total = int(pending.value.size());
     int done = 0;
     if (progress)
