@@ -168,23 +168,37 @@ bool Session::runLoginBranch() {
     return true;
 }
 
-bool Session::login(const QString &typed) {
+void Session::login(const QString &typed) {
+    if (m_passwordCheck.pending())
+        return; // Enter again while the password is checked
     frmMain &backdrop = main();
     if (typed.isEmpty()) {
         backdrop.show();
-        return false;
+        return;
     }
-    // A sealed vault's key takes a moment to derive.
     SetHourglass(&backdrop, true);
     SetScreenHourglass(true);
-    const Outcome checked = m_vault->unlock(typed);
-    SetScreenHourglass(false);
-    SetHourglass(&backdrop, false);
+    // A copy of its own: a freeze meanwhile wipes what the box holds.
+    auto password = std::make_shared<SecretText>(SecretText::copyOf(typed));
+    m_passwordCheck.start(
+        [vault = m_vault.get(), password] { return vault->checkPassword(password->get()); },
+        [this](PasswordChecked checked) {
+            SetScreenHourglass(false);
+            SetHourglass(&main(), false);
+            finishLogin(std::move(checked));
+        });
+}
+
+void Session::finishLogin(PasswordChecked found) {
+    if (m_ending)
+        return;
+    frmMain &backdrop = main();
+    const Outcome checked = m_vault->acceptPassword(std::move(found));
     ShowLoginOutcome(checked, m_vault->settingsFile(), m_state.DataPath);
     if (checked.fault == Fault::SettingsUnreadable) {
         // As at the start: the vault it names cannot be found, nor replaced.
         requestExit(ExitOrigin::Backdrop);
-        return false;
+        return;
     }
     if (!checked.ok()) {
         const bool setupNeeded = VaultService::setupNeeded(checked);
@@ -193,14 +207,14 @@ bool Session::login(const QString &typed) {
         backdrop.show();
         if (!setupNeeded)
             backdrop.TakeKeyboard();
-        return false;
+        return;
     }
     // A program that logged in meanwhile has the vault; one that is writing
     // a document from the command line gets a moment to finish.
     if (const Result<LockHolder> locked = m_lock.take(m_state.DataPath, 2000);
         locked.fault == Fault::InUse) {
         endBecauseInUse(locked.value);
-        return false;
+        return;
     }
     // A data directory the program may not close to others is said once a run.
     if (!m_vault->folderLeftOpen().isEmpty() && !m_folderNoticeShown) {
@@ -269,7 +283,6 @@ bool Session::login(const QString &typed) {
         if (front == m_editor.get())
             editor().Text1->setFocus();
     }
-    return true;
 }
 
 void Session::offerRecovery() {
@@ -295,6 +308,13 @@ void Session::offerRecovery() {
 }
 
 void Session::freeze() {
+    // A check running now belongs to a login before the freeze: what it
+    // finds is forgotten, and the next Enter checks anew.
+    if (m_passwordCheck.pending()) {
+        m_passwordCheck.forget();
+        SetScreenHourglass(false);
+        SetHourglass(&main(), false);
+    }
     // The search reads documents with the password: it ends first, and what
     // it found is forgotten. The unsaved text is copied while the password
     // is there to encipher it.

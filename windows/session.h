@@ -3,6 +3,7 @@
 #pragma once
 
 #include "core/files/file_stamp.h"
+#include "core/system/workers.h"
 #include "core/text/search.h"
 #include "core/vault/document_format.h"
 #include "core/vault/stale_copies.h"
@@ -17,6 +18,7 @@ namespace vornak {
 
 class AutoFreeze;
 class VaultService;
+struct PasswordChecked;
 class frmMain;
 class frmSplash;
 class frmWelcome;
@@ -67,8 +69,14 @@ public:
 
     // The start-up sequence: splash, then setup or the login backdrop.
     void startUp();
-    // The login with the typed password; false when it was not accepted.
-    bool login(const QString &typed);
+    // The login with the typed password. The password is checked in the
+    // background (a sealed vault's key takes a moment to derive) while the
+    // backdrop stays painted under the hourglass, and the login goes on when
+    // the check ends. An Enter during the check does nothing; a freeze
+    // during it forgets what it finds.
+    void login(const QString &typed);
+    // Whether a login's password check is running.
+    bool checkingPassword() const { return m_passwordCheck.pending(); }
     // Freeze mode: every window but the backdrop out of sight, the password
     // forgotten.
     void freeze();
@@ -103,6 +111,8 @@ public:
 
 private:
     bool runLoginBranch();
+    // The login once its password check has ended.
+    void finishLogin(PasswordChecked checked);
     // At the first login of a run: the unsaved text a recovery copy kept.
     void offerRecovery();
     void endBecauseInUse(const LockHolder &holder);
@@ -126,6 +136,8 @@ private:
     std::unique_ptr<frmStart> m_start;
     std::unique_ptr<frmEditor> m_editor;
     std::unique_ptr<frmSearch> m_search;
+    // Last: the check reads the vault's settings, and ends before it goes.
+    BackgroundJob m_passwordCheck{this};
 };
 
 } // namespace vornak

@@ -9,6 +9,8 @@
 
 #include <QString>
 
+#include <utility>
+
 namespace vornak::sealed {
 
 // A data directory that holds a key file is a sealed vault, whatever else it
@@ -42,6 +44,10 @@ public:
                                  const LimitBounds &bounds = {});
     // Forgets the key at once.
     void lock();
+    // The key `opened` holds (opened elsewhere, on another thread) becomes
+    // this one's; `opened` keeps none. Who reads this key goes on reading
+    // it: the buffer stays, its bytes change.
+    void takeKeyOf(SealedVault &opened) { m_vaultKey = std::move(opened.m_vaultKey); }
 
     bool isUnlocked() const { return !m_vaultKey.isEmpty(); }
     const SecureBuffer &vaultKey() const { return m_vaultKey; }

@@ -21,6 +21,7 @@
 
 #include <cerrno>
 #include <dirent.h>
+#include <optional>
 #include <sys/stat.h>
 
 namespace vornak {
@@ -120,21 +121,30 @@ QString VaultService::vaultNamedBySettings() const {
     return namesVault(path) ? path : QString();
 }
 
-Result<QString> VaultService::locate() {
-    const Result<QString> named = DataPathInSettings(m_settingsFile);
-    if (!named.ok())
-        return named;
-    m_state.DataPath = named.value;
-    const QString &path = m_state.DataPath;
+PasswordChecked::PasswordChecked() = default;
+PasswordChecked::~PasswordChecked() = default;
+PasswordChecked::PasswordChecked(PasswordChecked &&) noexcept = default;
+PasswordChecked &PasswordChecked::operator=(PasswordChecked &&) noexcept = default;
+
+namespace {
+
+// The login's finding of the vault, touching nothing: `named` is the data
+// directory the settings file names, when it can be read.
+Result<QString> LocateVault(const QString &settingsFile, std::optional<QString> &named) {
+    const Result<QString> inSettings = DataPathInSettings(settingsFile);
+    if (!inSettings.ok())
+        return inSettings;
+    named = inSettings.value;
+    const QString &path = inSettings.value;
     Outcome failure;
     if (!EndsWithSeparator(path) || path.size() < kMinDataPathLength)
-        return Outcome::failed(Fault::WrongPath, m_settingsFile);
+        return Outcome::failed(Fault::WrongPath, settingsFile);
     const Result<bool> listing = ListEntries(path, false);
     if (!listing.ok())
         failure.unexpected = {listing.errorNumber, listing.why};
     if (!listing.value) {
         failure.fault = Fault::WrongPath;
-        failure.why = m_settingsFile;
+        failure.why = settingsFile;
         return failure;
     }
     if (sealed::HoldsKeyFile(path)) // a key file, whatever else is there
@@ -149,39 +159,80 @@ Result<QString> VaultService::locate() {
     return Result<QString>(path);
 }
 
+} // namespace
+
+Result<QString> VaultService::locate() {
+    std::optional<QString> named;
+    const Result<QString> located = LocateVault(m_settingsFile, named);
+    if (named)
+        m_state.DataPath = *named;
+    return located;
+}
+
 Outcome VaultService::unlock(const QString &password) {
-    m_folderLeftOpen.clear();
+    return acceptPassword(checkPassword(password));
+}
+
+PasswordChecked VaultService::checkPassword(const QString &password) const {
+    PasswordChecked checked;
     const Result<QString> named = DataPathInSettings(m_settingsFile);
-    if (named.fault == Fault::SettingsUnreadable)
-        return named;
-    m_state.DataPath = named.value;
-    if (EndsWithSeparator(m_state.DataPath) && sealed::HoldsKeyFile(m_state.DataPath)) {
+    if (named.fault == Fault::SettingsUnreadable) {
+        checked.outcome = named;
+        return checked;
+    }
+    checked.named = true;
+    checked.dataPath = named.value;
+    if (EndsWithSeparator(checked.dataPath) && sealed::HoldsKeyFile(checked.dataPath)) {
         // Every character of the password is keyed as it is.
-        if (const Outcome unlocked = m_sealed->unlock(m_state.DataPath, password); !unlocked.ok())
-            return unlocked;
-        useForms(true);
-        // A key file others can read lets them try passwords at leisure.
-        m_folderLeftOpen = TightenVaultAccess(m_state.DataPath);
-        keepPassword(password);
-        return {};
+        checked.keys = std::make_unique<sealed::SealedVault>();
+        checked.outcome = checked.keys->unlock(checked.dataPath, password);
+        if (checked.outcome.ok())
+            checked.password = SecretText::copyOf(password);
+        else
+            checked.keys.reset();
+        return checked;
     }
     // Such a character would be keyed as "?": no password holding one matches.
-    if (const Outcome refused = CheckPasswordCharacters(password); !refused.ok())
-        return refused;
-    const Result<QString> located = locate();
-    if (!located.ok() && located.fault != Fault::NoSettings)
-        return located;
-    if (!located.ok()) // read like any missing settings file: no path in it
-        return Outcome::failed(Fault::WrongPath, m_settingsFile);
-    const Outcome checked = CheckVerifier(m_state.DataPath, password);
-    if (!checked.ok())
+    if (const Outcome refused = CheckPasswordCharacters(password); !refused.ok()) {
+        checked.outcome = refused;
         return checked;
-    m_sealed->lock();
-    useForms(false);
-    // A vault others can read gives them the password: it becomes private.
-    m_folderLeftOpen = TightenVaultAccess(m_state.DataPath);
-    keepPassword(password);
+    }
+    std::optional<QString> namedAgain;
+    const Result<QString> located = LocateVault(m_settingsFile, namedAgain);
+    if (namedAgain)
+        checked.dataPath = *namedAgain;
+    if (!located.ok() && located.fault != Fault::NoSettings) {
+        checked.outcome = located;
+        return checked;
+    }
+    if (!located.ok()) { // read like any missing settings file: no path in it
+        checked.outcome = Outcome::failed(Fault::WrongPath, m_settingsFile);
+        return checked;
+    }
+    checked.outcome = CheckVerifier(checked.dataPath, password);
+    if (checked.outcome.ok())
+        checked.password = SecretText::copyOf(password);
     return checked;
+}
+
+Outcome VaultService::acceptPassword(PasswordChecked checked) {
+    m_folderLeftOpen.clear();
+    if (checked.named)
+        m_state.DataPath = checked.dataPath;
+    if (!checked.outcome.ok())
+        return checked.outcome; // what was kept before stays
+    if (checked.keys) {
+        m_sealed->takeKeyOf(*checked.keys);
+        useForms(true);
+    } else {
+        m_sealed->lock();
+        useForms(false);
+    }
+    // A vault others can read gives them the password (a key file, the
+    // chance to try passwords at leisure): it becomes private.
+    m_folderLeftOpen = TightenVaultAccess(m_state.DataPath);
+    m_state.Password = std::move(checked.password);
+    return checked.outcome;
 }
 
 bool VaultService::setupNeeded(const Outcome &outcome) {

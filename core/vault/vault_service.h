@@ -56,6 +56,22 @@ struct SealReport {
 // `done` of `total` documents sealed so far.
 using SealProgress = std::function<void(int done, int total)>;
 
+// What the password check of a login found, before anything of it is kept:
+// the data directory the settings file names, the outcome, and on success
+// the password and a sealed vault's opened key. Forgotten, it wipes both.
+struct PasswordChecked {
+    PasswordChecked();
+    ~PasswordChecked();
+    PasswordChecked(PasswordChecked &&) noexcept;
+    PasswordChecked &operator=(PasswordChecked &&) noexcept;
+
+    Outcome outcome;
+    bool named = false; // the settings file could be read: dataPath is its
+    QString dataPath;
+    SecretText password;
+    std::unique_ptr<sealed::SealedVault> keys; // a sealed vault's, once opened
+};
+
 // The order of a list of documents.
 enum class ListOrder {
     AsListed, // the order the list window shows
@@ -126,6 +142,13 @@ public:
     // opened. On success the password (and a sealed vault's key, in locked
     // memory) is kept until lock(); a refused attempt leaves what was kept.
     Outcome unlock(const QString &password);
+    // unlock() in two halves, for a front end that keeps its windows painted
+    // while a sealed vault's key is derived. checkPassword() does the slow
+    // part and changes nothing of the service, so it may run on another
+    // thread while the service goes on; acceptPassword() then keeps what it
+    // found, as unlock() would have, on the service's own thread.
+    PasswordChecked checkPassword(const QString &password) const;
+    Outcome acceptPassword(PasswordChecked checked);
     // Whether a failed unlock (or locate) leaves no vault to log in to, so
     // that the setup window is what follows.
     static bool setupNeeded(const Outcome &outcome);

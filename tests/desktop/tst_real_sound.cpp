@@ -12,6 +12,7 @@
 #include "platform/sound.h"
 #include "platform/wave_file.h"
 #include "support/fake_services.h"
+#include "support/program_run.h"
 #include "support/scripted_dialogs.h"
 #include "support/temp_workdir.h"
 #include "support/vaults.h"
@@ -251,6 +252,7 @@ struct Program {
     void logIn() {
         session->main().findChild<QLineEdit *>("txt")->setText(kPassword);
         session->main().findChild<QPushButton *>("cmdEnter")->click();
+        QVERIFY(WaitForPasswordCheck(*session));
     }
 };
 

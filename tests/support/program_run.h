@@ -36,6 +36,12 @@ struct ProgramRun {
     }
 };
 
+// Until the password check of the login under way has ended and the login
+// gone on: false when it took more than half a minute.
+inline bool WaitForPasswordCheck(vornak::Session &session) {
+    return QTest::qWaitFor([&] { return !session.checkingPassword(); }, 30000);
+}
+
 // Every visible top-level window of the program, by name.
 inline QStringList VisibleWindows() {
     QStringList names;

@@ -38,6 +38,7 @@ void StartAndLogIn(ProgramRun &s) {
     s.session.main().Form_Initialize();
     s.find<QLineEdit>(s.session.main(), "txt")->setText(kPassword);
     s.find<QPushButton>(s.session.main(), "cmdEnter")->click();
+    QVERIFY(WaitForPasswordCheck(s.session));
     QVERIFY(s.session.vault().isUnlocked());
     QVERIFY(s.session.start().isVisible());
 }
@@ -100,10 +101,15 @@ private slots:
             QTest::qWait(100);
         }
         QVERIFY(Frozen(s));
-        // Told once more (logind and the screen saver both tell): still frozen, once.
+        // Told once more (logind and the screen saver both tell): still
+        // frozen, once. A second freeze would empty the password box again,
+        // under the hands of a user who has begun to type.
+        auto *typed = s.find<QLineEdit>(s.session.main(), "txt");
+        typed->setText(QStringLiteral("Клю"));
         QVERIFY(sender.send(signal));
         QTest::qWait(200);
         QVERIFY(Frozen(s));
+        QCOMPARE(typed->text(), QStringLiteral("Клю"));
         sender.unregisterService(service);
         QDBusConnection::disconnectFromBus(service);
     }

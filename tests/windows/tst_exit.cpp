@@ -48,6 +48,7 @@ struct Run : ProgramRun {
     void logIn() {
         session.main().findChild<QLineEdit *>("txt")->setText(kPassword);
         session.main().findChild<QPushButton *>("cmdEnter")->click();
+        QVERIFY(WaitForPasswordCheck(session));
     }
     QString stored() const {
         return FromCodePage(PlainOfDigitLines(ReadBytes(dir.dataPath() + "a.vnk"), kPassword));

@@ -70,6 +70,7 @@ void StartAtLogin(ProgramRun &s) {
 void LogIn(ProgramRun &s, const QString &password) {
     s.find<QLineEdit>(s.session.main(), "txt")->setText(password);
     s.find<QPushButton>(s.session.main(), "cmdEnter")->click();
+    QVERIFY(WaitForPasswordCheck(s.session));
 }
 
 QStringList VisibleLoginControls(ProgramRun &s) {
@@ -234,6 +235,7 @@ private slots:
         auto *txt = s.find<QLineEdit>(s.session.main(), "txt");
         Type(txt, kPassword);
         QTest::keyClick(txt, Qt::Key_Return);
+        QVERIFY(WaitForPasswordCheck(s.session));
         QCOMPARE(s.state.Password.get(), kPassword);
         QVERIFY(s.session.start().isVisible());
     }
@@ -353,6 +355,8 @@ private slots:
         for (const QChar ch : kPassword)
             QTest::sendKeyEvent(QTest::Click, txt, Qt::Key_unknown, QString(ch), Qt::NoModifier);
         s.find<QPushButton>(s.session.main(), "cmdEnter")->click();
+        QVERIFY(WaitForPasswordCheck(s.session));
+        QVERIFY(WaitForPasswordCheck(s.session));
         QCOMPARE(s.state.Password.get(), kPassword);
         // A copy sharing the box's characters sees what freed memory would hold.
         const QString shared = txt->text();

@@ -8,6 +8,7 @@
 #include "core/vault/vault_service.h"
 #include "platform/file_list.h"
 #include "support/fake_services.h"
+#include "support/program_run.h"
 #include "support/scripted_dialogs.h"
 #include "support/temp_workdir.h"
 #include "support/typing.h"
@@ -55,6 +56,7 @@ struct Runs {
     void logIn() {
         session->main().findChild<QLineEdit *>("txt")->setText(kPassword);
         session->main().findChild<QPushButton *>("cmdEnter")->click();
+        QVERIFY(WaitForPasswordCheck(*session));
     }
     void openAndType(const QString &typed) {
         FileList &list = *session->start().File1;

@@ -21,6 +21,7 @@
 #include <QAction>
 #include <QFile>
 #include <QPlainTextEdit>
+#include <QThreadPool>
 
 using namespace vornak;
 using namespace vornak::test;
@@ -44,9 +45,14 @@ struct SealedRun : ProgramRun {
             qFatal("no action %s", name);
         return found;
     }
-    void logIn(const QString &password) {
+    // Enter with `password` typed; the check runs on.
+    void pressEnter(const QString &password) {
         find<QLineEdit>(session.main(), "txt")->setText(password);
         find<QPushButton>(session.main(), "cmdEnter")->click();
+    }
+    void logIn(const QString &password) {
+        pressEnter(password);
+        QVERIFY(WaitForPasswordCheck(session));
     }
     void select(const QString &name) {
         FileList &files = *list().File1;
@@ -85,6 +91,25 @@ void LogInToOldVault(SealedRun &s, const QMap<QString, QString> &documents) {
     s.logIn(kPassword);
     QVERIFY(s.list().isVisible());
 }
+
+// Counts a window's paintings that came while a login's password was checked.
+class PaintsDuringCheck : public QObject {
+public:
+    PaintsDuringCheck(QWidget &window, Session &session) : m_session(session) {
+        window.installEventFilter(this);
+    }
+    int count = 0;
+
+protected:
+    bool eventFilter(QObject *, QEvent *event) override {
+        if (event->type() == QEvent::Paint && m_session.checkingPassword())
+            ++count;
+        return false;
+    }
+
+private:
+    Session &m_session;
+};
 
 } // namespace
 
@@ -159,6 +184,54 @@ private slots:
         s.logIn(kPassword);
         QVERIFY(!s.state.Frozen);
         QCOMPARE(s.opened("Заметка.vnk"), kWideText);
+    }
+
+    // With a real vault's key derivation (a moment's work) the backdrop is
+    // painted under the hourglass while the password is checked; a second
+    // Enter then does nothing, and a freeze forgets what the check finds.
+    void thePasswordIsCheckedBesideThePainting() {
+        SealedRun s;
+        MakeSealedVault(s.dir.dataPath(), kPassword);
+        sealed::SealedVault keys;
+        QVERIFY(keys.createKeyFile(s.dir.dataPath(), kPassword, sealed::DefaultLimits()).ok());
+        s.session.main().Form_Initialize();
+        frmMain &backdrop = s.session.main();
+        PaintsDuringCheck painted(backdrop, s.session);
+
+        s.pressEnter(kPassword);
+        QVERIFY(s.session.checkingPassword());
+        QCOMPARE(backdrop.cursor().shape(), Qt::WaitCursor);
+        QVERIFY(QApplication::overrideCursor());
+        QCOMPARE(QApplication::overrideCursor()->shape(), Qt::WaitCursor);
+        backdrop.update();
+        QVERIFY(
+            QTest::qWaitFor([&] { return painted.count > 0 || !s.session.checkingPassword(); }));
+        QVERIFY(painted.count > 0);
+        // Had this Enter been taken, its wrong password would be said.
+        s.pressEnter(kPassword + "?");
+        QVERIFY(WaitForPasswordCheck(s.session));
+        QCOMPARE(s.boxes.take().size(), 0);
+        QVERIFY(s.list().isVisible());
+        QVERIFY(!QApplication::overrideCursor());
+        QCOMPARE(backdrop.cursor().shape(), Qt::ArrowCursor);
+
+        backdrop.HideNow();
+        s.pressEnter(kPassword);
+        QVERIFY(s.session.checkingPassword());
+        backdrop.HideNow(); // an automatic freeze during the check
+        QVERIFY(!s.session.checkingPassword());
+        QVERIFY(!QApplication::overrideCursor());
+        QThreadPool::globalInstance()->waitForDone();
+        QCoreApplication::sendPostedEvents();
+        QCoreApplication::processEvents();
+        QVERIFY(s.state.Frozen);
+        QVERIFY(!s.session.vault().isUnlocked());
+        QVERIFY(!s.list().isVisible());
+        QCOMPARE(s.boxes.take().size(), 0);
+        // The next Enter checks anew.
+        s.logIn(kPassword);
+        QVERIFY(!s.state.Frozen);
+        QVERIFY(s.list().isVisible());
     }
 
     void aDamagedSealedDocumentIsRefused() {
@@ -250,47 +323,57 @@ private slots:
         QVERIFY(s.editor().close());
     }
 
+    // The old password, the new one and its confirmation, as typed; what
+    // was asked and said; then which password the next login takes.
+    void changingThePassword_data() {
+        QTest::addColumn<QStringList>("typed");
+        QTest::addColumn<QStringList>("shown");
+        QTest::addColumn<bool>("changed");
+        // A wrong old password: no new one is asked.
+        QTest::newRow("wrong old password")
+            << QStringList{kPassword + "?"}
+            << QStringList{sealed::texts::OldPasswordPrompt(), sealed::texts::WrongPassword()}
+            << false;
+        QTest::newRow("confirmation differs")
+            << QStringList{kPassword, kNewPassword, kNewPassword + "!"}
+            << QStringList{sealed::texts::OldPasswordPrompt(), sealed::texts::NewPasswordPrompt(),
+                           sealed::texts::NewPasswordAgainPrompt(), text::kConfirmationDiffers}
+            << false;
+        QTest::newRow("changed") << QStringList{kPassword, kNewPassword, kNewPassword}
+                                 << QStringList{sealed::texts::OldPasswordPrompt(),
+                                                sealed::texts::NewPasswordPrompt(),
+                                                sealed::texts::NewPasswordAgainPrompt(),
+                                                sealed::texts::PasswordChanged().trimmed()}
+                                 << true;
+    }
     void changingThePassword() {
+        QFETCH(QStringList, typed);
+        QFETCH(QStringList, shown);
+        QFETCH(bool, changed);
         SealedRun s;
         StartAtSealedLogin(s);
         s.logIn(kPassword);
-        QAction *change = s.action("mnuItemPassword");
         const QString keyFile = sealed::KeyFilePath(s.dir.dataPath());
         const QByteArray before = ReadBytes(keyFile);
 
-        // A wrong old password: no new one is asked.
-        s.boxes.answerInput(kPassword + "?");
-        change->trigger();
-        QList<ShownBox> shown = s.boxes.take();
-        QCOMPARE(shown.size(), 2);
-        QCOMPARE(shown[0].kind, ShownBox::Password);
-        QCOMPARE(shown[0].text, sealed::texts::OldPasswordPrompt());
-        QCOMPARE(shown[1].text, sealed::texts::WrongPassword());
-        // The confirmation differs.
-        s.boxes.answerInput(kPassword);
-        s.boxes.answerInput(kNewPassword);
-        s.boxes.answerInput(kNewPassword + "!");
-        change->trigger();
-        QCOMPARE(
-            s.boxes.takeTexts(),
-            (QStringList{sealed::texts::OldPasswordPrompt(), sealed::texts::NewPasswordPrompt(),
-                         sealed::texts::NewPasswordAgainPrompt(), text::kConfirmationDiffers}));
-        QCOMPARE(ReadBytes(keyFile), before);
-
-        s.boxes.answerInput(kPassword);
-        s.boxes.answerInput(kNewPassword);
-        s.boxes.answerInput(kNewPassword);
-        change->trigger();
-        shown = s.boxes.take();
-        QCOMPARE(shown.size(), 4);
-        QCOMPARE(shown.last().text, sealed::texts::PasswordChanged().trimmed());
-        QVERIFY(ReadBytes(keyFile) != before);
-        QCOMPARE(s.state.Password.get(), kNewPassword);
+        for (const QString &answer : typed)
+            s.boxes.answerInput(answer);
+        s.action("mnuItemPassword")->trigger();
+        const QList<ShownBox> boxes = s.boxes.take();
+        QVERIFY(!boxes.isEmpty());
+        QCOMPARE(boxes.first().kind, ShownBox::Password);
+        QStringList texts;
+        for (const ShownBox &box : boxes)
+            texts << box.text;
+        QCOMPARE(texts, shown);
+        QCOMPARE(ReadBytes(keyFile) != before, changed);
+        const QString now = changed ? kNewPassword : kPassword;
+        QCOMPARE(s.state.Password.get(), now);
 
         s.session.main().HideNow();
-        s.logIn(kPassword);
+        s.logIn(changed ? kPassword : kNewPassword);
         QCOMPARE(s.boxes.takeTexts(), QStringList{sealed::texts::WrongPassword()});
-        s.logIn(kNewPassword);
+        s.logIn(now);
         QVERIFY(!s.state.Frozen);
     }
 

@@ -93,6 +93,7 @@ private slots:
         auto *txt = s.find<QLineEdit>(s.session.main(), "txt");
         Type(txt, password);
         QTest::keyClick(txt, Qt::Key_Enter);
+        QVERIFY(WaitForPasswordCheck(s.session));
         QCOMPARE(s.state.Password.get(), password);
         QCOMPARE(VisibleWindows(), (QStringList{"frmMain", "frmStart"}));
         QCOMPARE(s.ending.requests, 0);
@@ -356,6 +357,7 @@ private slots:
         QVERIFY(QFile::remove(s.dir.dataPath() + "general.ps"));
         s.find<QLineEdit>(s.session.main(), "txt")->setText("old secret");
         s.find<QPushButton>(s.session.main(), "cmdEnter")->click();
+        QVERIFY(WaitForPasswordCheck(s.session));
         QCOMPARE(VisibleWindows(), (QStringList{"frmMain", "frmWelcome"}));
         const Fields f = SetupFields(s);
         Fill(f, "new secret", "new secret", s.dir.dataPath());

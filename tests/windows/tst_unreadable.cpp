@@ -50,6 +50,7 @@ void MakeVault(ProgramRun &s) {
 void LogIn(ProgramRun &s) {
     s.find<QLineEdit>(s.session.main(), "txt")->setText(kPassword);
     s.find<QPushButton>(s.session.main(), "cmdEnter")->click();
+    QVERIFY(WaitForPasswordCheck(s.session));
 }
 
 bool CliRunnable() {
