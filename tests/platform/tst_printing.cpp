@@ -117,40 +117,56 @@ private slots:
         QCOMPARE(dialogs.takeTexts(), expected);
     }
 
-    void pdfGivesTheTextBackWithCyrillicAndNoPageNumbers() {
+    // What is printed reads back from the PDF: every line on exactly one
+    // page, in order, none cut at a page break, no page numbers added; a
+    // line wider than the page wraps within it, no word lost.
+    void pdfGivesTheTextBack_data() {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QStringList>("lines"); // as read back; the words when wrapped
+        QTest::addColumn<int>("fewestPages");
+        QTest::addColumn<int>("mostPages");
+        QTest::addColumn<bool>("wrapped");
+        QTest::newRow("Cyrillic, one page")
+            << QStringLiteral("Съешь же ещё этих мягких французских булок\r\n"
+                              "The quick brown fox ЁЁЁ ёёё\r\nКонец.")
+            << QStringList{"Съешь же ещё этих мягких французских булок",
+                           "The quick brown fox ЁЁЁ ёёё", "Конец."}
+            << 1 << 1 << false;
+        QStringList lines;
+        for (int i = 1; i <= 300; ++i)
+            lines << QStringLiteral("Строка %1 из трёхсот").arg(i);
+        QTest::newRow("several pages in one job")
+            << lines.join(QLatin1String("\r\n")) << lines << 3 << 1000 << false;
+        QStringList words;
+        for (int i = 1; i <= 400; ++i)
+            words << QStringLiteral("слово%1").arg(i);
+        QTest::newRow("a long line wraps")
+            << words.join(QLatin1Char(' ')) << words << 1 << 1000 << true;
+    }
+    void pdfGivesTheTextBack() {
+        QFETCH(QString, text);
+        QFETCH(QStringList, lines);
+        QFETCH(int, fewestPages);
+        QFETCH(int, mostPages);
+        QFETCH(bool, wrapped);
         QTemporaryDir dir;
         const QString pdf = dir.filePath("out.pdf");
         PrinterBackend backend(pdf);
         SetPrintBackend(&backend);
-        PrintText(QStringLiteral("Съешь же ещё этих мягких французских булок\r\n"
-                                 "The quick brown fox ЁЁЁ ёёё\r\nКонец."));
+        PrintText(text);
         SetPrintBackend(nullptr);
         const QStringList pages = PdfPages(pdf);
-        QCOMPARE(pages.size(), 1);
-        QCOMPARE(NonEmptyLines(pages.first()),
-                 (QStringList{"Съешь же ещё этих мягких французских булок",
-                              "The quick brown fox ЁЁЁ ёёё", "Конец."}));
-    }
-
-    // Every line lands on exactly one page, in order, and none is cut at a
-    // page break.
-    void longTextSpansSeveralPagesInOneJob() {
-        QStringList lines;
-        for (int i = 1; i <= 300; ++i)
-            lines << QStringLiteral("Строка %1 из трёхсот").arg(i);
-        QTemporaryDir dir;
-        const QString pdf = dir.filePath("long.pdf");
-        PrinterBackend backend(pdf);
-        SetPrintBackend(&backend);
-        PrintText(lines.join(QLatin1String("\r\n")));
-        SetPrintBackend(nullptr);
-        const QStringList pages = PdfPages(pdf);
-        QVERIFY2(pages.size() >= 3, qPrintable(QString::number(pages.size())));
+        QVERIFY2(pages.size() >= fewestPages && pages.size() <= mostPages,
+                 qPrintable(QString::number(pages.size())));
         QStringList read;
         for (const QString &page : pages) {
             const QStringList onPage = NonEmptyLines(page);
             QVERIFY(!onPage.isEmpty());
             read << onPage;
+        }
+        if (wrapped) {
+            QVERIFY2(read.size() > 10, qPrintable(read.join('\n')));
+            read = read.join(QLatin1Char(' ')).split(QLatin1Char(' '));
         }
         QCOMPARE(read, lines);
     }
@@ -183,23 +199,6 @@ private slots:
         QCOMPARE(label, "Печать...");
         QCOMPARE(button, "Отмена");
         QVERIFY(!QFileInfo::exists(pdf));
-    }
-
-    void longLinesWrapWithinThePage() {
-        QStringList words;
-        for (int i = 1; i <= 400; ++i)
-            words << QStringLiteral("слово%1").arg(i);
-        QTemporaryDir dir;
-        const QString pdf = dir.filePath("wrap.pdf");
-        PrinterBackend backend(pdf);
-        SetPrintBackend(&backend);
-        PrintText(words.join(QLatin1Char(' ')));
-        SetPrintBackend(nullptr);
-        const QStringList pages = PdfPages(pdf);
-        QVERIFY(!pages.isEmpty());
-        const QStringList printedLines = NonEmptyLines(pages.join(QLatin1Char('\n')));
-        QVERIFY2(printedLines.size() > 10, qPrintable(printedLines.join('\n')));
-        QCOMPARE(printedLines.join(QLatin1Char(' ')).split(QLatin1Char(' ')), words);
     }
 
     void unwritablePdfIsAFailureOfTheSecondStep() {

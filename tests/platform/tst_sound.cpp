@@ -16,6 +16,7 @@
 #include <QtEndian>
 
 #include <mutex>
+#include <vector>
 
 using namespace vornak;
 using namespace vornak::test;
@@ -41,6 +42,9 @@ struct OutputLog {
     std::mutex mutex;
     int opened = 0;
     QByteArray written; // every sound's samples, one after the other
+    // The same, each output's apart: the thread of a sound just cut may
+    // still finish a write after the next sound's thread has begun its own.
+    std::vector<QByteArray> writtenTo;
     int drained = 0;
     int discarded = 0;
     int writes = 0;
@@ -48,17 +52,23 @@ struct OutputLog {
         const std::lock_guard lock(mutex);
         return int(written.size());
     }
+    int discards() {
+        const std::lock_guard lock(mutex);
+        return discarded;
+    }
 };
 
 // An output that takes a write every `msPerWrite`, as a real one takes
 // samples no faster than they are heard.
 class LoggingOutput final : public PcmOutput {
 public:
-    LoggingOutput(OutputLog &log, int msPerWrite) : m_log(log), m_msPerWrite(msPerWrite) {}
+    LoggingOutput(OutputLog &log, int msPerWrite, size_t index)
+        : m_log(log), m_msPerWrite(msPerWrite), m_index(index) {}
     bool write(const char *data, qsizetype size) override {
         QThread::msleep(m_msPerWrite);
         const std::lock_guard lock(m_log.mutex);
         m_log.written.append(data, size);
+        m_log.writtenTo[m_index].append(data, size);
         ++m_log.writes;
         return true;
     }
@@ -74,15 +84,15 @@ public:
 private:
     OutputLog &m_log;
     int m_msPerWrite;
+    size_t m_index;
 };
 
 WavePlayer::OutputOpener LoggingOutputs(OutputLog &log, int msPerWrite = 0) {
     return [&log, msPerWrite](const WaveFormat &) {
-        {
-            const std::lock_guard lock(log.mutex);
-            ++log.opened;
-        }
-        return std::make_unique<LoggingOutput>(log, msPerWrite);
+        const std::lock_guard lock(log.mutex);
+        ++log.opened;
+        log.writtenTo.emplace_back();
+        return std::make_unique<LoggingOutput>(log, msPerWrite, log.writtenTo.size() - 1);
     };
 }
 
@@ -241,22 +251,31 @@ private slots:
         const QString longWave = MakeWave(dir, "long.wav", 30);
         const QString good = MakeWave(dir, "good.wav", 0.2);
         QVERIFY(!longWave.isEmpty() && !good.isEmpty());
+        const WaveSound longSound = *ReadWave(longWave);
+        // The player writes pieces of 20 ms; one may be under way at the cut.
+        const qsizetype piece = longSound.format.rate / 50 * longSound.format.bytesPerFrame();
         OutputLog log;
         WavePlayer player({}, LoggingOutputs(log, 5));
         player.play(longWave, false);
         QTRY_VERIFY(log.size() > 0);
-        QElapsedTimer clock;
-        clock.start();
         player.play(good, false);
+        qsizetype atTheCut;
+        {
+            const std::lock_guard lock(log.mutex);
+            atTheCut = log.writtenTo[0].size();
+        }
         QTRY_COMPARE(player.state(), WavePlayer::State::Idle);
-        QVERIFY2(clock.elapsed() < 3000, "the new sound waited for the old one");
+        // The old sound's thread ends by itself, at its own pace.
+        QTRY_COMPARE(log.discards(), 1);
         const std::lock_guard lock(log.mutex);
+        // Measured in what was written, not in time, so a loaded machine
+        // changes nothing: the old sound was not played out first.
+        QVERIFY2(log.writtenTo[0].size() < longSound.samples.size(),
+                 "the new sound waited for the old one");
         QCOMPARE(log.opened, 2);
-        QCOMPARE(log.discarded, 1);
         QCOMPARE(log.drained, 1);
-        const QByteArray goodSamples = ReadWave(good)->samples;
-        QVERIFY(log.written.endsWith(goodSamples));
-        QVERIFY2(log.written.size() - goodSamples.size() < ReadWave(longWave)->samples.size() / 10,
+        QCOMPARE(log.writtenTo[1], ReadWave(good)->samples);
+        QVERIFY2(log.writtenTo[0].size() - atTheCut <= piece,
                  "the old sound went on after the new one started");
     }
 
