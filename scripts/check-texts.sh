@@ -19,12 +19,7 @@ root = sys.argv[1]
 PRODUCT = ["core", "platform", "windows", "app", "cli"]
 CATALOGUE = {"core/report/messages.h"}
 # Files whose texts are still being moved into the catalogue.
-NOT_YET_MOVED = {
-    "cli/arguments.cpp",
-    "cli/help.cpp",
-    "core/sealed/sealed_stream.cpp",
-}
-NOT_YET_MOVED_FOLDERS = ()
+NOT_YET_MOVED = {"core/sealed/sealed_stream.cpp"}
 SOURCE = (".cpp", ".h", ".cc", ".hpp", ".in")
 CYRILLIC = re.compile("[\u0400-\u052f]")
 RAW_OPENING = re.compile(r'(?:u8|u|U|L)?R"([^()\\\s]{0,16})\(')
@@ -81,7 +76,7 @@ for top in PRODUCT:
                 continue
             path = os.path.join(folder, name)
             shown = os.path.relpath(path, root)
-            if shown in NOT_YET_MOVED or shown.startswith(NOT_YET_MOVED_FOLDERS):
+            if shown in NOT_YET_MOVED:
                 continue
             with open(path, encoding="utf-8") as source:
                 text = source.read()
