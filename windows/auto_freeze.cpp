@@ -18,6 +18,10 @@ AutoFreeze::AutoFreeze(Session &session, QObject *parent) : QObject(parent), m_s
 }
 
 void AutoFreeze::freezeIfLoggedIn() {
+    // A password check under way would log in behind the locked screen: the
+    // freeze forgets it.
+    if (m_session.checkingPassword())
+        return m_session.freeze();
     // A lock is often told twice (the screen saver and logind), and the idle
     // time also runs out while the backdrop waits for the password.
     if (m_session.state().Frozen || !m_session.vault().isUnlocked())

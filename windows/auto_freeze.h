@@ -14,7 +14,8 @@ class Session;
 // Freezes a logged-in program as "Скрыть сейчас" does when the session is
 // locked, the computer is about to sleep, or none of the program's windows
 // has had keyboard or mouse input for the idle time of the settings file.
-// A program that is frozen already, or not yet logged in, is left alone.
+// A program that is frozen already, or not yet logged in, is left alone,
+// unless a login's password check is under way: that is forgotten.
 // The freeze is the session's own.
 class AutoFreeze : public QObject {
     Q_OBJECT

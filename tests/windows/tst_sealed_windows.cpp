@@ -14,6 +14,7 @@
 #include "core/vault/vault_service.h"
 #include "platform/file_list.h"
 #include "support/vaults.h"
+#include "windows/auto_freeze.h"
 #include "windows/frmEditor.h"
 #include "windows/frmMain.h"
 #include "windows/frmStart.h"
@@ -218,7 +219,8 @@ private slots:
         backdrop.HideNow();
         s.pressEnter(kPassword);
         QVERIFY(s.session.checkingPassword());
-        backdrop.HideNow(); // an automatic freeze during the check
+        // The screen locks during the check.
+        emit s.session.autoFreeze().lockWatcher().lockRequested();
         QVERIFY(!s.session.checkingPassword());
         QVERIFY(!QApplication::overrideCursor());
         QThreadPool::globalInstance()->waitForDone();
