@@ -415,8 +415,12 @@ bool Session::requestExit(ExitOrigin origin) {
 }
 
 void Session::logout(LogoutRequest &request) {
-    if (m_exiting)
+    // An exit already asking about the text may not get its answer before
+    // the desktop ends: the text is kept all the same.
+    if (m_exiting) {
+        m_recovery->writeNow();
         return;
+    }
     // Unsaved text that may not be asked about is kept in its recovery copy
     // (written at the freeze, while frozen), and the program stays as it is
     // for the desktop to end: the next login offers the text again.
