@@ -196,7 +196,7 @@ private slots:
         MakeSealedVault(s.dir.dataPath(), kPassword);
         sealed::SealedVault keys;
         QVERIFY(keys.createKeyFile(s.dir.dataPath(), kPassword, sealed::DefaultLimits()).ok());
-        s.session.main().Form_Initialize();
+        s.session.startUp();
         frmMain &backdrop = s.session.main();
         PaintsDuringCheck painted(backdrop, s.session);
 

@@ -5,6 +5,7 @@
 // forgets the search.
 #include "document_session.h"
 
+#include "support/program_run.h"
 #include "windows/frmSearch.h"
 #include "windows/search_results.h"
 
@@ -114,7 +115,9 @@ private slots:
         QCOMPARE(s.window().txtSearch->text(), QString());
         QCOMPARE(s.rows(), QStringList());
         // From the editor too.
-        QVERIFY(s.session->login(s.password));
+        s.session->login(s.password);
+        QVERIFY(WaitForPasswordCheck(*s.session));
+        QVERIFY(!s.session->frozen());
         s.select("b.vnk");
         s.start().Open();
         QVERIFY(!s.window().isVisible());
