@@ -43,8 +43,8 @@ Exit RunGrep(const Arguments &arguments) {
     query.expression = arguments.flags.contains(QStringLiteral("-E"));
     query.ignoreCase = arguments.flags.contains(QStringLiteral("-i"));
     query.firstLineOnly = arguments.flags.contains(QStringLiteral("-l"));
-    if (const QString error = QueryError(query); !error.isEmpty()) {
-        Report(text::BadExpression(query.pattern, error));
+    if (const Outcome checked = CheckQuery(query); !checked.ok()) {
+        Report(checked.why);
         return kTrouble;
     }
 
