@@ -34,8 +34,7 @@ Exit RunImport(const Arguments &arguments) {
     if (vault->status != Exit::Done)
         return vault->status;
     // Any entry of that name counts, hidden ones too, so nothing is replaced unasked.
-    if (vault->service->occupied(name.value) &&
-        !arguments.flags.contains(QStringLiteral("--force"))) {
+    if (vault->service->occupied(name.value) && !arguments.has(Switch::Force)) {
         Report(text::DocumentExistsUseForce(name.value));
         return Exit::Refused;
     }
@@ -80,16 +79,15 @@ Exit RunImport(const Arguments &arguments) {
         return Exit::Refused;
     }
     // The file's bytes as Windows-1251 unless the user says they are UTF-8.
-    const TextEncoding encoding = arguments.flags.contains(QStringLiteral("--utf8"))
-                                      ? TextEncoding::Utf8
-                                      : TextEncoding::CodePage;
+    const TextEncoding encoding =
+        arguments.has(Switch::Utf8) ? TextEncoding::Utf8 : TextEncoding::CodePage;
     const TextSource source = [&input](QByteArrayView &piece) {
         if (input.next(piece))
             return SourceStatus::Piece;
         return input.error().isEmpty() ? SourceStatus::End : SourceStatus::Failed;
     };
-    const Outcome written = vault->service->write(
-        name.value, source, encoding, arguments.flags.contains(QStringLiteral("--replace")));
+    const Outcome written =
+        vault->service->write(name.value, source, encoding, arguments.has(Switch::Replace));
     switch (written.fault) {
     case Fault::None:
         return Exit::Done;
