@@ -38,9 +38,9 @@ QString BashCompletion() {
         for (const CommandOption &o : command.options)
             options << Spelling(o.option);
         options << QStringLiteral("--ini") << QStringLiteral("--help");
-        cases += QStringLiteral("    %1) options=\"%2\" arguments=%3 ;;\n")
-                     .arg(command.name, options.join(QLatin1Char(' ')),
-                          ArgumentWord(command.completes));
+        cases +=
+            QStringLiteral("    %1) options=\"%2\" arguments=%3 ;;\n")
+                .arg(command.name, options.join(QLatin1Char(' ')), ArgumentWord(command.completes));
     }
 
     return QStringLiteral(
