@@ -30,9 +30,9 @@ QString BlockedLockPath(const QString &dataPath) {
         return errno == ENOENT || errno == ENOTDIR ? QString()
                                                    : text::LockUnreadable(SystemErrorText(errno));
     if (S_ISLNK(st.st_mode))
-        return text::kLockIsALink;
+        return text::NotAFile(text::kLinkThing);
     if (S_ISDIR(st.st_mode))
-        return text::kLockIsADirectory;
+        return text::NotAFile(text::kDirectoryThing);
     if (!S_ISREG(st.st_mode))
         return text::kLockIsNoFile;
     const int fd = ::open(local.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
