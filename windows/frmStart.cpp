@@ -238,13 +238,9 @@ void frmStart::ChangePassword() {
 }
 
 void frmStart::Create() {
-    State &state = m_session.state();
     VaultService &vault = m_session.vault();
-    // The editor holds one document; replacing it would lose its text.
-    if (state.DocOpen) {
-        MsgBox(text::kOneDocumentOpen, Buttons::Ok, Icon::Information);
+    if (!m_session.roomForDocument())
         return;
-    }
     auto fail = [](const QString &description) { MsgBox(text::kCreateFailed + description); };
     const QString given = InputBox(text::kNewNamePrompt, text::kListTitle);
     if (given.isEmpty())
@@ -275,11 +271,8 @@ void frmStart::Open() {
 }
 
 bool frmStart::OpenNamed(const QString &name) {
-    State &state = m_session.state();
-    if (state.DocOpen) {
-        MsgBox(text::kOneDocumentOpen, Buttons::Ok, Icon::Information);
+    if (!m_session.roomForDocument())
         return false;
-    }
     if (name.isEmpty()) {
         MsgBox(text::kNoFileChosen, Buttons::Ok, Icon::Information);
         return false;
@@ -390,7 +383,7 @@ void frmStart::Exit() {
 }
 
 void frmStart::closeEvent(QCloseEvent *event) {
-    event->setAccepted(m_session.state().Exiting || m_session.requestExit(ExitOrigin::List));
+    event->setAccepted(m_session.exiting() || m_session.requestExit(ExitOrigin::List));
 }
 
 void frmStart::changeEvent(QEvent *event) {
