@@ -37,7 +37,8 @@ public:
     // read; a save asks before it replaces a file that has changed since.
     void LoadDocument(const QString &name, const QString &text, const FileStamp &onDisk);
 
-    // The text as the program keeps it, lines separated by CR LF.
+    // The text as the program keeps it: typed line ends as CR LF, the
+    // document's own as they were read.
     QString Text() const;
     void SetText(const QString &text);
     // Change = false and the hide button's caption to match.

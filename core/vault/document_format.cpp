@@ -57,11 +57,13 @@ public:
         return FromStream(DecipherFile(path, key.bytes(), sink, options));
     }
 
+    // Every byte as its character, line ends as they are: a save of the
+    // text unchanged writes the same bytes, nothing added at the end.
     Result<QString> readText(const QString &path) const override {
         Result<QByteArray> plain = ReadWhole(*this, path);
         if (!plain.ok())
             return plain;
-        Result<QString> text(SplitLines(plain.value));
+        Result<QString> text(FromCodePage(plain.value));
         WipeBytes(plain.value);
         return text;
     }

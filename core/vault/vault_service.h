@@ -38,7 +38,7 @@ enum class VaultKind {
 
 // A document read whole, as the editor takes it.
 struct OpenedDocument {
-    QString text;     // as the editor shows it: lines separated by CR LF
+    QString text;     // every character and line end as stored
     FileStamp onDisk; // the file as it was read
 };
 

@@ -159,7 +159,7 @@ private slots:
         const QByteArray plain = PlainOfDigitLines(stored, kPassword);
         QVERIFY(plain != "<undecipherable>");
         WriteBytes(s.file("x.vnk"), stored);
-        QCOMPARE(s.read("x.vnk"), FromCodePage(plain) + "\r\n");
+        QCOMPARE(s.read("x.vnk"), FromCodePage(plain));
     }
 
     void undecipherableAndUnsavable() {

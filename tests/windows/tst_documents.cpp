@@ -53,8 +53,8 @@ private slots:
         s.select("Дневник.vnk");
         PressKey(s.start().File1, Qt::Key_Return); // Enter opens the selected name
         QVERIFY(s.editor().isVisible());
-        // Line reading ends the last line with CR LF; loading is no change.
-        QCOMPARE(s.editor().Text(), "Привет, ёж!\r\nВторая строка\r\n");
+        // The text as it was saved; loading is no change.
+        QCOMPARE(s.editor().Text(), "Привет, ёж!\r\nВторая строка");
         QVERIFY(!s.editor().Change);
         QCOMPARE(s.editor().cmdHide->text(), "Скрыть сейчас");
         QVERIFY(s.editor().close());
@@ -304,7 +304,7 @@ private slots:
         QCOMPARE(shown[0].text, kOneAtATime);
         QCOMPARE(shown[0].icon, Icon::Information);
         QCOMPARE(s.state.DocName, QStringLiteral("a.vnk"));
-        QCOMPARE(s.editor().Text(), "!первый\r\n");
+        QCOMPARE(s.editor().Text(), "!первый");
         QCOMPARE(s.editor().windowTitle(), "Vornak: a.vnk");
         QCOMPARE(s.names(), (QStringList{"a.vnk", "b.vnk"}));
         s.dialogs.answer(Answer::No);
@@ -322,9 +322,9 @@ private slots:
         QTest::newRow("wrong key") << "mixed.vnk"
                                    << "другой ключ" << false << "";
         QTest::newRow("letter counts as 0") << "letters.vnk"
-                                            << "" << true << "Теист\r\n";
+                                            << "" << true << "Теист";
         QTest::newRow("one-letter key") << "short-key-z.vnk"
-                                        << "z" << true << "Да\r\n";
+                                        << "z" << true << "Да";
         QTest::newRow("never saved opens empty") << "never-saved.vnk"
                                                  << "" << true << "";
         QTest::newRow("zero bytes") << "empty.vnk"
@@ -363,12 +363,15 @@ private slots:
         Trigger(&s.start(), "mnuItemOpen");
         const QByteArray plain = ReadBytes(FixturePath("mixed.txt"));
         QVERIFY(plain.contains('\x98'));
-        QCOMPARE(s.editor().Text(), SplitLines(plain));
+        // The lone CR shows as a line end and is saved as CR LF; every other
+        // byte, the bare LF and 0x98 among them, is as it was, and nothing is
+        // added at the end.
+        QByteArray expected = plain;
+        expected.replace("\r\n", "\r").replace("\r", "\r\n");
+        QCOMPARE(s.editor().Text(), FromCodePage(expected));
         QVERIFY(s.editor().Save());
-        // Line reading turned the lone CR into CR LF and added a final CR LF;
-        // every other byte, the bare LF and 0x98 among them, is as it was.
         const QByteArray saved = PlainOfDigitLines(ReadBytes(s.doc("mixed.vnk")), s.state.Password);
-        QCOMPARE(saved, ToCodePage(SplitLines(plain)));
+        QCOMPARE(saved, expected);
         QVERIFY(saved.contains('\x98'));
         QCOMPARE(saved.count("\n") - saved.count("\r\n"), plain.count("\n") - plain.count("\r\n"));
     }
@@ -484,7 +487,7 @@ private slots:
         QVERIFY(s.editor().Save());
         s.list().refresh();
         QCOMPARE(s.names(), rename ? (QStringList{"a.vnk", "b.vnk"}) : QStringList{"a.vnk"});
-        QCOMPARE(s.storedText("a.vnk"), "новый текст\r\n");
+        QCOMPARE(s.storedText("a.vnk"), "новый текст");
     }
 
     void deleteAnsweredNo() {
@@ -651,7 +654,7 @@ private slots:
         QCOMPARE(s.ending.requests, ends ? 1 : 0);
         QVERIFY(!s.state.Exiting || ends);
         QCOMPARE(s.storedText("a.vnk"),
-                 Answer(answer) == Answer::Yes && !saveFails ? "стало было\r\n" : "было");
+                 Answer(answer) == Answer::Yes && !saveFails ? "стало было" : "было");
         if (ends) {
             QVERIFY(!s.start().isVisible());
             QVERIFY(!s.editor().isVisible());
@@ -660,7 +663,7 @@ private slots:
             QVERIFY(s.start().isVisible());
             QVERIFY(s.editor().isVisible());
             QVERIFY(s.state.DocOpen);
-            QCOMPARE(s.editor().Text(), "стало было\r\n");
+            QCOMPARE(s.editor().Text(), "стало было");
             QVERIFY(s.editor().Change);
             s.state.DocName = "a.vnk";
             s.dialogs.answer(Answer::No);

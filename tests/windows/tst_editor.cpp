@@ -136,29 +136,41 @@ private slots:
         QCOMPARE(s.editor().cmdHide->text(), "Скрыть сейчас (документ изменен)");
     }
 
-    // Opening reads the stored text as lines: every line ends with CR LF.
-    void openReadsLines_data() {
+    // The editor keeps a document's line ends as they are stored: a save
+    // of the text as it was opened, or typed into, adds nothing at its end
+    // and leaves bare LFs bare. A lone CR shows as a line end and is saved
+    // as CR LF.
+    void lineEndsSurviveTheEditor_data() {
         QTest::addColumn<QString>("stored");
         QTest::addColumn<QString>("text");
         QTest::newRow("empty") << ""
                                << "";
         QTest::newRow("no final break") << "а"
-                                        << "а\r\n";
-        QTest::newRow("final CR LF kept") << "а\r\n"
-                                          << "а\r\n";
+                                        << "а";
+        QTest::newRow("final CR LF") << "а\r\n"
+                                     << "а\r\n";
         QTest::newRow("lone CR") << "а\rб\r"
                                  << "а\r\nб\r\n";
-        QTest::newRow("bare LF at the end") << "а\n"
-                                            << "а\n\r\n";
+        QTest::newRow("bare LFs") << "x\ny\n"
+                                  << "x\ny\n";
+        QTest::newRow("bare LF, then no final break") << "x\ny"
+                                                      << "x\ny";
         QTest::newRow("empty lines") << "\r\n\r\n"
                                      << "\r\n\r\n";
+        QTest::newRow("mixed") << "а\nб\r\nв"
+                               << "а\nб\r\nв";
     }
-    void openReadsLines() {
+    void lineEndsSurviveTheEditor() {
         QFETCH(QString, stored);
         QFETCH(QString, text);
         OpenDocument s(stored);
         QCOMPARE(s.editor().Text(), text);
         QVERIFY(!s.editor().Change);
+        QVERIFY(s.editor().Save());
+        QCOMPARE(s.storedText("a.vnk"), text);
+        Type(s.editor().Text1, "z");
+        QVERIFY(s.editor().Save());
+        QCOMPARE(s.storedText("a.vnk"), "z" + text);
     }
 
     // A loaded text starts the editing afresh: the cursor at its start, moving
@@ -184,7 +196,7 @@ private slots:
         s.store("b.vnk", "другой\r\nтекст");
         s.select("b.vnk");
         s.start().Open();
-        QCOMPARE(s.editor().Text(), "другой\r\nтекст\r\n");
+        QCOMPARE(s.editor().Text(), "другой\r\nтекст");
         QVERIFY(!s.editor().Change);
         startsAfresh();
     }
@@ -192,8 +204,8 @@ private slots:
     void lineBreaks() {
         OpenDocument s(QStringLiteral("юникс\nстрока\r\nвторая"));
         // The bare LF stays inside its line, shown as a break in the paragraph.
-        QCOMPARE(s.editor().Text1->document()->blockCount(), 3);
-        QCOMPARE(s.editor().Text(), "юникс\nстрока\r\nвторая\r\n");
+        QCOMPARE(s.editor().Text1->document()->blockCount(), 2);
+        QCOMPARE(s.editor().Text(), "юникс\nстрока\r\nвторая");
         QTextCursor end = s.editor().Text1->textCursor();
         end.movePosition(QTextCursor::End);
         s.editor().Text1->setTextCursor(end);
@@ -202,7 +214,7 @@ private slots:
         Type(s.editor().Text1, "б");
         QVERIFY(s.editor().Save());
         // Every typed break is CR LF; the bare LF came back as it was.
-        QCOMPARE(s.storedText("a.vnk"), "юникс\nстрока\r\nвторая\r\n\r\nа\r\nб");
+        QCOMPARE(s.storedText("a.vnk"), "юникс\nстрока\r\nвторая\r\nа\r\nб");
     }
 
     void saveWithCharactersOutsideTheCodePage_data() {
@@ -287,7 +299,7 @@ private slots:
                  "заменить, «Нет» - сохранить ваш текст под новым именем и оставить оба, «Отмена» "
                  "- не сохранять.");
         QCOMPARE(shown[0].buttons, Buttons::YesNoCancel);
-        const QString mine = "мой первая\r\nвторая\r\n";
+        const QString mine = "мой первая\r\nвторая";
         switch (Answer(answer)) {
         case Answer::Yes:
             QCOMPARE(shown.size(), 1);
@@ -335,7 +347,7 @@ private slots:
         QTest::addColumn<int>("answer");
         QTest::addColumn<QString>("stored");
         QTest::addColumn<bool>("closes");
-        QTest::newRow("yes saves") << int(Answer::Yes) << "новое первая\r\nвторая\r\n" << true;
+        QTest::newRow("yes saves") << int(Answer::Yes) << "новое первая\r\nвторая" << true;
         QTest::newRow("no keeps the file") << int(Answer::No) << "первая\r\nвторая" << true;
         QTest::newRow("cancel keeps the window")
             << int(Answer::Cancel) << "первая\r\nвторая" << false;
@@ -358,7 +370,7 @@ private slots:
         QCOMPARE(s.state.DocOpen, !closes);
         QCOMPARE(s.state.DocName.isEmpty(), closes);
         if (!closes)
-            QCOMPARE(s.editor().Text(), "новое первая\r\nвторая\r\n");
+            QCOMPARE(s.editor().Text(), "новое первая\r\nвторая");
         // Closed, the window is done with the document: no second question.
         if (closes)
             QVERIFY(s.editor().close());
@@ -376,7 +388,7 @@ private slots:
         QVERIFY(s.editor().isVisible());
         QVERIFY(s.state.DocOpen);
         QCOMPARE(s.state.DocName, QStringLiteral("a.vnk"));
-        QCOMPARE(s.editor().Text(), "новое первая\r\nвторая\r\n");
+        QCOMPARE(s.editor().Text(), "новое первая\r\nвторая");
         s.dialogs.answer(Answer::No);
         QVERIFY(s.editor().close());
         s.dialogs.take();
@@ -398,7 +410,7 @@ private slots:
         QCOMPARE(box.icon, Icon::None);
         QCOMPARE(box.title, "Печать Vornak");
         if (Answer(answer) == Answer::Ok)
-            QCOMPARE(s.printer.printed, QStringList{"печать\r\nтекста\r\n\r\n"});
+            QCOMPARE(s.printer.printed, QStringList{"печать\r\nтекста\r\n"});
         else
             QVERIFY(s.printer.printed.isEmpty());
     }
@@ -422,7 +434,7 @@ private slots:
         s.dialogs.answer(Answer::Yes);
         Trigger(&s.editor(), "mnuItemExport");
         s.dialogs.take();
-        QCOMPARE(ReadBytes(path), ToCodePage(text + "\r\n"));
+        QCOMPARE(ReadBytes(path), ToCodePage(text));
         const auto request = s.files.requests.first();
         QVERIFY(request.save);
         QCOMPARE(request.owner, &s.editor());
@@ -536,7 +548,7 @@ private slots:
         Trigger(&s.editor(), "mnuItemImport");
         QCOMPARE(s.files.requests.first().title, "Импорт файла");
         QVERIFY(!s.files.requests.first().save);
-        const QString expected = "начало\r\n\r\n" + added;
+        const QString expected = "начало\r\n" + added;
         QCOMPARE(s.editor().Text(), expected);
         QVERIFY(s.editor().Change);
         QVERIFY(s.editor().Save());
@@ -555,12 +567,12 @@ private slots:
         WriteBytes(path, QStringLiteral("日本 да").toUtf8());
         s.files.choose(path);
         Trigger(&s.editor(), "mnuItemImport");
-        QCOMPARE(s.editor().Text(), "начало\r\n\r\n日本 да\r\n");
+        QCOMPARE(s.editor().Text(), "начало\r\n日本 да\r\n");
         s.dialogs.answer(Answer::Yes);
         QVERIFY(s.editor().Save());
         const ShownBox asked = s.dialogs.take().first();
         QVERIFY2(asked.text.contains("日本") && asked.text.contains("«?»"), qPrintable(asked.text));
-        QCOMPARE(s.storedText("a.vnk"), "начало\r\n\r\n?? да\r\n");
+        QCOMPARE(s.storedText("a.vnk"), "начало\r\n?? да\r\n");
     }
 
     void importOfAnUnreadableFileAddsOnlyALineBreak_data() {
@@ -576,7 +588,7 @@ private slots:
         const ShownBox box = s.dialogs.take().first();
         QVERIFY(box.text.startsWith(
             "Ошибка при чтении файла. Возможно, он поврежден или слишком большой.\r\n\r\n"));
-        QCOMPARE(s.editor().Text(), "начало\r\n\r\n");
+        QCOMPARE(s.editor().Text(), "начало\r\n");
     }
 
     void insertDateAndTime_data() {

@@ -64,7 +64,7 @@ private slots:
         QTest::addColumn<int>("answer");
         QTest::addColumn<bool>("ends");
         QTest::addColumn<QString>("stored");
-        QTest::newRow("yes saves") << false << int(Answer::Yes) << true << "стало было\r\n";
+        QTest::newRow("yes saves") << false << int(Answer::Yes) << true << "стало было";
         QTest::newRow("no drops the text") << false << int(Answer::No) << true << "было";
         QTest::newRow("cancel stops") << false << int(Answer::Cancel) << false << "было";
         // Frozen, there is no password to save with: the exit stops and the
@@ -119,12 +119,12 @@ private slots:
         QVERIFY(!run.state.Exiting);
         QCOMPARE(VisibleWindows(), before);
         QVERIFY(run.state.DocOpen);
-        QCOMPARE(run.session.editor().Text(), "стало было\r\n");
+        QCOMPARE(run.session.editor().Text(), "стало было");
         if (frozen) { // a login brings the text back, and it can be saved
             run.logIn();
             QCOMPARE(VisibleWindows(), (QStringList{"frmEditor", "frmMain", "frmStart"}));
             QVERIFY(run.session.editor().Save());
-            QCOMPARE(run.stored(), "стало было\r\n");
+            QCOMPARE(run.stored(), "стало было");
         }
     }
 
@@ -156,14 +156,14 @@ private slots:
         if (ends) {
             QCOMPARE(VisibleWindows(), QStringList{});
             QVERIFY(run.state.Exiting);
-            QCOMPARE(run.stored(), Answer(answer) == Answer::Yes ? "стало было\r\n" : "было");
+            QCOMPARE(run.stored(), Answer(answer) == Answer::Yes ? "стало было" : "было");
         } else {
             QVERIFY(!run.state.Exiting);
             QStringList windows{"frmEditor", "frmMain", "frmStart"};
             if (setupOpen)
                 windows << "frmWelcome";
             QCOMPARE(VisibleWindows(), windows);
-            QCOMPARE(run.session.editor().Text(), "стало было\r\n");
+            QCOMPARE(run.session.editor().Text(), "стало было");
         }
     }
 
@@ -199,7 +199,7 @@ private slots:
         }
         QVERIFY(!run.state.Exiting);
         QCOMPARE(VisibleWindows(), (QStringList{"frmMain", "frmWelcome"}));
-        QCOMPARE(run.session.editor().Text(), "стало было\r\n");
+        QCOMPARE(run.session.editor().Text(), "стало было");
     }
 };
 
