@@ -33,12 +33,7 @@ Exit RunImport(const Arguments &arguments) {
     const std::unique_ptr<Vault> vault = LocateVault(arguments.settingsFile);
     if (vault->status != Exit::Done)
         return vault->status;
-    // Any entry of that name counts, hidden ones too, so nothing is replaced unasked.
-    if (vault->service->occupied(name.value) &&
-        !arguments.flags.contains(QStringLiteral("--force"))) {
-        Report(text::DocumentExistsUseForce(name.value));
-        return Exit::Refused;
-    }
+    const bool force = arguments.flags.contains(QStringLiteral("--force"));
 
     TextInput input;
     const bool fromFile = arguments.positional.size() > 1;
@@ -83,6 +78,14 @@ Exit RunImport(const Arguments &arguments) {
         Report(VaultInUseForToolText(vault->dataPath(), locked.holder));
         return Exit::Refused;
     }
+    // Asked under the lock, after the password: a document made meanwhile by
+    // another program counts. Any entry of that name counts, hidden ones
+    // too, so nothing is replaced unasked; the write itself links the new
+    // document in only where nothing stands.
+    if (!force && vault->service->occupied(name.value)) {
+        Report(text::DocumentExistsUseForce(name.value));
+        return Exit::Refused;
+    }
     // The file's bytes as Windows-1251 unless the user says they are UTF-8.
     const TextEncoding encoding = arguments.flags.contains(QStringLiteral("--utf8"))
                                       ? TextEncoding::Utf8
@@ -93,10 +96,14 @@ Exit RunImport(const Arguments &arguments) {
         return input.error().isEmpty() ? SourceStatus::End : SourceStatus::Failed;
     };
     const Outcome written = vault->service->write(
-        name.value, source, encoding, arguments.flags.contains(QStringLiteral("--replace")));
+        name.value, source, encoding, arguments.flags.contains(QStringLiteral("--replace")),
+        force ? IfExists::Replace : IfExists::Keep);
     switch (written.fault) {
     case Fault::None:
         return Exit::Done;
+    case Fault::Exists:
+        Report(text::DocumentExistsUseForce(name.value));
+        return Exit::Refused;
     case Fault::NotUtf8:
         Report(text::NotUtf8UseReplace(written.why));
         return Exit::Refused;

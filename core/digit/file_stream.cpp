@@ -335,10 +335,15 @@ StreamResult DecipherFile(const QString &path, QByteArrayView key, const PieceSi
     return DecipherInOrder(file, key, sink, options.transform);
 }
 
-StreamResult EncipherToFile(const QString &target, QByteArrayView key, const TextSource &source) {
+StreamResult EncipherToFile(const QString &target, QByteArrayView key, const TextSource &source,
+                            IfExists ifExists) {
     AtomicFileWriter writer;
-    if (const IoResult opened = writer.open(target); !opened.ok)
-        return Fail(StreamResult::Outcome::WriteFailed, opened.error);
+    auto failed = [](const IoResult &io) {
+        return Fail(io.exists ? StreamResult::Outcome::Exists : StreamResult::Outcome::WriteFailed,
+                    io.error);
+    };
+    if (const IoResult opened = writer.open(target, WriteKind::VaultFile, ifExists); !opened.ok)
+        return failed(opened);
     StoredFormEncoder encoder(key);
     QByteArray stored;
     for (;;) {
@@ -362,7 +367,7 @@ StreamResult EncipherToFile(const QString &target, QByteArrayView key, const Tex
         }
     }
     if (const IoResult committed = writer.commit(); !committed.ok)
-        return Fail(StreamResult::Outcome::WriteFailed, committed.error);
+        return failed(committed);
     return {};
 }
 

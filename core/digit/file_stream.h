@@ -2,6 +2,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "core/files/file_io.h"
+
 #include <QByteArray>
 #include <QByteArrayView>
 #include <QString>
@@ -20,6 +22,7 @@ struct StreamResult {
         ReadFailed,  // the file (or the text's source) could not be read
         BadLine,     // a stored line does not decipher, or there is no key
         WriteFailed, // the target could not be written
+        Exists,      // a file stood at the target, which was to be kept
         Stopped,     // the receiver of the pieces refused one
     };
     Outcome outcome = Outcome::Done;
@@ -55,8 +58,10 @@ enum class SourceStatus { Piece, End, Failed };
 using TextSource = std::function<SourceStatus(QByteArrayView &piece)>;
 
 // Enciphers the text `source` gives into `target`, replacing it as a whole
-// once the text has ended: a failure (of the source too) leaves the target as
+// once the text has ended (or, with IfExists::Keep, only where nothing stands
+// then: Exists otherwise): a failure (of the source too) leaves the target as
 // it was. A source that fails reports its own reason (ReadFailed, no error).
-StreamResult EncipherToFile(const QString &target, QByteArrayView key, const TextSource &source);
+StreamResult EncipherToFile(const QString &target, QByteArrayView key, const TextSource &source,
+                            IfExists ifExists = IfExists::Replace);
 
 } // namespace vornak

@@ -214,6 +214,63 @@ bool NameCopy(int directory, const QString &targetName, Copy &copy, int &error) 
     return false;
 }
 
+// The copy takes the target's name only where nothing stands: the unnamed
+// copy is linked there, a named one renamed without replacing (or linked,
+// where the file system cannot rename so). EEXIST in `error` when something
+// stands there.
+bool LinkWithoutReplacing(int directory, Copy &copy, const QByteArray &target, int &error) {
+    if (copy.name.isEmpty()) {
+        const QByteArray self = "/proc/self/fd/" + QByteArray::number(copy.fd.get());
+        if (::linkat(copy.fd.get(), "", directory, target.constData(), AT_EMPTY_PATH) == 0 ||
+            (errno != EEXIST && ::linkat(AT_FDCWD, self.constData(), directory, target.constData(),
+                                         AT_SYMLINK_FOLLOW) == 0))
+            return true;
+        error = errno;
+        return false;
+    }
+    if (::renameat2(directory, copy.name.constData(), directory, target.constData(),
+                    RENAME_NOREPLACE) == 0) {
+        copy.name.clear();
+        return true;
+    }
+    if (errno != EINVAL) {
+        error = errno;
+        return false;
+    }
+    if (::linkat(directory, copy.name.constData(), directory, target.constData(), 0) == 0) {
+        ::unlinkat(directory, copy.name.constData(), 0);
+        copy.name.clear();
+        return true;
+    }
+    if (errno != EPERM && errno != EOPNOTSUPP && errno != ENOSYS) {
+        error = errno;
+        return false;
+    }
+    // A file system without links (FAT, exFAT) offers nothing better than a
+    // look and then a rename.
+    struct stat st;
+    if (::fstatat(directory, target.constData(), &st, AT_SYMLINK_NOFOLLOW) == 0) {
+        error = EEXIST;
+        return false;
+    }
+    if (errno != ENOENT) {
+        error = errno;
+        return false;
+    }
+    if (::renameat(directory, copy.name.constData(), directory, target.constData()) != 0) {
+        error = errno;
+        return false;
+    }
+    copy.name.clear();
+    return true;
+}
+
+IoResult Exists(const QString &path) {
+    IoResult refused = FailedWith(EEXIST, path);
+    refused.exists = true;
+    return refused;
+}
+
 } // namespace
 
 QString SystemErrorText(int errorNumber) {
@@ -236,6 +293,7 @@ QString RefusedTarget(const QString &path, WriteKind kind) {
 struct AtomicFileWriter::Target {
     QString given;
     Plan plan;
+    IfExists ifExists = IfExists::Replace;
     Descriptor directory; // of the copy; unused for a device or a pipe
     QByteArray targetName;
     Copy copy; // the copy, or the device or pipe itself
@@ -262,14 +320,17 @@ IoResult AtomicFileWriter::fail(const IoResult &failure) {
     return failure;
 }
 
-IoResult AtomicFileWriter::open(const QString &path, WriteKind kind) {
+IoResult AtomicFileWriter::open(const QString &path, WriteKind kind, IfExists ifExists) {
     if (m_target)
         m_target->discard();
     m_error.clear();
     m_target = std::make_unique<Target>();
     Target &t = *m_target;
     t.given = path;
+    t.ifExists = ifExists;
     t.plan = PlanWrite(path, kind);
+    if (ifExists == IfExists::Keep && t.plan.exists)
+        return fail(Exists(path));
     if (!t.plan.refusal.ok)
         return fail(t.plan.refusal);
     if (t.plan.inPlace) {
@@ -329,6 +390,14 @@ IoResult AtomicFileWriter::commit() {
     int error = 0;
     if (::fsync(t.copy.fd.get()) != 0)
         return fail(FailedWith(errno, t.given));
+    if (t.ifExists == IfExists::Keep) {
+        if (!LinkWithoutReplacing(t.directory.get(), t.copy, t.targetName, error))
+            return fail(error == EEXIST ? Exists(t.given) : FailedWith(error, t.given));
+        t.committed = true;
+        t.copy.fd.reset();
+        ::fsync(t.directory.get());
+        return {true, {}};
+    }
     if (t.copy.name.isEmpty() &&
         !NameCopy(t.directory.get(), FromLocal(t.targetName), t.copy, error))
         return fail(FailedWith(error, t.given));

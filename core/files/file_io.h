@@ -14,7 +14,17 @@ namespace vornak {
 
 struct IoResult {
     bool ok = false;
-    QString error; // the reason when !ok, never empty then
+    QString error;       // the reason when !ok, never empty then
+    bool exists = false; // refused: a file stood at the target (IfExists::Keep)
+};
+
+// What a write does to a file that stands at its target.
+enum class IfExists {
+    Replace, // replaced as a whole
+    // Left as it is: the new file is linked in only where nothing stands,
+    // in one step, so a file made there meanwhile by another program is
+    // never replaced either.
+    Keep,
 };
 
 // What a write replaces, which decides how careful it is.
@@ -64,7 +74,8 @@ public:
     AtomicFileWriter(const AtomicFileWriter &) = delete;
     AtomicFileWriter &operator=(const AtomicFileWriter &) = delete;
 
-    IoResult open(const QString &path, WriteKind kind = WriteKind::VaultFile);
+    IoResult open(const QString &path, WriteKind kind = WriteKind::VaultFile,
+                  IfExists ifExists = IfExists::Replace);
     // False once a write has failed; error() then says why.
     bool write(QByteArrayView bytes);
     IoResult commit();

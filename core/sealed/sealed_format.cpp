@@ -69,13 +69,16 @@ public:
 
     // Sealed a piece at a time straight into the new file, so a text of any
     // size passes through a chunk of memory.
-    Outcome write(const QString &path, const TextSource &source) const override {
+    Outcome write(const QString &path, const TextSource &source, IfExists ifExists) const override {
         SealedWriter sealer(m_vault.vaultKey());
         if (!sealer.ok())
             return Outcome::failed(Fault::WriteFailed, texts::LibraryFailed(texts::kNoVaultKey));
         AtomicFileWriter file;
-        if (const IoResult opened = file.open(path); !opened.ok)
-            return Outcome::failed(Fault::WriteFailed, opened.error);
+        auto failed = [](const IoResult &io) {
+            return Outcome::failed(io.exists ? Fault::Exists : Fault::WriteFailed, io.error);
+        };
+        if (const IoResult opened = file.open(path, WriteKind::VaultFile, ifExists); !opened.ok)
+            return failed(opened);
         QByteArray stored;
         for (;;) {
             QByteArrayView plain;
@@ -94,7 +97,7 @@ public:
         if (!file.write(stored))
             return Outcome::failed(Fault::WriteFailed, file.error());
         if (const IoResult committed = file.commit(); !committed.ok)
-            return Outcome::failed(Fault::WriteFailed, committed.error);
+            return failed(committed);
         return {};
     }
 

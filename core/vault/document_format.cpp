@@ -38,6 +38,8 @@ Outcome FromStream(const StreamResult &result) {
         return Outcome::failed(Fault::ReadFailed, result.error);
     case StreamResult::Outcome::WriteFailed:
         return Outcome::failed(Fault::WriteFailed, result.error);
+    case StreamResult::Outcome::Exists:
+        return Outcome::failed(Fault::Exists, result.error);
     }
     return Outcome::failed(Fault::ReadFailed, result.error);
 }
@@ -68,7 +70,7 @@ public:
         return text;
     }
 
-    Outcome write(const QString &path, const TextSource &source) const override {
+    Outcome write(const QString &path, const TextSource &source, IfExists ifExists) const override {
         const KeyOf key(m_password);
         // An empty text needs no key; any other does.
         if (key.bytes().isEmpty()) {
@@ -79,12 +81,12 @@ public:
                     any = true;
                 return any ? SourceStatus::Failed : status;
             };
-            const StreamResult written = EncipherToFile(path, key.bytes(), probe);
+            const StreamResult written = EncipherToFile(path, key.bytes(), probe, ifExists);
             if (any)
                 return Outcome::failed(Fault::WriteFailed, text::kNoKey);
             return FromStream(written);
         }
-        return FromStream(EncipherToFile(path, key.bytes(), source));
+        return FromStream(EncipherToFile(path, key.bytes(), source, ifExists));
     }
 
     QString unsavable(const QString &text) const override {

@@ -215,11 +215,11 @@ Outcome VaultService::save(const QString &name, const QString &text) const {
 }
 
 Outcome VaultService::write(const QString &name, const TextSource &source, TextEncoding encoding,
-                            bool replace) const {
+                            bool replace, IfExists ifExists) const {
     if (!isUnlocked())
         return Outcome::failed(Fault::Locked, text::kVaultLocked);
     ConvertedSource converted(source, encoding, m_own->encoding(), replace);
-    const Outcome written = m_own->write(pathOf(name), std::ref(converted));
+    const Outcome written = m_own->write(pathOf(name), std::ref(converted), ifExists);
     if (!converted.refusal().ok())
         return converted.refusal();
     return written;

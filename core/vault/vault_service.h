@@ -244,9 +244,11 @@ public:
     // bad bytes) or that holds characters the vault's form cannot keep
     // (Unsavable; why: them, as shown) is refused unless `replace` lets
     // those become that character. A source that fails has said why:
-    // ReadFailed without a reason.
+    // ReadFailed without a reason. With IfExists::Keep a document (or
+    // anything else) that stands under the name, or comes there meanwhile,
+    // stays as it is: Exists.
     Outcome write(const QString &name, const TextSource &source, TextEncoding encoding,
-                  bool replace = false) const;
+                  bool replace = false, IfExists ifExists = IfExists::Replace) const;
     // The document's text into the file `target` outside the vault, as an
     // export writes it (exportText); WriteFailed (why) when the target
     // cannot be written, the document's own faults when it cannot be read.

@@ -44,6 +44,18 @@ QByteArray Plain(const QString &path) {
     return result.bytes;
 }
 
+// Waits until the process `pid` waits to read its standard input (a read
+// of descriptor 0 in progress).
+bool WaitsForInput(qint64 pid) {
+    for (int tries = 0; tries < 500; ++tries) {
+        QFile syscall(QStringLiteral("/proc/%1/syscall").arg(pid));
+        if (syscall.open(QIODevice::ReadOnly) && syscall.readAll().startsWith("0 0x0 "))
+            return true;
+        QTest::qWait(10);
+    }
+    return false;
+}
+
 } // namespace
 
 class CliDocumentsTest : public QObject {
@@ -281,6 +293,28 @@ private slots:
         const CliRun shown = vault.run({"show", "OLD.VNK"});
         QCOMPARE(shown.exitCode, 0);
         QVERIFY(!shown.out.isEmpty());
+    }
+
+    // import looks for the name once it has the password and the lock: a
+    // document made by another import while this one asked for its password
+    // is not replaced.
+    void importOfANameTakenMeanwhileIsRefused() {
+        CliVault vault;
+        WriteBytes("theirs.txt", "theirs");
+        WriteBytes("mine.txt", "mine");
+        QProcess late;
+        late.start(QStringLiteral(VORNAK_CLI_BINARY), {"import", "doc", "mine.txt"});
+        QVERIFY(late.waitForStarted());
+        QVERIFY(WaitsForInput(late.processId()));
+        QCOMPARE(vault.run({"import", "doc", "theirs.txt"}).exitCode, 0);
+        late.write(PasswordLine());
+        late.closeWriteChannel();
+        QVERIFY(late.waitForFinished(20000));
+        QCOMPARE(late.exitCode(), 1);
+        QCOMPARE(QString::fromUtf8(late.readAllStandardError()),
+                 QString("Материал с именем doc.vnk уже существует. Чтобы перезаписать его, "
+                         "добавьте --force.\n"));
+        QCOMPARE(Plain(vault.dataPath() + "doc.vnk"), QByteArray("theirs"));
     }
 
     void importOverAnExistingDocument() {
