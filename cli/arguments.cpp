@@ -14,7 +14,8 @@ const QList<CommandSpec> &Commands() {
         {QStringLiteral("show"), {QStringLiteral("--raw")}, 1, 1},
         {QStringLiteral("export"), {}, 2, 2},
         {QStringLiteral("import"),
-         {QStringLiteral("--utf8"), QStringLiteral("--replace"), QStringLiteral("--force")},
+         {QStringLiteral("--utf8"), QStringLiteral("--replace"), QStringLiteral("--force"),
+          QStringLiteral("--take-lock")},
          1,
          2},
         {QStringLiteral("grep"),
@@ -26,8 +27,8 @@ const QList<CommandSpec> &Commands() {
          {QStringLiteral("--mkdir"), QStringLiteral("--force"), QStringLiteral("--sealed")},
          1,
          1},
-        {QStringLiteral("seal"), {}, 0, 0},
-        {QStringLiteral("passwd"), {}, 0, 0},
+        {QStringLiteral("seal"), {QStringLiteral("--take-lock")}, 0, 0},
+        {QStringLiteral("passwd"), {QStringLiteral("--take-lock")}, 0, 0},
     };
     return commands;
 }

@@ -12,7 +12,6 @@
 #include "core/report/message_box.h"
 #include "core/report/messages.h"
 #include "core/report/reports.h"
-#include "core/vault/vault_lock.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -72,12 +71,9 @@ Exit RunImport(const Arguments &arguments) {
 
     // The program logged in to the vault would save over this text, or this
     // over its own. Held for the write alone, so a login waits a moment at most.
-    VaultLock lock;
-    if (const VaultLock::Result locked = lock.take(vault->dataPath());
-        locked.outcome == VaultLock::Outcome::HeldElsewhere) {
-        Report(VaultInUseForToolText(vault->dataPath(), locked.holder));
-        return Exit::Refused;
-    }
+    VaultLock lock(LockProgram::Tool);
+    if (const Exit locked = LockVault(lock, vault->dataPath(), arguments); locked != Exit::Done)
+        return locked;
     // Asked under the lock, after the password: a document made meanwhile by
     // another program counts. Any entry of that name counts, hidden ones
     // too, so nothing is replaced unasked; the write itself links the new

@@ -11,7 +11,6 @@
 #include "core/report/messages.h"
 #include "core/report/reports.h"
 #include "core/system/secret.h"
-#include "core/vault/vault_lock.h"
 
 #include <unistd.h>
 
@@ -68,12 +67,9 @@ Exit RunPasswd(const Arguments &arguments) {
         return Exit::Refused;
     }
 
-    VaultLock lock;
-    if (const VaultLock::Result locked = lock.take(dataPath);
-        locked.outcome == VaultLock::Outcome::HeldElsewhere) {
-        Report(VaultInUseForToolText(dataPath, locked.holder));
-        return Exit::Refused;
-    }
+    VaultLock lock(LockProgram::Tool);
+    if (const Exit locked = LockVault(lock, dataPath, arguments); locked != Exit::Done)
+        return locked;
     if (const Outcome changed = service.changePassword(oldPassword, newPassword); !changed.ok()) {
         Report(changed.why);
         return changed.fault == Fault::KeyRefused ? Exit::Refused : Exit::FileError;

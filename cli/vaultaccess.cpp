@@ -8,6 +8,7 @@
 #include "core/report/messages.h"
 #include "core/report/reports.h"
 #include "core/system/secret.h"
+#include "core/vault/lock_reports.h"
 
 namespace vornak::cli {
 
@@ -89,6 +90,24 @@ Exit UnlockVault(Vault &vault) {
     if (unlocked.fault == Fault::ReadFailed || unlocked.fault == Fault::PasswordUndecodable)
         vault.status = Exit::Refused;
     return vault.status;
+}
+
+Exit LockVault(VaultLock &lock, const QString &dataPath, const Arguments &arguments) {
+    lock.onEvent([dataPath](const LockEvent &event) { Report(LockEventText(dataPath, event)); });
+    TakeLockOptions options;
+    options.waitForToolMs = 2000;
+    options.takeFromElsewhere = arguments.flags.contains(QStringLiteral("--take-lock"));
+    const Result<LockHolder> locked = lock.take(dataPath, options);
+    switch (locked.fault) {
+    case Fault::None:
+        return Exit::Done;
+    case Fault::InUse:
+        Report(LockHeldText(dataPath, locked.value, LockAudience::Tool));
+        return Exit::Refused;
+    default:
+        Report(text::LockNotWritten(locked.why));
+        return Exit::FileError;
+    }
 }
 
 std::unique_ptr<Vault> OpenVault(const QString &settingsFile) {

@@ -15,6 +15,7 @@
 #include "core/report/messages.h"
 #include "core/report/reports.h"
 #include "core/system/secret.h"
+#include "core/vault/lock_reports.h"
 #include "core/vault/vault_files.h"
 #include "core/vault/vault_service.h"
 #include "platform/clipboard.h"
@@ -30,10 +31,21 @@ namespace vornak {
 
 Session::Session()
     : m_vault(std::make_unique<VaultService>(m_state)),
-      m_autoFreeze(std::make_unique<AutoFreeze>(*this)) {}
+      m_autoFreeze(std::make_unique<AutoFreeze>(*this)) {
+    // Heard on the lock's renewal thread; told on this one, once.
+    m_lock.onEvent([this](const LockEvent &event) {
+        QMetaObject::invokeMethod(
+            this,
+            [this, event] {
+                MsgBox(LockEventText(m_state.DataPath, event), Buttons::Ok, Icon::Exclamation);
+            },
+            Qt::QueuedConnection);
+    });
+}
 
 // Windows are destroyed in the reverse order of their dependencies.
 Session::~Session() {
+    m_lock.release(); // no more renewals that would tell this session
     m_editor.reset();
     m_start.reset();
     m_welcome.reset();
@@ -107,9 +119,16 @@ void Session::startUp() {
         return;
     }
     // Another program logged in to this vault: a second one would save over
-    // its text.
-    if (const LockHolder holder = VaultLockHolder(m_state.DataPath); holder.held)
-        return endBecauseInUse(holder);
+    // its text. One on another computer may have ended without a word: the
+    // user may know. A vornak-cli's write ends in a moment: the login waits.
+    if (const LockHolder holder = VaultLockHolder(m_state.DataPath);
+        holder.held && !(holder.thisComputer && holder.program == LockProgram::Tool)) {
+        if (!MayTakeLockAnyway(holder))
+            return endBecauseInUse(holder);
+        if (!openAnyway(holder))
+            return endNow();
+        m_takeLockAnyway = true;
+    }
     if (!runLoginBranch()) {
         SetHourglass(&main(), false);
         SetScreenHourglass(false);
@@ -151,11 +170,12 @@ bool Session::login(const QString &typed) {
             backdrop.TakeKeyboard();
         return false;
     }
-    // A program that logged in meanwhile has the vault; one that is writing
-    // a document from the command line gets a moment to finish.
-    if (const VaultLock::Result locked = m_lock.take(m_state.DataPath, 2000);
-        locked.outcome == VaultLock::Outcome::HeldElsewhere) {
-        endBecauseInUse(locked.holder);
+    if (!takeVaultLock()) {
+        m_vault->lock();
+        if (!m_ending) {
+            backdrop.show();
+            backdrop.TakeKeyboard();
+        }
         return false;
     }
     // A setup window opened at an earlier login has no more to do. Hidden,
@@ -288,8 +308,43 @@ void Session::endNow() {
 void Session::endBecauseInUse(const LockHolder &holder) {
     if (hasSplash())
         splash().close();
-    MsgBox(VaultInUseText(m_state.DataPath, holder), Buttons::Ok, Icon::Critical);
+    MsgBox(LockHeldText(m_state.DataPath, holder, LockAudience::Program), Buttons::Ok,
+           Icon::Critical);
     endNow();
+}
+
+bool Session::openAnyway(const LockHolder &holder) {
+    if (hasSplash())
+        splash().close();
+    return MsgBox(LockHeldText(m_state.DataPath, holder, LockAudience::Program),
+                  Buttons::YesNoDefaultNo, Icon::Exclamation) == Answer::Yes;
+}
+
+bool Session::takeVaultLock() {
+    // A program that logged in meanwhile has the vault; one that is writing
+    // a document from the command line gets a moment to finish.
+    TakeLockOptions options;
+    options.waitForToolMs = 2000;
+    options.takeFromElsewhere = m_takeLockAnyway;
+    Result<LockHolder> locked = m_lock.take(m_state.DataPath, options);
+    if (locked.fault == Fault::InUse && MayTakeLockAnyway(locked.value) && !m_takeLockAnyway) {
+        if (!openAnyway(locked.value)) {
+            endNow();
+            return false;
+        }
+        m_takeLockAnyway = options.takeFromElsewhere = true;
+        locked = m_lock.take(m_state.DataPath, options);
+    }
+    if (locked.fault == Fault::InUse) {
+        endBecauseInUse(locked.value);
+        return false;
+    }
+    // Without its lock a second program could log in beside this one.
+    if (locked.fault == Fault::LockFailed) {
+        MsgBox(text::LockNotWritten(locked.why), Buttons::Ok, Icon::Critical);
+        return false;
+    }
+    return true;
 }
 
 // Minimizing the list uncovers the desktop; restoring it brings the backdrop

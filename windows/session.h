@@ -87,6 +87,11 @@ public:
 private:
     bool runLoginBranch();
     void endBecauseInUse(const LockHolder &holder);
+    // Whether the user chooses to open the vault that `holder` has, on
+    // another computer (or unknown): that program may no longer run.
+    bool openAnyway(const LockHolder &holder);
+    // Takes the vault's lock at the login; false when the login cannot go on.
+    bool takeVaultLock();
     void listMinimized(bool minimized);
     void backdropActivated();
 
@@ -94,8 +99,9 @@ private:
     std::unique_ptr<VaultService> m_vault;
     std::unique_ptr<AutoFreeze> m_autoFreeze;
     StaleCopySweep m_sweep;
-    VaultLock m_lock;               // held from the first login to the end of the run
-    bool m_editorWasActive = false; // at the last freeze
+    VaultLock m_lock{LockProgram::Window}; // held from the first login to the end of the run
+    bool m_takeLockAnyway = false;         // the user chose to open a vault held elsewhere
+    bool m_editorWasActive = false;        // at the last freeze
     bool m_ending = false;
 
     std::unique_ptr<frmMain> m_main;

@@ -411,9 +411,10 @@ IoResult AtomicFileWriter::commit() {
     return {true, {}};
 }
 
-IoResult WriteFileAtomicallyInPieces(const QString &path, const PieceSource &next, WriteKind kind) {
+IoResult WriteFileAtomicallyInPieces(const QString &path, const PieceSource &next, WriteKind kind,
+                                     IfExists ifExists) {
     AtomicFileWriter writer;
-    if (const IoResult opened = writer.open(path, kind); !opened.ok)
+    if (const IoResult opened = writer.open(path, kind, ifExists); !opened.ok)
         return opened;
     QByteArray piece;
     while (next(piece))
@@ -422,7 +423,8 @@ IoResult WriteFileAtomicallyInPieces(const QString &path, const PieceSource &nex
     return writer.commit();
 }
 
-IoResult WriteFileAtomically(const QString &path, const QByteArray &bytes, WriteKind kind) {
+IoResult WriteFileAtomically(const QString &path, const QByteArray &bytes, WriteKind kind,
+                             IfExists ifExists) {
     bool given = false;
     return WriteFileAtomicallyInPieces(
         path,
@@ -433,7 +435,7 @@ IoResult WriteFileAtomically(const QString &path, const QByteArray &bytes, Write
             given = true;
             return true;
         },
-        kind);
+        kind, ifExists);
 }
 
 ReadResult ReadWholeFile(const QString &path) {

@@ -49,14 +49,16 @@ enum class WriteKind {
 // that did not exist is not left behind. Vault files and the settings file
 // are readable by their owner alone (0600), whatever the umask.
 IoResult WriteFileAtomically(const QString &path, const QByteArray &bytes,
-                             WriteKind kind = WriteKind::VaultFile);
+                             WriteKind kind = WriteKind::VaultFile,
+                             IfExists ifExists = IfExists::Replace);
 
 // The same with the content made piece by piece, so a large one is never held
 // whole: `next` puts the next piece into `piece` (replacing what it held) and
 // gives false when there is no more.
 using PieceSource = std::function<bool(QByteArray &piece)>;
 IoResult WriteFileAtomicallyInPieces(const QString &path, const PieceSource &next,
-                                     WriteKind kind = WriteKind::VaultFile);
+                                     WriteKind kind = WriteKind::VaultFile,
+                                     IfExists ifExists = IfExists::Replace);
 
 // Why a write of `kind` would refuse `path` as it stands now (a link inside
 // the vault, a device where a document belongs), or "" when it would go

@@ -6,6 +6,7 @@
 // vornak-cli show, each once, named for what it says. Texts made of parts
 // are functions of those parts. Captions of controls stay with their window.
 
+#include <QDateTime>
 #include <QString>
 #include <QStringList>
 
@@ -449,6 +450,91 @@ inline QString PermissionsNotChanged(const QString &path) {
 }
 inline QString FileNotCreated(const QString &path) {
     return QStringLiteral("Не удалось создать файл %1").arg(path);
+}
+
+// The vault's lock: another program has the vault, here or on a computer
+// that shares its folder.
+inline QString VaultInUse(const QString &dataPath, qint64 pid) {
+    return QStringLiteral("Хранилище %1 уже открыто в другой копии программы (процесс %2). С "
+                          "одним хранилищем может работать только одна программа, иначе "
+                          "сохраненный текст одной затрет текст другой. Закройте ту копию и "
+                          "запустите программу снова.")
+        .arg(dataPath)
+        .arg(pid);
+}
+inline QString VaultInUseForTool(const QString &dataPath, qint64 pid) {
+    return QStringLiteral("Хранилище %1 открыто в программе Vornak (процесс %2). Пока она "
+                          "работает, vornak-cli в него не пишет: закройте программу и повторите "
+                          "команду.")
+        .arg(dataPath)
+        .arg(pid);
+}
+inline QString VaultBeingWrittenByTool(const QString &dataPath, qint64 pid) {
+    return QStringLiteral("В хранилище %1 сейчас пишет vornak-cli (процесс %2) и не закончил за "
+                          "две секунды. Повторите, когда он закончит.")
+        .arg(dataPath)
+        .arg(pid);
+}
+// "программа Vornak" or "vornak-cli"; the time a lock was taken, as shown.
+inline QString LockProgramShown(bool tool) {
+    return tool ? QStringLiteral("vornak-cli") : QStringLiteral("программа Vornak");
+}
+inline QString LockTimeShown(const QDateTime &time) {
+    return time.toLocalTime().toString(QStringLiteral("dd.MM.yyyy HH:mm"));
+}
+inline QString VaultOpenElsewhere(const QString &dataPath, const QString &host,
+                                  const QString &program, const QString &since) {
+    return QStringLiteral("Хранилище %1 открыто на компьютере «%2» (%3) с %4.")
+        .arg(dataPath, host, program, since);
+}
+inline QString VaultLockUnreadable(const QString &dataPath, const QString &lockFile,
+                                   const QString &since) {
+    return QStringLiteral("Хранилище %1 занято неизвестной программой: ее файл блокировки %2 "
+                          "(изменен %3) не удается прочитать.")
+        .arg(dataPath, lockFile, since);
+}
+inline const QString kOpenAnywayQuestion = QStringLiteral(
+    "Если работать с ним и здесь, сохраненный текст одной программы затрет текст другой. Если "
+    "та программа уже не работает (компьютер выключили или она завершилась аварийно), она не "
+    "успела снять блокировку, и хранилище можно открыть здесь.\r\n\r\nОткрыть хранилище здесь?");
+inline const QString kTakeLockHint =
+    QStringLiteral(" Пока хранилище занято, vornak-cli в него не пишет. Если та программа уже не "
+                   "работает, повторите команду с --take-lock.");
+inline QString LockNotWritten(const QString &why) {
+    return QStringLiteral("Не удалось записать файл блокировки хранилища: %1. Без него другая "
+                          "программа могла бы работать с хранилищем одновременно с этой, и "
+                          "сохраненный текст одной затер бы текст другой.")
+        .arg(why);
+}
+inline QString LockVanished(const QString &dataPath) {
+    return QStringLiteral("Файл блокировки хранилища %1 удален другой программой или "
+                          "синхронизацией. Он создан снова, чтобы другие программы видели, что "
+                          "хранилище открыто здесь.")
+        .arg(dataPath);
+}
+inline QString LockReplacedElsewhere(const QString &dataPath, const QString &host,
+                                     const QString &program, const QString &since) {
+    return QStringLiteral("Хранилище %1 открыто и на компьютере «%2» (%3) с %4: его файл "
+                          "блокировки пришел на место файла этой программы (например, при "
+                          "синхронизации). Закройте хранилище на одном из компьютеров, иначе "
+                          "сохраненный текст одной программы затрет текст другой.")
+        .arg(dataPath, host, program, since);
+}
+inline const QString kUnreadableLockReplacedOurs =
+    QStringLiteral(" Он пришел на место файла блокировки этой программы (например, при "
+                   "синхронизации). Закройте хранилище в другой программе, иначе сохраненный "
+                   "текст одной затрет текст другой.");
+inline QString LockReplacedHere(const QString &dataPath, qint64 pid) {
+    return QStringLiteral("Хранилище %1 открыто и в другой программе на этом компьютере (процесс "
+                          "%2): ее файл блокировки заменил файл этой программы. Закройте одну из "
+                          "них, иначе сохраненный текст одной затрет текст другой.")
+        .arg(dataPath)
+        .arg(pid);
+}
+inline QString LockNotRenewed(const QString &dataPath, const QString &why) {
+    return QStringLiteral("Не удалось обновить файл блокировки хранилища %1: %2. Другие "
+                          "компьютеры через пять минут сочтут хранилище свободным.")
+        .arg(dataPath, why);
 }
 
 // The find bar's status.
