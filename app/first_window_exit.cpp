@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <QEvent>
+#include <QLineEdit>
 #include <QTimer>
 #include <QWidget>
 #include <QWindow>
@@ -33,6 +34,9 @@ protected:
                 m_seen = true;
                 std::printf("vornak: %s is up; ending as %s asks\n", qPrintable(name),
                             kExitAfterFirstWindowVariable);
+                if (const auto *path = widget->findChild<QLineEdit *>(QStringLiteral("txtPath")))
+                    std::printf("vornak: the setup offers the data directory %s\n",
+                                qPrintable(path->text()));
                 std::fflush(stdout);
                 QTimer::singleShot(0, qApp, [] { QCoreApplication::exit(0); });
             }

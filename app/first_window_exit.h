@@ -8,7 +8,8 @@ namespace vornak {
 
 // The environment variable that makes the program end with status 0 as soon
 // as its first window (the setup window or the login screen) is on screen,
-// after saying which one on standard output. Start-up checks use it to see
+// after saying which one on standard output (and, for the setup window, the
+// data directory it offers). Start-up checks use it to see
 // the program come up, on a display or on Qt's offscreen platform.
 inline constexpr char kExitAfterFirstWindowVariable[] = "VORNAK_EXIT_AFTER_FIRST_WINDOW";
 

@@ -1,5 +1,6 @@
 // SPDX-FileCopyrightText: 2026 The Vornak developers
 // SPDX-License-Identifier: GPL-3.0-or-later
+#include "command_line.h"
 #include "first_window_exit.h"
 
 #include "core/system/secret.h"
@@ -18,7 +19,15 @@ int main(int argc, char **argv) {
     // The password is in this process's memory: no other process of the user
     // may read it, and no crash leaves a core image of it.
     vornak::MakeProcessUndumpable();
+    if (const std::optional<int> answered = vornak::AnswerInfoOptions(argc, argv))
+        return *answered;
+    if (!vornak::DisplayNamed(argc, argv))
+        return 1;
+    vornak::CatchDisplayFailure();
     QApplication app(argc, argv);
+    vornak::PassOnToolkitMessages();
+    if (const int refused = vornak::RefuseLeftOverArguments(QApplication::arguments()))
+        return refused;
     QApplication::setApplicationName(QStringLiteral("Vornak"));
     QApplication::setApplicationVersion(QString::fromLatin1(vornak::kVersionText));
     // The windows decide when the program ends, not the last visible window.

@@ -1,23 +1,26 @@
 # SPDX-FileCopyrightText: 2026 The Vornak developers
 # SPDX-License-Identifier: GPL-3.0-or-later
 #
-# Installs Vornak as a desktop program: the binary in bin/, a menu entry in
-# share/applications, the icon in the hicolor theme where menus look, the
-# AppStream metadata that software centres read, the manual pages, and the
-# copyright and changelog files. The command-line companion installs itself
-# from cli/. Directories follow GNUInstallDirs.
+# What an install puts where (directories as GNUInstallDirs says). Always:
+# vornak-cli's manual page and its bash completion, where the build has one,
+# and the copyright and changelog. With the desktop program: its manual
+# page, a menu entry in share/applications, the icon in the hicolor theme
+# where menus look, and the AppStream metadata that software centres read.
+# The programs install themselves from app/ and cli/. debian/*.install split
+# the result between the packages vornak and vornak-cli.
 include(GNUInstallDirs)
 
-install(TARGETS vornak RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
-install(FILES ${PROJECT_SOURCE_DIR}/packaging/vornak.desktop
-        DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
-install(FILES ${PROJECT_SOURCE_DIR}/resources/vornak.png
-        DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/256x256/apps)
-install(FILES ${PROJECT_SOURCE_DIR}/resources/vornak-32.png
-        DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/32x32/apps
-        RENAME vornak.png)
-install(FILES ${PROJECT_SOURCE_DIR}/packaging/invalid.vornak.Vornak.metainfo.xml
-        DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
+if(VORNAK_GUI)
+  install(TARGETS vornak RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+  install(FILES ${PROJECT_SOURCE_DIR}/packaging/vornak.desktop
+          DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
+  install(FILES ${PROJECT_SOURCE_DIR}/resources/vornak.png
+          DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/256x256/apps)
+  install(FILES ${PROJECT_SOURCE_DIR}/resources/vornak-32.png
+          DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/32x32/apps
+          RENAME vornak.png)
+  install(FILES ${VORNAK_METAINFO} DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
+endif()
 
 # Manual pages and the changelog are installed compressed, as man and Debian
 # expect; -n keeps the name and time out of the archive, so a build gives the
@@ -31,7 +34,11 @@ function(vornak_gzip source output)
   set(vornak_compressed ${vornak_compressed} ${output} PARENT_SCOPE)
 endfunction()
 # The manual pages name the version CMake has.
-foreach(page vornak.1 vornak-cli.1)
+set(vornak_pages vornak-cli.1)
+if(VORNAK_GUI)
+  list(APPEND vornak_pages vornak.1)
+endif()
+foreach(page IN LISTS vornak_pages)
   configure_file(${PROJECT_SOURCE_DIR}/packaging/man/${page} ${PROJECT_BINARY_DIR}/packaging/${page}
                  @ONLY)
   vornak_gzip(${PROJECT_BINARY_DIR}/packaging/${page} ${PROJECT_BINARY_DIR}/packaging/${page}.gz)
@@ -40,6 +47,14 @@ endforeach()
 vornak_gzip(${PROJECT_SOURCE_DIR}/packaging/changelog ${PROJECT_BINARY_DIR}/packaging/changelog.gz)
 add_custom_target(vornak_compressed_docs ALL DEPENDS ${vornak_compressed})
 
+# The bash completion of vornak-cli, made from its command table once the
+# build makes one (VORNAK_CLI_BASH_COMPLETION names the file); bash-completion
+# loads it by the command's name.
+if(VORNAK_CLI_BASH_COMPLETION)
+  install(FILES ${VORNAK_CLI_BASH_COMPLETION}
+          DESTINATION ${CMAKE_INSTALL_DATADIR}/bash-completion/completions RENAME vornak-cli)
+endif()
+
 set(vornak_docdir ${CMAKE_INSTALL_DATADIR}/doc/vornak)
-install(FILES ${PROJECT_SOURCE_DIR}/packaging/copyright ${PROJECT_BINARY_DIR}/packaging/changelog.gz
+install(FILES ${PROJECT_SOURCE_DIR}/debian/copyright ${PROJECT_BINARY_DIR}/packaging/changelog.gz
         DESTINATION ${vornak_docdir})

@@ -32,11 +32,8 @@ QString UserDataPath() {
 
 bool IsPortableCopy(const QString &directory) {
     const QString clean = QDir::cleanPath(directory);
-    if (clean == QDir::cleanPath(QStringLiteral(VORNAK_INSTALLED_PROGRAM_DIR)))
-        return false;
-    if (QFileInfo::exists(clean + QStringLiteral("/" VORNAK_BUILD_TREE_MARK)))
-        return false;
-    return ::access(QFile::encodeName(clean).constData(), W_OK) == 0;
+    return QFileInfo::exists(clean + u'/' + QLatin1String(kPortableMark)) &&
+           ::access(QFile::encodeName(clean).constData(), W_OK) == 0;
 }
 
 QString DefaultDataPath() {

@@ -11,10 +11,13 @@ namespace vornak {
 // unset or not an absolute path.
 QString UserDataPath();
 
-// Whether the program's directory `directory` is a portable copy, one that
-// keeps its data beside it: the user can write to it, and it is neither
-// where an installation puts the program nor the program's place in a build
-// tree (deleting the build would delete the vault).
+// The file whose presence in the program's directory makes it a portable
+// copy (on a USB stick, say) that keeps its data beside the program.
+inline constexpr char kPortableMark[] = "portable";
+
+// Whether the program's directory `directory` is a portable copy: it holds
+// the mark and the user can write to it. An installed program, under any
+// prefix, and the build tree are none.
 bool IsPortableCopy(const QString &directory);
 
 // The data directory the setup window offers, ending with the separator: the

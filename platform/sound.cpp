@@ -7,95 +7,116 @@
 #include "wave_file.h"
 
 #include <QApplication>
-#include <QAudioSink>
-#include <QBuffer>
-#include <QMediaDevices>
 
-// QSoundEffect is not used: its sample loader never finishes on an empty or
-// truncated file, and the next sound (or the program's exit) then waits for it
-// forever.
+#include <atomic>
+#include <thread>
 
 namespace vornak {
 
-// One sound on its way out: the samples, the device reading them and the sink.
-class Playback final : public QObject {
-public:
-    Playback(const QAudioDevice &device, WaveSound sound)
-        : m_samples(std::move(sound.samples)), m_sink(device, sound.format) {
-        setParent(qApp); // goes with the application at the latest
-        m_buffer.setBuffer(&m_samples);
-        m_buffer.open(QIODevice::ReadOnly);
-    }
-    QAudioSink &sink() { return m_sink; }
-    QIODevice *source() { return &m_buffer; }
-
-private:
-    QByteArray m_samples;
-    QBuffer m_buffer;
-    QAudioSink m_sink;
+// One sound on its way out, and the thread taking it there.
+struct Playback {
+    WaveSound sound;
+    bool fallBack = false;
+    std::atomic<bool> cut{false};   // a newer sound replaces this one
+    std::atomic<bool> ended{false}; // the thread has nothing more to do
+    std::thread thread;
 };
 
-WavePlayer::WavePlayer(SystemSound systemSound) : m_systemSound(std::move(systemSound)) {
+WavePlayer::WavePlayer(SystemSound systemSound, OutputOpener openOutput)
+    : m_systemSound(std::move(systemSound)), m_openOutput(std::move(openOutput)) {
     if (!m_systemSound)
         m_systemSound = [] { QApplication::beep(); };
+    if (!m_openOutput)
+        m_openOutput = [](const WaveFormat &format) { return OpenPcmOutput(format, "Vornak"); };
 }
 
 WavePlayer::~WavePlayer() {
-    stop();
+    for (const auto &playback : m_playbacks)
+        playback->cut = true;
+    for (const auto &playback : m_playbacks)
+        playback->thread.join();
 }
 
-void WavePlayer::stop() {
-    if (!m_playback)
-        return;
-    Playback *old = m_playback;
-    m_playback = nullptr;
-    QObject::disconnect(&old->sink(), nullptr, nullptr, nullptr);
-    old->sink().stop();
-    old->deleteLater();
+void WavePlayer::joinEnded() {
+    for (auto it = m_playbacks.begin(); it != m_playbacks.end();) {
+        if ((*it)->ended) {
+            (*it)->thread.join();
+            it = m_playbacks.erase(it);
+        } else {
+            ++it;
+        }
+    }
 }
 
 void WavePlayer::play(const QString &path, bool fallBackToSystemSound) {
-    stop();
+    {
+        const std::lock_guard lock(m_mutex);
+        m_current = nullptr;
+    }
+    for (const auto &playback : m_playbacks)
+        playback->cut = true;
+    joinEnded();
+
     std::optional<WaveSound> sound = ReadWave(path);
     if (!sound) {
-        m_state = State::Unplayable;
+        {
+            const std::lock_guard lock(m_mutex);
+            m_state = State::Unplayable;
+        }
         if (fallBackToSystemSound)
             m_systemSound();
         return;
     }
-    const QAudioDevice device = QMediaDevices::defaultAudioOutput();
-    if (device.isNull()) {
-        m_state = State::Silent;
-        return;
+    auto playback = std::make_unique<Playback>();
+    playback->sound = std::move(*sound);
+    playback->fallBack = fallBackToSystemSound;
+    Playback &started = *playback;
+    {
+        const std::lock_guard lock(m_mutex);
+        m_current = &started;
+        m_state = State::Playing;
     }
-    auto *playback = new Playback(device, std::move(*sound));
-    m_playback = playback;
-    QAudioSink &sink = playback->sink();
-    const bool fallBack = fallBackToSystemSound;
-    QObject::connect(
-        &sink, &QAudioSink::stateChanged, playback, [this, playback, fallBack](QAudio::State now) {
-            if (playback != m_playback)
-                return;
-            if (now == QAudio::IdleState) // every sample played
-                finish(State::Idle, false);
-            else if (now == QAudio::StoppedState)
-                finish(State::Silent, fallBack && playback->sink().error() == QAudio::OpenError);
-        });
-    m_state = State::Playing;
-    sink.start(playback->source());
-    // The output may refuse at once (a format it cannot take, a vanished device).
-    if (playback == m_playback && sink.error() != QAudio::NoError)
-        finish(State::Silent, fallBack && sink.error() == QAudio::OpenError);
+    m_playbacks.push_back(std::move(playback));
+    started.thread = std::thread([this, &started] { run(started); });
 }
 
-void WavePlayer::finish(State state, bool systemSound) {
-    stop();
+void WavePlayer::run(Playback &playback) {
+    const std::unique_ptr<PcmOutput> output = m_openOutput(playback.sound.format);
+    if (!output) {
+        finish(playback, State::Silent, playback.fallBack);
+        playback.ended = true;
+        return;
+    }
+    // Pieces of about 20 ms, so that a cut takes effect soon.
+    const WaveFormat &format = playback.sound.format;
+    const qsizetype piece = qMax(1, format.rate / 50) * qsizetype(format.bytesPerFrame());
+    const QByteArray &samples = playback.sound.samples;
+    bool failed = false;
+    for (qsizetype at = 0; at < samples.size() && !playback.cut && !failed; at += piece)
+        failed = !output->write(samples.constData() + at, qMin(piece, samples.size() - at));
+    if (playback.cut) {
+        output->discard();
+    } else if (failed) {
+        finish(playback, State::Silent, false);
+    } else {
+        output->drain();
+        finish(playback, State::Idle, false);
+    }
+    playback.ended = true;
+}
+
+void WavePlayer::finish(const Playback &playback, State state, bool systemSound) {
+    const std::lock_guard lock(m_mutex);
+    if (m_current != &playback)
+        return; // a newer request speaks for the player now
     m_state = state;
     if (systemSound)
-        m_systemSound();
+        QMetaObject::invokeMethod(
+            &m_mainThread, [this] { m_systemSound(); }, Qt::QueuedConnection);
 }
 
 WavePlayer::State WavePlayer::state() const {
+    const std::lock_guard lock(m_mutex);
     return m_state;
 }
 

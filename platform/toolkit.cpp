@@ -141,13 +141,11 @@ void SetEndProgramHandler(EndProgramHandler handler) {
 
 void InstallRussianTranslations(QApplication &app) {
     const QString dir = QLibraryInfo::path(QLibraryInfo::TranslationsPath);
-    for (const char *name : {"qtbase_ru", "qtmultimedia_ru"}) {
-        auto *translator = new QTranslator(&app);
-        if (translator->load(QString::fromLatin1(name), dir))
-            QCoreApplication::installTranslator(translator);
-        else
-            delete translator;
-    }
+    auto *translator = new QTranslator(&app);
+    if (translator->load(QStringLiteral("qtbase_ru"), dir))
+        QCoreApplication::installTranslator(translator);
+    else
+        delete translator;
 }
 
 } // namespace vornak

@@ -42,21 +42,22 @@ std::optional<Format> ParseFormat(const QByteArray &chunk) {
     return f;
 }
 
-QAudioFormat::SampleFormat SampleFormatOf(const Format &f) {
+std::optional<WaveFormat::Sample> SampleOf(const Format &f) {
+    using Sample = WaveFormat::Sample;
     if (f.tag == kPcm) {
         switch (f.bits) {
         case 8:
-            return QAudioFormat::UInt8;
+            return Sample::UInt8;
         case 16:
-            return QAudioFormat::Int16;
+            return Sample::Int16;
         case 24:
         case 32:
-            return QAudioFormat::Int32;
+            return Sample::Int32;
         }
     }
     if (f.tag == kFloat && f.bits == 32)
-        return QAudioFormat::Float;
-    return QAudioFormat::Unknown;
+        return Sample::Float;
+    return std::nullopt;
 }
 
 // 3-byte little-endian samples become 4-byte ones with the same loudness.
@@ -75,6 +76,10 @@ QByteArray Widen24(const QByteArray &packed) {
 }
 
 } // namespace
+
+int WaveFormat::bytesPerFrame() const {
+    return channels * (sample == Sample::UInt8 ? 1 : sample == Sample::Int16 ? 2 : 4);
+}
 
 std::optional<WaveSound> ReadWave(const QString &path) {
     QFile file(path);
@@ -109,9 +114,8 @@ std::optional<WaveSound> ReadWave(const QString &path) {
     if (!format || dataAt < 0)
         return std::nullopt;
 
-    const QAudioFormat::SampleFormat sampleFormat = SampleFormatOf(*format);
-    if (sampleFormat == QAudioFormat::Unknown || format->channels < 1 || format->channels > 32 ||
-        format->rate < 1)
+    const std::optional<WaveFormat::Sample> sample = SampleOf(*format);
+    if (!sample || format->channels < 1 || format->channels > 32 || format->rate < 1)
         return std::nullopt;
     const qint64 frame = qint64(format->channels) * (format->bits / 8);
     dataSize -= dataSize % frame;
@@ -124,9 +128,9 @@ std::optional<WaveSound> ReadWave(const QString &path) {
         samples = Widen24(samples);
 
     WaveSound sound;
-    sound.format.setSampleFormat(sampleFormat);
-    sound.format.setChannelCount(format->channels);
-    sound.format.setSampleRate(format->rate);
+    sound.format.sample = *sample;
+    sound.format.channels = format->channels;
+    sound.format.rate = format->rate;
     sound.samples = std::move(samples);
     return sound;
 }

@@ -2,7 +2,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include <QAudioFormat>
 #include <QByteArray>
 #include <QString>
 
@@ -10,9 +9,19 @@
 
 namespace vornak {
 
+// How the samples of a sound are laid out: interleaved frames of
+// `channels` little-endian samples each.
+struct WaveFormat {
+    enum class Sample { UInt8, Int16, Int32, Float };
+    Sample sample = Sample::Int16;
+    int channels = 0;
+    int rate = 0;
+    int bytesPerFrame() const;
+};
+
 // The samples of a WAV file, ready for an audio output.
 struct WaveSound {
-    QAudioFormat format;
+    WaveFormat format;
     QByteArray samples;
 };
 

@@ -2,34 +2,49 @@
 # SPDX-FileCopyrightText: 2026 The Vornak developers
 # SPDX-License-Identifier: GPL-3.0-or-later
 # Installs the Debian packages of the named sets (default: all of them):
-#   build    compiling Vornak and vornak-cli
-#   run      what the program needs at run time (the package's Depends)
+#   build    compiling Vornak and vornak-cli: debian/control's Build-Depends
+#   run      what the program needs at run time: the Depends and Recommends
+#            that debian/control names for the package vornak
 #   test     the test suite: an X server and window manager, xdotool, CUPS,
 #            PulseAudio, the sanitizer and benchmark tools
-#   package  building and checking the Debian package
+#   package  building and checking the Debian packages
 # Idempotent: asks apt only for what is missing and says what that is.
 #   scripts/install-deps.sh build run        (what scripts/run.sh installs)
 set -euo pipefail
+cd "$(dirname "$0")/.."
 
-build=(
-  cmake g++ make pkg-config libxcb1-dev libcups2-dev
-  qt6-base-dev qt6-multimedia-dev libsodium-dev
-)
-# Keep in step with CPACK_DEBIAN_PACKAGE_DEPENDS in cmake/Package.cmake.
-run=(
-  qt6-qpa-plugins qt6-translations-l10n libqt6svg6
-  fonts-dejavu-core fonts-liberation2 fonts-wine libsodium23
-)
+# The package names in FIELD of the stanza of debian/control that begins
+# with the line FIRST, without versions, architectures, alternatives after
+# the first, or substitutions such as ${shlibs:Depends}.
+control_names() {
+  awk -v first="$1" -v field="$2" '
+    $0 == first { on = 1; next }
+    /^$/ { on = 0 }
+    on && index($0, field ":") == 1 { grab = 1; print substr($0, length(field) + 2); next }
+    on && grab && /^[ \t]/ { print; next }
+    { grab = 0 }' debian/control |
+    tr ',' '\n' | sed -e 's/|.*//' -e 's/([^)]*)//' -e 's/\[[^]]*\]//' -e 's/[[:space:]]//g' |
+    grep -v -e '^$' -e '^\$'
+}
+
+# The compiler and make are Debian's build-essential, which Build-Depends
+# takes for granted; debhelper only the package needs.
+mapfile -t build < <(control_names 'Source: vornak' Build-Depends | grep -v '^debhelper')
+build+=(g++ make)
+# The shared libraries come with the -dev packages of the build set.
+mapfile -t run < <(control_names 'Package: vornak' Depends | grep -v '^vornak-cli$'
+  control_names 'Package: vornak' Recommends)
 test=(
   xvfb xauth xdotool x11-apps x11-utils x11-xkb-utils xkb-data openbox imagemagick file
   cups cups-client printer-driver-cups-pdf poppler-utils
   espeak-ng sox pulseaudio pulseaudio-utils strace desktop-file-utils appstream man-db
   libgtest-dev libbenchmark-dev clang clang-format libclang-rt-14-dev
   hyperfine gnupg openssl dbus-daemon dbus-bin
-  exfatprogs exfat-fuse xclip locales
+  exfatprogs exfat-fuse xclip locales git dpkg-dev
 )
 package=(
-  dpkg-dev file lintian appstream desktop-file-utils man-db
+  build-essential debhelper dpkg-dev fakeroot git xz-utils file lintian appstream
+  desktop-file-utils man-db debootstrap
 )
 
 sets=("$@")

@@ -2,36 +2,45 @@
 # SPDX-FileCopyrightText: 2026 The Vornak developers
 # SPDX-License-Identifier: GPL-3.0-or-later
 #
-# Builds the Debian package dist/vornak_<version>_amd64.deb with CPack, in a
-# build directory of its own made afresh (build-package/), with Debian's
-# compiler and linker hardening flags and the binaries stripped; then checks
-# it with lintian (errors fail the build; warnings are printed) and prints its
-# Depends line. Installs what building and checking the package need.
+# Builds the Debian packages as Debian builds them, from what is committed:
+# the upstream tarball (git archive of HEAD, without debian/; it names its
+# commit for --version), then the source package and the binary packages
+# vornak and vornak-cli with dpkg-buildpackage in that tarball's tree. Everything lands in dist/: the .dsc,
+# the tarballs, the .debs (with their debug symbols, -dbgsym), .buildinfo
+# and .changes. Then lintian checks the .changes, source and binaries, with
+# every tag shown (-EI --pedantic); an error or a warning fails. Installs
+# what building and checking need. Uncommitted changes are not in it.
+# VORNAK_JOBS sets how many compilers run at once (default: one a processor).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-./scripts/install-deps.sh build run package
+./scripts/install-deps.sh build package
 
-build=build-package
-rm -rf "$build"
-# CMake reads CXXFLAGS and LDFLAGS; Debian's CPPFLAGS (_FORTIFY_SOURCE) go
-# with the compiler's flags. Every hardening feature, bindnow included.
-export DEB_BUILD_MAINT_OPTIONS=hardening=+all
-CXXFLAGS="$(dpkg-buildflags --get CXXFLAGS) $(dpkg-buildflags --get CPPFLAGS)" \
-  LDFLAGS="$(dpkg-buildflags --get LDFLAGS)" \
-  cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_INSTALL_PREFIX=/usr \
-  -DBUILD_TESTING=OFF >/dev/null
-cmake --build "$build" -j "$(nproc)" --target vornak vornak-cli vornak_compressed_docs
-(cd "$build" && cpack --config CPackConfig.cmake -B "$PWD/cpack" >/dev/null)
+version=$(dpkg-parsechangelog -S Version)
+upstream=${version%-*}
+[[ -z $(git status --porcelain --untracked-files=no) ]] ||
+  echo "package: uncommitted changes are left out; the packages are of $(git rev-parse --short HEAD)" >&2
+
+work=$(mktemp -d /tmp/vornak-package.XXXXXX)
+trap 'rm -rf "$work"' EXIT
+git archive --format=tar --prefix="vornak-$upstream/" HEAD -- . ':!debian' |
+  xz -9 >"$work/vornak_$upstream.orig.tar.xz"
+# The tree dpkg-source -x would unpack: the tarball with debian/ beside it.
+tar -C "$work" -xJf "$work/vornak_$upstream.orig.tar.xz"
+git archive --format=tar HEAD debian | tar -C "$work/vornak-$upstream" -x
+(cd "$work/vornak-$upstream" && dpkg-buildpackage -us -uc -j"${VORNAK_JOBS:-$(nproc)}") >"$work/build.log" 2>&1 ||
+  { tail -40 "$work/build.log"; echo "package: dpkg-buildpackage failed" >&2; exit 1; }
 
 mkdir -p dist
-deb=$(ls "$build"/cpack/vornak_*_amd64.deb)
-rm -f dist/vornak_*_amd64.deb
-mv "$deb" dist/
-deb=dist/$(basename "$deb")
-echo "package: $deb"
-echo "Depends: $(dpkg-deb -f "$deb" Depends)"
+rm -f dist/vornak_* dist/vornak-cli_* dist/vornak-dbgsym_* dist/vornak-cli-dbgsym_*
+find "$work" -maxdepth 1 -type f -name 'vornak*' ! -name '*.log' -exec cp {} dist/ \;
+changes=dist/vornak_${version}_$(dpkg-architecture -qDEB_HOST_ARCH).changes
+for deb in dist/vornak_"$version"_*.deb dist/vornak-cli_"$version"_*.deb; do
+  echo "package: $deb"
+  echo "  Depends: $(dpkg-deb -f "$deb" Depends)"
+done
 
-echo "== lintian"
-lintian --info --display-info --fail-on error "$deb" || { echo "lintian found errors"; exit 1; }
-echo "lintian: no errors"
+echo "== lintian -EI --pedantic $changes"
+lintian -EI --pedantic --fail-on error,warning "$changes" ||
+  { echo "package: lintian found errors or warnings" >&2; exit 1; }
+echo "lintian: no errors or warnings"

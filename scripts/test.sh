@@ -11,7 +11,8 @@ cd "$(dirname "$0")/.."
 # The code keeps one layout: a file that drifts from .clang-format fails here.
 ./scripts/check-format.sh
 
-jobs=$(nproc)
+# VORNAK_JOBS: how many builds and tests run at once (default: one a processor).
+jobs=${VORNAK_JOBS:-$(nproc)}
 export QT_QPA_PLATFORM=offscreen
 
 cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVORNAK_WERROR=ON

@@ -227,6 +227,37 @@ inline QString RevisionLine(int revision) {
     return QStringLiteral("Ревизия %1").arg(revision);
 }
 
+// The desktop program's command line, on its standard output and error.
+inline const QString kProgramHelp =
+    QStringLiteral("Использование: vornak [--help | --version]\n"
+                   "\n"
+                   "Vornak хранит личные текстовые материалы зашифрованными под одним паролем.\n"
+                   "Файл настроек vornak.ini, который указывает на хранилище, программа ищет\n"
+                   "в текущем каталоге: запускайте ее всегда из одного каталога (из меню - из\n"
+                   "домашнего).\n"
+                   "\n"
+                   "  --help     показать эту справку и выйти\n"
+                   "  --version  показать версию программы и ревизию исходного кода и выйти\n"
+                   "\n"
+                   "Параметры Qt (например, -platform offscreen) тоже принимаются.\n"
+                   "Хранилище из терминала: vornak-cli. Подробно: man vornak.\n");
+inline QString ProgramVersion(const QString &version, const QString &sourceRevision) {
+    return QStringLiteral("vornak %1\nРевизия исходного кода: %2\n")
+        .arg(version, sourceRevision.isEmpty() ? QStringLiteral("неизвестна") : sourceRevision);
+}
+inline const QString kNoDisplay =
+    QStringLiteral("vornak: нет экрана для окон (не заданы DISPLAY и WAYLAND_DISPLAY); "
+                   "хранилище из терминала - vornak-cli\n");
+inline QString DisplayUnreachable(const QString &display) {
+    return QStringLiteral("vornak: не удалось открыть экран %1; хранилище из терминала - "
+                          "vornak-cli\n")
+        .arg(display);
+}
+inline QString UnknownProgramOption(const QString &option) {
+    return QStringLiteral("vornak: неизвестный параметр %1 (vornak --help - справка)\n")
+        .arg(option);
+}
+
 // vornak-cli.
 inline const QString kPasswordPrompt = QStringLiteral("Пароль: ");
 inline const QString kConfirmationPrompt = QStringLiteral("Подтверждение: ");

@@ -4,7 +4,7 @@
 # Installs the build into a scratch prefix and checks that a desktop finds
 # the program where it looks: the binaries, the menu entry and the icon; that
 # software centres and man read the metadata and manual pages; and that the
-# manual page of vornak-cli describes every command its help lists.
+# manual pages describe every option and command their programs' help lists.
 # Usage: install_layout.sh BUILD_DIR WITH_CLI(0|1)
 set -euo pipefail
 build=$1
@@ -70,6 +70,16 @@ grep -q 'GPL-3+' "$prefix/share/doc/vornak/copyright" || { echo "copyright names
 for page in "$prefix"/share/man/man1/*.1.gz; do
     warnings=$(LC_ALL=C.UTF-8 MANWIDTH=80 man --warnings -l "$page" 2>&1 >/dev/null)
     [[ -z $warnings ]] || { echo "$page: $warnings"; exit 1; }
+done
+
+# Every option of vornak --help has its entry under OPTIONS in vornak(1).
+page=$(zcat "$prefix/share/man/man1/vornak.1.gz" | sed 's/\\-/-/g' |
+    awk '/^\.SH OPTIONS/ {on=1; next} /^\.SH/ {on=0} on')
+options=$("$prefix/bin/vornak" --help | grep -oE '^  --[a-z-]+')
+[[ -n $options ]] || { echo "vornak --help lists no options"; exit 1; }
+for option in $options; do
+    grep -qE "^\.B[IR]? +$option( |\$)" <<<"$page" ||
+        { echo "the manual page of vornak has no entry for $option"; exit 1; }
 done
 
 if [[ $with_cli == 1 ]]; then

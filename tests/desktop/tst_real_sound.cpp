@@ -8,7 +8,9 @@
 
 #include "core/vault/state.h"
 #include "core/vault/vault_service.h"
+#include "platform/pcm_output.h"
 #include "platform/sound.h"
+#include "platform/wave_file.h"
 #include "support/fake_services.h"
 #include "support/scripted_dialogs.h"
 #include "support/temp_workdir.h"
@@ -79,6 +81,7 @@ QByteArray ToneWav(int hz, double seconds, double amplitude) {
 // part and that part's frequency, from the spacing of its zero crossings.
 struct Heard {
     double seconds = 0;
+    double loudSeconds = 0; // how long it was loud
     double peak = 0;
     double rms = 0;
     double hz = 0;
@@ -131,6 +134,7 @@ Heard Analyse(const QString &path, qsizetype fromFrame = 0, bool withSox = false
         }
         loud += kWindow;
     }
+    heard.loudSeconds = double(loud) / kRate;
     if (loud > 0)
         heard.rms = std::sqrt(sum / double(loud));
     if (span > 0)
@@ -196,7 +200,10 @@ public:
         return stop(0);
     }
     Heard stop(qsizetype fromFrame) {
-        ::kill(pid_t(m_parec.processId()), SIGINT);
+        // SIGINT makes parec write out what it holds. A pid of 0 (parec is
+        // gone) would signal this whole process group.
+        if (const qint64 pid = m_parec.processId(); pid > 0)
+            ::kill(pid_t(pid), SIGINT);
         m_parec.waitForFinished(10000);
         return Analyse(m_path, fromFrame, true);
     }
@@ -213,12 +220,13 @@ private:
 };
 
 QString Describe(const Heard &h) {
-    return QStringLiteral("%1 s recorded, peak %2, RMS %3, %4 Hz (sox: %5)")
+    return QStringLiteral("%1 s recorded, %6 s loud, peak %2, RMS %3, %4 Hz (sox: %5)")
         .arg(h.seconds, 0, 'f', 2)
         .arg(h.peak, 0, 'f', 3)
         .arg(h.rms, 0, 'f', 3)
         .arg(h.hz, 0, 'f', 0)
-        .arg(h.sox);
+        .arg(h.sox)
+        .arg(h.loudSeconds, 0, 'f', 2);
 }
 
 bool Near(double hz, int expected) {
@@ -280,6 +288,45 @@ private slots:
         PlayWave(wav);
         const Heard heard = recording.stopWhenPlayedOut();
         m_figures << "PlayWave of a 0.5 tone: " + Describe(heard);
+        QVERIFY2(heard.peak > 0.4 && Near(heard.hz, kToneHz), qPrintable(Describe(heard)));
+    }
+
+    // A new sound cuts one still playing: after the switch only the new
+    // tone is heard, and only as long as it lasts.
+    void aNewSoundCutsTheOneStillPlaying() {
+        const QString longTone = m_scratch.filePath("long.wav");
+        const QString shortTone = m_scratch.filePath("short.wav");
+        WriteBytes(longTone, ToneWav(kToneHz, 5, 0.5));
+        WriteBytes(shortTone, ToneWav(kButtonToneHz, 0.5, 0.5));
+        Recording recording(recordingPath("cut"));
+        QVERIFY2(recording.started, "the sink's monitor delivers nothing");
+        PlayWave(longTone);
+        QTest::qWait(800);
+        const qsizetype switched = recording.frames();
+        PlayWave(shortTone);
+        // What the outputs still held at the switch is heard for a moment.
+        const Heard heard = recording.stopWhenPlayedOut(switched + kRate / 4);
+        m_figures << "a 0.5 s tone cutting a 5 s one, from 0.25 s after the switch: " +
+                         Describe(heard);
+        QVERIFY2(Near(heard.hz, kButtonToneHz), qPrintable(Describe(heard)));
+        QVERIFY2(heard.loudSeconds > 0.1 && heard.loudSeconds < 0.5, qPrintable(Describe(heard)));
+    }
+
+    // Where no sound server speaks to the program, ALSA's default device
+    // plays; a desktop's ALSA hands it on to its server, as here.
+    void alsaOutputIsHeard() {
+        const QString tone = m_scratch.filePath("alsa.wav");
+        WriteBytes(tone, ToneWav(kToneHz, 0.5, 0.5));
+        const std::optional<WaveSound> sound = ReadWave(tone);
+        QVERIFY(sound);
+        Recording recording(recordingPath("alsa"));
+        QVERIFY2(recording.started, "the sink's monitor delivers nothing");
+        const std::unique_ptr<PcmOutput> output = OpenAlsaOutput(sound->format);
+        QVERIFY2(output, "ALSA's default device refused a 16-bit stereo tone");
+        QVERIFY(output->write(sound->samples.constData(), sound->samples.size()));
+        output->drain();
+        const Heard heard = recording.stopWhenPlayedOut();
+        m_figures << "ALSA output, a 0.5 s tone: " + Describe(heard);
         QVERIFY2(heard.peak > 0.4 && Near(heard.hz, kToneHz), qPrintable(Describe(heard)));
     }
 

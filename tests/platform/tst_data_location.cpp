@@ -72,23 +72,19 @@ private slots:
         QCOMPARE(UserDataPath(), expected);
     }
 
+    // Only the mark makes a portable copy: a directory the user may write to
+    // is no sign of one (~/.local/bin is such a directory).
     void portableCopy() {
         QTemporaryDir dir;
-        QVERIFY(IsPortableCopy(dir.path()));
-        // A build tree's program directory carries a mark.
-        QFile mark(dir.filePath(QStringLiteral(VORNAK_BUILD_TREE_MARK)));
+        QVERIFY(!IsPortableCopy(dir.path()));
+        QFile mark(dir.filePath(QString::fromLatin1(kPortableMark)));
         QVERIFY(mark.open(QIODevice::WriteOnly));
         mark.close();
-        QVERIFY(!IsPortableCopy(dir.path()));
-        // Where an installation puts the program, even for a user who may write there.
-        QVERIFY(!IsPortableCopy(QStringLiteral(VORNAK_INSTALLED_PROGRAM_DIR)));
-        QVERIFY(!IsPortableCopy(QStringLiteral(VORNAK_INSTALLED_PROGRAM_DIR "/")));
-    }
-
-    void readOnlyProgramDirectoryIsNoPortableCopy() {
+        QVERIFY(IsPortableCopy(dir.path()));
+        QVERIFY(IsPortableCopy(dir.path() + "/"));
         if (::geteuid() == 0)
-            QSKIP("root may write anywhere");
-        QTemporaryDir dir;
+            return; // root may write anywhere
+        // Marked, but the data could not be kept there.
         QVERIFY(QFile::setPermissions(dir.path(), QFile::ReadOwner | QFile::ExeOwner));
         const auto restore = qScopeGuard([&] {
             QFile::setPermissions(dir.path(),
@@ -97,9 +93,9 @@ private slots:
         QVERIFY(!IsPortableCopy(dir.path()));
     }
 
-    // The test program's own directory is writable and unmarked.
-    void defaultIsTheProgramsDirectoryForAPortableCopy() {
-        QCOMPARE(DefaultDataPath(), ProgramDirectory() + "/");
+    // The test program's directory is writable and unmarked.
+    void defaultIsTheUsersDirectoryForAnUnmarkedProgram() {
+        QCOMPARE(DefaultDataPath(), UserDataPath());
     }
 
     void privateDirectories() {

@@ -1,19 +1,21 @@
 // SPDX-FileCopyrightText: 2026 The Vornak developers
 // SPDX-License-Identifier: GPL-3.0-or-later
+#include "platform/pcm_output.h"
 #include "platform/sound.h"
 #include "platform/sound_player.h"
 #include "platform/wave_file.h"
 #include "support/fake_services.h"
 #include "support/temp_workdir.h"
 
-#include <QAudioDevice>
 #include <QDir>
 #include <QElapsedTimer>
-#include <QMediaDevices>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QThread>
 #include <QtEndian>
+
+#include <mutex>
 
 using namespace vornak;
 using namespace vornak::test;
@@ -32,6 +34,56 @@ QString MakeWave(const QTemporaryDir &dir, const QString &name, double seconds,
 
 void Put32(QByteArray &bytes, int at, quint32 value) {
     qToLittleEndian(value, bytes.data() + at);
+}
+
+// What a player's threads did with the outputs it opened.
+struct OutputLog {
+    std::mutex mutex;
+    int opened = 0;
+    QByteArray written; // every sound's samples, one after the other
+    int drained = 0;
+    int discarded = 0;
+    int writes = 0;
+    int size() {
+        const std::lock_guard lock(mutex);
+        return int(written.size());
+    }
+};
+
+// An output that takes a write every `msPerWrite`, as a real one takes
+// samples no faster than they are heard.
+class LoggingOutput final : public PcmOutput {
+public:
+    LoggingOutput(OutputLog &log, int msPerWrite) : m_log(log), m_msPerWrite(msPerWrite) {}
+    bool write(const char *data, qsizetype size) override {
+        QThread::msleep(m_msPerWrite);
+        const std::lock_guard lock(m_log.mutex);
+        m_log.written.append(data, size);
+        ++m_log.writes;
+        return true;
+    }
+    void drain() override {
+        const std::lock_guard lock(m_log.mutex);
+        ++m_log.drained;
+    }
+    void discard() override {
+        const std::lock_guard lock(m_log.mutex);
+        ++m_log.discarded;
+    }
+
+private:
+    OutputLog &m_log;
+    int m_msPerWrite;
+};
+
+WavePlayer::OutputOpener LoggingOutputs(OutputLog &log, int msPerWrite = 0) {
+    return [&log, msPerWrite](const WaveFormat &) {
+        {
+            const std::lock_guard lock(log.mutex);
+            ++log.opened;
+        }
+        return std::make_unique<LoggingOutput>(log, msPerWrite);
+    };
 }
 
 } // namespace
@@ -56,16 +108,16 @@ private slots:
         QTest::addColumn<int>("sampleFormat");
         QTest::addColumn<int>("channels");
         QTest::addColumn<int>("bytesPerFrame");
-        QTest::newRow("8-bit") << QStringList{"-b", "8"} << int(QAudioFormat::UInt8) << 1 << 1;
+        using Sample = WaveFormat::Sample;
+        QTest::newRow("8-bit") << QStringList{"-b", "8"} << int(Sample::UInt8) << 1 << 1;
         QTest::newRow("16-bit stereo")
-            << QStringList{"-b", "16", "-c", "2"} << int(QAudioFormat::Int16) << 2 << 4;
-        QTest::newRow("24-bit widened")
-            << QStringList{"-b", "24"} << int(QAudioFormat::Int32) << 1 << 4;
-        QTest::newRow("32-bit") << QStringList{"-b", "32"} << int(QAudioFormat::Int32) << 1 << 4;
+            << QStringList{"-b", "16", "-c", "2"} << int(Sample::Int16) << 2 << 4;
+        QTest::newRow("24-bit widened") << QStringList{"-b", "24"} << int(Sample::Int32) << 1 << 4;
+        QTest::newRow("32-bit") << QStringList{"-b", "32"} << int(Sample::Int32) << 1 << 4;
         QTest::newRow("float") << QStringList{"-e", "floating-point", "-b", "32"}
-                               << int(QAudioFormat::Float) << 1 << 4;
+                               << int(Sample::Float) << 1 << 4;
         QTest::newRow("six channels (extensible header)")
-            << QStringList{"-b", "16", "-c", "6"} << int(QAudioFormat::Int16) << 6 << 12;
+            << QStringList{"-b", "16", "-c", "6"} << int(Sample::Int16) << 6 << 12;
     }
     void readingWaveFiles() {
         QFETCH(QStringList, soxOptions);
@@ -77,9 +129,10 @@ private slots:
         QVERIFY(!path.isEmpty());
         const std::optional<WaveSound> sound = ReadWave(path);
         QVERIFY(sound);
-        QCOMPARE(int(sound->format.sampleFormat()), sampleFormat);
-        QCOMPARE(sound->format.channelCount(), channels);
-        QCOMPARE(sound->format.sampleRate(), 8000);
+        QCOMPARE(int(sound->format.sample), sampleFormat);
+        QCOMPARE(sound->format.channels, channels);
+        QCOMPARE(sound->format.rate, 8000);
+        QCOMPARE(sound->format.bytesPerFrame(), bytesPerFrame);
         QCOMPARE(sound->samples.size(), 4000 * bytesPerFrame);
     }
 
@@ -128,46 +181,83 @@ private slots:
         QCOMPARE(sound ? int(sound->samples.size()) : -1, samplesLeft);
     }
 
-    // With no audio output here a good file is skipped quietly; the system
-    // sound stands in only for files that cannot be played, and only when
-    // asked for.
+    // The system sound stands in for a sound that cannot be heard, and only
+    // when asked for: a file that cannot be played, or one no output takes.
     void realPlayer_data() {
         QTest::addColumn<QString>("file");
         QTest::addColumn<bool>("fallBack");
+        QTest::addColumn<bool>("withOutput");
+        QTest::addColumn<int>("state");
         QTest::addColumn<int>("systemSounds");
-        QTest::addColumn<bool>("playable");
-        QTest::newRow("wave") << "good.wav" << false << 0 << true;
-        QTest::newRow("wave, theme") << "good.wav" << true << 0 << true;
-        QTest::newRow("missing") << "missing.wav" << false << 0 << false;
-        QTest::newRow("missing, theme") << "missing.wav" << true << 1 << false;
-        QTest::newRow("not a wave") << "junk.wav" << false << 0 << false;
-        QTest::newRow("not a wave, theme") << "junk.wav" << true << 1 << false;
-        QTest::newRow("empty file, theme") << "empty.wav" << true << 1 << false;
-        QTest::newRow("directory, theme") << "dir.wav" << true << 1 << false;
+        using S = WavePlayer::State;
+        QTest::newRow("wave") << "good.wav" << false << true << int(S::Idle) << 0;
+        QTest::newRow("wave, theme") << "good.wav" << true << true << int(S::Idle) << 0;
+        QTest::newRow("no output") << "good.wav" << false << false << int(S::Silent) << 0;
+        QTest::newRow("no output, theme") << "good.wav" << true << false << int(S::Silent) << 1;
+        QTest::newRow("missing") << "missing.wav" << false << true << int(S::Unplayable) << 0;
+        QTest::newRow("missing, theme") << "missing.wav" << true << true << int(S::Unplayable) << 1;
+        QTest::newRow("not a wave") << "junk.wav" << false << true << int(S::Unplayable) << 0;
+        QTest::newRow("not a wave, theme") << "junk.wav" << true << true << int(S::Unplayable) << 1;
+        QTest::newRow("empty file, theme")
+            << "empty.wav" << true << true << int(S::Unplayable) << 1;
+        QTest::newRow("directory, theme") << "dir.wav" << true << true << int(S::Unplayable) << 1;
     }
     void realPlayer() {
         QFETCH(QString, file);
         QFETCH(bool, fallBack);
+        QFETCH(bool, withOutput);
+        QFETCH(int, state);
         QFETCH(int, systemSounds);
-        QFETCH(bool, playable);
         QTemporaryDir dir;
-        QVERIFY(!MakeWave(dir, "good.wav", 0.3).isEmpty());
+        const QString good = MakeWave(dir, "good.wav", 0.3);
+        QVERIFY(!good.isEmpty());
         WriteBytes(dir.filePath("junk.wav"), QByteArray("RIFF not really a wave file"));
         WriteBytes(dir.filePath("empty.wav"), QByteArray());
         QVERIFY(QDir(dir.path()).mkdir("dir.wav"));
 
         int beeps = 0;
-        WavePlayer player([&beeps] { ++beeps; });
+        OutputLog log;
+        WavePlayer player([&beeps] { ++beeps; },
+                          withOutput
+                              ? LoggingOutputs(log)
+                              : [](const WaveFormat &) { return std::unique_ptr<PcmOutput>(); });
         player.play(dir.filePath(file), fallBack);
+        QTRY_COMPARE(int(player.state()), state);
+        QTRY_COMPARE(beeps, systemSounds);
+        QTest::qWait(100); // nothing more may follow
         QCOMPARE(beeps, systemSounds);
-        if (!playable)
-            QCOMPARE(player.state(), WavePlayer::State::Unplayable);
-        else if (QMediaDevices::defaultAudioOutput().isNull())
-            QCOMPARE(player.state(), WavePlayer::State::Silent);
-        else
-            QTRY_COMPARE(player.state(), WavePlayer::State::Idle); // played to the end
-        QTest::qWait(100);                                         // nothing more may follow
-        QCOMPARE(beeps, systemSounds);
+        // A sound that was heard reached the output whole, and was played out.
+        if (state == int(WavePlayer::State::Idle)) {
+            QCOMPARE(log.written, ReadWave(good)->samples);
+            QCOMPARE(log.drained, 1);
+            QVERIFY2(log.writes > 1, "the sound went out in one piece: a cut would wait for it");
+        }
+    }
+
+    // A new sound cuts the one still playing: the old one's output gets no
+    // more samples and drops what it holds; the new one is heard whole.
+    void aNewSoundCutsTheOneBefore() {
+        QTemporaryDir dir;
+        const QString longWave = MakeWave(dir, "long.wav", 30);
+        const QString good = MakeWave(dir, "good.wav", 0.2);
+        QVERIFY(!longWave.isEmpty() && !good.isEmpty());
+        OutputLog log;
+        WavePlayer player({}, LoggingOutputs(log, 5));
+        player.play(longWave, false);
+        QTRY_VERIFY(log.size() > 0);
+        QElapsedTimer clock;
+        clock.start();
+        player.play(good, false);
+        QTRY_COMPARE(player.state(), WavePlayer::State::Idle);
+        QVERIFY2(clock.elapsed() < 3000, "the new sound waited for the old one");
+        const std::lock_guard lock(log.mutex);
+        QCOMPARE(log.opened, 2);
+        QCOMPARE(log.discarded, 1);
+        QCOMPARE(log.drained, 1);
+        const QByteArray goodSamples = ReadWave(good)->samples;
+        QVERIFY(log.written.endsWith(goodSamples));
+        QVERIFY2(log.written.size() - goodSamples.size() < ReadWave(longWave)->samples.size() / 10,
+                 "the old sound went on after the new one started");
     }
 
     // A damaged file once made the next sound wait forever: each request must
@@ -182,8 +272,9 @@ private slots:
         WriteBytes(dir.filePath("cut.wav"), cut);
         WriteBytes(dir.filePath("empty.wav"), QByteArray());
         int beeps = 0;
+        OutputLog log;
         {
-            WavePlayer player([&beeps] { ++beeps; });
+            WavePlayer player([&beeps] { ++beeps; }, LoggingOutputs(log, 5));
             QElapsedTimer clock;
             clock.start();
             for (const QString &path : {longWave, dir.filePath("empty.wav"), good,

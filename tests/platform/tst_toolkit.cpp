@@ -127,9 +127,9 @@ private slots:
     }
 
     void versionAndProgramDirectory() {
-        QCOMPARE(kVersion.major, 2);
-        QCOMPARE(kVersion.minor, 3);
-        QCOMPARE(kVersion.revision, 2001);
+        QCOMPARE(kVersion.major, VORNAK_PROJECT_VERSION_MAJOR);
+        QCOMPARE(kVersion.minor, VORNAK_PROJECT_VERSION_MINOR);
+        QCOMPARE(kVersion.revision, VORNAK_PROJECT_VERSION_PATCH);
         QCOMPARE(QDir(ProgramDirectory()).canonicalPath(),
                  QDir(QStringLiteral(VORNAK_TEST_BINARY_DIR)).canonicalPath());
         QVERIFY(!ProgramDirectory().endsWith(QLatin1Char('/')));

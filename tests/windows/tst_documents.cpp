@@ -559,8 +559,10 @@ private slots:
         const QStringList lines = about.text.split("\r\n");
         QVERIFY(lines.size() > 3);
         QCOMPARE(lines[0], "Vornak");
-        QCOMPARE(lines[1], "Версия 2.3");
-        QCOMPARE(lines[2], "Ревизия 2001");
+        QCOMPARE(lines[1], QStringLiteral("Версия %1.%2")
+                               .arg(VORNAK_PROJECT_VERSION_MAJOR)
+                               .arg(VORNAK_PROJECT_VERSION_MINOR));
+        QCOMPARE(lines[2], QStringLiteral("Ревизия %1").arg(VORNAK_PROJECT_VERSION_PATCH));
         QVERIFY(about.text.contains("© 2026, разработчики Vornak"));
         QVERIFY(about.text.contains("GNU General Public License версии 3"));
         QVERIFY(!about.text.contains("http") && !about.text.contains("www"));

@@ -94,7 +94,9 @@ private slots:
         QCOMPARE(main.geometry(), main.screen()->geometry());
         QCOMPARE(main.canvas().size(), main.size());
         QCOMPARE(s.find<QLabel>(s.session.splash(), "lblVersion")->text(),
-                 QStringLiteral("Версия 2.3"));
+                 QStringLiteral("Версия %1.%2")
+                     .arg(VORNAK_PROJECT_VERSION_MAJOR)
+                     .arg(VORNAK_PROJECT_VERSION_MINOR));
         // The project's own notice, with no web address.
         QCOMPARE(s.find<QLabel>(s.session.splash(), "Label3")->text(),
                  QStringLiteral("© 2026, разработчики Vornak"));

@@ -58,7 +58,7 @@ private slots:
         ProgramRun s;
         QVERIFY(QDir(s.dir.path()).rmdir("data"));
         const Fields f = StartAtSetup(s);
-        QCOMPARE(f.path->text(), ProgramDirectory() + "/");
+        QCOMPARE(f.path->text(), UserDataPath()); // the test's directory is no portable copy
         QCOMPARE(s.session.welcome().focusWidget(), f.password);
         QCOMPARE(TabOrder(f.password),
                  (QStringList{"txtPassword", "txtConfirm", "txtPath", "cmdCancel", "cmdReady"}));
