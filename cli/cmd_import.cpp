@@ -100,6 +100,9 @@ Exit RunImport(const Arguments &arguments) {
     case Fault::Exists:
         Report(text::DocumentExistsUseForce(name.value));
         return Exit::Refused;
+    case Fault::VaultChanged:
+        Report(text::kVaultChangedTryAgain);
+        return Exit::Refused;
     case Fault::NotUtf8:
         Report(text::NotUtf8UseReplace(written.why));
         return Exit::Refused;

@@ -50,6 +50,8 @@ Exit ReportUnread(const Outcome &read) {
         Report(DecodeFileText());
     else if (read.fault == Fault::Damaged)
         Report(read.why);
+    else if (read.fault == Fault::VaultChanged)
+        Report(text::kVaultChangedTryAgain);
     else
         Report(ReadFailureText(read.why));
     return Exit::FileError;

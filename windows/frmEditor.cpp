@@ -279,6 +279,9 @@ QString frmEditor::AskNewName() {
 
 bool frmEditor::Save() {
     State &state = m_session.state();
+    // Before any question about the document: no question helps then.
+    if (m_session.vault().writable().fault == Fault::VaultChanged)
+        return VaultChanged();
     const QString text = Text();
     if (!ConfirmRepresentable(text))
         return false;
@@ -289,6 +292,8 @@ bool frmEditor::Save() {
     SetHourglass(this, true);
     const Outcome saved = m_session.vault().save(target, text);
     SetHourglass(this, false);
+    if (saved.fault == Fault::VaultChanged)
+        return VaultChanged();
     if (!saved.ok()) {
         // Saving never shows partial success: the cipher's message, then the save's.
         ShowEncipherFailure(saved);
@@ -307,6 +312,12 @@ bool frmEditor::Save() {
     m_onDisk = m_session.vault().stamp(target);
     MarkUnchanged();
     return true;
+}
+
+bool frmEditor::VaultChanged() {
+    MsgBox(text::kVaultChangedNotSaved, Buttons::Ok, Icon::Exclamation, kEditorTitle);
+    emit vaultChangedElsewhere();
+    return false;
 }
 
 void frmEditor::Print() {

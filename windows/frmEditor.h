@@ -64,6 +64,9 @@ signals:
     // beside the one that changed on disk, or its own made anew after it
     // was deleted or renamed.
     void documentFileMade();
+    // The vault was sealed, or its password changed, elsewhere since the
+    // login (it has been said): the password must be typed again.
+    void vaultChangedElsewhere();
 
 protected:
     void closeEvent(QCloseEvent *event) override;
@@ -84,6 +87,9 @@ private:
     // kept), or "" for no save at all.
     QString SaveTarget();
     QString AskNewName();
+    // The save met a vault sealed, or its password changed, elsewhere: says
+    // so and hands the password question to the session. False.
+    bool VaultChanged();
     // Closing asked to save while frozen: there is no password to save with.
     bool SaveRefusedWhileFrozen();
 

@@ -259,6 +259,8 @@ void frmStart::Create() {
         return;
     // A failed write has said so; there is no document to edit.
     if (const Outcome written = vault.createEmpty(name.value); !written.ok()) {
+        if (written.fault == Fault::VaultChanged)
+            return vaultChanged();
         MsgBox(text::kWriteFailed, Buttons::Ok, Icon::Exclamation, text::kWriteFileTitle);
         return;
     }
@@ -278,10 +280,17 @@ void frmStart::Open() {
         return;
     }
     Result<OpenedDocument> opened = m_session.vault().open(name);
+    if (opened.fault == Fault::VaultChanged)
+        return vaultChanged();
     if (!opened.ok())
         return ShowDecipherFailure(opened, m_session.vault().shownPath(name));
     m_session.openDocument(name, opened.value.text, opened.value.onDisk);
     WipeString(opened.value.text);
+}
+
+void frmStart::vaultChanged() {
+    MsgBox(text::kVaultChangedLogInAgain, Buttons::Ok, Icon::Exclamation);
+    emit vaultChangedElsewhere();
 }
 
 void frmStart::Delete() {

@@ -56,6 +56,9 @@ public:
 
 signals:
     void freezeRequested();
+    // The vault was sealed, or its password changed, elsewhere since the
+    // login (it has been said): the password must be typed again.
+    void vaultChangedElsewhere();
     void minimizedChanged(bool minimized);
     // The idle time chosen in the menu, once it is in the settings file.
     void idleMinutesChosen(int minutes);
@@ -71,6 +74,7 @@ private:
     void BuildMenus();
     void BuildIdleMenu(QMenu *parent);
     void ChooseIdleMinutes(int minutes);
+    void vaultChanged();
     Session &m_session;
     bool m_centred = false;
 };

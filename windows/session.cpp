@@ -87,6 +87,9 @@ frmStart &Session::start() {
     if (!m_start) {
         m_start = std::make_unique<frmStart>(*this);
         connect(m_start.get(), &frmStart::freezeRequested, this, &Session::freeze);
+        // After the box and the action that met it are done.
+        connect(m_start.get(), &frmStart::vaultChangedElsewhere, this, &Session::freeze,
+                Qt::QueuedConnection);
         connect(m_start.get(), &frmStart::minimizedChanged, this, &Session::listMinimized);
         connect(m_start.get(), &frmStart::idleMinutesChosen, m_autoFreeze.get(),
                 &AutoFreeze::setIdleMinutes);
@@ -98,6 +101,8 @@ frmEditor &Session::editor() {
     if (!m_editor) {
         m_editor = std::make_unique<frmEditor>(*this);
         connect(m_editor.get(), &frmEditor::freezeRequested, this, &Session::freeze);
+        connect(m_editor.get(), &frmEditor::vaultChangedElsewhere, this, &Session::freeze,
+                Qt::QueuedConnection);
         connect(m_editor.get(), &frmEditor::documentFileMade, this, [this] {
             if (m_start)
                 m_start->File1->refresh();

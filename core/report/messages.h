@@ -124,6 +124,19 @@ inline const QString kNoVaultKey = QStringLiteral("Нет ключа храни�
 // A document asked for while the vault's keys are forgotten (freeze mode).
 inline const QString kVaultLocked =
     QStringLiteral("Хранилище заперто: пароль не введен. Войдите снова.");
+// The vault was sealed, or its password changed, on another computer (or by
+// another program) since the login: nothing is written the old way.
+inline const QString kVaultChangedElsewhere =
+    QStringLiteral("Хранилище запечатано или пароль изменен на другом компьютере.");
+inline const QString kVaultChangedLogInAgain =
+    kVaultChangedElsewhere + QStringLiteral(" Введите пароль хранилища снова.");
+inline const QString kVaultChangedNotSaved =
+    kVaultChangedElsewhere +
+    QStringLiteral(" Материал не сохранен: он был бы записан так, как хранилище было устроено до "
+                   "этого. Текст остается в редакторе. Введите пароль хранилища снова и "
+                   "сохраните материал.");
+inline const QString kVaultChangedTryAgain =
+    kVaultChangedElsewhere + QStringLiteral(" Ничего не записано: повторите команду.");
 inline QString DecipherUnreadable(const QString &path, const QString &reason) {
     return kDecipherFailed + CRLF2 +
            QStringLiteral("Не удалось прочитать файл %1: %2").arg(path, reason);

@@ -25,6 +25,7 @@ enum class Fault {
     KeyRefused,           // a sealed vault's key file refused the password (why: the text)
     KeyFileFailed,        // a sealed vault's key file cannot be used (why: the text)
     Locked,               // the vault's keys are forgotten (freeze mode): nothing opens or saves
+    VaultChanged, // sealed, or its password changed, since the login (elsewhere): log in again
     // Setting a vault up.
     NoPassword,
     ConfirmationDiffers,

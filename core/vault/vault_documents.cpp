@@ -128,6 +128,9 @@ Result<bool> VaultService::exists(const QString &name) const {
 }
 
 Outcome VaultService::createEmpty(const QString &name) {
+    if (isUnlocked())
+        if (const Outcome still = stillAsUnlocked(true); !still.ok())
+            return still;
     const IoResult written = WriteFileAtomically(pathOf(name), QByteArrayLiteral("\r\n"));
     if (!written.ok)
         return Outcome::failed(Fault::WriteFailed, written.error);
@@ -155,8 +158,9 @@ const DocumentFormat *VaultService::formatOf(const QString &path, Outcome *failu
 }
 
 Result<const DocumentFormat *> VaultService::readable(const QString &path) const {
-    if (!isUnlocked())
-        return Outcome::failed(Fault::Locked, text::kVaultLocked);
+    // A vault sealed since the login opens with its key, not the password.
+    if (const Outcome still = stillAsUnlocked(false); !still.ok())
+        return still;
     Outcome failure;
     const DocumentFormat *format = formatOf(path, &failure);
     if (!format)
@@ -206,8 +210,9 @@ Outcome VaultService::search(const QString &name, const LineQuery &query, const 
 }
 
 Outcome VaultService::save(const QString &name, const QString &text) const {
-    if (!isUnlocked())
-        return Outcome::failed(Fault::Locked, text::kVaultLocked);
+    // Never the old form into a vault sealed meanwhile, never a retired key.
+    if (const Outcome still = stillAsUnlocked(true); !still.ok())
+        return still;
     QByteArray bytes = m_own->encode(text);
     const Outcome written = m_own->write(pathOf(name), OnePiece(bytes));
     WipeBytes(bytes);
@@ -216,8 +221,8 @@ Outcome VaultService::save(const QString &name, const QString &text) const {
 
 Outcome VaultService::write(const QString &name, const TextSource &source, TextEncoding encoding,
                             bool replace, IfExists ifExists) const {
-    if (!isUnlocked())
-        return Outcome::failed(Fault::Locked, text::kVaultLocked);
+    if (const Outcome still = stillAsUnlocked(true); !still.ok())
+        return still;
     ConvertedSource converted(source, encoding, m_own->encoding(), replace);
     const Outcome written = m_own->write(pathOf(name), std::ref(converted), ifExists);
     if (!converted.refusal().ok())

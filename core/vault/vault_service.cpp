@@ -148,6 +148,7 @@ Outcome VaultService::unlock(const QString &password) {
         // A key file others can read lets them try passwords at leisure.
         TightenVaultAccess(m_state.DataPath);
         keepPassword(password);
+        rememberCredential();
         return {};
     }
     // Such a character would be keyed as "?": no password holding one matches.
@@ -166,6 +167,7 @@ Outcome VaultService::unlock(const QString &password) {
     // A vault others can read gives them the password: it becomes private.
     TightenVaultAccess(m_state.DataPath);
     keepPassword(password);
+    rememberCredential();
     return checked;
 }
 
@@ -183,6 +185,53 @@ void VaultService::keepPassword(const QString &password) {
 void VaultService::lock() {
     m_sealed->lock();
     WipeString(m_state.Password);
+    m_credential.clear();
+    m_changedElsewhere = false;
+}
+
+void VaultService::rememberCredential() {
+    const QString file = m_own == &digitForm() ? m_state.DataPath + kVerifierFile
+                                               : sealed::KeyFilePath(m_state.DataPath);
+    const ReadResult read = ReadWholeFile(file);
+    m_credential = read.ok ? read.bytes : QByteArray();
+    m_changedElsewhere = false;
+}
+
+Outcome VaultService::stillAsUnlocked(bool forWriting) const {
+    if (!isUnlocked())
+        return Outcome::failed(Fault::Locked, text::kVaultLocked);
+    const Outcome changed = Outcome::failed(Fault::VaultChanged, text::kVaultChangedElsewhere);
+    if (m_changedElsewhere)
+        return changed;
+    const bool sealedOwn = m_own != &digitForm();
+    // A key file makes the vault sealed, whatever else is there.
+    if (sealed::HoldsKeyFile(m_state.DataPath) != sealedOwn) {
+        m_changedElsewhere = true;
+        return changed;
+    }
+    if (!forWriting)
+        return {};
+    const QString file =
+        sealedOwn ? sealed::KeyFilePath(m_state.DataPath) : m_state.DataPath + kVerifierFile;
+    const ReadResult now = ReadWholeFile(file);
+    if (now.ok && now.bytes == m_credential)
+        return {};
+    // Written anew: still fine when the password opens it to the same key
+    // (a sync engine touched it, or it was rewritten the same).
+    bool same = false;
+    if (now.ok && sealedOwn) {
+        sealed::SealedVault probe;
+        same = probe.unlock(m_state.DataPath, m_state.Password).ok() &&
+               probe.vaultKey() == m_sealed->vaultKey();
+    } else if (now.ok) {
+        same = CheckVerifier(m_state.DataPath, m_state.Password).ok();
+    }
+    if (!same) {
+        m_changedElsewhere = true;
+        return changed;
+    }
+    m_credential = now.bytes;
+    return {};
 }
 
 bool VaultService::isUnlocked() const {

@@ -224,6 +224,11 @@ public:
     FileStamp stamp(const QString &name) const;
     bool changedOnDisk(const QString &name, const FileStamp &seen) const;
 
+    // Whether a save may go ahead now, asked before questions about the
+    // document: Locked, or VaultChanged when the vault was sealed or its
+    // password changed since the login (every write checks it again).
+    Outcome writable() const { return stillAsUnlocked(true); }
+
     // One empty line, the form of a document created and never saved.
     Outcome createEmpty(const QString &name);
     // The text of a document. Locked, Undecipherable, Damaged or ReadFailed.
@@ -285,6 +290,13 @@ private:
     // first, then the reasons of formatOf.
     Result<const DocumentFormat *> readable(const QString &path) const;
     bool namesVault(const QString &path) const;
+    // Whether the vault is still what it was at the login: of the same kind,
+    // its verifier or key file opened by the same password to the same key
+    // (another computer may have sealed it, or changed its password, through
+    // a shared folder). Locked or VaultChanged otherwise. `forWriting`: the
+    // password is checked too, not only the kind.
+    Outcome stillAsUnlocked(bool forWriting) const;
+    void rememberCredential();
     Outcome checkNewSealedVault(const QString &path) const;
     Outcome createDigitVault(const QString &path, const QString &password);
     Outcome createSealedVault(const QString &path, const QString &password,
@@ -296,6 +308,10 @@ private:
     QString m_settingsFile;
     std::vector<std::unique_ptr<DocumentFormat>> m_formats; // in the order they are asked
     const DocumentFormat *m_own = nullptr;                  // new documents and saves
+    // The verifier's or the key file's bytes as the password last opened
+    // them, and whether the vault turned out changed since.
+    mutable QByteArray m_credential;
+    mutable bool m_changedElsewhere = false;
 };
 
 } // namespace vornak

@@ -131,8 +131,8 @@ private slots:
             << LockFileBytes(OtherComputersLock(60)) << 0 << true << true << false;
         // An earlier version's lock: Qt's five lines, never renewed.
         const QByteArray earlier = QByteArray::number(parent) + "\nvornak\n" +
-                                   ThisComputer().host.toUtf8() + '\n' +
-                                   ThisComputer().machineId + '\n' + ThisComputer().bootId + '\n';
+                                   ThisComputer().host.toUtf8() + '\n' + ThisComputer().machineId +
+                                   '\n' + ThisComputer().bootId + '\n';
         QTest::newRow("an earlier version's, its process runs")
             << earlier << 600 << false << true << true;
         QTest::newRow("an earlier version's of another computer, new")
@@ -141,8 +141,8 @@ private slots:
         QTest::newRow("an earlier version's of another computer, old")
             << QByteArray("4242\nvornak\notherpc\n" + kOtherMachine + "\nboot\n") << 600 << false
             << false << false;
-        QTest::newRow("nothing one can read, new") << QByteArray("garbage") << 0 << false << true
-                                                   << false;
+        QTest::newRow("nothing one can read, new")
+            << QByteArray("garbage") << 0 << false << true << false;
         QTest::newRow("nothing one can read, old")
             << QByteArray("garbage") << 600 << false << false << false;
     }
@@ -182,9 +182,9 @@ private slots:
         WriteLock(dir.dataPath(), LockFileBytes(other));
         const LockHolder holder = VaultLockHolder(dir.dataPath());
         QVERIFY(holder.held && !holder.thisComputer);
-        const QString sentence =
-            "Хранилище " + dir.dataPath() + " открыто на компьютере «otherpc» (vornak-cli) с "
-            "25.12.2026 23:50.";
+        const QString sentence = "Хранилище " + dir.dataPath() +
+                                 " открыто на компьютере «otherpc» (vornak-cli) с "
+                                 "25.12.2026 23:50.";
         QCOMPARE(LockHolderText(dir.dataPath(), holder), sentence);
         QVERIFY(LockHeldText(dir.dataPath(), holder, LockAudience::Tool)
                     .startsWith(sentence + " Пока хранилище занято, vornak-cli в него не пишет."));

@@ -22,12 +22,11 @@ inline const QByteArray kOtherMachine = "0123456789abcdef0123456789abcdef";
 
 // A lock as a program of another computer leaves it in a synced folder:
 // taken an hour ago, last renewed `renewedAgo` seconds ago.
-inline LockRecord OtherComputersLock(qint64 renewedAgo,
-                                     LockProgram program = LockProgram::Window) {
+inline LockRecord OtherComputersLock(qint64 renewedAgo, LockProgram program = LockProgram::Window) {
     LockRecord r;
     r.pid = 4242;
-    r.programFile = program == LockProgram::Tool ? QStringLiteral("vornak-cli")
-                                                 : QStringLiteral("vornak");
+    r.programFile =
+        program == LockProgram::Tool ? QStringLiteral("vornak-cli") : QStringLiteral("vornak");
     r.host = kOtherHost;
     r.machineId = kOtherMachine;
     r.bootId = "11111111-2222-3333-4444-555555555555";

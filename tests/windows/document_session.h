@@ -46,6 +46,9 @@ struct DocumentSession {
     QString password; // the vault's, kept when the session forgets it
 
     explicit DocumentSession(const QString &password = FixturePassword()) : password(password) {
+        // A vault of the old kind whose verifier the password opens, as the
+        // service checks before every save.
+        MakeVault(dir.dataPath(), password);
         state.DataPath = dir.dataPath();
         // A copy of its own, as a login keeps it: freezing wipes it.
         state.Password = QString(password.constData(), password.size());

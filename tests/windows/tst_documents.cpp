@@ -218,11 +218,11 @@ private slots:
         // Nothing written, moved or deleted, here or around the data directory.
         QCOMPARE(QDir(s.dir.dataPath())
                      .entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
-                 (QStringList{"old.vnk", "sub"}));
+                 (QStringList{"general.ps", "old.vnk", "sub"}));
         QVERIFY(QDir(s.doc("sub")).isEmpty());
         QCOMPARE(
             QDir(s.dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
-            QStringList{"data"});
+            (QStringList{"data", "vornak.ini"}));
         QCOMPARE(s.storedText("old.vnk"), "старый");
         QVERIFY(!s.state.DocOpen);
     }
