@@ -43,6 +43,7 @@ std::vector<Answer> AnswersOf(Buttons buttons) {
     case Buttons::YesNoDefaultNo:
         return {Answer::Yes, Answer::No};
     case Buttons::YesNoCancel:
+    case Buttons::YesNoCancelDefaultNo:
         return {Answer::Yes, Answer::No, Answer::Cancel};
     case Buttons::RetryCancel:
         return {Answer::Retry, Answer::Cancel};
@@ -105,9 +106,9 @@ Answer QtDialogService::messageBox(const QString &text, Buttons buttons, Icon ic
         if (answer == Answer::Cancel)
             box.setEscapeButton(button);
     }
-    QAbstractButton *byDefault =
-        buttons == Buttons::YesNoDefaultNo ? made.back().first : made.front().first;
-    box.setDefaultButton(static_cast<QPushButton *>(byDefault));
+    for (const auto &[button, answer] : made)
+        if (answer == DefaultAnswer(buttons))
+            box.setDefaultButton(static_cast<QPushButton *>(button));
     box.exec();
     QAbstractButton *clicked = box.clickedButton();
     for (const auto &[button, answer] : made)

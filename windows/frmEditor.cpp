@@ -213,6 +213,10 @@ void frmEditor::SetText(const QString &text) {
     Text1->setStoredText(text);
 }
 
+void frmEditor::DocumentRemovedHere() {
+    m_onDisk = FileStamp();
+}
+
 void frmEditor::MarkUnchanged() {
     Change = false;
     cmdHide->setText(kHideCaption);
@@ -249,9 +253,18 @@ bool frmEditor::ConfirmRepresentable(const QString &text) {
 
 QString frmEditor::SaveTarget() {
     const QString &name = m_session.state().DocName;
+    // Deleted since it was opened, by another program or a sync engine
+    // (perhaps on purpose, on another computer): written back only when
+    // the user says so; "Да", the default, keeps the text.
+    if (m_onDisk.exists && !m_session.vault().stamp(name).exists)
+        return MsgBox(text::kDeletedOnDiskQuestion, Buttons::YesNo, Icon::Question, kEditorTitle) ==
+                       Answer::Yes
+                   ? name
+                   : QString();
     if (!m_session.vault().changedOnDisk(name, m_onDisk))
         return name;
-    const Answer answer = MsgBox(text::ChangedOnDiskQuestion(name), Buttons::YesNoCancel,
+    // "Да" replaces the other program's version: Enter keeps both ("Нет").
+    const Answer answer = MsgBox(text::ChangedOnDiskQuestion(name), Buttons::YesNoCancelDefaultNo,
                                  Icon::Exclamation, kEditorTitle);
     if (answer == Answer::Yes)
         return name;

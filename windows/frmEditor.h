@@ -41,6 +41,9 @@ public:
     // document's own as they were read.
     QString Text() const;
     void SetText(const QString &text);
+    // The list deleted or renamed the open document: the next save makes
+    // it anew under its name without asking, as the user did it here.
+    void DocumentRemovedHere();
     // Change = false and the hide button's caption to match.
     void MarkUnchanged();
 

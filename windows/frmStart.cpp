@@ -307,6 +307,8 @@ void frmStart::Delete() {
             MsgBox(text::kDeleteFailed + CRLF2 + removed.why, Buttons::Ok, Icon::Critical);
             return;
         }
+        if (m_session.state().DocOpen && name == m_session.state().DocName)
+            emit openDocumentRemoved();
         File1->removeName(name);
         return;
     }
@@ -341,6 +343,8 @@ void frmStart::Rename() {
     // A failed rename leaves the list as it was, the name still selected.
     if (const Outcome renamed = vault.rename(selected, name.value); !renamed.ok())
         return fail(renamed.why);
+    if (m_session.state().DocOpen && selected == m_session.state().DocName)
+        emit openDocumentRemoved();
     File1->renameName(selected, name.value);
 }
 

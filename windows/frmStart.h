@@ -59,6 +59,8 @@ signals:
     // The vault was sealed, or its password changed, elsewhere since the
     // login (it has been said): the password must be typed again.
     void vaultChangedElsewhere();
+    // The open document was deleted or renamed here, by the user.
+    void openDocumentRemoved();
     void minimizedChanged(bool minimized);
     // The idle time chosen in the menu, once it is in the settings file.
     void idleMinutesChosen(int minutes);

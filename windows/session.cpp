@@ -91,6 +91,10 @@ frmStart &Session::start() {
         connect(m_start.get(), &frmStart::vaultChangedElsewhere, this, &Session::freeze,
                 Qt::QueuedConnection);
         connect(m_start.get(), &frmStart::minimizedChanged, this, &Session::listMinimized);
+        connect(m_start.get(), &frmStart::openDocumentRemoved, this, [this] {
+            if (hasEditor())
+                editor().DocumentRemovedHere();
+        });
         connect(m_start.get(), &frmStart::idleMinutesChosen, m_autoFreeze.get(),
                 &AutoFreeze::setIdleMinutes);
     }

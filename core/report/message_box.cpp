@@ -23,6 +23,23 @@ DialogService *g_current = nullptr;
 
 } // namespace
 
+Answer DefaultAnswer(Buttons buttons) {
+    switch (buttons) {
+    case Buttons::Ok:
+    case Buttons::OkCancel:
+        return Answer::Ok;
+    case Buttons::YesNo:
+    case Buttons::YesNoCancel:
+        return Answer::Yes;
+    case Buttons::RetryCancel:
+        return Answer::Retry;
+    case Buttons::YesNoDefaultNo:
+    case Buttons::YesNoCancelDefaultNo:
+        return Answer::No;
+    }
+    return Answer::Ok;
+}
+
 Answer UnattendedAnswer(Buttons buttons) {
     switch (buttons) {
     case Buttons::Ok:

@@ -12,9 +12,19 @@ namespace vornak {
 // The core calls it without knowing about widgets; the platform layer installs
 // the Qt implementation, tests install a scripted one.
 
+// Every question's default button (Enter) is the answer that loses nothing.
 // YesNoDefaultNo: a question whose "Да" destroys or replaces something; its
-// default button (Enter) is "Нет".
-enum class Buttons { Ok, OkCancel, YesNo, YesNoCancel, RetryCancel, YesNoDefaultNo };
+// default is "Нет". YesNoCancelDefaultNo: the same with a way out, where
+// "Нет" keeps both (the changed-on-disk question: save under a new name).
+enum class Buttons {
+    Ok,
+    OkCancel,
+    YesNo,
+    YesNoCancel,
+    RetryCancel,
+    YesNoDefaultNo,
+    YesNoCancelDefaultNo
+};
 enum class Icon { None, Critical, Question, Exclamation, Information };
 enum class Answer { Ok, Cancel, Retry, Yes, No };
 
@@ -46,6 +56,9 @@ public:
         Q_UNUSED(total)
     }
 };
+
+// The answer Enter gives: the box's default button.
+Answer DefaultAnswer(Buttons buttons);
 
 // The answer of a box nobody is there to click: OK to an OK box, No to a
 // yes/no question, Cancel otherwise.

@@ -209,6 +209,9 @@ inline QString ChangedOnDiskQuestion(const QString &name) {
            QStringLiteral("«Да» - заменить, «Нет» - сохранить ваш текст под новым именем и "
                           "оставить оба, «Отмена» - не сохранять.");
 }
+inline const QString kDeletedOnDiskQuestion =
+    QStringLiteral("Материал удален с диска (другой программой или синхронизацией). Сохранить "
+                   "его снова?");
 inline const QString kSaveAsPrompt =
     QStringLiteral("Введите имя, под которым сохранить ваш текст (без расширения):");
 inline QString CopyName(const QString &base) {

@@ -7,8 +7,8 @@
 #include "core/sealed/sealed_document.h"
 #include "core/text/codepage.h"
 #include "core/vault/state.h"
-#include "core/vault/vault_service.h"
 #include "core/vault/vault_files.h"
+#include "core/vault/vault_service.h"
 #include "support/temp_workdir.h"
 #include "support/vaults.h"
 
@@ -91,8 +91,8 @@ private slots:
             << true << int(Elsewhere::KeyFileRewrittenTheSame) << false << kPassword;
         QTest::newRow("verifier written again, the same")
             << false << int(Elsewhere::VerifierRewrittenTheSame) << false << kPassword;
-        QTest::newRow("verifier gone") << false << int(Elsewhere::VerifierGone) << true
-                                       << kPassword;
+        QTest::newRow("verifier gone")
+            << false << int(Elsewhere::VerifierGone) << true << kPassword;
     }
     void aVaultChangedElsewhere() {
         QFETCH(bool, startSealed);

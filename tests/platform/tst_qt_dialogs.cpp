@@ -96,6 +96,13 @@ private slots:
             << Buttons::YesNoCancel << "close" << Answer::Cancel << yesNoCancel;
         QTest::newRow("Yes/No/Cancel: Esc")
             << Buttons::YesNoCancel << "escape" << Answer::Cancel << yesNoCancel;
+        QTest::newRow("Yes/No/Cancel: Enter is Yes")
+            << Buttons::YesNoCancel << "enter" << Answer::Yes << yesNoCancel;
+        // "Нет" keeps both: Enter gives it.
+        QTest::newRow("keeping both: Enter is No")
+            << Buttons::YesNoCancelDefaultNo << "enter" << Answer::No << yesNoCancel;
+        QTest::newRow("keeping both: Esc is Cancel")
+            << Buttons::YesNoCancelDefaultNo << "escape" << Answer::Cancel << yesNoCancel;
         QTest::newRow("Retry/Cancel: Retry")
             << Buttons::RetryCancel << "click:Повтор" << Answer::Retry << retryCancel;
         QTest::newRow("Retry/Cancel: Enter is Retry")

@@ -20,6 +20,8 @@ const char *Name(Buttons b) {
         return "YesNoDefaultNo";
     case Buttons::YesNoCancel:
         return "YesNoCancel";
+    case Buttons::YesNoCancelDefaultNo:
+        return "YesNoCancelDefaultNo";
     case Buttons::RetryCancel:
         return "RetryCancel";
     }
@@ -36,6 +38,7 @@ bool Offers(Buttons buttons, Answer answer) {
     case Buttons::YesNoDefaultNo:
         return answer == Answer::Yes || answer == Answer::No;
     case Buttons::YesNoCancel:
+    case Buttons::YesNoCancelDefaultNo:
         return answer == Answer::Yes || answer == Answer::No || answer == Answer::Cancel;
     case Buttons::RetryCancel:
         return answer == Answer::Retry || answer == Answer::Cancel;

@@ -643,13 +643,15 @@ private slots:
             s.state.DocName = "missing/a.vnk";
         s.dialogs.answer(Answer::Yes);
         s.dialogs.answer(Answer(answer));
+        if (saveFails)
+            s.dialogs.answer(Answer::Yes); // make the "deleted" document anew
         Trigger(&s.start(), "mnuItemExit");
         QStringList texts = s.dialogs.takeTexts();
         QCOMPARE(texts.value(1), "Текущая работа не сохранена. Сохранить сейчас?");
         if (saveFails) {
-            QCOMPARE(texts.size(), 4);
-            QVERIFY(texts[2].startsWith("Ошибка при шифровании файла!"));
-            QCOMPARE(texts[3], "Ошибка при сохранении файла!");
+            QCOMPARE(texts.size(), 5);
+            QVERIFY(texts[3].startsWith("Ошибка при шифровании файла!"));
+            QCOMPARE(texts[4], "Ошибка при сохранении файла!");
         } else {
             QCOMPARE(texts.size(), 2);
         }

@@ -37,17 +37,35 @@ struct OpenDocument : DocumentSession {
 class EditorTest : public QObject {
     Q_OBJECT
 private slots:
-    // A save that makes the document's file anew (it was deleted or renamed
-    // meanwhile) shows it in the list again.
-    void aSaveThatRecreatesTheFileRefreshesTheList() {
+    // A document deleted by another program (or a sync engine) since it was
+    // opened is written back only when the user says so ("Да" by default);
+    // then the list shows it again.
+    void aSaveOfADocumentDeletedElsewhereAsks() {
         OpenDocument s;
         QVERIFY(QFile::remove(s.doc("a.vnk")));
         s.list().refresh();
         QVERIFY(s.names().isEmpty());
         s.editor().SetText("снова");
+        s.dialogs.answer(Answer::No);
+        QVERIFY(!s.editor().Save());
+        const ShownBox asked = s.dialogs.take().value(0);
+        QCOMPARE(asked.text, "Материал удален с диска (другой программой или синхронизацией). "
+                             "Сохранить его снова?");
+        QCOMPARE(asked.buttons, Buttons::YesNo);
+        QCOMPARE(DefaultAnswer(asked.buttons), Answer::Yes);
+        QCOMPARE(asked.title, "Vornak Editor");
+        QVERIFY(!QFile::exists(s.doc("a.vnk")));
+        QVERIFY(s.editor().Change);
+        QCOMPARE(s.editor().Text(), "снова");
+        s.dialogs.answer(Answer::Yes);
         QVERIFY(s.editor().Save());
+        QCOMPARE(s.dialogs.take().size(), 1);
         QCOMPARE(s.names(), QStringList{"a.vnk"});
         QCOMPARE(s.storedText("a.vnk"), "снова");
+        // Saved: from now on it is the document's own file again.
+        s.editor().SetText("ещё");
+        QVERIFY(s.editor().Save());
+        QCOMPARE(s.dialogs.take().size(), 0);
     }
 
     void init() { QLocale::setDefault(QLocale(QLocale::Russian, QLocale::Russia)); }
@@ -260,12 +278,16 @@ private slots:
         QFETCH(bool, missingDirectory);
         OpenDocument s;
         Type(s.editor().Text1, "новое ");
-        if (missingDirectory)
+        if (missingDirectory) {
             s.state.DocName = "missing/a.vnk";
-        else
+            s.dialogs.answer(Answer::Yes); // make the "deleted" document anew
+        } else {
             s.state.Password.clear();
+        }
         QVERIFY(!s.editor().Save());
-        const QStringList texts = s.dialogs.takeTexts();
+        QStringList texts = s.dialogs.takeTexts();
+        if (missingDirectory)
+            texts.removeFirst();
         QCOMPARE(texts.size(), 2);
         QVERIFY(texts[0].startsWith("Ошибка при шифровании файла!"));
         QCOMPARE(texts[1], "Ошибка при сохранении файла!");
@@ -298,7 +320,7 @@ private slots:
                  "его записала другая программа. Заменить его вашим текстом?\r\n\r\n«Да» - "
                  "заменить, «Нет» - сохранить ваш текст под новым именем и оставить оба, «Отмена» "
                  "- не сохранять.");
-        QCOMPARE(shown[0].buttons, Buttons::YesNoCancel);
+        QCOMPARE(shown[0].buttons, Buttons::YesNoCancelDefaultNo); // Enter keeps both
         const QString mine = "мой первая\r\nвторая";
         switch (Answer(answer)) {
         case Answer::Yes:
