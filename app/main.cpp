@@ -3,6 +3,7 @@
 #include "command_line.h"
 #include "first_window_exit.h"
 
+#include "core/files/file_io.h"
 #include "core/system/secret.h"
 #include "core/vault/stale_copies.h"
 #include "core/version.h"
@@ -19,6 +20,8 @@ int main(int argc, char **argv) {
     // The password is in this process's memory: no other process of the user
     // may read it, and no crash leaves a core image of it.
     vornak::MakeProcessUndumpable();
+    // A save past a file size limit fails with its reason; the text stays.
+    vornak::TreatFileSizeLimitAsWriteFailure();
     if (const std::optional<int> answered = vornak::AnswerInfoOptions(argc, argv))
         return *answered;
     if (!vornak::DisplayNamed(argc, argv))

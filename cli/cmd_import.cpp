@@ -38,21 +38,19 @@ Exit RunImport(const Arguments &arguments) {
     const bool fromFile = arguments.positional.size() > 1;
     if (fromFile) {
         // A device such as /dev/zero never ends: reading it would fill the
-        // disk. A named pipe ends with its writer and is read as usual.
-        struct stat status;
-        const QByteArray local = QFile::encodeName(arguments.positional[1]);
-        if (::stat(local.constData(), &status) == 0 &&
-            (S_ISCHR(status.st_mode) || S_ISBLK(status.st_mode))) {
-            Report(ReadFailureText(text::NotAFileButDevice(arguments.positional[1])));
+        // disk. A named pipe ends with its writer and is read as usual. What
+        // is read is the file that was checked, whatever replaces its name.
+        const QString &source = arguments.positional[1];
+        OpenedForReading opened = OpenForReading(source, ReadKind::ChosenOrPipe);
+        if (!opened.ok) {
+            Report(ReadFailureText(opened.error));
             return Exit::FileError;
         }
         // Opening a pipe waits for its writer: the user must know what for.
-        if (::stat(local.constData(), &status) == 0 && S_ISFIFO(status.st_mode))
-            Report(text::ReadingFromPipe(arguments.positional[1]));
+        if (opened.pipe)
+            Report(text::ReadingFromPipe(source));
         QString error;
-        if (QFileInfo(arguments.positional[1]).isDir())
-            error = text::NotAFileButDirectory(arguments.positional[1]);
-        if (!error.isEmpty() || !input.openFile(arguments.positional[1], error)) {
+        if (!input.openFile(opened, source, error)) {
             Report(ReadFailureText(error));
             return Exit::FileError;
         }

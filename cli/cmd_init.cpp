@@ -43,11 +43,17 @@ Exit RunInit(const Arguments &arguments) {
     const QString path = VaultService::withSeparator(arguments.positional[0]);
     State state;
     VaultService vault(state, arguments.settingsFile);
+    const bool force = arguments.flags.contains(QStringLiteral("--force"));
+    // One that cannot be read may name a vault all the same.
+    if (const Outcome settings = vault.settingsReadable(); !settings.ok() && !force) {
+        Report(settings.why);
+        Report(text::kUnreadableSettingsUseForce);
+        return Exit::FileError;
+    }
     // The settings file would lead the program to the new vault and away
     // from the one it names now.
     const QString current = vault.vaultNamedBySettings();
-    if (!current.isEmpty() && current != path &&
-        !arguments.flags.contains(QStringLiteral("--force"))) {
+    if (!current.isEmpty() && current != path && !force) {
         Report(text::SettingsPointElsewhere(arguments.settingsFile, current));
         return Exit::Refused;
     }
@@ -77,7 +83,8 @@ Exit RunInit(const Arguments &arguments) {
         return ExitFor(place);
     }
 
-    if (const Outcome created = vault.create(path, password, kind); !created.ok()) {
+    if (const Outcome created = vault.create(path, password, kind, sealed::DefaultLimits(), force);
+        !created.ok()) {
         if (created.fault == Fault::KeyFileFailed)
             Report(created.why);
         else

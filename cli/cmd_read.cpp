@@ -71,7 +71,8 @@ Exit RunLs(const Arguments &arguments) {
     const std::unique_ptr<Vault> vault = OpenVault(arguments.settingsFile);
     if (vault->status != Exit::Done)
         return vault->status;
-    const Result<QStringList> list = vault->service->list();
+    QStringList links;
+    const Result<QStringList> list = vault->service->list(ListOrder::AsListed, &links);
     if (!list.ok()) {
         Report(list.why);
         return Exit::FileError;
@@ -82,6 +83,9 @@ Exit RunLs(const Arguments &arguments) {
         if (!vault->service->reachable(name))
             Report(text::UnreachableName(name));
     }
+    // The list window leaves them out as well; said so, as they are there.
+    for (const QString &link : links)
+        Report(text::LinkNotListed(link));
     return WriteToStandardOutput(out);
 }
 

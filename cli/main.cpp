@@ -7,6 +7,7 @@
 #include "cli/commands.h"
 #include "cli/console.h"
 #include "cli/help.h"
+#include "core/files/file_io.h"
 #include "core/system/secret.h"
 
 #include <QStringList>
@@ -42,7 +43,8 @@ Exit Dispatch(const Arguments &arguments) {
 } // namespace
 
 int main(int argc, char **argv) {
-    MakeProcessUndumpable(); // the password passes through this process's memory
+    MakeProcessUndumpable();            // the password passes through this process's memory
+    TreatFileSizeLimitAsWriteFailure(); // a write past ulimit -f fails with its reason
     QStringList words;
     for (int i = 1; i < argc; ++i)
         words << QString::fromLocal8Bit(argv[i]);

@@ -4,6 +4,7 @@
 
 #include "core/files/file_io.h"
 
+#include <cerrno>
 #include <unistd.h>
 
 namespace vornak::cli {
@@ -13,10 +14,16 @@ constexpr qsizetype kPiece = qsizetype(1) << 20;
 
 } // namespace
 
-bool TextInput::openFile(const QString &path, QString &error) {
+bool TextInput::openFile(OpenedForReading &opened, const QString &path, QString &error) {
     m_file.setFileName(path);
-    if (!m_file.open(QIODevice::ReadOnly | QIODevice::Unbuffered)) {
-        error = DescribeFailure(m_file, QStringLiteral("Не удалось открыть файл %1").arg(path));
+    if (!WaitForWriter(opened)) {
+        error = opened.error;
+        return false;
+    }
+    if (!m_file.open(opened.fd, QIODevice::ReadOnly | QIODevice::Unbuffered,
+                     QFileDevice::AutoCloseHandle)) {
+        ::close(opened.fd);
+        error = DescribeFailure(m_file, SystemErrorText(EIO));
         return false;
     }
     return true;

@@ -7,14 +7,17 @@
 #include <QFile>
 #include <QString>
 
+#include "core/files/file_io.h"
+
 namespace vornak::cli {
 
 // The text to import, read a piece at a time from a file or from standard
 // input (after the bytes the password reader took beyond its line).
 class TextInput {
 public:
-    // Opens `path`; on failure gives the platform's description.
-    bool openFile(const QString &path, QString &error);
+    // Reads the file OpenForReading opened (it takes the descriptor); a
+    // named pipe once its writer has come. On failure gives the reason.
+    bool openFile(OpenedForReading &opened, const QString &path, QString &error);
     // Standard input, beginning with `readAhead`.
     bool openStandardInput(QByteArray readAhead, QString &error);
 

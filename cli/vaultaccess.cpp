@@ -31,6 +31,7 @@ Exit ExitFor(const Outcome &outcome) {
     case Fault::Undecipherable:
     case Fault::Damaged:
     case Fault::KeyFileFailed:
+    case Fault::SettingsUnreadable:
     case Fault::Locked:
     case Fault::ReadFailed:
     case Fault::WriteFailed:
@@ -65,6 +66,9 @@ std::unique_ptr<Vault> LocateVault(const QString &settingsFile) {
         // The program opens its setup window here.
         Report(text::NoVaultThere(vault->dataPath(), kVerifierFile));
         break;
+    case Fault::SettingsUnreadable:
+        Report(located.why);
+        break;
     default:
         break;
     }
@@ -89,6 +93,8 @@ Exit UnlockVault(Vault &vault) {
     vault.status = ExitFor(unlocked);
     if (unlocked.fault == Fault::ReadFailed || unlocked.fault == Fault::PasswordUndecodable)
         vault.status = Exit::Refused;
+    if (vault.status == Exit::Done && !vault.service->folderLeftOpen().isEmpty())
+        Report(vault.service->folderLeftOpen());
     return vault.status;
 }
 

@@ -2,6 +2,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "wave_file.h"
 
+#include "core/files/file_io.h"
+
 #include <QFile>
 #include <QtEndian>
 
@@ -82,8 +84,9 @@ int WaveFormat::bytesPerFrame() const {
 }
 
 std::optional<WaveSound> ReadWave(const QString &path) {
+    // The vault's sound lies in the data directory, where no link is followed.
     QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
+    if (!OpenToRead(file, path, ReadKind::VaultFile))
         return std::nullopt;
     const QByteArray head = file.read(12);
     if (head.size() < 12 || !head.startsWith("RIFF") || head.mid(8, 4) != "WAVE")

@@ -41,6 +41,7 @@ test=(
   libgtest-dev libbenchmark-dev clang clang-format libclang-rt-14-dev
   hyperfine gnupg openssl dbus-daemon dbus-bin
   exfatprogs exfat-fuse xclip locales git dpkg-dev
+  at-spi2-core python3-pyatspi libglib2.0-bin
 )
 package=(
   build-essential debhelper dpkg-dev fakeroot git xz-utils file lintian appstream

@@ -5,10 +5,14 @@
 #include "editor_text.h"
 
 #include <QKeyEvent>
+#include <QList>
 #include <QMimeData>
+#include <QSet>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
+
+#include <utility>
 
 namespace vornak {
 namespace {
@@ -67,6 +71,39 @@ QString EditorTextBox::storedText() const {
 
 void EditorTextBox::insertStoredText(QTextCursor &cursor, const QString &text) {
     InsertInPieces(cursor, ToWidgetText(text), m_pieceLength);
+}
+
+void EditorTextBox::replaceCharacters(const QString &characters, QChar replacement) {
+    QSet<char32_t> replaced;
+    for (const char32_t c : characters.toUcs4())
+        replaced.insert(c);
+    // Where each one stands (position and length), found first and replaced
+    // from the end, so the earlier positions stay as they were found.
+    QList<std::pair<int, int>> places;
+    for (QTextBlock block = document()->begin(); block.isValid(); block = block.next()) {
+        const QString text = block.text();
+        for (qsizetype i = 0; i < text.size(); ++i) {
+            char32_t c = text[i].unicode();
+            int length = 1;
+            if (text[i].isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate()) {
+                c = QChar::surrogateToUcs4(text[i], text[i + 1]);
+                length = 2;
+            }
+            if (replaced.contains(c))
+                places.append({block.position() + int(i), length});
+            i += length - 1;
+        }
+    }
+    if (places.isEmpty())
+        return;
+    QTextCursor cursor(document());
+    cursor.beginEditBlock();
+    for (auto place = places.crbegin(); place != places.crend(); ++place) {
+        cursor.setPosition(place->first);
+        cursor.setPosition(place->first + place->second, QTextCursor::KeepAnchor);
+        cursor.insertText(QString(replacement));
+    }
+    cursor.endEditBlock();
 }
 
 QMimeData *EditorTextBox::createMimeDataFromSelection() const {

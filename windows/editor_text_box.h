@@ -28,6 +28,10 @@ public:
     QString storedText() const;
     // Inserts text as the program keeps it at `cursor`, one step to undo.
     void insertStoredText(QTextCursor &cursor, const QString &text);
+    // Puts `replacement` wherever one of `characters` stands (a surrogate
+    // pair counts as one character), one step to undo: what a stored form
+    // that cannot keep them made of the text.
+    void replaceCharacters(const QString &characters, QChar replacement);
 
     // Keeps a strip of `pixels` above the text free for a bar over it, so it
     // hides no line.

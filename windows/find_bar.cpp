@@ -3,6 +3,7 @@
 #include "find_bar.h"
 
 #include "core/report/messages.h"
+#include "core/system/secret.h"
 #include "platform/theme_colours.h"
 
 #include <QCheckBox>
@@ -108,6 +109,24 @@ QString FindBar::needle() const {
 
 SearchOptions FindBar::options() const {
     return {chkMatchCase->isChecked(), chkYoAsYe->isChecked()};
+}
+
+void FindBar::conceal() {
+    if (m_concealed)
+        return;
+    m_concealed = true;
+    m_concealedNeedle = txtFind->text();
+    // Set anew rather than cleared: clear() would keep it to undo.
+    txtFind->setText(QString());
+}
+
+void FindBar::reveal() {
+    if (!m_concealed)
+        return;
+    m_concealed = false;
+    // A copy of its own: the wiped one must not share its characters.
+    txtFind->setText(QString(m_concealedNeedle.constData(), m_concealedNeedle.size()));
+    WipeString(m_concealedNeedle);
 }
 
 void FindBar::open() {

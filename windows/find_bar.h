@@ -35,6 +35,13 @@ public:
     QString needle() const;
     SearchOptions options() const;
 
+    // Freeze mode: the text to find leaves its box for the program's memory,
+    // where nothing reading the widgets (a screen reader, the
+    // accessibility interface) finds it; reveal() puts it back and wipes
+    // the copy.
+    void conceal();
+    void reveal();
+
     QLineEdit *txtFind = nullptr;
     QCheckBox *chkYoAsYe = nullptr;
     QCheckBox *chkMatchCase = nullptr;
@@ -64,6 +71,8 @@ private:
     void placeOnEditor();
 
     EditorTextBox *m_editor;
+    QString m_concealedNeedle;
+    bool m_concealed = false;
     JoinedText m_joined;
     bool m_joinedValid = false;
 };

@@ -26,9 +26,11 @@
 #include <QKeyEvent>
 #include <QLocale>
 #include <QMenuBar>
+#include <QPlainTextDocumentLayout>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScreen>
+#include <QScrollBar>
 #include <QStringList>
 #include <QTextCursor>
 #include <QTextDocument>
@@ -206,7 +208,57 @@ void frmEditor::LoadDocument(const QString &name, const QString &text, const Fil
 }
 
 QString frmEditor::Text() const {
-    return Text1->storedText();
+    return m_concealed ? StoredText(*m_concealed) : Text1->storedText();
+}
+
+void frmEditor::Conceal() {
+    if (m_concealed)
+        return;
+    findBar->conceal();
+    const QTextCursor cursor = Text1->textCursor();
+    m_concealedAnchor = cursor.anchor();
+    m_concealedPosition = cursor.position();
+    m_concealedScroll = Text1->verticalScrollBar()->value();
+    m_concealed = Text1->document();
+    // The text box would delete a document of its own when it takes another.
+    m_concealedOwner = m_concealed->parent();
+    m_concealed->setParent(this);
+    auto *empty = new QTextDocument(Text1);
+    empty->setDocumentLayout(new QPlainTextDocumentLayout(empty));
+    const bool change = Change;
+    const QString caption = cmdHide->text();
+    Text1->setDocument(empty);
+    Change = change;
+    cmdHide->setText(caption);
+}
+
+void frmEditor::Reveal() {
+    if (!m_concealed)
+        return;
+    QTextDocument *empty = Text1->document();
+    const bool change = Change;
+    const QString caption = cmdHide->text();
+    m_concealed->setParent(m_concealedOwner);
+    Text1->setDocument(m_concealed);
+    m_concealed = nullptr;
+    delete empty;
+    QTextCursor cursor(Text1->document());
+    cursor.setPosition(m_concealedAnchor);
+    cursor.setPosition(m_concealedPosition, QTextCursor::KeepAnchor);
+    Text1->setTextCursor(cursor);
+    Text1->verticalScrollBar()->setValue(m_concealedScroll);
+    Change = change;
+    cmdHide->setText(caption);
+    findBar->reveal();
+}
+
+void frmEditor::ReleaseConcealed() {
+    if (!m_concealed)
+        return;
+    m_concealed->clear();
+    m_concealed->clearUndoRedoStacks();
+    m_concealedAnchor = m_concealedPosition = m_concealedScroll = 0;
+    Reveal();
 }
 
 void frmEditor::SetText(const QString &text) {
@@ -247,8 +299,9 @@ bool frmEditor::ConfirmRepresentable(const QString &text) {
     const QString lost = m_session.vault().unsavable(text);
     if (lost.isEmpty())
         return true;
-    return MsgBox(text::UnsavableQuestion(VaultService::unsavableShown(lost)), Buttons::YesNo,
-                  Icon::Exclamation, kEditorTitle) == Answer::Yes;
+    // "Да" loses the characters: Enter keeps them ("Нет").
+    return MsgBox(text::UnsavableQuestion(VaultService::unsavableShown(lost)),
+                  Buttons::YesNoDefaultNo, Icon::Exclamation, kEditorTitle) == Answer::Yes;
 }
 
 QString frmEditor::SaveTarget() {
@@ -322,6 +375,10 @@ bool frmEditor::Save() {
         // The document had been deleted or renamed: the list shows it again.
         emit documentFileMade();
     }
+    // What is on screen is what is on disk: the characters the form could
+    // not keep show as the "?" they were stored as.
+    if (const QString lost = m_session.vault().unsavable(text); !lost.isEmpty())
+        Text1->replaceCharacters(lost, QLatin1Char('?'));
     m_onDisk = m_session.vault().stamp(target);
     MarkUnchanged();
     return true;
@@ -355,8 +412,10 @@ void frmEditor::Export() {
     const QString text = Text();
     if (!ConfirmRepresentable(text))
         return;
-    if (!m_session.vault().exportText(text, path).ok())
-        MsgBox(text::kWriteFailed, Buttons::Ok, Icon::Exclamation, text::kWriteFileTitle);
+    // The system's reason goes under the message, as vornak-cli prints it.
+    if (const Outcome written = m_session.vault().exportText(text, path); !written.ok())
+        MsgBox(text::kWriteFailed + CRLF2 + written.why, Buttons::Ok, Icon::Exclamation,
+               text::kWriteFileTitle);
 }
 
 void frmEditor::Import() {
@@ -455,6 +514,7 @@ void frmEditor::closeEvent(QCloseEvent *event) {
     }
     m_session.closeDocument();
     // The closed window keeps no plain text; Change stays as it was.
+    ReleaseConcealed();
     const bool change = Change;
     const QString caption = cmdHide->text();
     Text1->clear();

@@ -12,6 +12,7 @@
 
 class QAction;
 class QPushButton;
+class QTextDocument;
 
 namespace vornak {
 
@@ -37,8 +38,17 @@ public:
     // read; a save asks before it replaces a file that has changed since.
     void LoadDocument(const QString &name, const QString &text, const FileStamp &onDisk);
 
+    // Freeze mode: the document (its text, undo history and place) leaves
+    // the text box for the program's memory, and the find bar's text its
+    // box, so nothing reading the widgets (a screen reader, the
+    // accessibility interface) finds any of it while the program is frozen.
+    // Reveal puts both back as they were, at the next login.
+    void Conceal();
+    void Reveal();
+    bool Concealed() const { return m_concealed != nullptr; }
+
     // The text as the program keeps it: typed line ends as CR LF, the
-    // document's own as they were read.
+    // document's own as they were read (the concealed one while frozen).
     QString Text() const;
     void SetText(const QString &text);
     // The list deleted or renamed the open document: the next save makes
@@ -96,7 +106,13 @@ private:
     // Closing asked to save while frozen: there is no password to save with.
     bool SaveRefusedWhileFrozen();
 
+    // Gives up a concealed document: emptied, and back in the text box.
+    void ReleaseConcealed();
+
     FileStamp m_onDisk;
+    QTextDocument *m_concealed = nullptr; // while frozen: the document itself
+    QObject *m_concealedOwner = nullptr;  // its owner in the text box
+    int m_concealedAnchor = 0, m_concealedPosition = 0, m_concealedScroll = 0;
 
     Session &m_session;
 };

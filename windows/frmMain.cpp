@@ -21,6 +21,7 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QTimer>
+#include <QWindow>
 
 namespace vornak {
 namespace {
@@ -144,6 +145,8 @@ void frmMain::WriteSlogan() {
 void frmMain::showEvent(QShowEvent *event) {
     QWidget::showEvent(event);
     KeepOutOfTaskBar(this);
+    // Shown again (after the list was minimized) it keeps its place below.
+    KeepBelowOthers(m_keptBelow);
 }
 
 void frmMain::paintEvent(QPaintEvent *) {
@@ -225,6 +228,18 @@ void frmMain::HideNow() {
 void frmMain::EnterLoggedIn() {
     setEnabled(false);
     lblHiber->hide();
+    KeepBelowOthers(true);
+}
+
+// Logged in, the backdrop stands below every other window, whatever a window
+// manager does with a click on it: raised over the list and the editor, it
+// would hide them and the unsaved text, which no key could reach (it takes
+// no input then). Set on the native window, so the window is not made anew;
+// frozen, it covers everything again.
+void frmMain::KeepBelowOthers(bool below) {
+    m_keptBelow = below;
+    if (QWindow *window = windowHandle())
+        window->setFlag(Qt::WindowStaysOnBottomHint, below);
 }
 
 void frmMain::WipePasswordBox() {
@@ -233,6 +248,7 @@ void frmMain::WipePasswordBox() {
 }
 
 void frmMain::ShowLoginScreen() {
+    KeepBelowOthers(false);
     setEnabled(true);
     lblHiber->show();
     ShowLoginControls(true);

@@ -69,11 +69,13 @@ private:
     void WriteSlogan();
     void CoverScreen();
     void KeepControlsInside();
+    void KeepBelowOthers(bool below);
 
     Session &m_session;
     Canvas m_canvas;
     QString m_caption;
     bool m_sloganWritten = false;
+    bool m_keptBelow = false;
 
     QPushButton *cmdEnter = nullptr;
     QPushButton *cmdCancel = nullptr;

@@ -257,6 +257,9 @@ void frmStart::Create() {
     if (existing.value && MsgBox(text::DocumentExistsQuestion(name.value), Buttons::YesNoDefaultNo,
                                  Icon::Information, text::kCreateTitle) != Answer::Yes)
         return;
+    // The documents made private after the login change their status time:
+    // done first, so the editor's stamp is taken after it.
+    m_session.waitForHousekeeping();
     // A failed write has said so; there is no document to edit.
     if (const Outcome written = vault.createEmpty(name.value); !written.ok()) {
         if (written.fault == Fault::VaultChanged)
@@ -279,6 +282,8 @@ void frmStart::Open() {
         MsgBox(text::kNoFileChosen, Buttons::Ok, Icon::Information);
         return;
     }
+    // As for Create: the stamp is taken once the documents were made private.
+    m_session.waitForHousekeeping();
     Result<OpenedDocument> opened = m_session.vault().open(name);
     if (opened.fault == Fault::VaultChanged)
         return vaultChanged();

@@ -16,6 +16,7 @@
 #include "core/report/reports.h"
 #include "core/system/secret.h"
 #include "core/vault/lock_reports.h"
+#include "core/vault/privacy.h"
 #include "core/vault/vault_files.h"
 #include "core/vault/vault_service.h"
 #include "platform/clipboard.h"
@@ -118,6 +119,13 @@ frmEditor &Session::editor() {
 void Session::startUp() {
     ShowAndDraw(&splash());
     if (const Outcome found = m_vault->startupDecision(); !found.ok()) {
+        // A settings file that cannot be read names a vault all the same: no
+        // setup may take its place.
+        if (found.fault == Fault::SettingsUnreadable) {
+            splash().close();
+            ShowLoginOutcome(found, m_vault->settingsFile(), m_state.DataPath);
+            return endNow();
+        }
         // A vault the system will not let us read is not a first start: say why.
         if (found.unexpected.happened()) {
             splash().close();
@@ -170,6 +178,11 @@ bool Session::login(const QString &typed) {
     SetScreenHourglass(false);
     SetHourglass(&backdrop, false);
     ShowLoginOutcome(checked, m_vault->settingsFile(), m_state.DataPath);
+    if (checked.fault == Fault::SettingsUnreadable) {
+        // As at the start: the vault it names cannot be found, nor replaced.
+        requestExit(ExitOrigin::Backdrop);
+        return false;
+    }
     if (!checked.ok()) {
         const bool setupNeeded = VaultService::setupNeeded(checked);
         if (setupNeeded)
@@ -187,6 +200,11 @@ bool Session::login(const QString &typed) {
         }
         return false;
     }
+    // A data directory the program may not close to others is said once a run.
+    if (!m_vault->folderLeftOpen().isEmpty() && !m_folderNoticeShown) {
+        m_folderNoticeShown = true;
+        MsgBox(m_vault->folderLeftOpen(), Buttons::Ok, Icon::Exclamation);
+    }
     // A setup window opened at an earlier login has no more to do. Hidden,
     // not closed: its closing ends the program.
     if (hasWelcome() && welcome().isVisible())
@@ -194,7 +212,9 @@ bool Session::login(const QString &typed) {
     // Copies left by a save that was cut short (a crash, a kill) go away in
     // the background: a vault of many documents is not read through twice
     // before the list shows.
-    m_sweep.start({m_state.DataPath, QDir::currentPath()});
+    // The documents made private, too: a vault of many is gone through there.
+    m_sweep.start({m_state.DataPath, QDir::currentPath()},
+                  [dataPath = m_state.DataPath] { TightenDocuments(dataPath); });
 
     if (!m_state.Frozen)
         PlayWave(m_vault->soundFile());
@@ -208,6 +228,8 @@ bool Session::login(const QString &typed) {
     QWidget *front = &start();
     if (m_state.Frozen) {
         m_state.Frozen = false;
+        if (hasEditor())
+            editor().Reveal();
         showInFront(start());
         if (m_state.DocOpen) {
             showInFront(editor());
@@ -247,8 +269,11 @@ void Session::freeze() {
     ForgetOwnClipboard();
     if (hasStart())
         start().hide();
-    if (hasEditor())
+    if (hasEditor()) {
         editor().hide();
+        // Hidden is not unreadable: the text leaves the widgets.
+        editor().Conceal();
+    }
     // Nothing of a document may stay in sight: no other window of ours either.
     for (QWidget *window : QApplication::topLevelWidgets())
         if (window != m_main.get() && window->isVisible())

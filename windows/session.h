@@ -102,6 +102,7 @@ private:
     VaultLock m_lock{LockProgram::Window}; // held from the first login to the end of the run
     bool m_takeLockAnyway = false;         // the user chose to open a vault held elsewhere
     bool m_editorWasActive = false;        // at the last freeze
+    bool m_folderNoticeShown = false;
     bool m_ending = false;
 
     std::unique_ptr<frmMain> m_main;

@@ -50,7 +50,9 @@ bool SealVault(Session &session, QWidget *busy) {
         MsgBox(text::kCloseDocumentFirst, Buttons::Ok, Icon::Information, text::kSealTitle);
         return false;
     }
-    if (MsgBox(text::kSealQuestion, Buttons::YesNo, Icon::Question, text::kSealTitle) !=
+    // Sealing cannot be undone (older versions no longer open the vault):
+    // Enter does not start it.
+    if (MsgBox(text::kSealQuestion, Buttons::YesNoDefaultNo, Icon::Question, text::kSealTitle) !=
         Answer::Yes)
         return false;
 

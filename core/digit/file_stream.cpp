@@ -319,13 +319,10 @@ private:
 
 StreamResult DecipherFile(const QString &path, QByteArrayView key, const PieceSink &sink,
                           const DecipherOptions &options) {
-    if (QFileInfo(path).isDir())
-        return Fail(StreamResult::Outcome::ReadFailed,
-                    QStringLiteral("Это каталог, а не файл: %1").arg(path));
     QFile file(path);
-    if (!file.open(QIODevice::ReadOnly | QIODevice::Unbuffered))
-        return Fail(StreamResult::Outcome::ReadFailed,
-                    DescribeFailure(file, QStringLiteral("Не удалось открыть файл %1").arg(path)));
+    QString refused;
+    if (!OpenToRead(file, path, ReadKind::VaultFile, &refused))
+        return Fail(StreamResult::Outcome::ReadFailed, refused);
 #ifdef Q_OS_UNIX
     const qint64 size = file.size();
     const int threads = std::min<qint64>(UsableThreads(options.threads), size / kStoredPiece);

@@ -2,6 +2,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "core/files/file_io.h"
 
+#include "core/report/messages.h"
 #include "core/vault/stale_copies.h"
 
 #include <QFile>
@@ -11,6 +12,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <climits>
+#include <csignal>
 #include <cstring>
 #include <fcntl.h>
 #include <sys/file.h>
@@ -104,16 +106,33 @@ struct Plan {
     bool exists = false;
     bool inPlace = false; // a device or a pipe, written directly
     mode_t mode = 0600;   // of the new file
+    dev_t device = 0;     // of the device or pipe, as looked at
+    ino_t inode = 0;
 };
+
+// What `st` is instead of a regular file, for a refusal.
+QString NotARegularFile(const struct stat &st, const QString &path) {
+    if (S_ISDIR(st.st_mode))
+        return text::NotAFileButDirectory(path);
+    if (S_ISCHR(st.st_mode) || S_ISBLK(st.st_mode))
+        return text::NotAFileButDevice(path);
+    if (S_ISSOCK(st.st_mode))
+        return text::SocketNotAFile(path);
+    if (S_ISFIFO(st.st_mode))
+        return text::PipeNotAFile(path);
+    return text::NotARegularFile(path);
+}
 
 Plan PlanWrite(const QString &given, WriteKind kind) {
     Plan plan;
     plan.path = Local(given);
     if (plan.path.isEmpty() || plan.path.contains('\0')) {
-        plan.refusal = Failed(QStringLiteral("Недопустимое имя файла: %1").arg(given));
+        plan.refusal = Failed(text::InvalidFileName(given));
         return plan;
     }
     int error = 0;
+    // A link the user named is followed once, here; everything after works
+    // on the file it ends at and opens nothing through a link.
     if (kind != WriteKind::VaultFile && !ResolveLinks(plan.path, error)) {
         plan.refusal = FailedWith(error, given);
         return plan;
@@ -125,21 +144,19 @@ Plan PlanWrite(const QString &given, WriteKind kind) {
         return plan;
     }
     plan.exists = true;
+    plan.device = st.st_dev;
+    plan.inode = st.st_ino;
     if (S_ISLNK(st.st_mode)) {
-        plan.refusal = Failed(QStringLiteral("«%1» - символическая ссылка. Запись через ссылку в "
-                                             "каталоге данных запрещена: она могла бы изменить "
-                                             "файл вне хранилища.")
-                                  .arg(given));
+        plan.refusal = Failed(text::LinkInDataDirectoryNotWritten(given));
     } else if (S_ISDIR(st.st_mode)) {
-        plan.refusal = Failed(QStringLiteral("Это каталог, а не файл: %1").arg(given));
+        plan.refusal = Failed(text::NotAFileButDirectory(given));
     } else if (S_ISREG(st.st_mode)) {
         if (kind == WriteKind::Export)
             plan.mode = st.st_mode & 07777;
     } else if (kind == WriteKind::Export && (S_ISCHR(st.st_mode) || S_ISFIFO(st.st_mode))) {
         plan.inPlace = true;
     } else {
-        plan.refusal =
-            Failed(QStringLiteral("Это не обычный файл: %1. Он не будет заменен.").arg(given));
+        plan.refusal = Failed(text::NotARegularFileNotReplaced(given));
     }
     return plan;
 }
@@ -273,6 +290,10 @@ IoResult Exists(const QString &path) {
 
 } // namespace
 
+void TreatFileSizeLimitAsWriteFailure() {
+    std::signal(SIGXFSZ, SIG_IGN);
+}
+
 QString SystemErrorText(int errorNumber) {
     char buffer[256];
     return QString::fromLocal8Bit(::strerror_r(errorNumber, buffer, sizeof buffer));
@@ -336,14 +357,23 @@ IoResult AtomicFileWriter::open(const QString &path, WriteKind kind, IfExists if
     if (t.plan.inPlace) {
         // A device or a named pipe the user chose: the bytes go straight into
         // it. A pipe nobody reads would block the program, so it is refused.
-        t.copy.fd.reset(
-            ::open(t.plan.path.constData(), O_WRONLY | O_NOCTTY | O_CLOEXEC | O_NONBLOCK));
+        // What is opened must be what was looked at: a link or another file
+        // put in its place since is refused, never written into.
+        t.copy.fd.reset(::open(t.plan.path.constData(),
+                               O_WRONLY | O_NOCTTY | O_CLOEXEC | O_NONBLOCK | O_NOFOLLOW));
         if (!t.copy.fd.valid()) {
             if (errno == ENXIO)
-                return fail(
-                    Failed(QStringLiteral("Именованный канал %1 никто не читает.").arg(path)));
+                return fail(Failed(text::PipeWithoutReader(path)));
+            if (errno == ELOOP)
+                return fail(Failed(text::FileSwapped(path)));
             return fail(FailedWith(errno, path));
         }
+        struct stat opened;
+        if (::fstat(t.copy.fd.get(), &opened) != 0)
+            return fail(FailedWith(errno, path));
+        if (opened.st_dev != t.plan.device || opened.st_ino != t.plan.inode ||
+            !(S_ISCHR(opened.st_mode) || S_ISFIFO(opened.st_mode)))
+            return fail(Failed(text::FileSwapped(path)));
         const int flags = ::fcntl(t.copy.fd.get(), F_GETFL);
         if (flags >= 0)
             ::fcntl(t.copy.fd.get(), F_SETFL, flags & ~O_NONBLOCK);
@@ -373,7 +403,7 @@ bool AtomicFileWriter::write(QByteArrayView bytes) {
 
 IoResult AtomicFileWriter::commit() {
     if (!m_target)
-        return {false, QStringLiteral("Файл не открыт для записи.")};
+        return {false, text::kNotOpenForWriting};
     if (!m_error.isEmpty())
         return {false, m_error};
     Target &t = *m_target;
@@ -438,19 +468,124 @@ IoResult WriteFileAtomically(const QString &path, const QByteArray &bytes, Write
         kind, ifExists);
 }
 
-ReadResult ReadWholeFile(const QString &path) {
-    const QByteArray local = Local(path);
-    Descriptor fd(local.contains('\0') ? -1 : ::open(local.constData(), O_RDONLY | O_CLOEXEC));
-    if (!fd.valid())
-        return {false, {}, SystemErrorText(local.contains('\0') ? EINVAL : errno)};
+OpenedForReading OpenForReading(const QString &path, ReadKind kind) {
+    OpenedForReading opened;
+    QByteArray local = Local(path);
+    if (local.isEmpty() || local.contains('\0')) {
+        opened.error = SystemErrorText(EINVAL);
+        return opened;
+    }
+    int error = 0;
+    if (kind != ReadKind::VaultFile && !ResolveLinks(local, error)) {
+        opened.error = SystemErrorText(error);
+        return opened;
+    }
+    // Looked at before it is opened: opening a device may itself do
+    // something, and opening a pipe would wait for its writer.
+    struct stat seen;
+    if (::lstat(local.constData(), &seen) != 0) {
+        opened.error = SystemErrorText(errno);
+        return opened;
+    }
+    const bool pipeAllowed = kind == ReadKind::ChosenOrPipe;
+    if (S_ISLNK(seen.st_mode)) {
+        opened.error = text::LinkInDataDirectoryNotRead(path);
+        return opened;
+    }
+    if (!S_ISREG(seen.st_mode) && !(pipeAllowed && S_ISFIFO(seen.st_mode))) {
+        opened.error = NotARegularFile(seen, path);
+        return opened;
+    }
+    Descriptor fd(
+        ::open(local.constData(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK | O_NOFOLLOW));
+    if (!fd.valid()) {
+        opened.error = errno == ELOOP ? text::FileSwapped(path) : SystemErrorText(errno);
+        return opened;
+    }
     struct stat st;
-    if (::fstat(fd.get(), &st) != 0)
-        return {false, {}, SystemErrorText(errno)};
-    if (S_ISDIR(st.st_mode))
-        return {false, {}, QStringLiteral("Это каталог, а не файл: %1").arg(path)};
+    if (::fstat(fd.get(), &st) != 0) {
+        opened.error = SystemErrorText(errno);
+        return opened;
+    }
+    if (st.st_dev != seen.st_dev || st.st_ino != seen.st_ino ||
+        (st.st_mode & S_IFMT) != (seen.st_mode & S_IFMT)) {
+        opened.error = text::FileSwapped(path);
+        return opened;
+    }
+    opened.pipe = S_ISFIFO(st.st_mode);
+    opened.size = S_ISREG(st.st_mode) ? qint64(st.st_size) : 0;
+    if (!opened.pipe) {
+        // Reads of a regular file never wait; blocking ones keep it simple.
+        const int flags = ::fcntl(fd.get(), F_GETFL);
+        if (flags >= 0)
+            ::fcntl(fd.get(), F_SETFL, flags & ~O_NONBLOCK);
+    }
+    opened.ok = true;
+    opened.fd = fd.get();
+    fd.release();
+    return opened;
+}
+
+bool WaitForWriter(OpenedForReading &opened) {
+    if (!opened.ok || !opened.pipe)
+        return opened.ok;
+    // Reading a pipe opened without waiting finds its end at once while no
+    // writer has come; opened again through the descriptor, it is the same
+    // pipe, and the opening waits.
+    Descriptor first(opened.fd);
+    opened.fd = -1;
+    opened.ok = false;
+    const QByteArray self = "/proc/self/fd/" + QByteArray::number(first.get());
+    Descriptor waiting;
+    do
+        waiting.reset(::open(self.constData(), O_RDONLY | O_CLOEXEC | O_NOCTTY));
+    while (!waiting.valid() && errno == EINTR);
+    if (!waiting.valid()) {
+        opened.error = SystemErrorText(errno);
+        return false;
+    }
+    struct stat before, after;
+    if (::fstat(first.get(), &before) != 0 || ::fstat(waiting.get(), &after) != 0 ||
+        before.st_dev != after.st_dev || before.st_ino != after.st_ino) {
+        opened.error = SystemErrorText(errno ? errno : EIO);
+        return false;
+    }
+    opened.ok = true;
+    opened.fd = waiting.get();
+    waiting.release();
+    return true;
+}
+
+bool OpenToRead(QFile &file, const QString &path, ReadKind kind, QString *error) {
+    OpenedForReading opened = OpenForReading(path, kind);
+    if (!opened.ok || !WaitForWriter(opened)) {
+        if (error)
+            *error = opened.error;
+        return false;
+    }
+    if (!file.open(opened.fd, QIODevice::ReadOnly | QIODevice::Unbuffered,
+                   QFileDevice::AutoCloseHandle)) {
+        ::close(opened.fd);
+        if (error)
+            *error = DescribeFailure(file, SystemErrorText(EIO));
+        return false;
+    }
+    return true;
+}
+
+ReadResult ReadWholeFile(const QString &path, ReadKind kind, qint64 limit) {
+    OpenedForReading opened = OpenForReading(path, kind);
+    if (!opened.ok || !WaitForWriter(opened))
+        return {false, {}, opened.error};
+    Descriptor fd(opened.fd);
+    auto tooLarge = [&] {
+        return ReadResult{false, {}, text::FileTooLarge(limit / (1024 * 1024), path)};
+    };
+    if (limit >= 0 && opened.size > limit)
+        return tooLarge();
     QByteArray bytes;
-    if (S_ISREG(st.st_mode) && st.st_size > 0)
-        bytes.reserve(qsizetype(st.st_size));
+    if (opened.size > 0)
+        bytes.reserve(qsizetype(opened.size));
     // Into the room reserved while there is some; past it (a file that grew,
     // a pipe, the final read that finds the end) through a buffer of its own.
     char spare[64 * 1024];
@@ -476,6 +611,8 @@ ReadResult ReadWholeFile(const QString &path) {
             return {false, {}, SystemErrorText(readError)};
         if (got == 0)
             break;
+        if (limit >= 0 && bytes.size() > limit)
+            return tooLarge();
     }
     return {true, std::move(bytes), QString()};
 }

@@ -8,6 +8,7 @@
 #include <functional>
 #include <memory>
 
+class QFile;
 class QFileDevice;
 
 namespace vornak {
@@ -90,13 +91,57 @@ private:
     QString m_error;
 };
 
+// What a reader takes at a path. It decides on the file it opened, never
+// on a name looked at before: the descriptor is checked (fstat) to be the
+// file that was looked at, of a kind the reader takes, so nothing swapped in
+// meanwhile is read.
+enum class ReadKind {
+    // A file of the data directory: a link there is never followed (it
+    // would read a file outside the vault); only a regular file is read.
+    VaultFile,
+    // A file the user named (the settings file, a file to import): a link is
+    // resolved once, on purpose; only a regular file is read.
+    Chosen,
+    // The same, and a named pipe is read as its writer sends (vornak-cli
+    // import).
+    ChosenOrPipe,
+};
+
+// A file opened for reading; the descriptor is the caller's to close.
+struct OpenedForReading {
+    bool ok = false;
+    int fd = -1;
+    QString error;     // why not, when !ok: the system's reason or what the path is instead
+    bool pipe = false; // a named pipe, opened without waiting for its writer
+    qint64 size = 0;   // of a regular file, when it was opened
+};
+OpenedForReading OpenForReading(const QString &path, ReadKind kind);
+
+// A named pipe opened by OpenForReading, reopened so that reading waits for
+// its writer (the same pipe: checked as before). False with the reason.
+bool WaitForWriter(OpenedForReading &opened);
+
 struct ReadResult {
     bool ok = false;
     QByteArray bytes;
     QString error; // the system's reason when !ok
 };
 
-ReadResult ReadWholeFile(const QString &path);
+// The whole file, as `kind` allows; a file of more than `limit` bytes (when
+// limit >= 0) is refused with text::FileTooLarge, also one that grows past
+// it while it is read.
+ReadResult ReadWholeFile(const QString &path, ReadKind kind = ReadKind::VaultFile,
+                         qint64 limit = -1);
+
+// A file size limit (ulimit -f) kills a process that writes past it, unless
+// the signal is ignored: then the write fails with EFBIG ("File too large"),
+// which the writers report as any other write failure, the old file whole.
+// Both programs call this first thing.
+void TreatFileSizeLimitAsWriteFailure();
+
+// Opens `file` for reading on the descriptor OpenForReading gives for
+// `path`, a pipe once its writer came; false with the reason in *error.
+bool OpenToRead(QFile &file, const QString &path, ReadKind kind, QString *error = nullptr);
 
 // The system's description of an errno value, in the user's locale.
 QString SystemErrorText(int errorNumber);

@@ -137,13 +137,7 @@ IoResult WriteRaw(const QString &path, const QString &text, WriteKind kind) {
 }
 
 Result<QString> ReadTextFile(const QString &path) {
-    const QFileInfo info(path);
-    if (info.exists() && !info.isFile() && !info.isDir())
-        return Outcome::failed(Fault::ReadFailed, text::NotARegularFile(path));
-    if (info.size() > kMaxTextFileBytes)
-        return Outcome::failed(Fault::ReadFailed,
-                               text::FileTooLarge(kMaxTextFileBytes / (1024 * 1024), path));
-    const ReadResult read = ReadWholeFile(path);
+    const ReadResult read = ReadWholeFile(path, ReadKind::VaultFile, kMaxTextFileBytes);
     if (!read.ok)
         return Outcome::failed(Fault::ReadFailed, read.error);
     return Result<QString>(SplitLines(read.bytes));

@@ -8,6 +8,9 @@
 
 namespace vornak {
 
+enum class Icon { None, Critical, Question, Exclamation, Information };
+enum class Answer { Ok, Cancel, Retry, Yes, No };
+
 // Every message box and input box of the program goes through one service.
 // The core calls it without knowing about widgets; the platform layer installs
 // the Qt implementation, tests install a scripted one.
@@ -25,8 +28,9 @@ enum class Buttons {
     YesNoDefaultNo,
     YesNoCancelDefaultNo
 };
-enum class Icon { None, Critical, Question, Exclamation, Information };
-enum class Answer { Ok, Cancel, Retry, Yes, No };
+
+// The answer of a box's default button.
+Answer DefaultAnswer(Buttons buttons);
 
 using text::CRLF;
 using text::CRLF2;
@@ -56,9 +60,6 @@ public:
         Q_UNUSED(total)
     }
 };
-
-// The answer Enter gives: the box's default button.
-Answer DefaultAnswer(Buttons buttons);
 
 // The answer of a box nobody is there to click: OK to an OK box, No to a
 // yes/no question, Cancel otherwise.

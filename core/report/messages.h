@@ -54,6 +54,17 @@ inline QString BadPasswordCharacter(const QString &character) {
         .arg(character);
 }
 
+inline QString SettingsUnreadable(const QString &settingsFile, const QString &reason) {
+    return QStringLiteral("Файл настроек %1 не удается прочитать: %2").arg(settingsFile, reason) +
+           CRLF2 +
+           QStringLiteral("В нем записано, где лежит ваше хранилище, поэтому программа не "
+                          "создаст новое хранилище поверх него. Исправьте файл или права "
+                          "доступа к нему и запустите программу снова.");
+}
+inline QString PipeNotAFile(const QString &path) {
+    return QStringLiteral("Это именованный канал, а не файл: %1").arg(path);
+}
+
 // Setup.
 inline const QString kNoPassword = QStringLiteral("Надо указать пароль.");
 inline const QString kConfirmationDiffers =
@@ -108,6 +119,29 @@ inline QString DocumentsWithUnreadableVerifier(const QString &verifier, const QS
 inline const QString kDocumentsUnderAnotherPassword =
     QStringLiteral("В этой папке уже есть материалы, защищённые другим паролем. Введите их "
                    "пароль или выберите другую папку.");
+// Folders that are not the vault's own: their access is never changed.
+inline const QString kRootFolder = QStringLiteral("это корневой каталог системы");
+inline const QString kMountPointFolder =
+    QStringLiteral("это точка монтирования, корень отдельной файловой системы");
+inline const QString kSystemFolder = QStringLiteral("это системный каталог");
+inline const QString kSharedFolder =
+    QStringLiteral("это общий каталог, в который может писать любой пользователь");
+inline QString OtherAccountsFolder(const QString &account) {
+    return QStringLiteral("этот каталог принадлежит другой учетной записи (%1)").arg(account);
+}
+inline QString FolderNotVaultsOwn(const QString &path, const QString &why) {
+    return QStringLiteral("Каталог %1 не может быть каталогом данных: %2. Программа закрывает "
+                          "каталог данных от других пользователей, а этот каталог нужен не "
+                          "только хранилищу. Создайте для хранилища отдельный каталог, "
+                          "например %1vornak/.")
+        .arg(path, why);
+}
+inline QString FolderLeftOpen(const QString &path, const QString &why, const QString &mode) {
+    return QStringLiteral("Права доступа к каталогу данных %1 не изменены: %2. Другие "
+                          "пользователи могут видеть в нем ваши файлы (права %3). Перенесите "
+                          "хранилище в отдельный каталог.")
+        .arg(path, why, mode);
+}
 inline QString DataDirectoryDenied(const QString &path, const QString &reason) {
     return QStringLiteral("Нет доступа к каталогу данных %1: %2").arg(path, reason);
 }
@@ -150,6 +184,34 @@ inline QString NotARegularFile(const QString &path) {
 inline QString FileTooLarge(qint64 megabytes, const QString &path) {
     return QStringLiteral("Файл больше %1 МБ: %2").arg(megabytes).arg(path);
 }
+inline QString NotARegularFileNotReplaced(const QString &path) {
+    return QStringLiteral("Это не обычный файл: %1. Он не будет заменен.").arg(path);
+}
+inline QString SocketNotAFile(const QString &path) {
+    return QStringLiteral("Это сокет, а не файл: %1").arg(path);
+}
+inline QString InvalidFileName(const QString &path) {
+    return QStringLiteral("Недопустимое имя файла: %1").arg(path);
+}
+inline QString LinkInDataDirectoryNotWritten(const QString &path) {
+    return QStringLiteral("«%1» - символическая ссылка. Запись через ссылку в каталоге данных "
+                          "запрещена: она могла бы изменить файл вне хранилища.")
+        .arg(path);
+}
+inline QString LinkInDataDirectoryNotRead(const QString &path) {
+    return QStringLiteral("«%1» - символическая ссылка. Через ссылки в каталоге данных ничего не "
+                          "читается: ссылка могла бы вести к файлу вне хранилища.")
+        .arg(path);
+}
+inline QString FileSwapped(const QString &path) {
+    return QStringLiteral("Файл %1 подменен другим, пока его открывали: он не будет ни прочитан, "
+                          "ни изменен.")
+        .arg(path);
+}
+inline QString PipeWithoutReader(const QString &path) {
+    return QStringLiteral("Именованный канал %1 никто не читает.").arg(path);
+}
+inline const QString kNotOpenForWriting = QStringLiteral("Файл не открыт для записи.");
 inline const QString kWriteFailed =
     QStringLiteral("Ошибка при записи файла. Возможно, имя неверное или текст слишком большой.");
 inline const QString kReadFailed =
@@ -305,6 +367,12 @@ inline QString UnreachableName(const QString &name) {
                           "Переименуйте файл средствами системы.")
         .arg(name);
 }
+inline QString LinkNotListed(const QString &name) {
+    return QStringLiteral("%1 - символическая ссылка, а не материал: через ссылки в каталоге "
+                          "данных ничего не читается и не пишется, поэтому в списке ее нет. "
+                          "Положите на ее место сам файл.")
+        .arg(name);
+}
 inline const QString kNoPasswordTyped = QStringLiteral("Пароль не введен.");
 inline QString BadDocumentName(const QString &given, const QString &why) {
     return QStringLiteral("Недопустимое имя материала «%1»: %2").arg(given, why);
@@ -341,6 +409,8 @@ inline QString VaultAlreadyInDirectory(const QString &path, const QString &file)
                           "сделало бы его материалы нечитаемыми: выберите другой каталог.")
         .arg(path, file);
 }
+inline const QString kUnreadableSettingsUseForce =
+    QStringLiteral("Чтобы заменить его файлом нового хранилища, добавьте --force.");
 inline const QString kPathMissingUseMkdir =
     QStringLiteral("Указанный путь отсутствует. Чтобы создать каталог, добавьте --mkdir.");
 inline QString VaultCreated(const QString &path, const QString &settingsFile) {
@@ -583,6 +653,22 @@ inline QString LockNotRenewed(const QString &dataPath, const QString &why) {
                           "компьютеры через пять минут сочтут хранилище свободным.")
         .arg(dataPath, why);
 }
+// Something in the way of the lock file, by which a program tells whether
+// another one has the vault.
+inline const QString kLockIsADirectory = QStringLiteral("это каталог, а не файл");
+inline const QString kLockIsALink = QStringLiteral("это символическая ссылка, а не файл");
+inline const QString kLockIsNoFile = QStringLiteral("это не обычный файл");
+inline QString LockUnreadable(const QString &reason) {
+    return QStringLiteral("его не удается прочитать (%1)").arg(reason);
+}
+inline QString LockInTheWay(const QString &lockFile, const QString &what) {
+    return QStringLiteral("Файл блокировки %1 не годится: %2. По этому файлу программа узнает, "
+                          "не открыто ли хранилище в другой копии. Если Vornak с этим "
+                          "хранилищем сейчас нигде не запущен, удалите %1")
+        .arg(lockFile, what);
+}
+inline const QString kStartAgain = QStringLiteral(" и запустите программу снова.");
+inline const QString kRunAgain = QStringLiteral(" и повторите команду.");
 
 // The find bar's status.
 inline const QString kFindNotFound = QStringLiteral("Не найдено");
@@ -599,6 +685,25 @@ inline const QString kFrozenNotSaved =
     QStringLiteral("Текст не сохранен: в режиме заморозки пароль не введен. Он остается в "
                    "редакторе и будет сохранен, когда вы войдете и сохраните его.");
 
+// Why a document name is refused.
+inline const QString kNameWithSlash =
+    QStringLiteral("имя не может содержать знаки «/» и «\\»: материал оказался бы вне "
+                   "каталога данных.");
+inline const QString kNameOnlyExtension = QStringLiteral("имя пусто, кроме расширения «.vnk».");
+inline const QString kNameOfADirectory =
+    QStringLiteral("имена «.» и «..» обозначают каталоги, а не материалы.");
+inline const QString kNameWithControlCharacters =
+    QStringLiteral("имя не может содержать управляющие символы (перевод строки, табуляцию и "
+                   "подобные).");
+inline QString NameWithFormatCharacter(const QString &codePoint) {
+    return QStringLiteral("имя не может содержать невидимый знак форматирования %1: такие знаки "
+                          "меняют вид имени или не видны вовсе, и одно имя выглядело бы как "
+                          "другое.")
+        .arg(codePoint);
+}
+inline const QString kNameWithWildcards = QStringLiteral("имя не может содержать знаки «*» и «?».");
+inline const QString kNameStartsWithDot =
+    QStringLiteral("имя не может начинаться с точки: такой материал не был бы виден в списке.");
 // A document name that is nothing but spaces.
 inline const QString kBlankName = QStringLiteral("имя не может состоять из одних пробелов.");
 

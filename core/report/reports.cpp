@@ -39,6 +39,7 @@ void ShowLoginOutcome(const Outcome &outcome, const QString &settingsFile,
         MsgBox(outcome.why, Buttons::Ok, Icon::Information);
         break;
     case Fault::KeyFileFailed:
+    case Fault::SettingsUnreadable:
         MsgBox(outcome.why, Buttons::Ok, Icon::Critical);
         break;
     default: // NoVault: the setup window follows, without a word

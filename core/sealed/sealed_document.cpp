@@ -61,11 +61,9 @@ StoredKind DetectStoredKind(QByteArrayView firstBytes) {
 
 StoredKindResult DetectStoredKindOfFile(const QString &path) {
     QFile file(path);
-    if (QFileInfo(path).isDir())
-        return {false, StoredKind::Empty, QStringLiteral("Это каталог, а не файл: %1").arg(path)};
-    if (!file.open(QIODevice::ReadOnly))
-        return {false, StoredKind::Empty,
-                DescribeFailure(file, QStringLiteral("Не удалось открыть файл %1").arg(path))};
+    QString refused;
+    if (!OpenToRead(file, path, ReadKind::VaultFile, &refused))
+        return {false, StoredKind::Empty, refused};
     const QByteArray first = file.read(kKindProbeBytes);
     if (file.error() != QFileDevice::NoError)
         return {false, StoredKind::Empty,
@@ -165,15 +163,10 @@ OpenedSealedDocument OpenSealedDocument(const QString &path, const SecureBuffer 
     auto failed = [](const QString &why) {
         return OpenedSealedDocument{DocumentOutcome::ReadFailed, why, QString()};
     };
-    const QFileInfo info(path);
-    if (info.isDir())
-        return failed(QStringLiteral("Это каталог, а не файл: %1").arg(path));
-    if (info.exists() && !info.isFile())
-        return failed(QStringLiteral("Это не обычный файл: %1").arg(path));
     QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return failed(
-            DescribeFailure(file, QStringLiteral("Не удалось открыть файл %1").arg(path)));
+    QString refused;
+    if (!OpenToRead(file, path, ReadKind::VaultFile, &refused))
+        return failed(refused);
     SealedTextReader reader(vaultKey, file.size());
     QByteArray buffer(kReadPiece, Qt::Uninitialized);
     for (;;) {

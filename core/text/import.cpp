@@ -128,12 +128,9 @@ ImportedText DecodeImportedText(const QByteArray &bytes) {
 }
 
 ImportFileResult ReadImportFile(const QString &path) {
-    const QFileInfo info(path);
-    if (info.exists() && !info.isFile() && !info.isDir())
-        return {false, {}, text::NotARegularFile(path)};
-    if (info.size() > kMaxTextFileBytes)
-        return {false, {}, text::FileTooLarge(kMaxTextFileBytes / (1024 * 1024), path)};
-    const ReadResult read = ReadWholeFile(path);
+    // A link the user picked leads to the file to read; a device never ends
+    // and a named pipe waits for a writer, so only a regular file is read.
+    const ReadResult read = ReadWholeFile(path, ReadKind::Chosen, kMaxTextFileBytes);
     if (!read.ok)
         return {false, {}, read.error};
     return {true, DecodeImportedText(read.bytes), QString()};

@@ -15,6 +15,7 @@
 
 #ifdef Q_OS_UNIX
 #include <dirent.h>
+#include <fcntl.h>
 #include <sys/stat.h>
 #endif
 
@@ -56,7 +57,7 @@ bool NameIsListed(const QString &name, const QString &pattern) {
 }
 
 QStringList ListFileNamesUnsorted(const QString &directory, const QString &pattern,
-                                  bool systemFiles) {
+                                  bool systemFiles, QStringList *links) {
 #ifdef Q_OS_UNIX
     Q_UNUSED(systemFiles); // on Unix QDir::System would bring in devices, pipes and sockets
     QStringList names;
@@ -72,15 +73,21 @@ QStringList ListFileNamesUnsorted(const QString &directory, const QString &patte
         const QString name = QFile::decodeName(entry->d_name);
         if (!matcher.matches(name))
             continue;
-        // Plain files, and links that lead to one; the type comes with the
-        // entry on most file systems, else from the file itself.
+        // Plain files alone: a link is no document, whatever it leads to
+        // (nothing is read or written through one). The type comes with the
+        // entry on most file systems, else from the entry itself.
         bool plainFile = entry->d_type == DT_REG;
-        if (entry->d_type == DT_LNK || entry->d_type == DT_UNKNOWN) {
+        bool link = entry->d_type == DT_LNK;
+        if (entry->d_type == DT_UNKNOWN) {
             struct stat status;
-            plainFile = ::fstatat(fd, entry->d_name, &status, 0) == 0 && S_ISREG(status.st_mode);
+            const bool known = ::fstatat(fd, entry->d_name, &status, AT_SYMLINK_NOFOLLOW) == 0;
+            plainFile = known && S_ISREG(status.st_mode);
+            link = known && S_ISLNK(status.st_mode);
         }
         if (plainFile)
             names << name;
+        else if (link && links)
+            *links << name;
     }
     ::closedir(dir);
     return names;
@@ -92,6 +99,15 @@ QStringList ListFileNamesUnsorted(const QString &directory, const QString &patte
         filters |= QDir::System;
     return QDir(directory).entryList(QStringList{pattern}, filters, QDir::Unsorted);
 #endif
+}
+
+QStringList SortedNames(const QStringList &unsorted) {
+    const std::vector<NameOrder::Entry> sorted = SortNames(unsorted);
+    QStringList names;
+    names.reserve(qsizetype(sorted.size()));
+    for (const NameOrder::Entry &entry : sorted)
+        names << entry.name;
+    return names;
 }
 
 NameOrder::NameOrder() = default;
@@ -150,19 +166,16 @@ std::vector<NameOrder::Entry> SortNames(const QStringList &names) {
 }
 
 QStringList ListFileNames(const QString &directory, const QString &pattern, bool systemFiles) {
-    const std::vector<NameOrder::Entry> sorted =
-        SortNames(ListFileNamesUnsorted(directory, pattern, systemFiles));
-    QStringList names;
-    names.reserve(qsizetype(sorted.size()));
-    for (const NameOrder::Entry &entry : sorted)
-        names << entry.name;
-    return names;
+    return SortedNames(ListFileNamesUnsorted(directory, pattern, systemFiles));
 }
 
 DocumentList ListDocuments(const QString &dataPath) {
     if (!QFileInfo(dataPath).isReadable())
-        return {false, {}, QStringLiteral("Нет доступа к каталогу %1").arg(dataPath)};
-    return {true, ListFileNames(dataPath, text::kDocumentPattern), QString()};
+        return {false, {}, QStringLiteral("Нет доступа к каталогу %1").arg(dataPath), {}};
+    QStringList links;
+    const QStringList names =
+        SortedNames(ListFileNamesUnsorted(dataPath, text::kDocumentPattern, false, &links));
+    return {true, names, QString(), SortedNames(links)};
 }
 
 } // namespace vornak

@@ -12,16 +12,20 @@ namespace vornak {
 
 // The names of the files of `directory` that match the wildcard `pattern`
 // ("*.vnk") in any letter case, as the document list shows them: plain files
-// (links to files count), hidden files left out, bare names sorted by the
-// user's locale without regard to letter case. Devices, pipes and sockets are
+// (a link is none, whatever it leads to), hidden files left out, bare names
+// sorted by the user's locale without regard to letter case. Devices, pipes and sockets are
 // never listed, since reading one could block the program; `systemFiles`
 // adds the files a Windows system marks as system files.
 QStringList ListFileNames(const QString &directory, const QString &pattern,
                           bool systemFiles = false);
 
-// The same names in the order the directory gives them.
+// The same names in the order the directory gives them; the links among
+// the names that match go to `links`, when given.
 QStringList ListFileNamesUnsorted(const QString &directory, const QString &pattern,
-                                  bool systemFiles = false);
+                                  bool systemFiles = false, QStringList *links = nullptr);
+
+// `names` in the list's order.
+QStringList SortedNames(const QStringList &names);
 
 // Whether the list shows a file of this bare name for `pattern` (the name
 // and the pattern alone: not hidden, matching in any letter case).
@@ -55,10 +59,12 @@ struct DocumentList {
     bool ok = false;
     QStringList names;
     QString error;
+    QStringList links; // links with a document's name, left out of `names`
 };
 
 // The documents of a data directory: its "*.vnk" files as ListFileNames
-// gives them, or why the directory cannot be read.
+// gives them (and the links it leaves out, in the same order), or why the
+// directory cannot be read.
 DocumentList ListDocuments(const QString &dataPath);
 
 } // namespace vornak

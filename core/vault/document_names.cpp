@@ -13,13 +13,12 @@ const QString &kExtension = text::kDocumentExtension;
 // itself, or "" when it can.
 QString OutsideDirectory(const QString &name) {
     if (name.contains(QLatin1Char('/')) || name.contains(QLatin1Char('\\')))
-        return QStringLiteral("имя не может содержать знаки «/» и «\\»: материал оказался бы вне "
-                              "каталога данных.");
+        return text::kNameWithSlash;
     const QString base = name.left(name.size() - kExtension.size());
     if (base.isEmpty())
-        return QStringLiteral("имя пусто, кроме расширения «.vnk».");
+        return text::kNameOnlyExtension;
     if (base == QLatin1String(".") || base == QLatin1String(".."))
-        return QStringLiteral("имена «.» и «..» обозначают каталоги, а не материалы.");
+        return text::kNameOfADirectory;
     return QString();
 }
 
@@ -30,23 +29,35 @@ bool HasControlCharacters(const QString &name) {
     return false;
 }
 
+// The first invisible format character of `name` (the bidirectional
+// controls among them: U+202E shows the rest of a name backwards), or 0.
+char32_t FirstFormatCharacter(const QString &name) {
+    for (const char32_t c : name.toUcs4())
+        if (QChar::category(c) == QChar::Other_Format)
+            return c;
+    return 0;
+}
+
 // Why `name` cannot be given to a document, or "" when it can.
 QString Refused(const QString &name) {
     if (name.contains(QLatin1Char('/')) || name.contains(QLatin1Char('\\')))
         return OutsideDirectory(name);
     // A line break in a name breaks every list of names, one a line.
     if (HasControlCharacters(name))
-        return QStringLiteral("имя не может содержать управляющие символы (перевод строки, "
-                              "табуляцию и подобные).");
+        return text::kNameWithControlCharacters;
+    // Such a character changes how a name looks, or is not seen at all: two
+    // names that look the same, or a name that shows another one.
+    if (const char32_t format = FirstFormatCharacter(name))
+        return text::NameWithFormatCharacter(
+            QStringLiteral("U+%1").arg(uint(format), 4, 16, QLatin1Char('0')).toUpper());
     // The listing would take these for wildcards, and many file systems
     // refuse them in names.
     if (name.contains(QLatin1Char('*')) || name.contains(QLatin1Char('?')))
-        return QStringLiteral("имя не может содержать знаки «*» и «?».");
+        return text::kNameWithWildcards;
     if (const QString outside = OutsideDirectory(name); !outside.isEmpty())
         return outside;
     if (name.startsWith(QLatin1Char('.')))
-        return QStringLiteral("имя не может начинаться с точки: такой материал не был бы виден в "
-                              "списке.");
+        return text::kNameStartsWithDot;
     // Spaces alone would be a document nobody can tell from an empty line.
     if (name.left(name.size() - kExtension.size()).trimmed().isEmpty())
         return text::kBlankName;
@@ -57,7 +68,10 @@ DocumentName Named(const QString &fileName, const QString &why) {
     return {why.isEmpty(), fileName, why};
 }
 
-QString WithExtension(const QString &given, bool anyCase) {
+// The name with its extension, in the one form of its characters (NFC): "й"
+// typed as "и" and a combining breve is the same name as "й".
+QString WithExtension(const QString &typed, bool anyCase) {
+    const QString given = typed.normalized(QString::NormalizationForm_C);
     const bool has = anyCase ? given.right(kExtension.size()).toLower() == kExtension
                              : given.endsWith(kExtension);
     return has ? given : given + kExtension;
@@ -78,6 +92,14 @@ DocumentName RenamedDocumentName(const QString &given) {
 DocumentName ExistingDocumentName(const QString &given) {
     const QString name = WithExtension(given, true);
     return Named(name, OutsideDirectory(name));
+}
+
+QStringList NameForms(const QString &given) {
+    QStringList forms{given.normalized(QString::NormalizationForm_C)};
+    for (const QString &form : {given, given.normalized(QString::NormalizationForm_D)})
+        if (!forms.contains(form))
+            forms << form;
+    return forms;
 }
 
 } // namespace vornak

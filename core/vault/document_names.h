@@ -3,13 +3,16 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 namespace vornak {
 
 // Document names as the user types them. A document lies in the data
 // directory (no "/" or "\", the separator where vaults also travel), has a
-// name before its ".vnk", is not hidden from the list, and holds no control
-// characters (a line break would split it in any list of names).
+// name before its ".vnk", is not hidden from the list, holds no control
+// characters (a line break would split it in any list of names) and no
+// invisible format characters (Unicode category Cf: the bidirectional
+// controls, zero-width spaces), which make one name look like another.
 
 struct DocumentName {
     bool ok = false;
@@ -29,5 +32,12 @@ DocumentName RenamedDocumentName(const QString &given);
 // every listed name works. Only the data directory's bounds are checked:
 // such a name may start with "." or hold "*" or "?".
 DocumentName ExistingDocumentName(const QString &given);
+
+// Names are made and looked up in one form of their characters (Unicode
+// NFC), so a name typed with combining marks finds and makes the same
+// document as one typed precomposed. A document whose file name was made in
+// another form (NFD, as some systems write names) is still found: these are
+// the forms to look for, the NFC one first, then `given` as it is, then NFD.
+QStringList NameForms(const QString &given);
 
 } // namespace vornak

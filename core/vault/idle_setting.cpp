@@ -130,13 +130,13 @@ int ReadIdleMinutes(const QString &settingsFile) {
 IoResult WriteIdleMinutes(const QString &settingsFile, int minutes) {
     if (minutes < 0 || minutes > kMaxIdleMinutes)
         return {false, text::IdleTimeRefused(minutes)};
-    const bool existed = QFileInfo::exists(settingsFile);
+    const Result<QByteArray> read = ReadSettingsFile(settingsFile);
+    const bool existed = read.fault != Fault::NoSettings;
     QByteArray bytes;
     if (existed) {
-        const ReadResult read = ReadWholeFile(settingsFile);
-        if (!read.ok)
-            return {false, read.error};
-        bytes = read.bytes;
+        if (!read.ok())
+            return {false, read.why};
+        bytes = read.value;
         // The replacement takes the permissions of the file it replaces.
         QFile file(settingsFile);
         if (!file.setPermissions(kOwnerOnly))

@@ -19,6 +19,9 @@ QString Elsewhere(const QString &dataPath, const LockHolder &holder) {
 // `whatNext`: with what the user may do about another computer's lock.
 QString HeldText(const QString &dataPath, const LockHolder &holder, LockAudience audience,
                  bool whatNext) {
+    if (!holder.blocked.isEmpty())
+        return text::LockInTheWay(dataPath + kLockFile, holder.blocked) +
+               (audience == LockAudience::Program ? text::kStartAgain : text::kRunAgain);
     if (MayTakeLockAnyway(holder)) {
         QString shown = Elsewhere(dataPath, holder);
         if (whatNext)
@@ -35,7 +38,7 @@ QString HeldText(const QString &dataPath, const LockHolder &holder, LockAudience
 } // namespace
 
 bool MayTakeLockAnyway(const LockHolder &holder) {
-    return !holder.thisComputer;
+    return !holder.thisComputer && holder.blocked.isEmpty();
 }
 
 QString LockHolderText(const QString &dataPath, const LockHolder &holder) {

@@ -17,9 +17,28 @@ namespace vornak {
 // system's.
 IoResult CreatePrivateDirectory(const QString &path);
 
-// Takes away other users' access to the data directory and the verifier
-// when they are the user's own and others may read them (0700 and 0600).
-// Silent: what cannot be changed stays as it is.
-void TightenVaultAccess(const QString &dataPath);
+// Why the directory `path` is not a folder of the vault's own, or "" when it
+// is (or when there is no directory there): the root, a mount point, a
+// directory of the system (/etc, /home, /usr and the other top-level ones),
+// a folder every account may write into (as /var/tmp), or one that belongs
+// to another account. Closing such a folder to others would lock them out
+// of what is theirs as well, so its access is never changed, and no new
+// vault is made in it. The reason is a phrase for a message.
+QString WhyNotTheVaultsOwnFolder(const QString &path);
+
+// Takes away every access of other accounts: from the data directory all of
+// its group and other bits (0700), from its general.ps and vault.key (from
+// which the password may be guessed) every bit beyond 0600; only files and a
+// folder of the user's own are changed, and a link is never followed. A
+// folder that is not the vault's own (WhyNotTheVaultsOwnFolder) is left as
+// it is: the result then says so, when others can reach into it, for the
+// user to be told; it is "" otherwise. Nothing is reported of what could not
+// be changed.
+QString TightenVaultAccess(const QString &dataPath);
+
+// The same for the documents: every bit beyond 0600 taken from each one of
+// the user's own (not a link). It looks at every document, a few
+// microseconds each: the program runs it off the login's way.
+void TightenDocuments(const QString &dataPath);
 
 } // namespace vornak

@@ -3,10 +3,15 @@
 #include "core/vault/settings.h"
 
 #include "core/files/file_io.h"
+#include "core/report/messages.h"
 #include "core/text/codepage.h"
 
+#include <QFile>
 #include <QLocale>
 #include <QStringList>
+
+#include <cerrno>
+#include <sys/stat.h>
 
 namespace vornak {
 namespace {
@@ -29,14 +34,30 @@ QStringList Lines(const QByteArray &bytes) {
 
 } // namespace
 
+Result<QByteArray> ReadSettingsFile(const QString &file) {
+    struct stat st;
+    const QByteArray local = QFile::encodeName(file);
+    // A link to nowhere is no settings file either.
+    if (!file.isEmpty() && !local.contains('\0') && ::stat(local.constData(), &st) != 0 &&
+        errno == ENOENT)
+        return Outcome::failed(Fault::NoSettings);
+    ReadResult read = ReadWholeFile(file, ReadKind::Chosen, kMaxSettingsBytes);
+    if (!read.ok)
+        return Outcome::failed(Fault::SettingsUnreadable,
+                               text::SettingsUnreadable(file, read.error));
+    return Result<QByteArray>(std::move(read.bytes));
+}
+
 QString ReadSetting(const QString &file, const QString &section, const QString &key) {
     if (file.isEmpty())
         return QString();
-    const ReadResult read = ReadWholeFile(file);
-    if (!read.ok)
-        return QString();
+    const Result<QByteArray> read = ReadSettingsFile(file);
+    return read.ok() ? SettingIn(read.value, section, key) : QString();
+}
+
+QString SettingIn(const QByteArray &bytes, const QString &section, const QString &key) {
     const QLocale locale;
-    const QStringList lines = Lines(read.bytes);
+    const QStringList lines = Lines(bytes);
     qsizetype next = 0;
     if (!section.isEmpty()) {
         const QString header = QLatin1Char('[') + locale.toUpper(section) + QLatin1Char(']');

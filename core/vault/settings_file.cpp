@@ -12,6 +12,14 @@ QString ReadDataPath(const QString &settingsFile) {
     return ReadSetting(settingsFile, QStringLiteral("general"), QStringLiteral("path"));
 }
 
+Result<QString> DataPathInSettings(const QString &settingsFile) {
+    const Result<QByteArray> read = ReadSettingsFile(settingsFile);
+    if (!read.ok())
+        return Outcome(read);
+    return Result<QString>(
+        SettingIn(read.value, QStringLiteral("general"), QStringLiteral("path")));
+}
+
 Outcome WriteDataPath(const QString &settingsFile, const QString &dataPath) {
     const IoResult written = WriteRaw(settingsFile,
                                       QStringLiteral("[general]") + text::CRLF +

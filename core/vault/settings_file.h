@@ -14,6 +14,10 @@ namespace vornak {
 // (settings.h), so a header in capitals or a longer word that begins with
 // the key still counts; "" when there is none or the file cannot be read.
 QString ReadDataPath(const QString &settingsFile);
+// The same, or why the settings file gives none: NoSettings when there is
+// no settings file, SettingsUnreadable (why: the message) when one is there
+// and cannot be read (ReadSettingsFile).
+Result<QString> DataPathInSettings(const QString &settingsFile);
 
 // Replaces the settings file as a whole with "[general]", CR LF, "path=",
 // `dataPath` and CR LF, in the code page; readable by its owner alone. A

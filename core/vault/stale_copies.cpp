@@ -124,12 +124,14 @@ int RemoveStaleSaveCopies(const QString &directory) {
     return removed;
 }
 
-void StaleCopySweep::start(const QStringList &directories) {
+void StaleCopySweep::start(const QStringList &directories, std::function<void()> afterwards) {
     if (m_thread.joinable())
         return;
-    m_thread = std::thread([directories] {
+    m_thread = std::thread([directories, afterwards = std::move(afterwards)] {
         for (const QString &directory : directories)
             RemoveStaleSaveCopies(directory);
+        if (afterwards)
+            afterwards();
     });
 }
 

@@ -5,6 +5,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <optional>
 #include <thread>
 
@@ -55,8 +56,10 @@ public:
     StaleCopySweep(const StaleCopySweep &) = delete;
     StaleCopySweep &operator=(const StaleCopySweep &) = delete;
 
-    // Starts the sweep; once a run: later calls do nothing.
-    void start(const QStringList &directories);
+    // Starts the sweep, then `afterwards` on the same thread (more work of
+    // the login that need not hold it up); once a run: later calls do
+    // nothing.
+    void start(const QStringList &directories, std::function<void()> afterwards = {});
     // Until the sweep has ended.
     void wait();
 

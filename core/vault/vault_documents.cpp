@@ -16,6 +16,7 @@
 #include <QFileInfo>
 
 #include <filesystem>
+#include <sys/stat.h>
 #include <system_error>
 
 namespace vornak {
@@ -23,6 +24,18 @@ namespace {
 
 std::filesystem::path FsPath(const QString &path) {
     return std::filesystem::path(QFile::encodeName(path).toStdString());
+}
+
+// Whether anything at all stands at `path`, a link to nowhere included.
+bool AnythingAt(const QString &path) {
+    struct stat st;
+    return ::lstat(QFile::encodeName(path).constData(), &st) == 0;
+}
+
+// A regular file itself, not a link to one: a link is no document.
+bool IsPlainFile(const QString &path) {
+    struct stat st;
+    return ::lstat(QFile::encodeName(path).constData(), &st) == 0 && S_ISREG(st.st_mode);
 }
 
 // Pieces in one encoding turned into the other on their way to a sink.
@@ -41,13 +54,27 @@ PieceTransform Conversion(TextEncoding from, TextEncoding to) {
 
 } // namespace
 
-Result<QStringList> VaultService::list(ListOrder order) const {
+QString VaultService::pathOf(const QString &name) const {
+    const QString exact = m_state.DataPath + name;
+    // Most names have one form only: no look at the disk for them.
+    const QStringList forms = NameForms(name);
+    if (forms.size() == 1 || AnythingAt(exact))
+        return exact;
+    for (const QString &form : forms)
+        if (form != name && AnythingAt(m_state.DataPath + form))
+            return m_state.DataPath + form;
+    return exact;
+}
+
+Result<QStringList> VaultService::list(ListOrder order, QStringList *linksLeftOut) const {
     if (order == ListOrder::AsStored)
         return Result<QStringList>(
-            ListFileNamesUnsorted(m_state.DataPath, text::kDocumentPattern, true));
+            ListFileNamesUnsorted(m_state.DataPath, text::kDocumentPattern, true, linksLeftOut));
     const DocumentList listed = ListDocuments(m_state.DataPath);
     if (!listed.ok)
         return Outcome::failed(Fault::ReadFailed, listed.error);
+    if (linksLeftOut)
+        *linksLeftOut = listed.links;
     return Result<QStringList>(listed.names);
 }
 
@@ -111,12 +138,16 @@ Result<QString> VaultService::existingName(const QString &given) const {
     if (!name.ok())
         return name;
     // What Create (and import) made of the same words comes first, so that a
-    // name finds the document it created.
+    // name finds the document it created; then the name as given, in the
+    // forms a name may have on disk. A link is no document.
     const Result<QString> created = createdName(given);
-    if (created.ok() && QFileInfo(pathOf(created.value)).isFile())
+    if (created.ok() && IsPlainFile(pathOf(created.value)))
         return created;
-    if (QFileInfo(pathOf(name.value)).isFile())
+    if (IsPlainFile(pathOf(name.value)))
         return name;
+    for (const QString &raw : {given, given + text::kDocumentExtension})
+        if (!raw.contains(QLatin1Char('/')) && IsPlainFile(m_state.DataPath + raw))
+            return Result<QString>(raw);
     return Outcome::failed(Fault::NotFound, created.ok() ? created.value : name.value);
 }
 
@@ -140,7 +171,7 @@ Outcome VaultService::createEmpty(const QString &name) {
 const DocumentFormat *VaultService::formatOf(const QString &path, Outcome *failure) const {
     QFile file(path);
     QByteArray first;
-    if (file.open(QIODevice::ReadOnly)) {
+    if (OpenToRead(file, path, ReadKind::VaultFile)) {
         first = file.read(DocumentFormat::kProbeBytes);
     } else if (QFileInfo(path).isDir()) {
         if (failure)

@@ -3,6 +3,7 @@
 #include "core/vault/vault_lock.h"
 
 #include "core/files/file_io.h"
+#include "core/report/messages.h"
 #include "core/system/this_computer.h"
 #include "core/vault/stale_copies.h"
 
@@ -33,8 +34,8 @@ struct Found {
     enum class State {
         Missing,
         Record,     // a lock this version or an earlier one wrote
-        Unreadable, // something else (or a file still empty)
-        Failed,     // it could not be read (why)
+        Unreadable, // a file that says nothing one can read (or is still empty)
+        Blocked,    // no lock file stands there, or none that can be read (why)
     };
     State state = State::Missing;
     LockRecord record;
@@ -53,21 +54,28 @@ Found ReadLock(const QString &path) {
             ::usleep(50 * 1000);
         struct stat st;
         if (::lstat(local.constData(), &st) != 0) {
-            found.state = errno == ENOENT ? Found::State::Missing : Found::State::Failed;
-            found.why = SystemErrorText(errno);
+            if (errno == ENOENT || errno == ENOTDIR)
+                return {};
+            found.state = Found::State::Blocked;
+            found.why = text::LockUnreadable(SystemErrorText(errno));
             return found;
         }
         found.modified = QDateTime::fromSecsSinceEpoch(st.st_mtim.tv_sec, Qt::UTC);
+        // Something else where the lock belongs: nobody can tell whether
+        // another program has the vault.
         if (!S_ISREG(st.st_mode)) {
-            found.state = Found::State::Unreadable;
+            found.state = Found::State::Blocked;
+            found.why = S_ISLNK(st.st_mode)   ? text::kLockIsALink
+                        : S_ISDIR(st.st_mode) ? text::kLockIsADirectory
+                                              : text::kLockIsNoFile;
             return found;
         }
-        const ReadResult read = ReadWholeFile(path);
+        const ReadResult read = ReadWholeFile(path, ReadKind::VaultFile, 64 * 1024);
         if (!read.ok) {
             if (!QFile::exists(path))
                 return {};
-            found.state = Found::State::Failed;
-            found.why = read.error;
+            found.state = Found::State::Blocked;
+            found.why = text::LockUnreadable(read.error);
             return found;
         }
         found.bytes = read.bytes;
@@ -89,6 +97,10 @@ bool SameComputer(const LockRecord &record, const ComputerIdentity &here) {
 
 LockHolder HolderOf(const Found &found, const ComputerIdentity &here) {
     LockHolder holder;
+    if (found.state == Found::State::Blocked) {
+        holder.blocked = found.why;
+        return holder;
+    }
     if (found.state != Found::State::Record) {
         holder.readable = false;
         holder.thisComputer = false;
@@ -113,6 +125,8 @@ bool Counts(const Found &found, const ComputerIdentity &here, const LockTiming &
         // A time ahead of this computer's clock counts as now.
         return time.isValid() && time.msecsTo(now) < timing.staleAfter.count();
     };
+    if (found.state == Found::State::Blocked)
+        return true; // until the user takes it away
     if (found.state == Found::State::Unreadable)
         return recent(found.modified);
     const LockRecord &r = found.record;
@@ -195,7 +209,7 @@ LockTiming DefaultLockTiming() {
 LockHolder VaultLockHolder(const QString &dataPath) {
     const ComputerIdentity here = ThisComputer();
     const Found found = ReadLock(LockPath(dataPath));
-    if (found.state == Found::State::Missing || found.state == Found::State::Failed)
+    if (found.state == Found::State::Missing)
         return {};
     LockHolder holder = HolderOf(found, here);
     holder.held = Counts(found, here, DefaultLockTiming());
@@ -263,9 +277,6 @@ Result<LockHolder> VaultLock::take(const QString &dataPath, const TakeLockOption
         const Found found = ReadLock(taken->path);
         if (found.state == Found::State::Missing)
             continue;
-        if (found.state == Found::State::Failed)
-            return Outcome::failed(Fault::LockFailed,
-                                   taken->path + QStringLiteral(": ") + found.why);
         const LockHolder holder = HolderOf(found, here);
         const bool counts = Counts(found, here, m_timing);
         // Two programs taking over the same stale lock make a few rounds at
@@ -394,7 +405,7 @@ std::vector<LockEvent> VaultLock::renewLocked() {
         }
         t.own = false;
         break;
-    case Found::State::Failed:
+    case Found::State::Blocked:
         writeFailed(t.path + QStringLiteral(": ") + found.why);
         break;
     }

@@ -39,6 +39,11 @@ struct LockHolder {
     QString host;
     LockProgram program = LockProgram::Unknown;
     QDateTime since; // when it was taken; invalid when the file does not say
+    // When something else stands where the lock file belongs (a directory,
+    // a link, a file that cannot be read): what it is. Nobody can tell then
+    // whether another program has the vault, so it counts as held, until
+    // the user takes it away.
+    QString blocked;
 };
 
 // The holder of `dataPath`'s lock now, other than this process; a stale

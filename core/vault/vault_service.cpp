@@ -91,10 +91,22 @@ bool VaultService::namesVault(const QString &path) const {
     return verifier.found && !verifier.failed;
 }
 
+Outcome VaultService::settingsReadable() const {
+    if (const Result<QString> named = DataPathInSettings(m_settingsFile);
+        named.fault == Fault::SettingsUnreadable)
+        return named;
+    return {};
+}
+
 Outcome VaultService::startupDecision() {
-    if (!FileExists(m_settingsFile))
+    // One that is there and cannot be read names a vault all the same: it
+    // is said so, never taken for a first start.
+    const Result<QString> named = DataPathInSettings(m_settingsFile);
+    if (named.fault == Fault::SettingsUnreadable)
+        return named;
+    if (!named.ok() || !FileExists(m_settingsFile))
         return Outcome::failed(Fault::NoSettings);
-    m_state.DataPath = ReadDataPath(m_settingsFile);
+    m_state.DataPath = named.value;
     if (namesVault(m_state.DataPath))
         return {};
     Outcome setup = Outcome::failed(Fault::NoVault);
@@ -111,9 +123,10 @@ QString VaultService::vaultNamedBySettings() const {
 }
 
 Result<QString> VaultService::locate() {
-    if (!QFileInfo(m_settingsFile).isFile())
-        return Outcome::failed(Fault::NoSettings);
-    m_state.DataPath = ReadDataPath(m_settingsFile);
+    const Result<QString> named = DataPathInSettings(m_settingsFile);
+    if (!named.ok())
+        return named;
+    m_state.DataPath = named.value;
     const QString &path = m_state.DataPath;
     Outcome failure;
     if (!EndsWithSeparator(path) || path.size() < kMinDataPathLength)
@@ -139,14 +152,18 @@ Result<QString> VaultService::locate() {
 }
 
 Outcome VaultService::unlock(const QString &password) {
-    m_state.DataPath = ReadDataPath(m_settingsFile);
+    m_folderLeftOpen.clear();
+    const Result<QString> named = DataPathInSettings(m_settingsFile);
+    if (named.fault == Fault::SettingsUnreadable)
+        return named;
+    m_state.DataPath = named.value;
     if (EndsWithSeparator(m_state.DataPath) && sealed::HoldsKeyFile(m_state.DataPath)) {
         // Every character of the password is keyed as it is.
         if (const Outcome unlocked = m_sealed->unlock(m_state.DataPath, password); !unlocked.ok())
             return unlocked;
         useForms(true);
         // A key file others can read lets them try passwords at leisure.
-        TightenVaultAccess(m_state.DataPath);
+        m_folderLeftOpen = TightenVaultAccess(m_state.DataPath);
         keepPassword(password);
         rememberCredential();
         return {};
@@ -165,7 +182,7 @@ Outcome VaultService::unlock(const QString &password) {
     m_sealed->lock();
     useForms(false);
     // A vault others can read gives them the password: it becomes private.
-    TightenVaultAccess(m_state.DataPath);
+    m_folderLeftOpen = TightenVaultAccess(m_state.DataPath);
     keepPassword(password);
     rememberCredential();
     return checked;

@@ -101,6 +101,10 @@ public:
     // unexpected failure beside it when the directory is there but the
     // system will not let it be read. Sets DataPath. Silent.
     Outcome startupDecision();
+    // SettingsUnreadable when the settings file is there and cannot be read
+    // (the program ends then, and init without --force writes nothing: it
+    // names a vault all the same); ok when it can be, or when there is none.
+    Outcome settingsReadable() const;
     // The login's finding of the vault: the data directory the settings file
     // names, when a login may be attempted there (it ends with the separator,
     // is long enough, holds entries and a verifier or a key file); sets
@@ -120,6 +124,10 @@ public:
     // Whether a failed unlock (or locate) leaves no vault to log in to, so
     // that the setup window is what follows.
     static bool setupNeeded(const Outcome &outcome);
+    // Why the last unlock left the data directory open to others, when it
+    // is not the vault's own folder (the root, a mount point, a system
+    // directory, another account's): for the user to be told. "" otherwise.
+    const QString &folderLeftOpen() const { return m_folderLeftOpen; }
     // Forgets the password and the keys (freeze mode, exit): from then on
     // every document operation gives Locked.
     void lock();
@@ -180,15 +188,22 @@ public:
     static Outcome makeDirectory(const QString &path);
     // Makes the vault after the checks of checkNewVault: the settings file
     // naming `path`, and the verifier (one the password opens already is
-    // kept as it is) or the key file. CipherFailed or WriteFailed; a failed
-    // verifier puts the settings file back as it was. Sets DataPath.
+    // kept as it is) or the key file; the folder is closed to others at once.
+    // CipherFailed or WriteFailed; a failed verifier puts the settings file
+    // back as it was. A settings file that is there but cannot be read is
+    // not written over (SettingsUnreadable) unless `overUnreadableSettings`.
+    // Sets DataPath.
     Outcome create(const QString &path, const QString &password, VaultKind kind = VaultKind::Digit,
-                   const sealed::ArgonLimits &limits = sealed::DefaultLimits());
+                   const sealed::ArgonLimits &limits = sealed::DefaultLimits(),
+                   bool overUnreadableSettings = false);
 
     // --- Documents, by name ---
 
-    // The documents' names. ReadFailed.
-    Result<QStringList> list(ListOrder order = ListOrder::AsListed) const;
+    // The documents' names. A link is none: it is never read or written
+    // through; the links with a document's name go to `linksLeftOut`, when
+    // given, for vornak-cli to say so. ReadFailed.
+    Result<QStringList> list(ListOrder order = ListOrder::AsListed,
+                             QStringList *linksLeftOut = nullptr) const;
     // Whether a listed name reaches its document: a file name that is not
     // valid in the system's encoding is listed with "\uFFFD" for its bad
     // bytes and cannot be opened by that name.
@@ -281,7 +296,11 @@ public:
 private:
     void useForms(bool sealedVault);
     void keepPassword(const QString &password);
-    QString pathOf(const QString &name) const { return m_state.DataPath + name; }
+    // The document's file: the name as it stands on disk, in whichever form
+    // of its characters (NFC, NFD) an entry of that name is there, so a name
+    // in one form reaches a document whose file name is in another, and no
+    // second document that looks the same is made beside it.
+    QString pathOf(const QString &name) const;
     // The form of the document at `path`, from its first bytes; nullptr when
     // no form knows them (ReadFailed in `failure` when they cannot be read).
     const DocumentFormat *formatOf(const QString &path, Outcome *failure = nullptr) const;
@@ -312,6 +331,7 @@ private:
     // them, and whether the vault turned out changed since.
     mutable QByteArray m_credential;
     mutable bool m_changedElsewhere = false;
+    QString m_folderLeftOpen;
 };
 
 } // namespace vornak

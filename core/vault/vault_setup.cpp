@@ -12,6 +12,7 @@
 #include "core/vault/lock_reports.h"
 #include "core/vault/password_rules.h"
 #include "core/vault/privacy.h"
+#include "core/vault/settings.h"
 #include "core/vault/settings_file.h"
 #include "core/vault/verifier.h"
 
@@ -64,12 +65,17 @@ bool Present(const QString &path) {
 }
 
 // The settings file holds code-page bytes: a path with a character outside
-// the code page would come back as another path and the vault be lost.
-Outcome PathFitsTheSettings(const QString &path) {
+// the code page would come back as another path and the vault be lost. And
+// the folder becomes the vault's own, closed to others: one that is not
+// only the vault's (the root, a system directory, another account's) is
+// refused.
+Outcome PlaceFitsAVault(const QString &path) {
     QString unrepresentable;
     ToCodePage(path, &unrepresentable);
     if (!unrepresentable.isEmpty())
         return Outcome::failed(Fault::SetupRefused, text::PathOutsideCodePage(unrepresentable));
+    if (const QString why = WhyNotTheVaultsOwnFolder(path); !why.isEmpty())
+        return Outcome::failed(Fault::SetupRefused, text::FolderNotVaultsOwn(path, why));
     return {};
 }
 
@@ -99,25 +105,24 @@ Outcome AnotherVaultThere(const QString &path, const QString &password) {
     }
 }
 
-// A file as it was before an operation that may have to put it back.
+// The settings file as it was before a setup that may have to put it back.
 struct EarlierFile {
     bool existed = false;
-    ReadResult content;
+    Result<QByteArray> content;
 };
 
-EarlierFile Remember(const QString &path) {
+EarlierFile RememberSettings(const QString &path) {
     EarlierFile earlier;
-    earlier.existed = QFileInfo::exists(path);
-    if (earlier.existed)
-        earlier.content = ReadWholeFile(path);
+    earlier.content = ReadSettingsFile(path);
+    earlier.existed = earlier.content.fault != Fault::NoSettings;
     return earlier;
 }
 
 void PutBack(const QString &path, const EarlierFile &earlier) {
     if (!earlier.existed)
         QFile::remove(path);
-    else if (earlier.content.ok)
-        WriteFileAtomically(path, earlier.content.bytes, WriteKind::Settings);
+    else if (earlier.content.ok())
+        WriteFileAtomically(path, earlier.content.value, WriteKind::Settings);
 }
 
 } // namespace
@@ -165,7 +170,7 @@ Outcome VaultService::checkNewSealedVault(const QString &path) const {
 
 Outcome VaultService::checkNewVault(const QString &path, const QString &password,
                                     VaultKind kind) const {
-    if (const Outcome fits = PathFitsTheSettings(path); !fits.ok())
+    if (const Outcome fits = PlaceFitsAVault(path); !fits.ok())
         return fits;
     if (kind == VaultKind::Sealed) {
         if (const Outcome there = checkNewSealedVault(path); !there.ok())
@@ -190,21 +195,28 @@ Outcome VaultService::makeDirectory(const QString &path) {
 }
 
 Outcome VaultService::create(const QString &path, const QString &password, VaultKind kind,
-                             const sealed::ArgonLimits &limits) {
+                             const sealed::ArgonLimits &limits, bool overUnreadableSettings) {
     m_state.DataPath = path;
-    if (kind == VaultKind::Sealed)
-        return createSealedVault(path, password, limits);
-    return createDigitVault(path, password);
+    // A settings file that cannot be read may name a vault: written over,
+    // it would be named nowhere any more.
+    if (const Outcome settings = settingsReadable(); !settings.ok() && !overUnreadableSettings)
+        return settings;
+    const Outcome created = kind == VaultKind::Sealed ? createSealedVault(path, password, limits)
+                                                      : createDigitVault(path, password);
+    // A folder that was there already is closed at once, as a new one is.
+    if (created.ok())
+        TightenVaultAccess(path);
+    return created;
 }
 
 Outcome VaultService::createDigitVault(const QString &path, const QString &password) {
-    if (const Outcome fits = PathFitsTheSettings(path); !fits.ok())
+    if (const Outcome fits = PlaceFitsAVault(path); !fits.ok())
         return fits;
     if (const QString refused = PasswordCharacterRefusal(password); !refused.isEmpty())
         return Outcome::failed(Fault::SetupRefused, refused);
     if (const Outcome there = AnotherVaultThere(path, password); !there.ok())
         return there;
-    const EarlierFile earlierSettings = Remember(m_settingsFile);
+    const EarlierFile earlierSettings = RememberSettings(m_settingsFile);
     if (const Outcome written = WriteDataPath(m_settingsFile, path); !written.ok())
         return written;
     // A verifier this password opens already is the vault itself, found
@@ -222,7 +234,7 @@ Outcome VaultService::createDigitVault(const QString &path, const QString &passw
 
 Outcome VaultService::createSealedVault(const QString &path, const QString &password,
                                         const sealed::ArgonLimits &limits) {
-    if (const Outcome fits = PathFitsTheSettings(path); !fits.ok())
+    if (const Outcome fits = PlaceFitsAVault(path); !fits.ok())
         return fits;
     if (const Outcome there = checkNewSealedVault(path); !there.ok())
         return there;

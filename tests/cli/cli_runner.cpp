@@ -5,15 +5,35 @@
 #include "core/text/codepage.h"
 #include "support/vaults.h"
 
+#include "support/unusable_files.h"
+
 #include <QFile>
 #include <QProcess>
 #include <QTest>
 
+#include <grp.h>
+#include <sys/resource.h>
+#include <unistd.h>
+
 namespace vornak::test {
 
-CliRun RunCli(const QStringList &arguments, const QByteArray &input, const QStringList &secrets) {
+CliRun RunCli(const QStringList &arguments, const QByteArray &input, const QStringList &secrets,
+              const CliChild &child) {
     QProcess process;
     process.setWorkingDirectory(QDir::currentPath());
+    // In the child, before vornak-cli starts: only calls a forked process may make.
+    const bool switchAccount = child.asAnotherAccount && ::geteuid() == 0;
+    const qint64 limit = child.fileSizeLimit;
+    process.setChildProcessModifier([switchAccount, limit] {
+        if (limit >= 0) {
+            const rlimit size{rlim_t(limit), rlim_t(limit)};
+            ::setrlimit(RLIMIT_FSIZE, &size);
+        }
+        if (switchAccount && (::setgroups(0, nullptr) != 0 ||
+                              ::setresgid(kAnotherAccount, kAnotherAccount, kAnotherAccount) != 0 ||
+                              ::setresuid(kAnotherAccount, kAnotherAccount, kAnotherAccount) != 0))
+            ::_exit(125);
+    });
     process.start(QStringLiteral(VORNAK_CLI_BINARY), arguments);
     CliRun run;
     if (!process.waitForStarted()) {

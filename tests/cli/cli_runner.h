@@ -18,12 +18,18 @@ struct CliRun {
     QString errText() const { return QString::fromUtf8(err); }
 };
 
+// How the process runs, beyond its arguments and input.
+struct CliChild {
+    bool asAnotherAccount = false; // as nobody, when the tests run as root
+    qint64 fileSizeLimit = -1;     // in bytes, as `ulimit -f` sets it; -1: none
+};
+
 // Runs vornak-cli in the current working directory with `input` on its
 // standard input (not a terminal, so the password is the first line).
 // Every run checks that none of `secrets` shows on its output, in UTF-8 or
 // in the code page: the password must never be printed.
 CliRun RunCli(const QStringList &arguments, const QByteArray &input = QByteArray(),
-              const QStringList &secrets = {});
+              const QStringList &secrets = {}, const CliChild &child = {});
 
 // The key of the stored-format fixtures ("Тайна 2026").
 QString FixturePassword();

@@ -5,6 +5,7 @@
 #include "cli_runner.h"
 
 #include "core/digit/reference_cipher.h"
+#include "core/files/file_io.h"
 #include "core/text/codepage.h"
 #include "core/vault/lock_file.h"
 #include "support/lock_files.h"
@@ -72,12 +73,34 @@ private slots:
              {"b.vnk", "A.vnk", "c.VNK", "Б.vnk", "а.vnk", "notes.txt", ".hidden.vnk", "x.vnk.bak"})
             WriteBytes(vault.dataPath() + name, "\r\n");
         QDir(vault.dataPath()).mkdir("folder.vnk");
-        QFile::link(vault.dataPath() + "b.vnk", vault.dataPath() + "link.vnk");
         const CliRun run = vault.run({"ls"});
         QCOMPARE(run.exitCode, 0);
-        QCOMPARE(QString::fromUtf8(run.out),
-                 QString("A.vnk\nb.vnk\nc.VNK\nlink.vnk\nа.vnk\nБ.vnk\n"));
+        QCOMPARE(QString::fromUtf8(run.out), QString("A.vnk\nb.vnk\nc.VNK\nа.vnk\nБ.vnk\n"));
         QCOMPARE(run.errText(), QString());
+    }
+
+    // A link in the data directory is no document, as in the list window:
+    // ls leaves it out and says so, and no command reads through it.
+    void linksAreNoDocuments() {
+        CliVault vault;
+        vault.copyFixture("mixed.vnk");
+        WriteBytes(vault.file("outside.vnk"), ReadBytes(vault.dataPath() + "mixed.vnk"));
+        QVERIFY(QFile::link(vault.file("outside.vnk"), vault.dataPath() + "link.vnk"));
+        const CliRun ls = vault.run({"ls"});
+        QCOMPARE(ls.exitCode, 0);
+        QCOMPARE(QString::fromUtf8(ls.out), QString("mixed.vnk\n"));
+        QCOMPARE(ls.errText(),
+                 QString("link.vnk - символическая ссылка, а не материал: через "
+                         "ссылки в каталоге данных ничего не читается и не пишется, "
+                         "поэтому в списке ее нет. Положите на ее место сам файл.\n"));
+        for (const QStringList &arguments :
+             {QStringList{"show", "link"}, QStringList{"export", "link", "out.txt"},
+              QStringList{"grep", "-l", "e", "link"}}) {
+            const CliRun read = vault.run(arguments);
+            QVERIFY2(read.exitCode != 0, qPrintable(arguments.join(' ')));
+            QVERIFY(read.out.isEmpty());
+        }
+        QVERIFY(!QFile::exists("out.txt"));
     }
 
     // A file name that is not UTF-8 is listed all the same, with a line
@@ -390,6 +413,52 @@ private slots:
         QVERIFY(stat("pipe", &st) == 0 && S_ISFIFO(st.st_mode));
     }
 
+    // Past a file size limit (ulimit -f) import fails as on a full disk: the
+    // system's reason, status 3, the old document whole and nothing beside it.
+    void importPastAFileSizeLimit() {
+        CliVault vault;
+        WriteBytes("small.txt", "старый текст");
+        QCOMPARE(vault.run({"import", "doc", "small.txt"}).exitCode, 0);
+        const QByteArray before = ReadBytes(vault.dataPath() + "doc.vnk");
+        QByteArray big;
+        for (int i = 0; i < 400; ++i)
+            big += "line " + QByteArray::number(i) + "\r\n"; // about 40 KB stored
+        WriteBytes("big.txt", big);
+
+        CliChild limited;
+        limited.fileSizeLimit = 8 * 1024; // ulimit -f 8
+        const CliRun run = RunCli({"import", "--force", "doc", "big.txt"}, PasswordLine(),
+                                  {FixturePassword()}, limited);
+        QCOMPARE(run.exitCode, 3);
+        QVERIFY2(run.errText().startsWith("Ошибка при шифровании файла!\n\n"), run.err.constData());
+        QVERIFY2(run.errText().endsWith(SystemErrorText(EFBIG) + "\n"), run.err.constData());
+        QCOMPARE(ReadBytes(vault.dataPath() + "doc.vnk"), before);
+        QCOMPARE(QDir(vault.dataPath())
+                     .entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
+                 QStringList({"doc.vnk", "general.ps"}));
+    }
+
+    // A name in another form of its characters (NFD, as some systems write
+    // names) is the same document, not a second one that looks alike; a
+    // document whose file name is in NFD still opens by its name.
+    void namesInAnotherUnicodeForm() {
+        CliVault vault;
+        const QString nfc = QStringLiteral("йод"),
+                      nfd = nfc.normalized(QString::NormalizationForm_D);
+        WriteBytes("in.txt", "первый");
+        QCOMPARE(vault.run({"import", "--utf8", nfd, "in.txt"}).exitCode, 0);
+        QCOMPARE(QDir(vault.dataPath()).entryList({"*.vnk"}), QStringList{nfc + ".vnk"});
+        QCOMPARE(vault.run({"import", "--utf8", nfc, "in.txt"}).exitCode, 1); // it exists
+        QCOMPARE(vault.run({"show", nfd}).out, QByteArray("первый"));
+
+        QVERIFY(QFile::rename(vault.dataPath() + nfc + ".vnk", vault.dataPath() + nfd + ".vnk"));
+        QCOMPARE(vault.run({"show", nfc}).out, QByteArray("первый"));
+        WriteBytes("in.txt", "второй");
+        QCOMPARE(vault.run({"import", "--utf8", "--force", nfc, "in.txt"}).exitCode, 0);
+        QCOMPARE(QDir(vault.dataPath()).entryList({"*.vnk"}), QStringList{nfd + ".vnk"});
+        QCOMPARE(vault.run({"show", nfd}).out, QByteArray("второй"));
+    }
+
     // A named pipe as the source says so before it waits for the writer.
     void importFromANamedPipe() {
         CliVault vault;
@@ -551,6 +620,24 @@ private slots:
                                 vault.dataPath() + kLockFile + ": "),
                  qPrintable(err));
         QVERIFY(!QFile::exists(vault.dataPath() + "doc.vnk"));
+    }
+
+    // A directory where the lock file belongs: import says what it is and
+    // what to remove, and writes nothing.
+    void importWithADirectoryForTheLock() {
+        CliVault vault;
+        QVERIFY(QDir().mkdir(vault.dataPath() + ".vornak.lock"));
+        WriteBytes("in.txt", "text");
+        const CliRun run = vault.run({"import", "new", "in.txt"});
+        QCOMPARE(run.exitCode, 1);
+        const QString lock = vault.dataPath() + ".vornak.lock";
+        QCOMPARE(run.errText(), "Файл блокировки " + lock +
+                                    " не годится: это каталог, а не файл. По этому файлу "
+                                    "программа узнает, не открыто ли хранилище в другой копии. "
+                                    "Если Vornak с этим хранилищем сейчас нигде не запущен, "
+                                    "удалите " +
+                                    lock + " и повторите команду.\n");
+        QVERIFY(!QFile::exists(vault.dataPath() + "new.vnk"));
     }
 
     void readingWhileTheProgramHasTheVault() {

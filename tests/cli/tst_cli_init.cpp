@@ -8,13 +8,19 @@
 #include "core/text/codepage.h"
 #include "core/vault/state.h"
 #include "core/vault/vault_service.h"
+#include "support/unusable_files.h"
 #include "support/vaults.h"
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTest>
 
+#include <sys/mount.h>
 #include <sys/stat.h>
+#include <unistd.h>
+
+#include <utility>
 
 using namespace vornak;
 using namespace vornak::test;
@@ -166,6 +172,77 @@ private slots:
         QVERIFY(!QFileInfo::exists("data/хранилище✓")); // checked before it is made
     }
 
+    // Under the usual umask, init closes a folder that was there already at
+    // once, as a new one is made: others keep no access until a first login.
+    void initClosesAnExistingFolderAtOnce() {
+        TempWorkDir dir;
+        QVERIFY(QDir().mkdir("existing"));
+        QVERIFY(chmod("existing", 0755) == 0);
+        const mode_t previous = umask(022);
+        const CliRun run = RunCli({"init", "existing"}, TwoLines("abcd", "abcd"));
+        umask(previous);
+        QCOMPARE(run.exitCode, 0);
+        struct stat st;
+        for (const auto &[path, mode] :
+             {std::pair{"existing", 0700}, {"existing/general.ps", 0600}, {"vornak.ini", 0600}}) {
+            QVERIFY(stat(path, &st) == 0);
+            QCOMPARE(QString::number(st.st_mode & 07777, 8), QString::number(mode, 8));
+        }
+    }
+
+    // A folder that is not the vault's own is refused, and left as it was:
+    // making it private would lock every other account out of it.
+    void foldersThatAreNotTheVaultsOwnAreRefused_data() {
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<QString>("why");
+        const QString system = "это системный каталог";
+        QTest::newRow("the root") << "/./"
+                                  << "это корневой каталог системы";
+        QTest::newRow("/home") << "/home" << system;
+        QTest::newRow("/etc") << "/etc/" << system;
+        QTest::newRow("/usr") << "/usr" << system;
+        QTest::newRow("/var") << "/var" << system;
+        QTest::newRow("mount point") << "mount"
+                                     << "это точка монтирования, корень отдельной файловой системы";
+        QTest::newRow("another account's")
+            << "theirs"
+            << "этот каталог принадлежит другой учетной записи (nobody)";
+    }
+    void foldersThatAreNotTheVaultsOwnAreRefused() {
+        QFETCH(QString, path);
+        QFETCH(QString, why);
+        TempWorkDir dir;
+        bool mounted = false;
+        if (!path.startsWith('/')) {
+            if (geteuid() != 0)
+                QSKIP("mounting and giving a folder away need root");
+            QVERIFY(QDir().mkdir(path));
+            if (path == "mount")
+                QVERIFY(mounted =
+                            mount("vornak-test", "mount", "tmpfs", 0, "size=64k,mode=0755") == 0);
+            else
+                QVERIFY(chown("theirs", 65534, 65534) == 0 && chmod("theirs", 0777) == 0);
+        }
+        struct stat before, after;
+        QVERIFY(stat(QFile::encodeName(path).constData(), &before) == 0);
+        const CliRun run = RunCli({"init", path}, TwoLines("abcd", "abcd"));
+        QVERIFY(stat(QFile::encodeName(path).constData(), &after) == 0);
+        const bool generalMade = QFile::exists(path + "/general.ps");
+        if (mounted)
+            QVERIFY(umount("mount") == 0);
+        QCOMPARE(run.exitCode, 3);
+        const QString withSeparator = path.endsWith('/') ? path : path + '/';
+        QCOMPARE(run.errText(), "Ошибка при записи необходимых данных.\n\nКаталог " +
+                                    withSeparator + " не может быть каталогом данных: " + why +
+                                    ". Программа закрывает каталог данных от других "
+                                    "пользователей, а этот каталог нужен не только хранилищу. "
+                                    "Создайте для хранилища отдельный каталог, например " +
+                                    withSeparator + "vornak/.\n");
+        QCOMPARE(after.st_mode, before.st_mode);
+        QVERIFY(!generalMade);
+        QVERIFY(!QFile::exists("vornak.ini"));
+    }
+
     // init leaves a settings file that leads to a vault alone, unless told.
     void existingSettingsFileIsNotRepointed() {
         CliVault vault;
@@ -188,14 +265,57 @@ private slots:
         QCOMPARE(RunCli({"init", "third", "--mkdir"}, TwoLines("abcd", "abcd")).exitCode, 0);
     }
 
-    void unwritableSettingsFile() {
+    // A settings file that is there but cannot be read may name a vault:
+    // every command says so and ends (3), and init writes nothing over it
+    // unless --force says to.
+    void settingsFileThatCannotBeRead_data() {
+        QTest::addColumn<Unusable>("kind");
+        QTest::newRow("named pipe") << Unusable::NamedPipe;
+        QTest::newRow("link to /dev/zero") << Unusable::LinkToDevice;
+        QTest::newRow("directory") << Unusable::Directory;
+        QTest::newRow("larger than 16 MiB") << Unusable::TooLarge;
+        QTest::newRow("unreadable") << Unusable::Unreadable;
+    }
+    void settingsFileThatCannotBeRead() {
+        QFETCH(Unusable, kind);
         TempWorkDir dir;
-        QDir().mkdir("vornak.ini");
-        const CliRun run = RunCli({"init", "data"}, TwoLines("abcd", "abcd"));
-        QCOMPARE(run.exitCode, 3);
-        QVERIFY2(run.errText().startsWith("Ошибка при записи необходимых данных.\n\n"),
-                 run.err.constData());
-        QVERIFY(!QFile::exists(dir.dataPath() + kVerifierFile));
+        QVERIFY(QFile::setPermissions(dir.path(), QFile::permissions(dir.path()) | QFile::ExeOther |
+                                                      QFile::ExeGroup));
+        const QByteArray named = "[general]\r\npath=old/\r\n";
+        MakeUnusable(kind, "vornak.ini", named);
+        const QString message =
+            "Файл настроек vornak.ini не удается прочитать: " + UnusableReason(kind, "vornak.ini");
+        CliChild child;
+        child.asAnotherAccount = kind == Unusable::Unreadable;
+
+        const CliRun ls = RunCli({"ls"}, "abcd\n", {}, child);
+        QCOMPARE(ls.exitCode, 3);
+        QVERIFY2(ls.errText().startsWith(message + "\n"), ls.err.constData());
+        QVERIFY(ls.out.isEmpty());
+
+        const CliRun init =
+            RunCli({"init", "data2", "--mkdir"}, TwoLines("abcd", "abcd"), {}, child);
+        QCOMPARE(init.exitCode, 3);
+        QVERIFY2(init.errText().startsWith(message + "\n"), init.err.constData());
+        QVERIFY2(init.errText().endsWith("добавьте --force.\n"), init.err.constData());
+        QVERIFY(!QFileInfo::exists("data2"));
+        QFileInfo settings("vornak.ini");
+        if (kind == Unusable::TooLarge || kind == Unusable::Unreadable)
+            QCOMPARE(ReadBytes("vornak.ini").left(named.size()), named);
+        QCOMPARE(settings.isDir(), kind == Unusable::Directory);
+        QCOMPARE(settings.isSymLink(), kind == Unusable::LinkToDevice);
+
+        // With --force a regular file is replaced; anything else is not a
+        // file the settings may be written over.
+        const CliRun forced =
+            RunCli({"init", "data2", "--mkdir", "--force"}, TwoLines("abcd", "abcd"));
+        const bool regular = kind == Unusable::TooLarge || kind == Unusable::Unreadable;
+        QCOMPARE(forced.exitCode, regular ? 0 : 3);
+        if (regular)
+            QCOMPARE(ReadBytes("vornak.ini"), QByteArray("[general]\r\npath=data2/\r\n"));
+        else
+            QVERIFY2(forced.errText().startsWith("Ошибка при записи необходимых данных.\n\n"),
+                     forced.err.constData());
     }
 };
 

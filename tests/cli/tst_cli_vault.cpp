@@ -20,6 +20,7 @@
 #include <csignal>
 #include <poll.h>
 #include <pty.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <termios.h>
 #include <unistd.h>
@@ -124,6 +125,26 @@ private slots:
 
     // The password is the first line exactly: spaces count, a CR before
     // the LF does not, a last line without LF is still a line.
+    // A vault in another account's folder: every command says the folder
+    // stays open to others, and leaves its mode as it is.
+    void foreignFolderIsReportedNotChanged() {
+        if (geteuid() != 0)
+            QSKIP("giving a folder away needs root");
+        CliVault vault;
+        const QByteArray data = QFile::encodeName(vault.dataPath());
+        QVERIFY(chmod(data.constData(), 0755) == 0 && chown(data.constData(), 65534, 65534) == 0);
+        const CliRun run = vault.run({"check"});
+        QCOMPARE(run.exitCode, 0);
+        QCOMPARE(run.errText(), "Права доступа к каталогу данных " + vault.dataPath() +
+                                    " не изменены: этот каталог принадлежит другой учетной "
+                                    "записи (nobody). Другие пользователи могут видеть в нем ваши "
+                                    "файлы (права 0755). Перенесите хранилище в отдельный "
+                                    "каталог.\n");
+        struct stat st;
+        QVERIFY(stat(data.constData(), &st) == 0);
+        QCOMPARE(st.st_mode & 07777, mode_t(0755));
+    }
+
     void passwordLine_data() {
         QTest::addColumn<QByteArray>("input");
         QTest::addColumn<int>("exitCode");

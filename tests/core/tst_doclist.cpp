@@ -30,13 +30,16 @@ private slots:
         QVERIFY(QFile::link(data + "b.vnk", data + "link.vnk"));
         QCOMPARE(::mkfifo(QFile::encodeName(data + "pipe.vnk").constData(), 0600), 0);
 
-        const QStringList expected{"A.VNK", "b.vnk", "c.Vnk", "link.vnk", "а.vnk", "Б.vnk"};
+        // A link is no document, whatever it leads to.
+        const QStringList expected{"A.VNK", "b.vnk", "c.Vnk", "а.vnk", "Б.vnk"};
+
         QCOMPARE(ListFileNames(data, "*.vnk"), expected);
         // System files are a Windows notion: on Unix the pipe stays out.
         QCOMPARE(ListFileNames(data, "*.vnk", true), expected);
         const DocumentList documents = ListDocuments(data);
         QVERIFY(documents.ok);
         QCOMPARE(documents.names, expected);
+        QCOMPARE(documents.links, QStringList{"link.vnk"});
         QCOMPARE(documents.error, QString());
         QCOMPARE(ListFileNames(data, "*.txt"), QStringList{"note.txt"});
     }

@@ -54,6 +54,27 @@ private slots:
             "управляющие");
         row("C1 control", QString("a") + QChar(0x98), "", "", QString("a") + QChar(0x98) + ".vnk",
             "управляющие");
+        // One form of the characters: "й" as "и" with a combining breve (NFD)
+        // names the same document as "й" itself (NFC).
+        const QString nfc = QStringLiteral("йод"),
+                      nfd = nfc.normalized(QString::NormalizationForm_D);
+        row("decomposed", nfd, nfc + ".vnk", nfc + ".vnk", nfc + ".vnk", "");
+        // Invisible format characters (Unicode Cf) make a name look like
+        // another: named by their code point.
+        const QString rlo = QString("txt") + QChar(0x202E) + "exe";
+        row("right-to-left override", rlo, "", "", rlo + ".vnk", "U+202E");
+        row("zero-width space", QString("a") + QChar(0x200B) + "b", "", "",
+            QString("a") + QChar(0x200B) + "b.vnk", "U+200B");
+        row("left-to-right mark", QString(QChar(0x200E)) + "a", "", "",
+            QString(QChar(0x200E)) + "a.vnk", "U+200E");
+        row("isolate", QString("a") + QChar(0x2066), "", "", QString("a") + QChar(0x2066) + ".vnk",
+            "U+2066");
+        row("byte order mark", QString(QChar(0xFEFF)) + "a", "", "",
+            QString(QChar(0xFEFF)) + "a.vnk", "U+FEFF");
+        row("soft hyphen", QString("a") + QChar(0xAD) + "b", "", "",
+            QString("a") + QChar(0xAD) + "b.vnk", "U+00AD");
+        const QString tag = QString("a") + QString::fromUcs4(U"\U000E0041");
+        row("tag character", tag, "", "", tag + ".vnk", "U+E0041");
     }
     void names() {
         QFETCH(QString, given);
@@ -73,6 +94,21 @@ private slots:
         const DocumentName refused = CreatedDocumentName(given);
         QVERIFY2(reason.isEmpty() ? refused.why.isEmpty() : refused.why.contains(reason),
                  qPrintable(refused.why));
+    }
+
+    void formatCharacterMessage() {
+        QCOMPARE(CreatedDocumentName(QString("a") + QChar(0x202E) + "b").why,
+                 "имя не может содержать невидимый знак форматирования U+202E: такие знаки "
+                 "меняют вид имени или не видны вовсе, и одно имя выглядело бы как другое.");
+    }
+
+    // The forms a name is looked for on disk: NFC first, then as given, then NFD.
+    void nameForms() {
+        const QString nfc = QStringLiteral("йод.vnk");
+        const QString nfd = nfc.normalized(QString::NormalizationForm_D);
+        QCOMPARE(NameForms(nfd), (QStringList{nfc, nfd}));
+        QCOMPARE(NameForms(nfc), (QStringList{nfc, nfd}));
+        QCOMPARE(NameForms("plain.vnk"), QStringList{"plain.vnk"});
     }
 };
 

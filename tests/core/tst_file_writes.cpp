@@ -16,11 +16,14 @@
 #include <QFile>
 #include <QTest>
 
+#include <atomic>
 #include <fcntl.h>
+#include <sys/mount.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
 #include <sys/un.h>
+#include <thread>
 #include <unistd.h>
 
 using namespace vornak;
@@ -94,9 +97,120 @@ private slots:
         QCOMPARE(ReadBytes(dir.file("shared.txt")), QByteArray("plain"));
     }
 
-    // At login a vault that others can read becomes private; what is not the
-    // user's own is left alone.
+    // At login the vault is closed to others: the data directory loses every
+    // group and other bit, its verifier, key file and documents every bit
+    // beyond 0600. Nothing changes before the password is right, and a link
+    // in the vault is left as it is, with the file it leads to.
+    void loginTightensTheVault_data() {
+        QTest::addColumn<int>("folderMode");
+        QTest::addColumn<int>("fileMode");
+        QTest::newRow("readable by all") << 0755 << 0644;
+        QTest::newRow("others may plant files") << 0733 << 0622;
+        QTest::newRow("others may write") << 0722 << 0602;
+        QTest::newRow("others may enter") << 0703 << 0640;
+        QTest::newRow("group only") << 0770 << 0660;
+    }
     void loginTightensTheVault() {
+        QFETCH(int, folderMode);
+        QFETCH(int, fileMode);
+        Umask usual(022);
+        TempWorkDir dir;
+        ScriptedDialogs boxes;
+        MakeVault(dir.dataPath(), "Тайна 1");
+        State state;
+        const QString data = dir.dataPath();
+        WriteBytes(data + "note.vnk", "x");
+        WriteBytes(dir.file("outside.txt"), "someone's");
+        QVERIFY(QFile::link(dir.file("outside.txt"), data + "link.vnk"));
+        QVERIFY(chmod(QFile::encodeName(dir.file("outside.txt")).constData(), 0644) == 0);
+        for (const QString &file : {data + "general.ps", data + "note.vnk"})
+            QVERIFY(chmod(QFile::encodeName(file).constData(), mode_t(fileMode)) == 0);
+        QVERIFY(chmod(QFile::encodeName(data).constData(), mode_t(folderMode)) == 0);
+
+        VaultService vault(state);
+        QVERIFY(!vault.unlock("Тайна 2").ok()); // no login: untouched
+        QCOMPARE(Octal(ModeOf(data)), Octal(mode_t(folderMode)));
+        QCOMPARE(Octal(ModeOf(data + "note.vnk")), Octal(mode_t(fileMode)));
+        QVERIFY(vault.unlock("Тайна 1").ok());
+        QCOMPARE(Octal(ModeOf(data)), QStringLiteral("700"));
+        QCOMPARE(Octal(ModeOf(data + "general.ps")), QStringLiteral("600"));
+        QVERIFY(vault.folderLeftOpen().isEmpty());
+        // The documents, which the program closes off the login's way.
+        TightenDocuments(data);
+        QCOMPARE(Octal(ModeOf(data + "note.vnk")), QStringLiteral("600"));
+        QCOMPARE(Octal(ModeOf(dir.file("outside.txt"))), QStringLiteral("644"));
+        // A sealed vault's key file the same.
+        WriteBytes(data + "vault.key", "k");
+        QVERIFY(chmod(QFile::encodeName(data + "vault.key").constData(), mode_t(fileMode)) == 0);
+        QCOMPARE(TightenVaultAccess(data), QString());
+        QCOMPARE(Octal(ModeOf(data + "vault.key")), QStringLiteral("600"));
+    }
+
+    // What is not a folder of the vault's own is never closed to others:
+    // that would lock every other account out of its own files. Setup and
+    // init refuse such a place; a vault already there is reported at the
+    // login and left as it is.
+    void foldersThatAreNotTheVaultsOwn_data() {
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<QString>("why");
+        const QString system = QStringLiteral("это системный каталог");
+        QTest::newRow("the root") << "/./"
+                                  << "это корневой каталог системы";
+        QTest::newRow("/home") << "/home/" << system;
+        QTest::newRow("/etc") << "/etc" << system;
+        QTest::newRow("/usr through ..") << "/usr/lib/.." << system;
+        QTest::newRow("/var") << "/var/" << system;
+        QTest::newRow("/tmp") << "/tmp/" << system;
+        QTest::newRow("shared") << "shared"
+                                << "это общий каталог, в который может писать любой пользователь";
+        QTest::newRow("mount point") << "mount"
+                                     << "это точка монтирования, корень отдельной файловой системы";
+        QTest::newRow("bind mount") << "bind"
+                                    << "это точка монтирования, корень отдельной файловой системы";
+        QTest::newRow("another account's")
+            << "theirs"
+            << "этот каталог принадлежит другой учетной записи (nobody)";
+        QTest::newRow("the vault's own") << "own"
+                                         << "";
+        QTest::newRow("missing") << "none"
+                                 << "";
+    }
+    void foldersThatAreNotTheVaultsOwn() {
+        QFETCH(QString, path);
+        QFETCH(QString, why);
+        TempWorkDir dir;
+        const bool root = geteuid() == 0;
+        QDir().mkdir("own");
+        QDir().mkdir("bind");
+        QDir().mkdir("theirs");
+        QDir().mkdir("shared");
+        QVERIFY(chmod("shared", 01777) == 0); // as /tmp and /var/tmp are
+        bool mounted = false;
+        if (path == "mount" || path == "bind" || path == "theirs") {
+            if (!root)
+                QSKIP("mounting and giving a folder away need root");
+            QDir().mkdir("mount");
+            if (path == "mount")
+                mounted = mount("vornak-test", "mount", "tmpfs", 0, "size=64k,mode=0755") == 0;
+            else if (path == "bind")
+                mounted = mount(QFile::encodeName(dir.file("own")).constData(), "bind", nullptr,
+                                MS_BIND, nullptr) == 0;
+            else
+                QVERIFY(chown("theirs", 65534, 65534) == 0);
+            QVERIFY(path == "theirs" || mounted);
+        }
+        const QString given = path.startsWith('/') ? path : dir.file(path);
+        const QString found = WhyNotTheVaultsOwnFolder(given);
+        if (mounted)
+            QVERIFY(umount(QFile::encodeName(given).constData()) == 0);
+        QCOMPARE(found, why);
+    }
+
+    // A vault in a folder of another account: reported at every login,
+    // never changed; what is the user's own in it is closed all the same.
+    void foreignFolderIsReportedNotChanged() {
+        if (geteuid() != 0)
+            QSKIP("giving a folder away needs root");
         Umask usual(022);
         TempWorkDir dir;
         MakeVault(dir.dataPath(), "Тайна 1");
@@ -105,24 +219,15 @@ private slots:
         const QByteArray data = QFile::encodeName(dir.dataPath());
         QVERIFY(chmod(data.constData(), 0755) == 0);
         QVERIFY(chmod((data + "general.ps").constData(), 0644) == 0);
-        WriteBytes(dir.dataPath() + "note.vnk", "x");
-        QVERIFY(chmod((data + "note.vnk").constData(), 0644) == 0);
-
-        // No login: untouched.
-        QCOMPARE(vault.unlock("Тайна 2").fault, Fault::WrongPassword);
-        QCOMPARE(Octal(ModeOf(dir.dataPath())), QStringLiteral("755"));
+        QVERIFY(chown(data.constData(), 65534, 65534) == 0);
         QVERIFY(vault.unlock("Тайна 1").ok());
-        QCOMPARE(Octal(ModeOf(dir.dataPath())), QStringLiteral("700"));
+        QCOMPARE(vault.folderLeftOpen(),
+                 "Права доступа к каталогу данных " + dir.dataPath() +
+                     " не изменены: этот каталог принадлежит другой учетной записи (nobody). "
+                     "Другие пользователи могут видеть в нем ваши файлы (права 0755). "
+                     "Перенесите хранилище в отдельный каталог.");
+        QCOMPARE(Octal(ModeOf(dir.dataPath())), QStringLiteral("755"));
         QCOMPARE(Octal(ModeOf(dir.dataPath() + "general.ps")), QStringLiteral("600"));
-        // Documents become private at their next save.
-        QCOMPARE(Octal(ModeOf(dir.dataPath() + "note.vnk")), QStringLiteral("644"));
-
-        if (geteuid() == 0) {
-            QVERIFY(chmod(data.constData(), 0755) == 0);
-            QVERIFY(chown(data.constData(), 65534, 65534) == 0); // another user's folder
-            QVERIFY(vault.unlock("Тайна 1").ok());
-            QCOMPARE(Octal(ModeOf(dir.dataPath())), QStringLiteral("755"));
-        }
     }
 
     // Devices, pipes and sockets: a vault file never replaces one; an export
@@ -252,6 +357,107 @@ private slots:
         QCOMPARE(QDir(dir.path())
                      .entryList(QDir::Hidden | QDir::System | QDir::Files | QDir::NoDotAndDotDot),
                  QStringList{"doc.vnk"});
+    }
+
+    // The export decides on the file it opened: a pipe it looked at that is
+    // swapped for a link to someone's file before the opening is refused,
+    // never written into. Another thread swaps them as fast as it can while
+    // the export runs again and again; the file the link leads to is, after
+    // each try, either as it was or replaced whole (the export found the
+    // link itself and followed it, as a chosen link is), never written over
+    // in part.
+    void exportRaceWithASwappedTarget() {
+        TempWorkDir dir;
+        const QByteArray target = QFile::encodeName(dir.file("target"));
+        const QByteArray victim = QFile::encodeName(dir.file("victim.txt"));
+        const QByteArray spareLink = QFile::encodeName(dir.file("spare-link"));
+        const QByteArray sparePipe = QFile::encodeName(dir.file("spare-pipe"));
+        const QByteArray old(4096, 'o');
+        const QByteArray exported("exported text\n");
+        WriteBytes(dir.file("victim.txt"), old);
+        QVERIFY(mkfifo(target.constData(), 0600) == 0);
+
+        std::atomic<bool> stop = false;
+        std::atomic<int> swaps = 0;
+        std::thread swapper([&] {
+            while (!stop) {
+                if (symlink(victim.constData(), spareLink.constData()) == 0 &&
+                    rename(spareLink.constData(), target.constData()) == 0)
+                    ++swaps;
+                if (mkfifo(sparePipe.constData(), 0600) == 0 &&
+                    rename(sparePipe.constData(), target.constData()) == 0)
+                    ++swaps;
+            }
+        });
+        const int tries = 2000;
+        int partial = 0, replaced = 0, refused = 0;
+        for (int i = 0; i < tries; ++i) {
+            const bool written =
+                WriteFileAtomically(dir.file("target"), exported, WriteKind::Export).ok;
+            const QByteArray now = ReadBytes(dir.file("victim.txt"));
+            if (now == exported) {
+                ++replaced;
+                WriteBytes(dir.file("victim.txt"), old);
+            } else if (now != old) {
+                ++partial;
+                WriteBytes(dir.file("victim.txt"), old);
+            } else if (!written) {
+                ++refused;
+            }
+        }
+        stop = true;
+        swapper.join();
+        qInfo("%d exports during %d swaps: %d replaced the linked file whole, %d refused, %d wrote "
+              "into it in part",
+              tries, int(swaps), replaced, refused, partial);
+        QVERIFY(swaps >= 400);
+        QCOMPARE(partial, 0);
+    }
+
+    // The readers alike: a file to import swapped for a link to /dev/zero
+    // (which never ends), or a document swapped for a link out of the data
+    // directory, is never what gets read.
+    void readRaceWithASwappedSource_data() {
+        QTest::addColumn<ReadKind>("kind");
+        QTest::addColumn<QString>("linkTo");
+        QTest::newRow("file to import, link to a device") << ReadKind::Chosen << "/dev/zero";
+        QTest::newRow("document, link out of the vault") << ReadKind::VaultFile << "outside";
+    }
+    void readRaceWithASwappedSource() {
+        QFETCH(ReadKind, kind);
+        QFETCH(QString, linkTo);
+        TempWorkDir dir;
+        WriteBytes(dir.file("outside"), "someone else's");
+        const QByteArray source = QFile::encodeName(dir.file("source"));
+        const QByteArray spareLink = QFile::encodeName(dir.file("spare-link"));
+        const QByteArray spareFile = QFile::encodeName(dir.file("spare-file"));
+        const QByteArray target =
+            QFile::encodeName(linkTo.startsWith('/') ? linkTo : dir.file(linkTo));
+        WriteBytes(dir.file("source"), "the text");
+
+        std::atomic<bool> stop = false;
+        std::thread swapper([&] {
+            while (!stop) {
+                if (symlink(target.constData(), spareLink.constData()) == 0)
+                    rename(spareLink.constData(), source.constData());
+                WriteBytes(dir.file("spare-file"), "the text");
+                rename(spareFile.constData(), source.constData());
+            }
+        });
+        int read = 0, wrong = 0;
+        for (int i = 0; i < 1000; ++i) {
+            const ReadResult got = ReadWholeFile(dir.file("source"), kind, 1024);
+            if (got.ok && got.bytes == "the text")
+                ++read;
+            else if (got.ok)
+                ++wrong;
+        }
+        stop = true;
+        swapper.join();
+        qInfo("%s: 1000 reads, %d of the file itself, %d of another", QTest::currentDataTag(), read,
+              wrong);
+        QCOMPARE(wrong, 0);
+        QVERIFY(read > 0);
     }
 };
 

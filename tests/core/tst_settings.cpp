@@ -2,7 +2,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "core/vault/settings.h"
 #include "support/temp_workdir.h"
+#include "support/unusable_files.h"
 
+#include <QElapsedTimer>
 #include <QTest>
 
 using namespace vornak;
@@ -66,6 +68,17 @@ private slots:
             << QByteArray("[general]\r\npath=/\xc4/\r\n") << "general"
             << "path"
             << "/Д/";
+        // Lines of any length are lines: a megabyte after the header, and a
+        // megabyte line before the key.
+        const QByteArray megabyte(1024 * 1024, 'x');
+        QTest::newRow("megabyte on the header's line")
+            << QByteArray("[general]" + megabyte + "\r\npath=/d/\r\n") << "general"
+            << "path"
+            << "/d/";
+        QTest::newRow("megabyte line before the key")
+            << QByteArray("[general]\r\n" + megabyte + "\r\npath=/d/\r\n") << "general"
+            << "path"
+            << "/d/";
     }
     void readSetting() {
         QFETCH(QByteArray, file);
@@ -82,6 +95,41 @@ private slots:
         QCOMPARE(ReadSetting("none.ini", "general", "path"), QString());
         QCOMPARE(ReadSetting("", "general", "path"), QString());
         QCOMPARE(ReadSetting(dir.dataPath(), "general", "path"), QString());
+        QCOMPARE(ReadSettingsFile("none.ini").fault, Fault::NoSettings);
+        QVERIFY(QFile::link("nowhere.ini", "dangling.ini"));
+        QCOMPARE(ReadSettingsFile("dangling.ini").fault, Fault::NoSettings);
+        WriteBytes("real.ini", "[general]\r\npath=/d/\r\n");
+        QVERIFY(QFile::link("real.ini", "link.ini")); // a settings file kept elsewhere
+        QCOMPARE(ReadSetting("link.ini", "general", "path"), "/d/");
+    }
+
+    // What is there but is no settings file is refused at once, with what
+    // it is or the system's reason, and never read: a pipe would wait for
+    // ever, /dev/zero fill the memory.
+    void fileThatCannotBeRead_data() {
+        QTest::addColumn<Unusable>("kind");
+        QTest::newRow("named pipe") << Unusable::NamedPipe;
+        QTest::newRow("link to /dev/zero") << Unusable::LinkToDevice;
+        QTest::newRow("directory") << Unusable::Directory;
+        QTest::newRow("larger than 16 MiB") << Unusable::TooLarge;
+        QTest::newRow("unreadable") << Unusable::Unreadable;
+    }
+    void fileThatCannotBeRead() {
+        QFETCH(Unusable, kind);
+        TempWorkDir dir;
+        MakeUnusable(kind, "s.ini", "[general]\r\npath=/d/\r\n");
+        QElapsedTimer timer;
+        timer.start();
+        Result<QByteArray> read;
+        {
+            AsAnotherAccount other(kind == Unusable::Unreadable);
+            read = ReadSettingsFile("s.ini");
+        }
+        QVERIFY(timer.elapsed() < 5000);
+        QCOMPARE(read.fault, Fault::SettingsUnreadable);
+        QCOMPARE(read.why.section("\r\n", 0, 0),
+                 "Файл настроек s.ini не удается прочитать: " + UnusableReason(kind, "s.ini"));
+        QVERIFY(read.value.isEmpty());
     }
 };
 

@@ -136,7 +136,7 @@ private slots:
         QVERIFY(!missing.error.isEmpty());
         const ImportFileResult device = ReadImportFile("/dev/zero");
         QVERIFY(!device.ok);
-        QCOMPARE(device.error, "Это не обычный файл: /dev/zero");
+        QCOMPARE(device.error, "Это устройство, а не файл: /dev/zero");
         const ImportFileResult folder = ReadImportFile(dir.dataPath());
         QVERIFY(!folder.ok);
         QVERIFY(!folder.error.isEmpty());

@@ -153,11 +153,12 @@ private slots:
         QCOMPARE(Create(state, dir.dataPath(), "").fault, Fault::CipherFailed);
         QCOMPARE(ReadBytes("vornak.ini"), earlier);
         QCOMPARE(boxes.take().size(), 0);
-        // The settings file cannot be written where a directory stands.
+        // A directory where the settings file belongs is none that can be
+        // read: nothing is written over it.
         QFile::remove("vornak.ini");
         QDir().mkdir("vornak.ini");
         const Outcome result = Create(state, dir.dataPath(), "pass");
-        QCOMPARE(result.fault, Fault::WriteFailed);
+        QCOMPARE(result.fault, Fault::SettingsUnreadable);
         QVERIFY(!result.why.isEmpty());
         QVERIFY(!QFile::exists(dir.dataPath() + "general.ps"));
         // A path the settings file cannot hold is refused before anything is

@@ -17,7 +17,6 @@
 #include <QTemporaryDir>
 #include <QTest>
 
-#include <csignal>
 #include <sys/mount.h>
 #include <sys/resource.h>
 
@@ -57,25 +56,22 @@ private:
     QString m_error;
 };
 
-// Files may grow to `bytes` in this process; beyond, a write fails with
-// EFBIG instead of killing the process.
+// Files may grow to `bytes` in this process. Past it a write fails with
+// EFBIG because the process ignores SIGXFSZ, as both programs do from their
+// start (the real programs under ulimit -f are tried in the CLI and desktop
+// tests).
 class FileSizeLimit {
 public:
     explicit FileSizeLimit(rlim_t bytes) {
         getrlimit(RLIMIT_FSIZE, &m_previous);
-        m_oldHandler = std::signal(SIGXFSZ, SIG_IGN);
         rlimit limit = m_previous;
         limit.rlim_cur = bytes;
         setrlimit(RLIMIT_FSIZE, &limit);
     }
-    ~FileSizeLimit() {
-        setrlimit(RLIMIT_FSIZE, &m_previous);
-        std::signal(SIGXFSZ, m_oldHandler);
-    }
+    ~FileSizeLimit() { setrlimit(RLIMIT_FSIZE, &m_previous); }
 
 private:
     rlimit m_previous{};
-    void (*m_oldHandler)(int) = nullptr;
 };
 
 } // namespace
@@ -86,7 +82,10 @@ class FullDiskTest : public QObject {
 private slots:
     // The program runs with Qt's Russian texts: the reason must still be the
     // system's, never a translated "Unknown error".
-    void initTestCase() { InstallRussianTranslations(*qApp); }
+    void initTestCase() {
+        InstallRussianTranslations(*qApp);
+        TreatFileSizeLimitAsWriteFailure(); // as the programs' start does
+    }
 
     void saveThatDoesNotFit_data() {
         QTest::addColumn<bool>("smallFileSystem");

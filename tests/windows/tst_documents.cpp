@@ -229,27 +229,37 @@ private slots:
 
     void createOverAnExistingDocument_data() {
         QTest::addColumn<int>("answer");
-        QTest::newRow("yes replaces it by an empty one") << int(Answer::Yes);
-        QTest::newRow("no keeps it") << int(Answer::No);
+        QTest::addColumn<QString>("typed");
+        const QString name = "план";
+        QTest::newRow("yes replaces it by an empty one") << int(Answer::Yes) << name;
+        QTest::newRow("no keeps it") << int(Answer::No) << name;
+        // "й" typed as "и" and a combining breve is the same name: no second
+        // document that looks like the first.
+        QTest::newRow("decomposed, yes") << int(Answer::Yes) << "ёлка й";
+        QTest::newRow("decomposed, no") << int(Answer::No) << "ёлка й";
     }
     void createOverAnExistingDocument() {
         QFETCH(int, answer);
+        QFETCH(QString, typed);
         DocumentSession s;
-        s.store("план.vnk", "важное");
-        s.dialogs.answerInput("план");
+        const QString stored = typed + ".vnk";
+        s.store(stored, "важное");
+        s.dialogs.answerInput(typed.normalized(QString::NormalizationForm_D));
         s.dialogs.answer(Answer(answer));
         Trigger(&s.start(), "mnuItemCreate");
         const QList<ShownBox> shown = s.dialogs.take();
         QCOMPARE(shown.size(), 2);
-        QCOMPARE(shown[1].text, "Материал с именем \r\nплан.vnk\r\n уже существует. Перезаписать?");
+        QCOMPARE(shown[1].text,
+                 "Материал с именем \r\n" + stored + "\r\n уже существует. Перезаписать?");
         QCOMPARE(shown[1].icon, Icon::Information);
         QCOMPARE(shown[1].title, "Создание нового файла");
         QCOMPARE(shown[1].buttons, Buttons::YesNoDefaultNo);
+        QCOMPARE(s.names(), QStringList{stored});
         if (Answer(answer) == Answer::Yes) {
-            QCOMPARE(ReadBytes(s.doc("план.vnk")), QByteArray("\r\n"));
+            QCOMPARE(ReadBytes(s.doc(stored)), QByteArray("\r\n"));
             QVERIFY(s.state.DocOpen);
         } else {
-            QCOMPARE(s.storedText("план.vnk"), "важное");
+            QCOMPARE(s.storedText(stored), "важное");
             QVERIFY(!s.state.DocOpen);
             QVERIFY(!s.editor().isVisible());
         }

@@ -4,12 +4,15 @@
 // sizes, help, line breaks, its layout and its closing question.
 #include "document_session.h"
 
+#include "core/files/file_io.h"
+
 #include <QDate>
 #include <QFile>
 #include <QLocale>
 #include <QPushButton>
 #include <QRegularExpression>
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
 
@@ -239,7 +242,7 @@ private slots:
         QTest::addColumn<QString>("typed");
         QTest::addColumn<QString>("listed");
         QTest::addColumn<int>("answer");
-        QTest::newRow("yes") << "€日😀"
+        QTest::newRow("yes") << "€日😀\r\nа日"
                              << "日😀" << int(Answer::Yes);
         QTest::newRow("no") << "日"
                             << "日" << int(Answer::No);
@@ -258,11 +261,17 @@ private slots:
         QCOMPARE(box.text, "В тексте есть символы, которые нельзя сохранить: " + listed +
                                ". Они будут заменены знаком «?». Сохранить?");
         QCOMPARE(box.icon, Icon::Exclamation);
-        QCOMPARE(box.buttons, Buttons::YesNo);
+        // "Да" loses the characters: Enter answers "Нет".
+        QCOMPARE(box.buttons, Buttons::YesNoDefaultNo);
         QCOMPARE(box.title, "Vornak Editor");
         if (Answer(answer) == Answer::Yes) {
-            QCOMPARE(s.storedText("a.vnk"), "€??");
+            QCOMPARE(s.storedText("a.vnk"), "€??\r\nа?");
+            // What the editor shows is what was stored, unchanged since; one
+            // undo brings the characters back.
+            QCOMPARE(s.editor().Text(), "€??\r\nа?");
             QVERIFY(!s.editor().Change);
+            s.editor().Text1->undo();
+            QCOMPARE(s.editor().Text(), typed);
         } else {
             QCOMPARE(s.storedText("a.vnk"), "было");
             QVERIFY(s.editor().Change);
@@ -348,6 +357,34 @@ private slots:
         Type(s.editor().Text1, "ещё ");
         QVERIFY(s.editor().Save());
         QCOMPARE(s.dialogs.take().size(), 0);
+    }
+
+    // A rewrite in place that keeps the size and puts the modification time
+    // back (as cp -p does) is a change as well: the save still asks.
+    void saveAfterARewriteThatKeepsSizeAndTime() {
+        OpenDocument s;
+        const QByteArray path = QFile::encodeName(s.doc("a.vnk"));
+        struct stat before;
+        QVERIFY(stat(path.constData(), &before) == 0);
+        QTest::qWait(50); // past a tick of the clock that stamps the file
+        // The same bytes in another order: a stored text of the same size.
+        const QByteArray theirs = DigitLines(ToCodePage("вторая\r\nпервая"), s.password);
+        QFile file(s.doc("a.vnk"));
+        QVERIFY(file.open(QIODevice::WriteOnly)); // the same file, truncated
+        QCOMPARE(file.write(theirs), qint64(before.st_size));
+        file.close();
+        const timespec times[2] = {before.st_atim, before.st_mtim};
+        QVERIFY(utimensat(AT_FDCWD, path.constData(), times, 0) == 0);
+        struct stat after;
+        QVERIFY(stat(path.constData(), &after) == 0);
+        QCOMPARE(after.st_ino, before.st_ino);
+        QCOMPARE(after.st_mtim.tv_nsec, before.st_mtim.tv_nsec);
+
+        Type(s.editor().Text1, "мой ");
+        s.dialogs.answer(Answer::Cancel);
+        QVERIFY(!s.editor().Save());
+        QVERIFY(s.dialogs.takeTexts().first().startsWith("Материал a.vnk изменен на диске"));
+        QCOMPARE(s.storedText("a.vnk"), "вторая\r\nпервая");
     }
 
     void anEmptyTextSavesAsZeroBytes() {
@@ -472,8 +509,10 @@ private slots:
         s.files.choose(s.dir.file("missing/out.txt"));
         Trigger(&s.editor(), "mnuItemExport");
         const ShownBox box = s.dialogs.take().first();
-        QCOMPARE(box.text,
-                 "Ошибка при записи файла. Возможно, имя неверное или текст слишком большой.");
+        // With the system's reason, as vornak-cli gives it.
+        QCOMPARE(box.text, "Ошибка при записи файла. Возможно, имя неверное или текст слишком "
+                           "большой.\r\n\r\n" +
+                               s.dir.file("missing/out.txt") + ": " + SystemErrorText(ENOENT));
         QCOMPARE(box.icon, Icon::Exclamation);
         QCOMPARE(box.title, "Запись файла");
     }
@@ -511,7 +550,8 @@ private slots:
         Trigger(&s.editor(), "mnuItemExport");
         QCOMPARE(s.dialogs.takeTexts(),
                  QStringList{"Ошибка при записи файла. Возможно, имя неверное или текст слишком "
-                             "большой."});
+                             "большой.\r\n\r\nИменованный канал " +
+                             fifo + " никто не читает."});
         struct stat st;
         QVERIFY(stat(QFile::encodeName(device).constData(), &st) == 0 && S_ISCHR(st.st_mode));
         QVERIFY(stat(QFile::encodeName(fifo).constData(), &st) == 0 && S_ISFIFO(st.st_mode));

@@ -2,28 +2,40 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "support/program_run.h"
 
+#include "core/digit/reference_cipher.h"
+#include "core/files/file_io.h"
+#include "core/text/codepage.h"
 #include "core/vault/lock_file.h"
 #include "core/vault/vault_service.h"
+#include "platform/file_list.h"
 #include "platform/toolkit.h"
 #include "support/lock_files.h"
 #include "support/lock_holder.h"
+#include "support/unusable_files.h"
 #include "support/vaults.h"
 #include "windows/backdrop.h"
 #include "windows/canvas.h"
+#include "windows/find_bar.h"
 #include "windows/frmEditor.h"
 #include "windows/frmMain.h"
 #include "windows/frmSplash.h"
 #include "windows/frmStart.h"
 #include "windows/frmWelcome.h"
 
+#include <QAccessible>
 #include <QCloseEvent>
+#include <QDir>
 #include <QFile>
 #include <QLabel>
 #include <QScreen>
 #include <QStyle>
+#include <QTextCursor>
 
 #include <csignal>
+#include <functional>
 #include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 using namespace vornak;
 using namespace vornak::test;
@@ -70,6 +82,26 @@ QStringList VisibleLoginControls(ProgramRun &s) {
     return names;
 }
 
+// Every name, description, value and text the accessibility interface gives
+// of the program's windows and all their controls, shown or hidden.
+QString AccessibleTexts() {
+    QString all;
+    std::function<void(QAccessibleInterface *)> walk = [&](QAccessibleInterface *node) {
+        if (!node)
+            return;
+        for (QAccessible::Text kind :
+             {QAccessible::Name, QAccessible::Description, QAccessible::Value})
+            all += node->text(kind) + '\n';
+        if (QAccessibleTextInterface *text = node->textInterface())
+            all += text->text(0, text->characterCount()) + '\n';
+        for (int i = 0; i < node->childCount(); ++i)
+            walk(node->child(i));
+    };
+    for (QWidget *window : QApplication::topLevelWidgets())
+        walk(QAccessible::queryAccessibleInterface(window));
+    return all;
+}
+
 int BlueAt(const QImage &image, int x, int y) {
     return qBlue(image.pixel(x, y));
 }
@@ -106,7 +138,7 @@ private slots:
 
     // Copies a cut-short save left go after the login, in the data directory
     // and beside the settings file; files a person named stay, whatever their
-    // names look like.
+    // names look like. The documents become private there as well.
     void loginRemovesCopiesLeftByAnInterruptedSave() {
         ProgramRun s;
         MakeVault(s.dir.dataPath(), kPassword);
@@ -114,6 +146,7 @@ private slots:
                                   "general.ps.Before"};
         for (const QString &name : persons)
             WriteBytes(s.dir.dataPath() + name, "kept");
+        QVERIFY(chmod(QFile::encodeName(s.dir.dataPath() + "notes.vnk").constData(), 0664) == 0);
         WriteBytes(s.dir.dataPath() + ".notes.vnk.vornak-save-77-ErPAKI", "half");
         WriteBytes("vornak.ini.Backup", "kept");
         WriteBytes(".vornak.ini.vornak-save-77-QwErTy", "half");
@@ -123,6 +156,9 @@ private slots:
         QVERIFY(QFile::exists(s.dir.dataPath() + ".notes.vnk.vornak-save-77-ErPAKI"));
         LogIn(s, kPassword);
         s.session.main().WaitForHousekeeping();
+        struct stat st;
+        QVERIFY(stat(QFile::encodeName(s.dir.dataPath() + "notes.vnk").constData(), &st) == 0);
+        QCOMPARE(st.st_mode & 07777, mode_t(0600));
         QStringList expected = persons + QStringList{"general.ps", ".vornak.lock"};
         expected.sort();
         QCOMPARE(QDir(s.dir.dataPath()).entryList(QDir::Files | QDir::Hidden, QDir::Name),
@@ -204,6 +240,28 @@ private slots:
         QVERIFY(s.session.start().isVisible());
     }
 
+    // Making the documents private after the login changes their status
+    // time: a document opened (or made) at once must not look changed on
+    // disk at its save.
+    void aDocumentOpenedAtOnceSavesWithoutAQuestion() {
+        ProgramRun s;
+        MakeVault(s.dir.dataPath(), kPassword);
+        const QByteArray stored = DigitLines(ToCodePage("было"), kPassword);
+        for (int i = 0; i < 2000; ++i) // enough to keep the background busy a while
+            WriteBytes(s.dir.dataPath() + QString("d%1.vnk").arg(i), stored);
+        for (const QString &name : QDir(s.dir.dataPath()).entryList({"*.vnk"}))
+            QVERIFY(chmod(QFile::encodeName(s.dir.dataPath() + name).constData(), 0644) == 0);
+        s.state = State();
+        s.session.main().Form_Initialize();
+        LogIn(s, kPassword);
+        FileList &list = *s.session.start().File1;
+        list.setCurrentItem(list.findItems("d1999.vnk", Qt::MatchExactly).value(0));
+        s.session.start().Open();
+        Type(s.session.editor().Text1, "стало ");
+        QVERIFY(s.session.editor().Save());
+        QCOMPARE(s.boxes.takeTexts(), QStringList());
+    }
+
     void freezeAndBack_data() {
         QTest::addColumn<bool>("docOpen");
         QTest::newRow("no document") << false;
@@ -274,6 +332,45 @@ private slots:
         stray.show();
         s.session.main().HideNow();
         QCOMPARE(VisibleWindows(), QStringList{"frmMain"});
+    }
+
+    // Frozen, nothing of the document is reachable through the accessibility
+    // interface (what a screen reader, or any program on the session's
+    // accessibility bus, reads): not the editor's text, not the find bar's.
+    // The login brings back the text, its place and its undo history.
+    void frozenTheTextIsUnreachable() {
+        ProgramRun s;
+        StartAtLogin(s);
+        LogIn(s, kPassword);
+        frmEditor &editor = s.session.editor();
+        editor.LoadDocument("тайна.vnk", "Сегодня купил ёлку\r\nвторая\r\n", {});
+        s.state.DocOpen = true;
+        auto *find = editor.findBar->txtFind;
+        find->setText("купил");
+        Type(editor.Text1, "Тайно: ");
+        QTextCursor cursor = editor.Text1->textCursor();
+        cursor.setPosition(3);
+        cursor.setPosition(5, QTextCursor::KeepAnchor);
+        editor.Text1->setTextCursor(cursor);
+        QVERIFY(editor.Change);
+
+        s.session.main().HideNow();
+        const QString reachable = AccessibleTexts();
+        for (const QString secret : {"ёлку", "Тайно", "купил"})
+            QVERIFY2(!reachable.contains(secret), qPrintable(secret + " in: " + reachable));
+        QCOMPARE(find->text(), QString());
+        QVERIFY(editor.Change); // still unsaved, and the text still there to save
+        QCOMPARE(editor.Text(), "Тайно: Сегодня купил ёлку\r\nвторая\r\n");
+
+        LogIn(s, kPassword);
+        QCOMPARE(editor.Text(), "Тайно: Сегодня купил ёлку\r\nвторая\r\n");
+        QCOMPARE(editor.Text1->textCursor().anchor(), 3);
+        QCOMPARE(editor.Text1->textCursor().position(), 5);
+        QCOMPARE(find->text(), "купил");
+        QVERIFY(editor.Change);
+        QVERIFY(AccessibleTexts().contains("ёлку"));
+        editor.Text1->undo();
+        QCOMPARE(editor.Text(), "Сегодня купил ёлку\r\nвторая\r\n");
     }
 
     void missingVerifierAtLoginOpensSetupOverTheBackdrop() {
@@ -560,6 +657,129 @@ private slots:
         QVERIFY(s.session.start().isVisible());
         QVERIFY(!s.session.welcome().isVisible());
         QCOMPARE(s.ending.requests, 0); // hidden, not closed: the run goes on
+    }
+
+    // Something other than a lock file where the lock belongs: nobody can
+    // tell whether another program has the vault, so the program says what
+    // is there and what to remove, instead of a program "0" that has it.
+    void somethingInTheWayOfTheLockFile_data() {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QString>("what");
+        QTest::newRow("directory") << "directory"
+                                   << "это каталог, а не файл";
+        QTest::newRow("link") << "link"
+                              << "это символическая ссылка, а не файл";
+        QTest::newRow("unreadable") << "unreadable"
+                                    << "его не удается прочитать (" + SystemErrorText(EACCES) + ")";
+    }
+    void somethingInTheWayOfTheLockFile() {
+        QFETCH(QString, kind);
+        QFETCH(QString, what);
+        ProgramRun s;
+        MakeVault(s.dir.dataPath(), kPassword);
+        const QString lock = s.dir.dataPath() + ".vornak.lock";
+        const bool unreadable = kind == "unreadable";
+        if (kind == "directory")
+            QVERIFY(QDir().mkdir(lock));
+        else if (kind == "link")
+            QVERIFY(QFile::link(s.dir.file("elsewhere.lock"), lock));
+        else
+            WriteBytes(lock, "12345\nvornak\nhost\n");
+        if (unreadable) {
+            QVERIFY(QFile::setPermissions(lock, {}));
+            // The rest of the vault is the other account's, the lock is not.
+            if (geteuid() == 0)
+                for (const QString &path :
+                     {s.dir.path(), s.dir.dataPath(), s.dir.file("vornak.ini"),
+                      s.dir.dataPath() + "general.ps"})
+                    QVERIFY(chown(QFile::encodeName(path).constData(), kAnotherAccount,
+                                  kAnotherAccount) == 0);
+        }
+        s.state = State();
+        {
+            AsAnotherAccount other(unreadable);
+            s.session.startUp();
+        }
+        const QList<ShownBox> shown = s.boxes.take();
+        QCOMPARE(shown.size(), 1);
+        QCOMPARE(shown[0].icon, Icon::Critical);
+        QCOMPARE(shown[0].text, "Файл блокировки " + lock + " не годится: " + what +
+                                    ". По этому файлу программа узнает, не открыто ли хранилище "
+                                    "в другой копии. Если Vornak с этим хранилищем сейчас нигде "
+                                    "не запущен, удалите " +
+                                    lock + " и запустите программу снова.");
+        QCOMPARE(s.ending.requests, 1);
+    }
+
+    // A vault in a folder of another account: the first login says the
+    // folder stays open to others, no later one repeats it, and its mode is
+    // never changed.
+    void aFolderNotTheVaultsOwnIsReportedOnce() {
+        if (geteuid() != 0)
+            QSKIP("giving a folder away needs root");
+        ProgramRun s;
+        StartAtLogin(s);
+        const QByteArray data = QFile::encodeName(s.dir.dataPath());
+        QVERIFY(chmod(data.constData(), 0755) == 0 && chown(data.constData(), 65534, 65534) == 0);
+        LogIn(s, kPassword);
+        const QList<ShownBox> shown = s.boxes.take();
+        QCOMPARE(shown.size(), 1);
+        QCOMPARE(shown[0].icon, Icon::Exclamation);
+        QVERIFY2(shown[0].text.startsWith("Права доступа к каталогу данных " + s.dir.dataPath() +
+                                          " не изменены: этот каталог принадлежит другой учетной "
+                                          "записи (nobody)."),
+                 qPrintable(shown[0].text));
+        QVERIFY(s.session.start().isVisible());
+        s.session.freeze();
+        LogIn(s, kPassword);
+        QVERIFY(s.boxes.take().isEmpty());
+        struct stat st;
+        QVERIFY(stat(data.constData(), &st) == 0);
+        QCOMPARE(st.st_mode & 07777, mode_t(0755));
+    }
+
+    // A settings file that is there and cannot be read names a vault all the
+    // same: the start says why and ends, and no setup window offers to
+    // write a new one over it.
+    void settingsFileThatCannotBeReadEndsTheProgram_data() {
+        QTest::addColumn<Unusable>("kind");
+        QTest::addColumn<bool>("atLogin"); // or at the start
+        QTest::newRow("named pipe") << Unusable::NamedPipe << false;
+        QTest::newRow("link to /dev/zero") << Unusable::LinkToDevice << false;
+        QTest::newRow("directory") << Unusable::Directory << false;
+        QTest::newRow("larger than 16 MiB") << Unusable::TooLarge << false;
+        QTest::newRow("unreadable") << Unusable::Unreadable << false;
+        QTest::newRow("named pipe at the login") << Unusable::NamedPipe << true;
+    }
+    void settingsFileThatCannotBeReadEndsTheProgram() {
+        QFETCH(Unusable, kind);
+        QFETCH(bool, atLogin);
+        ProgramRun s;
+        if (atLogin)
+            StartAtLogin(s);
+        else
+            MakeVault(s.dir.dataPath(), kPassword);
+        QVERIFY(QFile::remove("vornak.ini"));
+        MakeUnusable(kind, "vornak.ini", "[general]\r\npath=" + s.dir.dataPath().toUtf8());
+        {
+            AsAnotherAccount other(kind == Unusable::Unreadable);
+            if (atLogin)
+                LogIn(s, kPassword);
+            else
+                s.session.startUp();
+        }
+        const QList<ShownBox> shown = s.boxes.take();
+        QCOMPARE(shown.size(), 1);
+        QCOMPARE(shown[0].icon, Icon::Critical);
+        QCOMPARE(shown[0].text, "Файл настроек vornak.ini не удается прочитать: " +
+                                    UnusableReason(kind, "vornak.ini") +
+                                    "\r\n\r\nВ нем записано, где лежит ваше хранилище, "
+                                    "поэтому программа не создаст новое хранилище поверх него. "
+                                    "Исправьте файл или права доступа к нему и запустите "
+                                    "программу снова.");
+        QCOMPARE(s.ending.requests, 1);
+        QVERIFY(!s.session.hasWelcome());
+        QVERIFY(!s.session.hasStart() || !s.session.start().isVisible());
     }
 
     void frozenWhileMinimizedTheBackdropStaysAwayAfterTheLogin() {

@@ -206,7 +206,8 @@ private slots:
         const QList<ShownBox> asked = s.boxes.take();
         QVERIFY(!asked.isEmpty());
         QCOMPARE(asked.first().text, text::kSealQuestion);
-        QCOMPARE(asked.first().buttons, Buttons::YesNo);
+        // It cannot be undone: Enter does not start it.
+        QCOMPARE(asked.first().buttons, Buttons::YesNoDefaultNo);
         if (!confirm) {
             QCOMPARE(asked.size(), 1);
             QCOMPARE(ReadBytes(s.dir.dataPath() + "Один.vnk"), before);

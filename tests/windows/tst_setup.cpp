@@ -291,6 +291,18 @@ private slots:
                                     "знаки, которых нет в кодировке Windows-1251: ✓"});
         QVERIFY(!QFileInfo::exists(s.dir.path() + "/хранилище✓"));
         QVERIFY(!QFile::exists("vornak.ini"));
+
+        // Nor a folder the vault cannot have for its own: it stays as it was.
+        Fill(f, "secret", "secret", "/etc");
+        f.ready->click();
+        QCOMPARE(s.boxes.takeTexts(),
+                 QStringList{"Ошибка при записи необходимых данных.\r\n\r\nКаталог /etc/ не может "
+                             "быть каталогом данных: это системный каталог. Программа закрывает "
+                             "каталог данных от других пользователей, а этот каталог нужен не "
+                             "только хранилищу. Создайте для хранилища отдельный каталог, "
+                             "например /etc/vornak/."});
+        QVERIFY(!QFile::exists("/etc/general.ps"));
+        QVERIFY(!QFile::exists("vornak.ini"));
     }
 
     void cancelOrCloseEndsTheProgram_data() {
