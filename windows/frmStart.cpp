@@ -12,6 +12,7 @@
 #include "core/report/messages.h"
 #include "core/report/reports.h"
 #include "core/system/secret.h"
+#include "core/vault/documents_watch.h"
 #include "core/vault/idle_setting.h"
 #include "core/vault/state.h"
 #include "core/vault/vault_files.h"
@@ -158,6 +159,8 @@ void frmStart::BuildMenus() {
          &frmStart::Open);
     item(special, "mnuItemRename", QStringLiteral("Переименовать"),
          QKeySequence(Qt::CTRL | Qt::Key_R), &frmStart::Rename);
+    item(special, "mnuItemCompare", QStringLiteral("Сравнить"), QKeySequence(Qt::CTRL | Qt::Key_K),
+         &frmStart::Compare);
     special->addSeparator();
     mnuItemPassword = item(special, "mnuItemPassword", QStringLiteral("Изменить пароль..."),
                            QKeySequence(), &frmStart::ChangePassword);
@@ -216,8 +219,19 @@ void frmStart::cmdHide_Click() {
 }
 
 void frmStart::ShowDocuments() {
-    File1->setSource([this] { return m_session.vault().list(ListOrder::AsStored).value; });
+    const VaultService &vault = m_session.vault();
+    File1->setDescriber([&vault](const QString &name) { return vault.describe(name); });
+    File1->setSource(
+        FileList::EntrySource([&vault] { return vault.documents(ListOrder::AsStored).value; }));
     UpdateVaultItems();
+    // Documents that other programs (a sync engine, another computer)
+    // bring, delete or rename show as they come and go.
+    m_watch = vault.watchDocuments();
+    connect(m_watch.get(), &DocumentsWatch::changed, File1, &FileList::resync);
+}
+
+void frmStart::StopFollowingFolder() {
+    m_watch.reset();
 }
 
 void frmStart::UpdateVaultItems() {
@@ -272,12 +286,15 @@ void frmStart::Create() {
 }
 
 void frmStart::Open() {
+    OpenNamed(File1->fileName());
+}
+
+void frmStart::OpenNamed(const QString &name) {
     State &state = m_session.state();
     if (state.DocOpen) {
         MsgBox(text::kOneDocumentOpen, Buttons::Ok, Icon::Information);
         return;
     }
-    const QString name = File1->fileName();
     if (name.isEmpty()) {
         MsgBox(text::kNoFileChosen, Buttons::Ok, Icon::Information);
         return;
@@ -287,10 +304,35 @@ void frmStart::Open() {
     Result<OpenedDocument> opened = m_session.vault().open(name);
     if (opened.fault == Fault::VaultChanged)
         return vaultChanged();
+    if (opened.fault == Fault::NotFound)
+        return documentGone(name);
     if (!opened.ok())
         return ShowDecipherFailure(opened, m_session.vault().shownPath(name));
     m_session.openDocument(name, opened.value.text, opened.value.onDisk);
     WipeString(opened.value.text);
+}
+
+void frmStart::Compare() {
+    const ListedDocument selected = File1->selectedEntry();
+    if (selected.name.isEmpty()) {
+        MsgBox(text::kChooseFileFirst, Buttons::Ok, Icon::Information);
+        return;
+    }
+    QString copy = selected.name;
+    if (!selected.isCopy()) {
+        const QStringList copies = File1->copiesOf(selected.name);
+        if (copies.isEmpty()) {
+            MsgBox(text::kNoCopyToCompare, Buttons::Ok, Icon::Information);
+            return;
+        }
+        copy = copies.first();
+    }
+    emit compareRequested(copy);
+}
+
+void frmStart::documentGone(const QString &name) {
+    MsgBox(text::DocumentGone(name), Buttons::Ok, Icon::Information);
+    File1->removeName(name);
 }
 
 void frmStart::vaultChanged() {
@@ -307,6 +349,8 @@ void frmStart::Delete() {
         SetHourglass(this, true);
         const Outcome removed = m_session.vault().remove(name);
         SetHourglass(this, false);
+        if (removed.fault == Fault::NotFound)
+            return documentGone(name);
         // A failed deletion leaves the list as it was, the name still selected.
         if (!removed.ok()) {
             MsgBox(text::kDeleteFailed + CRLF2 + removed.why, Buttons::Ok, Icon::Critical);
@@ -347,7 +391,7 @@ void frmStart::Rename() {
     }
     // A failed rename leaves the list as it was, the name still selected.
     if (const Outcome renamed = vault.rename(selected, name.value); !renamed.ok())
-        return fail(renamed.why);
+        return renamed.fault == Fault::NotFound ? documentGone(selected) : fail(renamed.why);
     if (m_session.state().DocOpen && selected == m_session.state().DocName)
         emit openDocumentRemoved();
     File1->renameName(selected, name.value);
@@ -365,6 +409,8 @@ void frmStart::Print() {
     // What cannot be read is not printed: no blank page after the message.
     const Result<QString> stored = m_session.vault().storedForm(name);
     SetHourglass(this, false);
+    if (stored.fault == Fault::NotFound)
+        return documentGone(name);
     if (!stored.ok())
         return ShowReadFailure(stored);
     SetHourglass(this, true);

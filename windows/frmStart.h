@@ -4,6 +4,8 @@
 
 #include <QMainWindow>
 
+#include <memory>
+
 class QAction;
 class QLabel;
 class QMenu;
@@ -11,6 +13,7 @@ class QPushButton;
 
 namespace vornak {
 
+class DocumentsWatch;
 class FileList;
 class Session;
 
@@ -24,12 +27,20 @@ public:
 
     // Freeze mode (the "Скрыть сейчас!" button).
     void cmdHide_Click();
-    // Points the document list at the vault's documents and rereads it.
+    // Points the document list at the vault's documents and rereads it; the
+    // list follows the data directory from then on, until
+    // StopFollowingFolder() (freeze mode).
     void ShowDocuments();
+    void StopFollowingFolder();
 
     // The actions of the buttons and menus.
     void Create();
     void Open();
+    // Opens the document (or copy) `name` in the editor, as Open does the
+    // selected one.
+    void OpenNamed(const QString &name);
+    // A sync engine's copy beside its document, to keep one or both.
+    void Compare();
     void Delete();
     void Rename();
     void Print();
@@ -56,6 +67,8 @@ public:
 
 signals:
     void freezeRequested();
+    // The copy `copy` is to be shown beside its document.
+    void compareRequested(const QString &copy);
     // The vault was sealed, or its password changed, elsewhere since the
     // login (it has been said): the password must be typed again.
     void vaultChangedElsewhere();
@@ -77,7 +90,10 @@ private:
     void BuildIdleMenu(QMenu *parent);
     void ChooseIdleMinutes(int minutes);
     void vaultChanged();
+    // The selected document is no more (another program deleted it).
+    void documentGone(const QString &name);
     Session &m_session;
+    std::unique_ptr<DocumentsWatch> m_watch;
     bool m_centred = false;
 };
 

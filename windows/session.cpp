@@ -4,6 +4,7 @@
 
 #include "auto_freeze.h"
 #include "formkit.h"
+#include "frmCompare.h"
 #include "frmEditor.h"
 #include "frmMain.h"
 #include "frmSplash.h"
@@ -47,6 +48,7 @@ Session::Session()
 // Windows are destroyed in the reverse order of their dependencies.
 Session::~Session() {
     m_lock.release(); // no more renewals that would tell this session
+    m_compare.reset();
     m_editor.reset();
     m_start.reset();
     m_welcome.reset();
@@ -92,6 +94,8 @@ frmStart &Session::start() {
         connect(m_start.get(), &frmStart::vaultChangedElsewhere, this, &Session::freeze,
                 Qt::QueuedConnection);
         connect(m_start.get(), &frmStart::minimizedChanged, this, &Session::listMinimized);
+        connect(m_start.get(), &frmStart::compareRequested, this,
+                [this](const QString &copy) { compare().ShowCopy(m_vault->describe(copy)); });
         connect(m_start.get(), &frmStart::openDocumentRemoved, this, [this] {
             if (hasEditor())
                 editor().DocumentRemovedHere();
@@ -100,6 +104,21 @@ frmStart &Session::start() {
                 &AutoFreeze::setIdleMinutes);
     }
     return *m_start;
+}
+
+frmCompare &Session::compare() {
+    if (!m_compare) {
+        m_compare = std::make_unique<frmCompare>(*this);
+        connect(m_compare.get(), &frmCompare::documentsChanged, this, [this] {
+            if (m_start)
+                m_start->File1->resync();
+        });
+        connect(m_compare.get(), &frmCompare::openRequested, this, [this](const QString &name) {
+            if (m_start)
+                m_start->OpenNamed(name);
+        });
+    }
+    return *m_compare;
 }
 
 frmEditor &Session::editor() {
@@ -267,8 +286,13 @@ void Session::freeze() {
     m_vault->lock();
     // Nothing copied from a document stays on the clipboard or the selection.
     ForgetOwnClipboard();
-    if (hasStart())
+    if (hasStart()) {
+        start().StopFollowingFolder();
         start().hide();
+    }
+    // Two documents' texts: they leave the window.
+    if (hasCompare())
+        compare().Forget();
     if (hasEditor()) {
         editor().hide();
         // Hidden is not unreadable: the text leaves the widgets.
@@ -321,6 +345,8 @@ bool Session::requestExit(ExitOrigin origin) {
     }
     m_ending = true;
     m_vault->lock();
+    if (hasCompare())
+        compare().Forget();
     if (hasSplash())
         splash().close();
     if (hasStart())

@@ -20,6 +20,7 @@ class frmSplash;
 class frmWelcome;
 class frmStart;
 class frmEditor;
+class frmCompare;
 
 // Where the user asked to leave the program.
 enum class ExitOrigin {
@@ -51,11 +52,13 @@ public:
     frmWelcome &welcome();
     frmStart &start();
     frmEditor &editor();
+    frmCompare &compare();
     // Whether a window has been loaded yet, so the sequences can skip it.
     bool hasWelcome() const { return bool(m_welcome); }
     bool hasEditor() const { return bool(m_editor); }
     bool hasStart() const { return bool(m_start); }
     bool hasSplash() const { return bool(m_splash); }
+    bool hasCompare() const { return bool(m_compare); }
 
     // The start-up sequence: splash, then setup or the login backdrop.
     void startUp();
@@ -110,6 +113,7 @@ private:
     std::unique_ptr<frmWelcome> m_welcome;
     std::unique_ptr<frmStart> m_start;
     std::unique_ptr<frmEditor> m_editor;
+    std::unique_ptr<frmCompare> m_compare;
 };
 
 } // namespace vornak

@@ -235,6 +235,13 @@ inline QString DeleteQuestion(const QString &name) {
            QStringLiteral(" ?");
 }
 inline const QString kDeleteFailed = QStringLiteral("Не удается удалить материал!");
+// A document the list showed that another program (or a sync engine) has
+// deleted meanwhile.
+inline QString DocumentGone(const QString &name) {
+    return QStringLiteral("Материал %1 больше не существует: его удалила другая программа или "
+                          "синхронизация.")
+        .arg(name);
+}
 inline QString RenamePrompt(const QString &name) {
     return QStringLiteral("Вы переименовываете ") + name +
            QStringLiteral(". Введите новое имя без расширения:");
@@ -669,6 +676,53 @@ inline QString LockInTheWay(const QString &lockFile, const QString &what) {
 }
 inline const QString kStartAgain = QStringLiteral(" и запустите программу снова.");
 inline const QString kRunAgain = QStringLiteral(" и повторите команду.");
+
+// A conflict copy a sync engine made, as the list and vornak-cli ls mark it.
+inline const QString kConflictCopy = QStringLiteral("конфликт синхронизации");
+inline const QString kCopyOfUnknownOrigin = QStringLiteral("копия");
+inline QString ConflictCopyMark(bool byEngine, const QDateTime &made, bool dateOnly) {
+    if (!byEngine)
+        return kCopyOfUnknownOrigin;
+    if (!made.isValid())
+        return kConflictCopy;
+    return kConflictCopy + QStringLiteral(", ") +
+           made.toString(dateOnly ? QStringLiteral("dd.MM.yyyy")
+                                  : QStringLiteral("dd.MM.yyyy HH:mm"));
+}
+// A copy in the list, under its document: "beta.vnk — конфликт синхронизации, …".
+inline QString CopyInList(const QString &document, const QString &mark) {
+    return QStringLiteral("    %1 — %2").arg(document, mark);
+}
+
+// Comparing a conflict copy with its document, and keeping one or both.
+inline QString CompareTitle(const QString &document) {
+    return QStringLiteral("Сравнение: %1 и его копия").arg(document);
+}
+inline QString CompareDocumentLabel(const QString &document) {
+    return QStringLiteral("Материал %1").arg(document);
+}
+inline QString CompareDocumentGoneLabel(const QString &document) {
+    return QStringLiteral("Материал %1: его больше нет").arg(document);
+}
+inline QString CompareCopyLabel(const QString &mark) {
+    return QStringLiteral("Копия (%1)").arg(mark);
+}
+inline const QString kCompareHint =
+    QStringLiteral("Строки, которых нет в другом тексте, выделены цветом.");
+inline QString KeepDocumentQuestion(const QString &document) {
+    return QStringLiteral("Копия будет удалена, материал %1 останется как есть. Удалить копию?")
+        .arg(document);
+}
+inline QString KeepCopyQuestion(const QString &document) {
+    return QStringLiteral("Текст материала %1 будет заменен текстом копии, а копия удалена. "
+                          "Заменить?")
+        .arg(document);
+}
+inline const QString kCopyNamePrompt =
+    QStringLiteral("Введите имя, под которым оставить текст копии (без расширения):");
+inline const QString kNoCopyToCompare =
+    QStringLiteral("Выберите в списке копию материала, сделанную при синхронизации (она стоит "
+                   "под ним), или материал, у которого есть такая копия.");
 
 // The find bar's status.
 inline const QString kFindNotFound = QStringLiteral("Не найдено");

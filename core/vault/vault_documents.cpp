@@ -10,6 +10,7 @@
 #include "core/text/codepage.h"
 #include "core/vault/document_list.h"
 #include "core/vault/document_names.h"
+#include "core/vault/documents_watch.h"
 #include "core/vault/text_pieces.h"
 
 #include <QFile>
@@ -21,6 +22,16 @@
 
 namespace vornak {
 namespace {
+
+// Whether nothing stands at `path` (a link to nowhere is something).
+bool Gone(const QString &path) {
+    const QFileInfo info(path);
+    return !info.exists() && !info.isSymLink();
+}
+
+Outcome NotFound(const QString &path) {
+    return Outcome::failed(Fault::NotFound, QFileInfo(path).fileName());
+}
 
 std::filesystem::path FsPath(const QString &path) {
     return std::filesystem::path(QFile::encodeName(path).toStdString());
@@ -76,6 +87,52 @@ Result<QStringList> VaultService::list(ListOrder order, QStringList *linksLeftOu
     if (linksLeftOut)
         *linksLeftOut = listed.links;
     return Result<QStringList>(listed.names);
+}
+
+ListedDocument VaultService::describe(const QString &name) const {
+    ListedDocument listed;
+    listed.name = name;
+    QString stem, extension;
+    if (const std::optional<ConflictMark> mark = ParseConflictName(name, &stem, &extension)) {
+        listed.copyOf = stem + extension;
+        listed.mark = *mark;
+    }
+    return listed;
+}
+
+Result<std::vector<ListedDocument>> VaultService::documents(ListOrder order,
+                                                            QStringList *linksLeftOut) const {
+    const Result<QStringList> names = list(order, linksLeftOut);
+    if (!names.ok())
+        return names;
+    std::vector<ListedDocument> listed;
+    listed.reserve(size_t(names.value.size()));
+    bool copies = false;
+    for (const QString &name : names.value) {
+        listed.push_back(describe(name));
+        copies = copies || listed.back().isCopy();
+    }
+    // Without copies the names are in the list's order already.
+    if (order == ListOrder::AsStored || !copies)
+        return Result<std::vector<ListedDocument>>(std::move(listed));
+    std::vector<NameOrder::Entry> entries;
+    entries.reserve(listed.size());
+    QHash<QString, qsizetype> at;
+    for (qsizetype i = 0; i < qsizetype(listed.size()); ++i) {
+        const ListedDocument &l = listed[size_t(i)];
+        entries.push_back(l.isCopy() ? NameOrder::copyEntry(l.name, l.copyOf)
+                                     : NameOrder::entry(l.name));
+        at.insert(l.name, i);
+    }
+    std::vector<ListedDocument> sorted;
+    sorted.reserve(listed.size());
+    for (const NameOrder::Entry &entry : SortEntries(std::move(entries)))
+        sorted.push_back(std::move(listed[size_t(at.value(entry.name))]));
+    return Result<std::vector<ListedDocument>>(std::move(sorted));
+}
+
+std::unique_ptr<DocumentsWatch> VaultService::watchDocuments() const {
+    return std::make_unique<DocumentsWatch>(m_state.DataPath);
 }
 
 bool VaultService::reachable(const QString &name) const {
@@ -192,6 +249,9 @@ Result<const DocumentFormat *> VaultService::readable(const QString &path) const
     // A vault sealed since the login opens with its key, not the password.
     if (const Outcome still = stillAsUnlocked(false); !still.ok())
         return still;
+    // Deleted meanwhile (another program, a sync engine): gone, not damaged.
+    if (Gone(path))
+        return NotFound(path);
     Outcome failure;
     const DocumentFormat *format = formatOf(path, &failure);
     if (!format)
@@ -296,6 +356,8 @@ bool VaultService::wouldReplace(const QString &from, const QString &to) const {
 Outcome VaultService::rename(const QString &from, const QString &to) {
     // One rename replaces the old document at once, so no moment is without
     // one of them.
+    if (Gone(pathOf(from)))
+        return NotFound(pathOf(from));
     std::error_code error;
     std::filesystem::rename(FsPath(pathOf(from)), FsPath(pathOf(to)), error);
     if (error)
@@ -304,6 +366,8 @@ Outcome VaultService::rename(const QString &from, const QString &to) {
 }
 
 Outcome VaultService::remove(const QString &name) {
+    if (Gone(pathOf(name)))
+        return NotFound(pathOf(name));
     QFile file(pathOf(name));
     if (!file.remove())
         return Outcome::failed(Fault::DeleteFailed, file.errorString());
@@ -312,6 +376,8 @@ Outcome VaultService::remove(const QString &name) {
 
 Result<QString> VaultService::storedForm(const QString &name) const {
     const QString path = pathOf(name);
+    if (Gone(path))
+        return NotFound(path);
     // A sealed document's bytes are no text: they are printed as Base64 lines.
     if (const DocumentFormat *format = formatOf(path);
         format && format->encoding() == TextEncoding::Utf8 && QFileInfo(path).isFile()) {

@@ -6,6 +6,7 @@
 #include "core/report/outcome.h"
 #include "core/vault/document_format.h"
 #include "core/vault/document_search.h"
+#include "core/vault/listed_document.h"
 #include "core/vault/state.h"
 #include "core/vault/vault_files.h"
 
@@ -24,6 +25,7 @@ namespace vornak {
 namespace sealed {
 class SealedVault;
 }
+class DocumentsWatch;
 
 // The shortest password setup accepts, and the shortest data path.
 constexpr int kMinPasswordLength = 4;
@@ -204,6 +206,16 @@ public:
     // given, for vornak-cli to say so. ReadFailed.
     Result<QStringList> list(ListOrder order = ListOrder::AsListed,
                              QStringList *linksLeftOut = nullptr) const;
+    // The documents and the copies sync engines left beside them, each copy
+    // right after its document in the list's order; links as list() leaves
+    // them out. ReadFailed.
+    Result<std::vector<ListedDocument>> documents(ListOrder order = ListOrder::AsListed,
+                                                  QStringList *linksLeftOut = nullptr) const;
+    // The entry `name` has in that list: a document, or whose copy it is.
+    ListedDocument describe(const QString &name) const;
+    // Follows the data directory for documents that come, go and change by
+    // other programs' hands.
+    std::unique_ptr<DocumentsWatch> watchDocuments() const;
     // Whether a listed name reaches its document: a file name that is not
     // valid in the system's encoding is listed with "\uFFFD" for its bad
     // bytes and cannot be opened by that name.

@@ -323,6 +323,26 @@ private slots:
         QVERIFY(!shown.out.isEmpty());
     }
 
+    // A sync engine's conflict copy is listed right after its document,
+    // marked after a tab: the name stays the first field for scripts, and
+    // it reaches the copy.
+    void lsMarksConflictCopies() {
+        CliVault vault;
+        const QString copy = "beta.sync-conflict-20261225-235010-IWXYC7I.vnk";
+        for (const QString &name : {QString("beta"), QString("alpha"), copy}) {
+            WriteBytes("in.txt", name.toUtf8());
+            QCOMPARE(vault.run({"import", name, "in.txt"}).exitCode, 0);
+        }
+        const CliRun listed = vault.run({"ls"});
+        QCOMPARE(listed.exitCode, 0);
+        QCOMPARE(QString::fromUtf8(listed.out),
+                 "alpha.vnk\nbeta.vnk\n" + copy + "\tконфликт синхронизации, 25.12.2026 23:50\n");
+        const QString first = QString::fromUtf8(listed.out).split('\n')[2].section('\t', 0, 0);
+        const CliRun shown = vault.run({"show", first});
+        QCOMPARE(shown.exitCode, 0);
+        QCOMPARE(shown.out, copy.toUtf8());
+    }
+
     // import looks for the name once it has the password and the lock: a
     // document made by another import while this one asked for its password
     // is not replaced.

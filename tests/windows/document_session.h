@@ -71,16 +71,11 @@ struct DocumentSession {
         start().File1->refresh();
     }
 
-    QStringList names() const {
-        QStringList all;
-        for (int i = 0; i < session->start().File1->count(); ++i)
-            all << session->start().File1->item(i)->text();
-        return all;
-    }
+    QStringList names() const { return session->start().File1->names(); }
     void select(const QString &name) {
-        const auto found = list().findItems(name, Qt::MatchExactly);
-        QVERIFY2(found.size() == 1, qPrintable(name));
-        list().setCurrentItem(found.first());
+        const int row = list().names().indexOf(name);
+        QVERIFY2(row >= 0, qPrintable(name));
+        list().setCurrentRow(row);
         QCOMPARE(list().fileName(), name);
     }
 };

@@ -456,17 +456,40 @@ private slots:
         QCOMPARE(s.storedText("a.vnk"), "текст");
         // A failure leaves the list unread: the name stays selected for another try.
         QCOMPARE(s.list().fileName(), "a.vnk");
+    }
 
-        QFile::remove(s.doc("a.vnk")); // gone behind the list's back
-        s.dialogs.answer(Answer::Yes);
-        Trigger(&s.start(), "mnuItemDelete");
-        shown = s.dialogs.take();
-        QCOMPARE(shown.size(), 2);
-        QVERIFY(shown[1].text.startsWith("Не удается удалить материал!\r\n\r\n"));
-        QVERIFY(shown[1].text.size() > 32);
-        QCOMPARE(shown[1].icon, Icon::Critical);
-        QCOMPARE(s.start().cursor().shape(), Qt::ArrowCursor);
-        QCOMPARE(s.list().fileName(), "a.vnk");
+    // A document another program deleted behind the list's back says so,
+    // whatever the user asks of it, and leaves the list: not that it may be
+    // damaged, nor a failure of the system.
+    void aDocumentDeletedBehindTheListsBack_data() {
+        QTest::addColumn<QString>("action");
+        QTest::addColumn<int>("questions"); // asked before it is found gone
+        QTest::newRow("open") << "mnuItemOpen" << 0;
+        QTest::newRow("delete") << "mnuItemDelete" << 1;
+        QTest::newRow("rename") << "mnuItemRename" << 1;
+        QTest::newRow("print") << "mnuItemPrint" << 1;
+    }
+    void aDocumentDeletedBehindTheListsBack() {
+        QFETCH(QString, action);
+        QFETCH(int, questions);
+        DocumentSession s;
+        s.store("a.vnk", "текст");
+        s.store("b.vnk", "другой");
+        s.select("a.vnk");
+        QFile::remove(s.doc("a.vnk"));
+        if (action == "mnuItemRename")
+            s.dialogs.answerInput("c");
+        else if (questions)
+            s.dialogs.answer(Answer::Yes);
+        Trigger(&s.start(), qPrintable(action));
+        const QList<ShownBox> shown = s.dialogs.take();
+        QCOMPARE(shown.size(), questions + 1);
+        QCOMPARE(shown.last().text, "Материал a.vnk больше не существует: его удалила другая "
+                                    "программа или синхронизация.");
+        QCOMPARE(shown.last().icon, Icon::Information);
+        QCOMPARE(s.names(), QStringList{"b.vnk"});
+        QVERIFY(!s.editor().isVisible());
+        QCOMPARE(s.printer.printed.size(), 0);
     }
 
     // The open document may be deleted or renamed; the editor keeps its path
