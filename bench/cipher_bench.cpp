@@ -6,12 +6,15 @@
 // - EncipherBytes against the same stored bytes written through the same
 //   safe writer (a new file beside the target, flushed, renamed over it);
 // - deciphering (DecipherText, and the core stream show uses, on one thread
-//   and on all) against reading the same cached file in 1 MB pieces.
+//   and on all) against reading the same cached file in 1 MB pieces;
+// - the core stream on one thread, which maps a file this large, against the
+//   same decoder fed by reads: what the mapping saves.
 // It prints medians with min and max, and each ratio (the median of the
 // rounds' ratios) against its target, unrounded; a miss is reported, never
 // turned into a failing exit status. Memory is the peak resident size each
 // operation adds.
 
+#include "core/digit/fast_cipher.h"
 #include "core/digit/file_stream.h"
 #include "core/digit/reference_cipher.h"
 #include "core/files/file_io.h"
@@ -150,6 +153,29 @@ void Run(Sample &sample, const std::function<bool()> &work, bool &wrong) {
     sample.peakAdded = std::max(sample.peakAdded, StatusField("VmHWM:") - base);
 }
 
+// The plain bytes of the file at `path`, deciphered on this thread from
+// reads of 1 MB, as the core stream reads pipes and small files; their
+// count, or -1.
+qsizetype DecipherRead(const QString &path, QByteArrayView key) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly | QIODevice::Unbuffered))
+        return -1;
+    StoredFormDecoder decoder(key);
+    QByteArray buffer(qsizetype(1) << 20, Qt::Uninitialized);
+    QByteArray plain;
+    qsizetype total = 0;
+    for (qint64 n; (n = file.read(buffer.data(), buffer.size())) > 0;) {
+        plain.resize(0);
+        if (!decoder.feed(QByteArrayView(buffer.constData(), n), plain))
+            return -1;
+        total += plain.size();
+    }
+    plain.resize(0);
+    if (!decoder.finish(plain))
+        return -1;
+    return total + plain.size();
+}
+
 void Print(const char *what, const Sample &s, double storedMB) {
     const auto [lo, hi] = std::minmax_element(s.seconds.begin(), s.seconds.end());
     std::printf("  %-52s %8.1f ms (min %.1f, max %.1f)  %6.0f MB/s stored  +%.0f MB resident\n",
@@ -165,8 +191,11 @@ void Ratio(const char *what, const Sample &a, const Sample &b, double target) {
     const double ratio = Sample::Median(ratios);
     // Compared unrounded; printed with enough digits to show which side of
     // the target it lies.
-    std::printf("  %-52s %.3fx (rounds: min %.3fx, max %.3fx); target at most %.1fx: %s\n", what,
-                ratio, *lo, *hi, target, ratio <= target ? "met" : "MISSED");
+    if (target > 0)
+        std::printf("  %-52s %.3fx (rounds: min %.3fx, max %.3fx); target at most %.1fx: %s\n",
+                    what, ratio, *lo, *hi, target, ratio <= target ? "met" : "MISSED");
+    else
+        std::printf("  %-52s %.3fx (rounds: min %.3fx, max %.3fx)\n", what, ratio, *lo, *hi);
 }
 
 } // namespace
@@ -190,7 +219,7 @@ int main(int argc, char **argv) {
     const QString cipherTarget = data.dir.filePath(QStringLiteral("written.vnk"));
     constexpr qsizetype kPiece = qsizetype(1) << 20;
 
-    Sample safeWrite, encipher, pieceRead, decipherText, streamOne, streamAll;
+    Sample safeWrite, encipher, pieceRead, decipherText, streamOne, streamAll, streamRead;
     bool wrong = false;
     for (int r = 0; r < rounds; ++r) {
         Run(
@@ -248,6 +277,9 @@ int main(int argc, char **argv) {
                 },
                 wrong);
         }
+        Run(
+            streamRead, [&] { return DecipherRead(data.storedPath, key) == data.plain.size(); },
+            wrong);
     }
     if (wrong)
         std::printf("A run failed or gave other bytes: the figures below are not to be trusted.\n");
@@ -264,8 +296,10 @@ int main(int argc, char **argv) {
     Print("DecipherText (the whole text in memory)", decipherText, storedMB);
     Print("core stream, one thread (show --raw, one core)", streamOne, storedMB);
     Print("core stream, every processor", streamAll, storedMB);
+    Print("the same decoder on one thread, fed by reads", streamRead, storedMB);
     Ratio("DecipherText / read in pieces", decipherText, pieceRead, 2.0);
     Ratio("core stream, one thread / read in pieces", streamOne, pieceRead, 2.0);
     Ratio("core stream, every processor / read in pieces", streamAll, pieceRead, 1.5);
+    Ratio("core stream, one thread / fed by reads", streamOne, streamRead, 0);
     return 0;
 }

@@ -11,11 +11,16 @@
 #
 #   bench/sizes.sh [SIZE...]     SIZE: 1M, 100M, 1G (default: all three)
 #
-# PARTS picks what runs besides the sizes (default "documents ls login").
-# RUNS sets the rounds (default 5; 3 for 1G); VORNAK_CLI the tool (default
-# build/cli/vornak-cli); WORK the scratch directory (default a new one under
-# /tmp). A 1 GB text needs about 25 GB free there (its stored form is 10 GB,
-# and import writes a new one beside it); everything is deleted at the end.
+# PARTS picks what runs (default "sizes documents ls login"; empty: "sizes").
+# "sizes" is the table of every command at each size; "decoder", not run by
+# default, the old kind's decoder on one processor at each size (show --raw
+# and show beside cat of the same cached stored document, with more rounds),
+# so that `PARTS=decoder bench/sizes.sh 100M 1G` measures just that.
+# RUNS sets the rounds (default 5, and 3 for 1G; for the decoder 11, and 5 for
+# 1G); VORNAK_CLI the tool (default build/cli/vornak-cli); WORK the scratch
+# directory (default a new one under /tmp). A 1 GB text needs about 25 GB
+# free there (its stored form is 10 GB, and import writes a new one beside
+# it); everything is deleted at the end.
 # Prints a Markdown table on standard output, the progress on standard error.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -101,7 +106,11 @@ rounds() {
   done
 }
 
-for size in "${sizes[@]}"; do
+parts=${PARTS-sizes documents ls login}
+[ -n "$parts" ] || parts=sizes # PARTS= : the sizes alone
+part() { [[ " $parts " == *" $1 "* ]]; }
+
+part sizes && for size in "${sizes[@]}"; do
   bytes=$(bytes_of "$size")
   runs=${RUNS:-5}
   [ "$size" = 1G ] && runs=${RUNS:-3}
@@ -132,8 +141,24 @@ for size in "${sizes[@]}"; do
   rm -rf vault text.*
 done
 
-parts=${PARTS-documents ls login}
-part() { [[ " $parts " == *" $1 "* ]]; }
+# The old kind's decoder on processor 0 beside cat on the same processor,
+# the stored document written just before and read once.
+part decoder && for size in "${sizes[@]}"; do
+  runs=${RUNS:-11}
+  [ "$size" = 1G ] && runs=${RUNS:-5}
+  echo "decoder, text of $size" >&2
+  rm -rf vault vornak.ini text.* && make_text "$(bytes_of "$size")"
+  printf '%s\n%s\n' "$password" "$password" | "$cli" --ini vornak.ini init ./vault --mkdir >/dev/null
+  "$cli" import doc text.txt < pw.txt
+  "$cli" show --raw doc < pw.txt | cmp - text.txt
+  sync
+  cat vault/doc.vnk > /dev/null
+  rounds "decoder $size" "$runs" \
+    "cat, one core=taskset -c 0 cat vault/doc.vnk > /dev/null" \
+    "vornak-cli show --raw, one core=taskset -c 0 $cli show --raw doc < pw.txt > /dev/null" \
+    "vornak-cli show, one core=taskset -c 0 $cli show doc < pw.txt > /dev/null"
+  rm -rf vault text.*
+done
 
 # 1,000 documents of 100 KiB of text each (100 MB in all).
 if part documents; then
@@ -211,6 +236,10 @@ for size in "${sizes[@]}"; do
   ratio "$size" "vornak-cli show --raw, one core" "cat, one core" 2
   ratio "$size" "vornak-cli show, one core" "cat, one core" 2.5
   ratio "$size" "vornak-cli show" "cat of the stored document" 1.5
+done
+for size in "${sizes[@]}"; do
+  ratio "decoder $size" "vornak-cli show --raw, one core" "cat, one core" 2
+  ratio "decoder $size" "vornak-cli show, one core" "cat, one core" 2.5
 done
 ratio "1,000 documents" "vornak-cli grep" "cat of the stored documents" 2
 for count in 1000 10000 100000; do ratio "$count documents" "vornak-cli ls" "ls -1" 1.5; done

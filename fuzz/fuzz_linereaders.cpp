@@ -2,7 +2,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The quick readers of stored lines against the plain one: for any stored
 // form, every kind this processor runs gives the same bytes and the same
-// failures, whole and cut into pieces, and with the key starting anywhere.
+// failures, whole and cut into pieces, with the key starting anywhere, and
+// read as two streams once the form is long enough.
 //
 // Input: one byte giving the key length (mod 12), one giving the key
 // position, the key bytes, then the stored text.
@@ -58,6 +59,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     for (const LineReader kind : kinds) {
         Check(Read(stored, key, position, kind, 0) == expected);
         Check(Read(stored, key, position, kind, unsigned(size)) == expected);
+    }
+    // The same bytes over and over, past the size from which the readers
+    // split a range into two streams: every shape the fuzzer makes then
+    // lands in both halves, their last lines and where they meet.
+    if (!stored.isEmpty()) {
+        QByteArray repeated;
+        while (repeated.size() < 3000)
+            repeated += stored.toByteArray();
+        const auto longer = Read(repeated, key, position, LineReader::Plain, 0);
+        for (const LineReader kind : kinds)
+            Check(Read(repeated, key, position, kind, 0) == longer);
     }
     Check(CountStoredLines(stored) == QByteArray(stored.data(), stored.size()).count('\r'));
     return 0;

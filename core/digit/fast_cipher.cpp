@@ -2,6 +2,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "core/digit/fast_cipher.h"
 
+#include "core/digit/fast_line_streams.h"
 #include "core/digit/fast_line_windows.h"
 #include "core/system/cpu.h"
 #include "core/system/secret.h"
@@ -14,24 +15,6 @@
 
 namespace vornak {
 namespace {
-
-// Number of binary digits of v (v >= 1).
-int BitLength(unsigned v) {
-    int n = 0;
-    while (v) {
-        ++n;
-        v >>= 1;
-    }
-    return n;
-}
-
-// The key's digits cut or padded to `width` digits: padding puts zeros in
-// front, which leaves the value alone; cutting keeps the leading digits.
-unsigned KeyBitsForWidth(quint8 key, int width) {
-    const unsigned k = key + 100u;
-    const int kLength = BitLength(k);
-    return kLength > width ? k >> (kLength - width) : k;
-}
 
 // One stored line (digits and CR LF) for every plain byte under one key byte.
 struct LineTable {
@@ -120,42 +103,44 @@ const char *ReadPlain(const char *begin, const char *end, bool last, ReadState &
     return line;
 }
 
-// The masks of 64 bytes in plain C++, eight bytes at a time.
-struct PortableMasks {
-    // 0x80 in every byte of `word` equal to `c`.
-    static quint64 Equal(quint64 word, char c) {
-        constexpr quint64 kLow7 = 0x7F7F7F7F7F7F7F7FULL;
-        const quint64 x = word ^ (0x0101010101010101ULL * static_cast<unsigned char>(c));
-        return ~(((x & kLow7) + kLow7) | x | kLow7);
-    }
-    // Bit i set when byte i of `flags` has its top bit set.
-    static quint64 Gather(quint64 flags) { return ((flags >> 7) * 0x0102040810204080ULL) >> 56; }
-    static WindowMasks Get(const char *p) {
-        WindowMasks m{};
-        quint64 ones = 0;
-        quint64 known = 0;
-#pragma GCC unroll 8
-        for (int i = 0; i < 8; ++i) {
-            quint64 word;
-            std::memcpy(&word, p + 8 * i, 8);
-            const quint64 one = Equal(word, '1');
-            const quint64 cr = Equal(word, '\r');
-            const quint64 lf = Equal(word, '\n');
-            const quint64 digit = one | Equal(word, '0');
-            ones |= Gather(one) << (8 * i);
-            m.cr |= Gather(cr) << (8 * i);
-            m.lf |= Gather(lf) << (8 * i);
-            known |= Gather(digit | cr | lf) << (8 * i);
-        }
-        m.reversedOnes = ReverseBits(ones);
-        m.other = ~known;
-        return m;
-    }
-};
-
 const char *ReadWindowsPortable(const char *line, const char *end, const WindowKey &key,
                                 qsizetype &position, char *&out) {
     return ReadWindows<PortableMasks>(line, end, key, position, out);
+}
+
+// Reads [begin, end) by windows where they take the lines and by the plain
+// reader where they do not; gives what ReadPlain gives for the range.
+const char *ReadQuickly(const char *begin, const char *end, bool last, ReadState &state,
+                        LineReader kind, const WindowKey &key) {
+    const char *line = begin;
+    while (end - line >= kWindowBytes) {
+        qsizetype position = state.position;
+        switch (kind) {
+#if defined(__x86_64__) || defined(_M_X64)
+        case LineReader::Avx2:
+            line = ReadWindowsAvx2(line, end, key, position, state.out);
+            break;
+        case LineReader::Sse2:
+            line = ReadWindowsSse2(line, end, key, position, state.out);
+            break;
+#endif
+        default:
+            line = ReadWindowsPortable(line, end, key, position, state.out);
+            break;
+        }
+        state.position = position % state.keyLength;
+        if (end - line < kWindowBytes)
+            break;
+        // A line the windows do not take: one of another shape, or a
+        // failing one. The plain reader decides.
+        const char *next = ReadPlain(line, end, last, state, 1);
+        if (!next)
+            return nullptr;
+        if (next == line)
+            break; // a line longer than the rest of the piece
+        line = next;
+    }
+    return ReadPlain(line, end, last, state);
 }
 
 // The window readers see the key as 16 bit patterns a line: the key bits for
@@ -283,13 +268,17 @@ StoredFormDecoder::StoredFormDecoder(QByteArrayView key, qsizetype keyPosition, 
             m_schedule[size_t(i * kWindowWidths + width)] =
                 static_cast<unsigned short>(KeyBitsForWidth(k, width));
     }
+    m_streamKey = MakeStreamKey(m_key, m_period);
 }
 
 StoredFormDecoder::~StoredFormDecoder() {
     WipeKey(m_key);
     WipeBytes(m_pending);
-    std::fill(m_schedule.begin(), m_schedule.end(), 0);
-    asm volatile("" : : "r"(m_schedule.data()) : "memory");
+    // The key's bits in another form, and bytes of the text.
+    for (std::vector<quint16> *made : {&m_schedule, &m_streamKey, &m_results}) {
+        std::fill(made->begin(), made->end(), 0);
+        asm volatile("" : : "r"(made->data()) : "memory");
+    }
 }
 
 bool StoredFormDecoder::decipher(const char *begin, const char *end, bool last, QByteArray &plain,
@@ -300,36 +289,38 @@ bool StoredFormDecoder::decipher(const char *begin, const char *end, bool last, 
                     plain.data() + before};
     const char *line = begin;
     if (m_kind != LineReader::Plain) {
-        const WindowKey key{m_schedule.data(), m_period};
-        while (end - line >= kWindowBytes) {
-            qsizetype position = state.position;
-            switch (m_kind) {
-#if defined(__x86_64__) || defined(_M_X64)
-            case LineReader::Avx2:
-                line = ReadWindowsAvx2(line, end, key, position, state.out);
+        const WindowKey windows{m_schedule.data(), m_period};
+        const StreamReading streams{
+            m_kind, {m_streamKey.data(), m_period}, state.key, state.keyLength, &m_results};
+        // Chunks that end after a CR LF go to the streams, and a chunk they
+        // cannot vouch for to the windows; what is left of the range too.
+        while (end - line >= kStreamChunkMin) {
+            const char *chunkEnd = end - line >= kStreamChunk + kStreamChunk / 2
+                                       ? LineBoundaryFrom(line + kStreamChunk, end)
+                                       : LastLineBoundary(line, end);
+            if (!chunkEnd || chunkEnd - line < kStreamChunkMin ||
+                chunkEnd - line > 2 * kStreamChunk)
                 break;
-            case LineReader::Sse2:
-                line = ReadWindowsSse2(line, end, key, position, state.out);
-                break;
-#endif
-            default:
-                line = ReadWindowsPortable(line, end, key, position, state.out);
-                break;
+            const qsizetype n =
+                ReadChunkInStreams(line, chunkEnd, streams, state.position, state.out,
+                                   plain.constData() + plain.size() - state.out);
+            if (n >= 0) {
+                state.out += n;
+                state.position = (state.position + n) % state.keyLength;
+                line = chunkEnd;
+                continue;
             }
-            state.position = position % state.keyLength;
-            if (end - line < kWindowBytes)
-                break;
-            // A line the windows do not take: one of another shape, or a
-            // failing one. The plain reader decides.
-            const char *next = ReadPlain(line, end, last, state, 1);
+            const char *next = ReadQuickly(line, chunkEnd, false, state, m_kind, windows);
             if (!next)
                 return false;
-            if (next == line)
-                break; // a line longer than the rest of the piece
             line = next;
+            if (line != chunkEnd)
+                break;
         }
+        line = ReadQuickly(line, end, last, state, m_kind, windows);
+    } else {
+        line = ReadPlain(line, end, last, state);
     }
-    line = ReadPlain(line, end, last, state);
     if (!line)
         return false;
     m_position = state.position;

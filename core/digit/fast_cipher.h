@@ -93,9 +93,11 @@ private:
     QByteArray m_key;
     qsizetype m_position = 0;
     LineReader m_kind;
-    std::vector<unsigned short> m_schedule; // key bits by line position and length
-    qsizetype m_period = 0;                 // positions in m_schedule before it repeats
-    QByteArray m_pending;                   // an unfinished line, perhaps with its CR
+    std::vector<quint16> m_schedule;  // key bits by line position and length
+    std::vector<quint16> m_streamKey; // the same by line position and distance between CRs
+    qsizetype m_period = 0;           // positions in both before they repeat
+    std::vector<quint16> m_results;   // room for the streams' results
+    QByteArray m_pending;             // an unfinished line, perhaps with its CR
     bool m_any = false;
     bool m_failed = false;
 };

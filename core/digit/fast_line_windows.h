@@ -4,11 +4,13 @@
 
 // The quick reading of stored lines, shared by the readers for each kind of
 // processor: only how the masks of 64 bytes are made differs between them.
-// Private to storedform.cpp and linewindows_x86.cpp.
+// Private to fast_cipher.cpp, fast_line_windows_x86.cpp and the stream
+// readers (fast_line_streams.h).
 
 #include <QtGlobal>
 
 #include <bit>
+#include <cstring>
 
 namespace vornak {
 
@@ -40,6 +42,56 @@ inline quint64 ReverseBits(quint64 x) {
     x = ((x >> 4) & 0x0F0F0F0F0F0F0F0FULL) | ((x & 0x0F0F0F0F0F0F0F0FULL) << 4);
     return __builtin_bswap64(x);
 }
+
+// Number of binary digits of v (v >= 1).
+inline int BitLength(unsigned v) {
+    return int(std::bit_width(v));
+}
+
+// The key's digits cut or padded to `width` digits: padding puts zeros in
+// front, which leaves the value alone; cutting keeps the leading digits.
+inline unsigned KeyBitsForWidth(quint8 key, int width) {
+    const unsigned k = key + 100u;
+    const int kLength = BitLength(k);
+    return kLength > width ? k >> (kLength - width) : k;
+}
+
+// The masks of 64 bytes in plain C++, eight bytes at a time.
+struct PortableMasks {
+    // 0x80 in every byte of `word` equal to `c`.
+    static quint64 Equal(quint64 word, char c) {
+        constexpr quint64 kLow7 = 0x7F7F7F7F7F7F7F7FULL;
+        const quint64 x = word ^ (0x0101010101010101ULL * static_cast<unsigned char>(c));
+        return ~(((x & kLow7) + kLow7) | x | kLow7);
+    }
+    // Bit i set when byte i of `flags` has its top bit set.
+    static quint64 Gather(quint64 flags) { return ((flags >> 7) * 0x0102040810204080ULL) >> 56; }
+    static quint64 Load(const char *p) {
+        quint64 word;
+        std::memcpy(&word, p, 8);
+        return word;
+    }
+    static WindowMasks Get(const char *p) {
+        WindowMasks m{};
+        quint64 ones = 0;
+        quint64 known = 0;
+#pragma GCC unroll 8
+        for (int i = 0; i < 8; ++i) {
+            const quint64 word = Load(p + 8 * i);
+            const quint64 one = Equal(word, '1');
+            const quint64 cr = Equal(word, '\r');
+            const quint64 lf = Equal(word, '\n');
+            const quint64 digit = one | Equal(word, '0');
+            ones |= Gather(one) << (8 * i);
+            m.cr |= Gather(cr) << (8 * i);
+            m.lf |= Gather(lf) << (8 * i);
+            known |= Gather(digit | cr | lf) << (8 * i);
+        }
+        m.reversedOnes = ReverseBits(ones);
+        m.other = ~known;
+        return m;
+    }
+};
 
 #if defined(__GNUC__)
 #define VORNAK_ALWAYS_INLINE inline __attribute__((always_inline))

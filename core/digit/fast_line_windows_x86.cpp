@@ -9,6 +9,8 @@
 
 #include <immintrin.h>
 
+#include <algorithm>
+
 namespace vornak {
 namespace {
 
@@ -83,13 +85,24 @@ VORNAK_AVX2 const char *ReadWindowsAvx2(const char *line, const char *end, const
     return ReadWindows<Avx2Masks>(line, end, key, position, out);
 }
 
+// Both count the CRs of each byte position in a vector of bytes, 127 steps
+// of two at most before the counts are summed (a byte holds 255).
+
 qsizetype CountCarriageReturnsSse2(const char *p, qsizetype size) {
     const __m128i cr = _mm_set1_epi8('\r');
     qsizetype count = 0;
     qsizetype i = 0;
-    for (; i + 16 <= size; i += 16) {
-        const __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i *>(p + i));
-        count += __builtin_popcount(unsigned(_mm_movemask_epi8(_mm_cmpeq_epi8(x, cr))));
+    while (size - i >= 32) {
+        const qsizetype steps = std::min<qsizetype>(127, (size - i) / 32);
+        __m128i counts = _mm_setzero_si128();
+        for (qsizetype k = 0; k < steps; ++k, i += 32) {
+            const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i *>(p + i));
+            const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i *>(p + i + 16));
+            counts = _mm_sub_epi8(counts, _mm_cmpeq_epi8(a, cr));
+            counts = _mm_sub_epi8(counts, _mm_cmpeq_epi8(b, cr));
+        }
+        const __m128i sums = _mm_sad_epu8(counts, _mm_setzero_si128());
+        count += _mm_cvtsi128_si64(sums) + _mm_cvtsi128_si64(_mm_unpackhi_epi64(sums, sums));
     }
     for (; i < size; ++i)
         count += p[i] == '\r';
@@ -100,13 +113,18 @@ VORNAK_AVX2 qsizetype CountCarriageReturnsAvx2(const char *p, qsizetype size) {
     const __m256i cr = _mm256_set1_epi8('\r');
     qsizetype count = 0;
     qsizetype i = 0;
-    for (; i + 64 <= size; i += 64) {
-        const __m256i a = _mm256_loadu_si256(reinterpret_cast<const __m256i *>(p + i));
-        const __m256i b = _mm256_loadu_si256(reinterpret_cast<const __m256i *>(p + i + 32));
-        const quint64 mask = quint64(unsigned(_mm256_movemask_epi8(_mm256_cmpeq_epi8(a, cr)))) |
-                             quint64(unsigned(_mm256_movemask_epi8(_mm256_cmpeq_epi8(b, cr))))
-                                 << 32;
-        count += _mm_popcnt_u64(mask);
+    while (size - i >= 64) {
+        const qsizetype steps = std::min<qsizetype>(127, (size - i) / 64);
+        __m256i counts = _mm256_setzero_si256();
+        for (qsizetype k = 0; k < steps; ++k, i += 64) {
+            const __m256i a = _mm256_loadu_si256(reinterpret_cast<const __m256i *>(p + i));
+            const __m256i b = _mm256_loadu_si256(reinterpret_cast<const __m256i *>(p + i + 32));
+            counts = _mm256_sub_epi8(counts, _mm256_cmpeq_epi8(a, cr));
+            counts = _mm256_sub_epi8(counts, _mm256_cmpeq_epi8(b, cr));
+        }
+        const __m256i sums = _mm256_sad_epu8(counts, _mm256_setzero_si256());
+        count += _mm256_extract_epi64(sums, 0) + _mm256_extract_epi64(sums, 1) +
+                 _mm256_extract_epi64(sums, 2) + _mm256_extract_epi64(sums, 3);
     }
     for (; i < size; ++i)
         count += p[i] == '\r';

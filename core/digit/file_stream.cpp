@@ -4,6 +4,8 @@
 
 #include "core/digit/fast_cipher.h"
 #include "core/files/file_io.h"
+#include "core/files/mapped_windows.h"
+#include "core/report/messages.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -20,6 +22,7 @@
 
 #ifdef Q_OS_UNIX
 #include <cerrno>
+#include <sys/stat.h>
 #include <unistd.h>
 #endif
 
@@ -35,6 +38,11 @@ constexpr qsizetype kPlainPiece = qsizetype(1) << 20;
 // Threads pay for themselves from a few pieces on (measured: a 4 MB file
 // deciphers no faster on several processors than on one).
 constexpr qsizetype kParallelFrom = 8 * kStoredPiece;
+
+// A file read on one thread is mapped from this size on: the decoder then
+// reads the page cache itself instead of a copy of it (measured on a 110 MB
+// and a 1.1 GB document just written: a seventh less time).
+constexpr qint64 kMappedFrom = 8 * kStoredPiece;
 
 int UsableThreads(int wanted) {
     // The processors this process may run on, not all the machine has.
@@ -67,19 +75,74 @@ StreamResult Fail(StreamResult::Outcome outcome, const QString &error = QString(
     return {outcome, error};
 }
 
+StreamResult ReadFailure(QFile &file) {
+    return Fail(
+        StreamResult::Outcome::ReadFailed,
+        DescribeFailure(file, QStringLiteral("Не удалось прочитать файл %1").arg(file.fileName())));
+}
+
+#ifdef Q_OS_UNIX
+
+// Whether `file` is shorter now than `size`.
+bool ShorterThan(const QFile &file, qint64 size) {
+    struct stat st {};
+    return ::fstat(file.handle(), &st) == 0 && st.st_size < size;
+}
+
+// Feeds `decoder` from a mapping of `file` (a regular one) as far as it can
+// be mapped; gives nothing when the reads are to go on from `file`'s
+// position, which it leaves there, or how the work ended.
+std::optional<StreamResult> DecipherMapped(QFile &file, StoredFormDecoder &decoder, Emitter &handOn,
+                                           QByteArray &plain) {
+    MappedWindows windows(file.handle(), file.size());
+    if (!windows.usable())
+        return std::nullopt;
+    while (windows.next()) {
+        const QByteArrayView window = windows.window();
+        for (qsizetype at = 0; at < window.size(); at += kStoredPiece) {
+            plain.resize(0);
+            const bool fed =
+                decoder.feed(window.sliced(at, std::min(kStoredPiece, window.size() - at)), plain);
+            // Bytes read from lost pages are zeros, not the document.
+            if (windows.lost())
+                return ShorterThan(file, windows.end())
+                           ? Fail(StreamResult::Outcome::ReadFailed, text::kFileShrank)
+                           : Fail(StreamResult::Outcome::ReadFailed, SystemErrorText(EIO));
+            if (!fed)
+                return Fail(StreamResult::Outcome::BadLine);
+            if (!handOn(plain))
+                return Fail(StreamResult::Outcome::Stopped);
+        }
+    }
+    // Cut short within the last page, which reads as zeros past the end
+    // instead of failing.
+    if (ShorterThan(file, windows.end()))
+        return Fail(StreamResult::Outcome::ReadFailed, text::kFileShrank);
+    // Reads take over where no window could be mapped, and for what was
+    // added since the file was opened.
+    if (!file.seek(windows.end()))
+        return ReadFailure(file);
+    return std::nullopt;
+}
+
+#endif
+
 StreamResult DecipherInOrder(QFile &file, QByteArrayView key, const PieceSink &sink,
                              const PieceTransform &transform) {
     StoredFormDecoder decoder(key);
     Emitter handOn(sink, transform);
-    QByteArray buffer(kStoredPiece, Qt::Uninitialized);
     QByteArray plain;
+    const qint64 openedSize = file.isSequential() ? 0 : file.size();
+#ifdef Q_OS_UNIX
+    if (!key.isEmpty() && openedSize >= kMappedFrom)
+        if (const std::optional<StreamResult> ended = DecipherMapped(file, decoder, handOn, plain))
+            return *ended;
+#endif
+    QByteArray buffer(kStoredPiece, Qt::Uninitialized);
     for (;;) {
         const qint64 n = file.read(buffer.data(), kStoredPiece);
         if (n < 0)
-            return Fail(
-                StreamResult::Outcome::ReadFailed,
-                DescribeFailure(
-                    file, QStringLiteral("Не удалось прочитать файл %1").arg(file.fileName())));
+            return ReadFailure(file);
         if (n == 0)
             break;
         plain.resize(0);
@@ -88,6 +151,10 @@ StreamResult DecipherInOrder(QFile &file, QByteArrayView key, const PieceSink &s
         if (!handOn(plain))
             return Fail(StreamResult::Outcome::Stopped);
     }
+    // Cut short by another program while it was read: what came is not the
+    // document.
+    if (file.pos() < openedSize)
+        return Fail(StreamResult::Outcome::ReadFailed, text::kFileShrank);
     plain.resize(0);
     if (!decoder.finish(plain))
         return Fail(StreamResult::Outcome::BadLine);
@@ -184,9 +251,9 @@ private:
             if (n < 0 && errno == EINTR)
                 continue;
             if (n <= 0) {
-                fail(Fail(StreamResult::Outcome::ReadFailed,
-                          n < 0 ? QString::fromLocal8Bit(std::strerror(errno))
-                                : QStringLiteral("Файл стал короче, пока его читали.")));
+                fail(
+                    Fail(StreamResult::Outcome::ReadFailed,
+                         n < 0 ? QString::fromLocal8Bit(std::strerror(errno)) : text::kFileShrank));
                 return false;
             }
             got += n;

@@ -216,6 +216,7 @@ inline const QString kWriteFailed =
     QStringLiteral("Ошибка при записи файла. Возможно, имя неверное или текст слишком большой.");
 inline const QString kReadFailed =
     QStringLiteral("Ошибка при чтении файла. Возможно, он поврежден или слишком большой.");
+inline const QString kFileShrank = QStringLiteral("Файл стал короче, пока его читали.");
 
 // The document list.
 inline const QString kOneDocumentOpen =

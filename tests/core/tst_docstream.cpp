@@ -1,18 +1,25 @@
 // SPDX-FileCopyrightText: 2026 The Vornak developers
 // SPDX-License-Identifier: GPL-3.0-or-later
-// Documents deciphered and enciphered in pieces: on several processors the
-// bytes and the failures are those of one reading of the whole, wherever the
-// pieces fall among the lines.
+// Documents deciphered and enciphered in pieces: on several processors, or
+// on one from a mapping of the file, the bytes and the failures are those of
+// one reading of the whole, wherever the pieces fall among the lines.
 
 #include "core/digit/file_stream.h"
 #include "core/digit/reference_cipher.h"
+#include "core/report/messages.h"
 #include "core/text/codepage.h"
 #include "support/temp_workdir.h"
 
 #include <QDir>
 #include <QFileInfo>
 #include <QRandomGenerator>
+#include <QTemporaryDir>
 #include <QTest>
+
+#include <fcntl.h>
+#include <sys/mman.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 using namespace vornak;
 using namespace vornak::test;
@@ -159,6 +166,80 @@ private slots:
         }
     }
 
+    // On one thread a large file is read through a mapping. Another program
+    // may cut it short or add to it meanwhile: the reading neither crashes
+    // (a lost page would raise SIGBUS) nor passes zeros off as the text.
+    void aFileThatChangesWhileItIsRead_data() {
+        QTest::addColumn<qint64>("size");
+        QTest::addColumn<qint64>("cutTo"); // after the first piece; -1: lines added instead
+        QTest::newRow("pages gone from the window being read")
+            << qint64(9 * kPiece) << qint64(kPiece * 5 / 2 + 100);
+        QTest::newRow("windows not yet mapped gone") << qint64(9 * kPiece) << qint64(4 * kPiece);
+        QTest::newRow("the last bytes gone, within a page") << qint64(9 * kPiece) << qint64(-2);
+        QTest::newRow("lines added") << qint64(9 * kPiece) << qint64(-1);
+        QTest::newRow("a file too small to map cut short")
+            << qint64(3 * kPiece) << qint64(kPiece * 3 / 2);
+    }
+    void aFileThatChangesWhileItIsRead() {
+        QFETCH(qint64, size);
+        QFETCH(qint64, cutTo);
+        TempWorkDir dir;
+        const QString path = dir.file("doc.vnk");
+        QRandomGenerator random(11);
+        QByteArray plain;
+        qsizetype lines = 0;
+        const QByteArray stored = Lines(random, size, plain, lines);
+        QByteArray added;
+        const QByteArray more = Lines(random, 5000, added, lines);
+        WriteBytes(path, stored);
+        QByteArray out;
+        int pieces = 0;
+        DecipherOptions oneThread;
+        oneThread.threads = 1;
+        const StreamResult result = DecipherFile(
+            path, kKey,
+            [&](QByteArrayView piece) {
+                out += piece;
+                // The first piece, or for the last bytes the one before the last.
+                if (++pieces == (cutTo == -2 ? int(stored.size() / kPiece) : 1)) {
+                    if (cutTo == -1) {
+                        QFile file(path);
+                        return file.open(QIODevice::Append) && file.write(more) == more.size();
+                    }
+                    return QFile::resize(path, cutTo == -2 ? stored.size() - 100 : cutTo);
+                }
+                return true;
+            },
+            oneThread);
+        if (cutTo == -1) {
+            QVERIFY(result.ok());
+            QCOMPARE(out, plain + added);
+        } else {
+            QCOMPARE(result.outcome, StreamResult::Outcome::ReadFailed);
+            QCOMPARE(result.error, text::kFileShrank);
+        }
+    }
+
+    // The guard against lost pages is for the windows alone: any other bus
+    // error still ends the program. (In a program of its own, this test's
+    // again, so that the test framework's crash handler is not in the way.)
+    void anotherBusErrorStillEndsTheProgram() {
+        const pid_t child = ::fork();
+        QVERIFY(child >= 0);
+        if (child == 0) {
+            char self[] = "tst_docstream";
+            char flag[] = "--bus-error-outside-the-windows";
+            char *arguments[] = {self, flag, nullptr};
+            ::execv("/proc/self/exe", arguments);
+            ::_exit(3);
+        }
+        int status = 0;
+        QCOMPARE(::waitpid(child, &status, 0), child);
+        // Ended by the signal, or by the sanitizers' report of it.
+        QVERIFY2(WIFSIGNALED(status) || (WIFEXITED(status) && WEXITSTATUS(status) == 1),
+                 qPrintable(QStringLiteral("wait status %1").arg(status)));
+    }
+
     void unreadableFiles() {
         TempWorkDir dir;
         QByteArray out;
@@ -201,5 +282,38 @@ private slots:
     }
 };
 
-QTEST_APPLESS_MAIN(DocStreamTest)
+namespace {
+
+// With the guard in place (a large file read once), a page gone from a
+// mapping of another file: this must not return (2: the setup failed).
+int BusErrorOutsideTheWindows() {
+    QTemporaryDir dir;
+    QRandomGenerator random(12);
+    QByteArray plain;
+    qsizetype lines = 0;
+    const QString path = dir.filePath("doc.vnk");
+    WriteBytes(path, Lines(random, 9 * kPiece, plain, lines));
+    QByteArray out;
+    if (!Decipher(path, 1, out).ok())
+        return 2;
+    const QString other = dir.filePath("other.bin");
+    WriteBytes(other, QByteArray(1 << 16, 'x'));
+    const int fd = ::open(QFile::encodeName(other).constData(), O_RDWR);
+    auto *bytes =
+        static_cast<volatile char *>(::mmap(nullptr, 1 << 16, PROT_READ, MAP_SHARED, fd, 0));
+    if (bytes == MAP_FAILED || ::ftruncate(fd, 0) != 0)
+        return 2;
+    const char byte = bytes[1 << 15]; // a page no longer in the file
+    return byte == 'x' ? 0 : 4;
+}
+
+} // namespace
+
+int main(int argc, char **argv) {
+    if (argc == 2 && QByteArrayView(argv[1]) == "--bus-error-outside-the-windows")
+        return BusErrorOutsideTheWindows();
+    DocStreamTest test;
+    return QTest::qExec(&test, argc, argv);
+}
+
 #include "tst_docstream.moc"

@@ -160,6 +160,75 @@ private slots:
                          LineReaderName(kind));
     }
 
+    // Long stored forms are read a chunk at a time in two streams, each over
+    // its own half. A fault or an odd line anywhere, above all near where
+    // the halves meet (about 64 KB in) and where a chunk ends (about 128 KB
+    // in), comes out as the plain reading has it, whole and in pieces that
+    // cut lines.
+    void longFormsAgreeWithThePlainReading_data() {
+        QTest::addColumn<qsizetype>("around");
+        QTest::newRow("first line") << qsizetype(0);
+        QTest::newRow("middle of the first chunk") << qsizetype(64 * 1024);
+        QTest::newRow("end of the first chunk") << qsizetype(128 * 1024);
+        QTest::newRow("middle of the second chunk") << qsizetype(192 * 1024);
+        QTest::newRow("last line") << qsizetype(-1);
+    }
+    void longFormsAgreeWithThePlainReading() {
+        QFETCH(qsizetype, around);
+        QRandomGenerator random(around + 7);
+        const QByteArray key = RandomBytes(random, 13);
+        const QByteArray clean = EncipherToStoredForm(RandomBytes(random, 30000), key);
+        const qsizetype centre = around < 0 ? clean.size() - 70 : around;
+        // Changes to the line at `at`, or to the byte there.
+        const auto changed = [&](qsizetype at, int change) {
+            QByteArray stored = clean;
+            const qsizetype start = stored.lastIndexOf("\r\n", at) + 2;
+            switch (change) {
+            case 0:
+                return stored; // none
+            case 1:
+                stored[at] = '2';
+                return stored; // not a binary digit
+            case 2:
+                stored[at] = 'x';
+                return stored; // a letter, which counts 0
+            case 3:
+                stored.remove(stored.indexOf('\n', at), 1);
+                return stored; // a lone CR
+            case 4:
+                stored.insert(at, '\n');
+                return stored; // a bare LF, which counts 0
+            case 5:
+                stored.insert(start, "000");
+                return stored; // leading zeros
+            case 6:
+                stored.insert(start, "1111\r\n");
+                return stored; // a short line
+            case 7:
+                stored.insert(start, "111111111\r\n");
+                return stored; // above 255
+            default:
+                stored.remove(at, 1);
+                return stored; // a byte lost
+            }
+        };
+        for (qsizetype at = std::max<qsizetype>(0, centre - 66); at <= centre + 66; at += 22) {
+            for (int change = 0; change < 9; ++change) {
+                const QByteArray stored = changed(at, change);
+                const auto expected = Read(stored, key, LineReader::Plain, stored.size());
+                for (const LineReader kind : AvailableLineReaders())
+                    for (const qsizetype piece : {stored.size(), qsizetype(100003)})
+                        if (Read(stored, key, kind, piece) != expected)
+                            QFAIL(qPrintable(QStringLiteral("%1 reader, change %2 at %3, "
+                                                            "pieces of %4")
+                                                 .arg(LineReaderName(kind))
+                                                 .arg(change)
+                                                 .arg(at)
+                                                 .arg(piece)));
+            }
+        }
+    }
+
     void keyPositionCarriesOn() {
         const QByteArray key = "abcdefg";
         const QByteArray plain = "some plain text to check the key schedule with";
