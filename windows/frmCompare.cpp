@@ -37,6 +37,7 @@ QPlainTextEdit *MakeTextView(QWidget *parent, const char *name, const QString &a
     view->setReadOnly(true);
     view->setLineWrapMode(QPlainTextEdit::NoWrap);
     view->setAccessibleName(accessible);
+    view->setTabChangesFocus(true);
     SetBackgroundAndText(view, QColor(0xFF, 0xFF, 0xFF));
     return view;
 }
@@ -119,6 +120,10 @@ frmCompare::frmCompare(Session &session) : m_session(session) {
         buttons->addWidget(button);
     buttons->addStretch(1);
     buttons->addWidget(cmdClose);
+    QWidget *order[] = {txtDocument, txtCopy,     cmdKeepDocument, cmdKeepCopy,
+                        cmdKeepBoth, cmdOpenCopy, cmdClose};
+    for (size_t i = 1; i < std::size(order); ++i)
+        setTabOrder(order[i - 1], order[i]);
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(lblHint);
     layout->addLayout(texts, 1);
@@ -202,7 +207,7 @@ void frmCompare::KeepDocument() {
 
 void frmCompare::KeepCopy() {
     if (!mayChange() || MsgBox(text::KeepCopyQuestion(m_copy.copyOf), Buttons::YesNoDefaultNo,
-                               Icon::Question, text::kRenameTitle) != Answer::Yes)
+                               Icon::Question, text::kKeepCopyTitle) != Answer::Yes)
         return;
     // One rename: the copy takes the document's place at once.
     if (const Outcome renamed = m_session.vault().rename(m_copy.name, m_copy.copyOf);

@@ -719,6 +719,7 @@ inline QString KeepCopyQuestion(const QString &document) {
                           "Заменить?")
         .arg(document);
 }
+inline const QString kKeepCopyTitle = QStringLiteral("Замена материала");
 inline const QString kCopyNamePrompt =
     QStringLiteral("Введите имя, под которым оставить текст копии (без расширения):");
 inline const QString kNoCopyToCompare =
