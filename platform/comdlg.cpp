@@ -4,16 +4,21 @@
 
 #include "core/report/messages.h"
 
+#include <QComboBox>
 #include <QDateTime>
 #include <QFileDialog>
 #include <QFileSystemModel>
+#include <QGridLayout>
 #include <QHeaderView>
 #include <QIdentityProxyModel>
+#include <QLabel>
 #include <QLocale>
 #include <QSettings>
 #include <QStringList>
 #include <QTemporaryDir>
 #include <QTreeView>
+
+#include <algorithm>
 
 namespace vornak {
 namespace {
@@ -92,17 +97,46 @@ void FitColumns(QFileDialog &dialog) {
             view->resizeColumnToContents(column);
 }
 
-QString RunDialog(QWidget *owner, const QList<FileFilter> &filters, const QString &title,
-                  const QString &defaultExtension, QFileDialog::AcceptMode mode) {
+SaveChoice RunDialog(QWidget *owner, const SaveRequest &request, QFileDialog::AcceptMode mode) {
     KeepDialogHistoryInTheRun();
-    QFileDialog dialog(owner, title);
+    QFileDialog dialog(owner, request.title);
     dialog.setOption(QFileDialog::DontUseNativeDialog, true);
     dialog.setProxyModel(new RussianColumns(&dialog));
     dialog.setAcceptMode(mode);
-    if (!LastFolder().isEmpty())
+    if (!request.folder.isEmpty())
+        dialog.setDirectory(request.folder);
+    else if (!LastFolder().isEmpty())
         dialog.setDirectory(LastFolder());
-    dialog.setNameFilters(NameFilters(filters));
-    dialog.setDefaultSuffix(UsableSuffix(defaultExtension));
+    dialog.setNameFilters(NameFilters(request.filters));
+    dialog.setDefaultSuffix(UsableSuffix(request.defaultExtension));
+    if (!request.suggestedName.isEmpty())
+        dialog.selectFile(request.suggestedName);
+    QComboBox *choices = nullptr;
+    // The dialog's own grid takes a row of ours under its file type.
+    if (auto *grid = qobject_cast<QGridLayout *>(dialog.layout());
+        grid && !request.choiceLabel.isEmpty()) {
+        // An access key (Alt and its first letter) reaches the choice.
+        QString caption = request.choiceLabel;
+        if (!caption.contains(QLatin1Char('&')))
+            caption.prepend(QLatin1Char('&'));
+        auto *label = new QLabel(caption, &dialog);
+        choices = new QComboBox(&dialog);
+        choices->setObjectName(QStringLiteral("cboChoice"));
+        choices->addItems(request.choices);
+        label->setBuddy(choices);
+        const int row = grid->rowCount();
+        grid->addWidget(label, row, 0);
+        grid->addWidget(choices, row, 1);
+        // Tab goes down the rows: the name, the types, the choice, then Save.
+        auto *name = dialog.findChild<QWidget *>(QStringLiteral("fileNameEdit"));
+        auto *types = dialog.findChild<QWidget *>(QStringLiteral("fileTypeCombo"));
+        auto *buttons = dialog.findChild<QWidget *>(QStringLiteral("buttonBox"));
+        if (name && types && buttons) {
+            QWidget::setTabOrder(name, types);
+            QWidget::setTabOrder(types, choices);
+            QWidget::setTabOrder(choices, buttons);
+        }
+    }
     dialog.setOption(QFileDialog::DontConfirmOverwrite, true);
     dialog.setOption(QFileDialog::DontUseNativeDialog, true);
     dialog.setFileMode(QFileDialog::AnyFile);
@@ -110,22 +144,39 @@ QString RunDialog(QWidget *owner, const QList<FileFilter> &filters, const QStrin
         QObject::connect(files, &QFileSystemModel::directoryLoaded, &dialog,
                          [&dialog] { FitColumns(dialog); });
     const bool accepted = dialog.exec() == QDialog::Accepted;
-    LastFolder() = dialog.directory().absolutePath();
+    SaveChoice result;
+    LastFolder() = result.folder = dialog.directory().absolutePath();
     if (!accepted)
-        return QString();
+        return result;
     const QStringList chosen = dialog.selectedFiles();
-    return chosen.isEmpty() ? QString() : chosen.first();
+    result.path = chosen.isEmpty() ? QString() : chosen.first();
+    result.choice = choices ? std::max(0, choices->currentIndex()) : 0;
+    return result;
+}
+
+SaveRequest Plain(const QList<FileFilter> &filters, const QString &title,
+                  const QString &defaultExtension) {
+    SaveRequest request;
+    request.filters = filters;
+    request.title = title;
+    request.defaultExtension = defaultExtension;
+    return request;
 }
 
 class QtFileDialogs final : public FileDialogService {
 public:
     QString open(QWidget *owner, const QList<FileFilter> &filters, const QString &title,
                  const QString &defaultExtension) override {
-        return RunDialog(owner, filters, title, defaultExtension, QFileDialog::AcceptOpen);
+        return RunDialog(owner, Plain(filters, title, defaultExtension), QFileDialog::AcceptOpen)
+            .path;
     }
     QString save(QWidget *owner, const QList<FileFilter> &filters, const QString &title,
                  const QString &defaultExtension) override {
-        return RunDialog(owner, filters, title, defaultExtension, QFileDialog::AcceptSave);
+        return RunDialog(owner, Plain(filters, title, defaultExtension), QFileDialog::AcceptSave)
+            .path;
+    }
+    SaveChoice saveAs(QWidget *owner, const SaveRequest &request) override {
+        return RunDialog(owner, request, QFileDialog::AcceptSave);
     }
 };
 
@@ -150,6 +201,10 @@ QString OpenDialog(QWidget *owner, const QList<FileFilter> &filters, const QStri
 QString SaveDialog(QWidget *owner, const QList<FileFilter> &filters, const QString &title,
                    const QString &defaultExtension) {
     return Service().save(owner, filters, title, defaultExtension);
+}
+
+SaveChoice SaveDialog(QWidget *owner, const SaveRequest &request) {
+    return Service().saveAs(owner, request);
 }
 
 } // namespace vornak

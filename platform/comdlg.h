@@ -22,7 +22,26 @@ QString OpenDialog(QWidget *owner, const QList<FileFilter> &filters, const QStri
 QString SaveDialog(QWidget *owner, const QList<FileFilter> &filters, const QString &title,
                    const QString &defaultExtension);
 
-// The seam behind both functions; tests install a scripted one.
+// A save dialog that offers more: a name typed in already, the folder it
+// opens in, and a choice below the file name ("Кодировка:"), its first
+// item chosen at first.
+struct SaveRequest {
+    QList<FileFilter> filters;
+    QString title;
+    QString defaultExtension;
+    QString suggestedName; // "" for none
+    QString folder;        // "" for the folder the last dialog of the run was left in
+    QString choiceLabel;   // "Кодировка:"; no choice without it
+    QStringList choices;
+};
+struct SaveChoice {
+    QString path;   // "" when the user cancels
+    int choice = 0; // the index of the item chosen in `choices`
+    QString folder; // where the dialog was left
+};
+SaveChoice SaveDialog(QWidget *owner, const SaveRequest &request);
+
+// The seam behind the functions; tests install a scripted one.
 class FileDialogService {
 public:
     virtual ~FileDialogService() = default;
@@ -30,6 +49,7 @@ public:
                          const QString &defaultExtension) = 0;
     virtual QString save(QWidget *owner, const QList<FileFilter> &filters, const QString &title,
                          const QString &defaultExtension) = 0;
+    virtual SaveChoice saveAs(QWidget *owner, const SaveRequest &request) = 0;
 };
 void SetFileDialogService(FileDialogService *service); // nullptr restores the real one
 

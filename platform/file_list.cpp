@@ -254,7 +254,8 @@ void FileList::resync() {
     }
     if (qsizetype(gone.size()) + now.size() > kChangesInPlace) {
         refresh();
-        selectName(selected);
+        if (!selected.isEmpty())
+            selectName(selected);
         return;
     }
     bool selectedGone = false;
@@ -267,19 +268,15 @@ void FileList::resync() {
     // Nothing else is selected in place of what went.
     if (selectedGone && !names().contains(selected))
         deselect();
-    else if (fileName() != selected)
+    else if (!selected.isEmpty() && fileName() != selected)
         selectName(selected);
 }
 
-void FileList::selectName(const QString &name) {
-    if (name.isEmpty())
-        return;
-    for (int row = 0; row < count(); ++row) {
-        if (item(row)->data(kNameRole).toString() == name) {
-            setCurrentRow(row, QItemSelectionModel::ClearAndSelect);
-            return;
-        }
-    }
+int FileList::rowNamed(const QString &name) const {
+    for (int row = 0; row < count(); ++row)
+        if (item(row)->data(kNameRole).toString() == name)
+            return row;
+    return -1;
 }
 
 void FileList::addName(const QString &name) {
@@ -315,6 +312,22 @@ void FileList::renameName(const QString &from, const QString &to) {
 void FileList::deselect() {
     setCurrentItem(nullptr);
     clearSelection();
+}
+
+bool FileList::selectName(const QString &name) {
+    int row = 0;
+    if (name.isEmpty()) {
+        if (count() == 0)
+            return false;
+    } else {
+        finishFilling();
+        row = rowNamed(name);
+        if (row < 0)
+            return false;
+    }
+    setCurrentRow(row, QItemSelectionModel::ClearAndSelect);
+    scrollToItem(item(row));
+    return true;
 }
 
 void FileList::keyPressEvent(QKeyEvent *event) {

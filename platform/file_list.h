@@ -77,6 +77,8 @@ public:
     void renameName(const QString &from, const QString &to);
     // Nothing selected, as after a fill.
     void deselect();
+    // Selects `name` (the first name for ""); false when it is not listed.
+    bool selectName(const QString &name);
 
 signals:
     void fileDoubleClicked(const QString &name);
@@ -92,7 +94,8 @@ private:
     NameOrder::Entry entryAt(int row) const;
     QListWidgetItem *makeItem(const ListedDocument &entry) const;
     void addEntry(const ListedDocument &entry);
-    void selectName(const QString &name);
+    // The row of the entry named `name`, or -1.
+    int rowNamed(const QString &name) const;
 
     EntrySource m_source;
     Describer m_describe;

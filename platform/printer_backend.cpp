@@ -43,7 +43,8 @@ bool CupsTookTheJob(QString &error) {
 } // namespace
 
 struct PrinterBackend::Job {
-    std::unique_ptr<QPrinter> printer;
+    std::unique_ptr<QPrinter> own;
+    QPrinter *printer = nullptr;
     QTextDocument document;
 };
 
@@ -72,24 +73,37 @@ constexpr int kPagesWithoutProgress = 3;
 
 PrinterBackend::PrinterBackend(QString pdfFile) : m_pdfFile(std::move(pdfFile)) {}
 
+PrinterBackend::PrinterBackend(std::unique_ptr<QPrinter> chosen) : m_chosen(std::move(chosen)) {
+    if (m_chosen && m_chosen->outputFormat() == QPrinter::PdfFormat)
+        m_pdfFile = m_chosen->outputFileName();
+}
+
 PrinterBackend::~PrinterBackend() = default;
 
 bool PrinterBackend::printBody(const QString &text, QString &error) {
     m_job.reset();
     auto job = std::make_unique<Job>();
-    if (m_pdfFile.isEmpty()) {
+    if (m_chosen) {
+        job->printer = m_chosen.get();
+        if (!job->printer->isValid()) {
+            error = QStringLiteral("Принтер %1 недоступен.").arg(job->printer->printerName());
+            return false;
+        }
+    } else if (m_pdfFile.isEmpty()) {
         const QPrinterInfo info = QPrinterInfo::defaultPrinter();
         if (info.isNull()) {
             error = QStringLiteral("Принтер по умолчанию не установлен.");
             return false;
         }
-        job->printer = std::make_unique<QPrinter>(info, QPrinter::HighResolution);
+        job->own = std::make_unique<QPrinter>(info, QPrinter::HighResolution);
+        job->printer = job->own.get();
         if (!job->printer->isValid()) {
             error = QStringLiteral("Принтер %1 недоступен.").arg(info.printerName());
             return false;
         }
     } else {
-        job->printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
+        job->own = std::make_unique<QPrinter>(QPrinter::HighResolution);
+        job->printer = job->own.get();
         job->printer->setOutputFormat(QPrinter::PdfFormat);
         job->printer->setOutputFileName(m_pdfFile);
     }
@@ -162,7 +176,7 @@ bool PrinterBackend::endDocument(QString &error) {
         error = QStringLiteral("Принтер не принял задание.");
         return false;
     }
-    if (m_pdfFile.isEmpty() && !CupsTookTheJob(error))
+    if (printer.outputFormat() == QPrinter::NativeFormat && !CupsTookTheJob(error))
         return false;
     m_job.reset();
     return true;

@@ -13,10 +13,11 @@ class QPrinter;
 namespace vornak {
 
 // Prints on a QPrinter: the system's default printer, or a PDF file when
-// `pdfFile` is given (used to read printed pages back).
+// `pdfFile` is given, or the printer (with its settings) the user chose.
 class PrinterBackend final : public PrintBackend {
 public:
     explicit PrinterBackend(QString pdfFile = QString());
+    explicit PrinterBackend(std::unique_ptr<QPrinter> chosen);
     ~PrinterBackend() override;
 
     bool printBody(const QString &text, QString &error) override;
@@ -26,6 +27,7 @@ public:
 private:
     struct Job;
     QString m_pdfFile;
+    std::unique_ptr<QPrinter> m_chosen;
     std::unique_ptr<Job> m_job;
 };
 

@@ -4,6 +4,11 @@
 
 #include <QString>
 
+#include <functional>
+#include <memory>
+
+class QWidget;
+
 namespace vornak {
 
 // Prints `text` and a line break as one job on the default printer. When a
@@ -22,5 +27,17 @@ public:
     virtual void abortDocument() = 0;
 };
 void SetPrintBackend(PrintBackend *backend); // nullptr restores the default printer
+
+// PrintText on another printer, with the same retries.
+void PrintTextOn(PrintBackend &printer, const QString &text);
+
+// The printer the user chooses in the system's print dialog over `owner`
+// (with the settings chosen there), or none when the dialog is cancelled.
+std::unique_ptr<PrintBackend> ChoosePrinter(QWidget *owner);
+// A printer that puts the same pages into the PDF file `path`.
+std::unique_ptr<PrintBackend> PdfPrinter(const QString &path);
+// The seam behind ChoosePrinter; tests install their own.
+using PrinterChooser = std::function<std::unique_ptr<PrintBackend>(QWidget *owner)>;
+void SetPrinterChooser(PrinterChooser chooser); // empty restores the print dialog
 
 } // namespace vornak

@@ -2,8 +2,14 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "qt_dialogs.h"
 
+#include "toolkit.h"
+
+#include "core/report/messages.h"
+
 #include <QApplication>
+#include <QClipboard>
 #include <QInputDialog>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -87,6 +93,33 @@ void KeepLinesWhole(QMessageBox &box, const QString &text) {
         label->setMinimumWidth(widest + 2);
 }
 
+// A box without a title of its own shows the spaced-out application title,
+// which a screen reader would spell letter by letter: it hears the name.
+void NameForScreenReader(QWidget &box, const QString &title) {
+    if (title == kAppTitle)
+        box.setAccessibleName(text::kProductName);
+}
+
+// Ctrl+C copies a box's text, as a user copies an error message to pass it
+// on; the keys the help lists, for one.
+class CopyTextOnCtrlC final : public QObject {
+public:
+    CopyTextOnCtrlC(QMessageBox &box) : QObject(&box), m_box(box) { box.installEventFilter(this); }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override {
+        if (event->type() == QEvent::KeyPress &&
+            static_cast<QKeyEvent *>(event)->matches(QKeySequence::Copy)) {
+            QGuiApplication::clipboard()->setText(m_box.text());
+            return true;
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    QMessageBox &m_box;
+};
+
 } // namespace
 
 Answer QtDialogService::messageBox(const QString &text, Buttons buttons, Icon icon,
@@ -96,6 +129,8 @@ Answer QtDialogService::messageBox(const QString &text, Buttons buttons, Icon ic
     box.setText(QString(text).replace(QLatin1String("\r\n"), QLatin1String("\n")));
     box.setTextFormat(Qt::PlainText);
     KeepLinesWhole(box, box.text());
+    NameForScreenReader(box, title);
+    new CopyTextOnCtrlC(box);
     box.setIcon(ToQtIcon(icon));
     const std::vector<Answer> answers = AnswersOf(buttons);
     std::vector<std::pair<QAbstractButton *, Answer>> made;
@@ -128,6 +163,8 @@ QString QtDialogService::inputBox(const QString &prompt, const QString &title,
     QInputDialog dialog(QApplication::activeWindow());
     dialog.setWindowTitle(title);
     dialog.setLabelText(QString(prompt).replace(QLatin1String("\r\n"), QLatin1String("\n")));
+    NameForScreenReader(dialog, title);
+    FitTitle(&dialog, title);
     dialog.setTextValue(defaultText);
     dialog.setOkButtonText(QStringLiteral("ОК"));
     dialog.setCancelButtonText(QStringLiteral("Отмена"));
@@ -140,6 +177,8 @@ QString QtDialogService::passwordBox(const QString &prompt, const QString &title
     QInputDialog dialog(QApplication::activeWindow());
     dialog.setWindowTitle(title);
     dialog.setLabelText(QString(prompt).replace(QLatin1String("\r\n"), QLatin1String("\n")));
+    NameForScreenReader(dialog, title);
+    FitTitle(&dialog, title);
     dialog.setTextEchoMode(QLineEdit::Password);
     dialog.setOkButtonText(QStringLiteral("ОК"));
     dialog.setCancelButtonText(QStringLiteral("Отмена"));
@@ -160,9 +199,16 @@ void QtDialogService::progressBox(const QString &text, const QString &title, int
     }
     m_progress->setWindowTitle(title);
     m_progress->setLabelText(text);
+    NameForScreenReader(*m_progress, title);
+    FitTitle(m_progress, title);
     m_progress->setMaximum(std::max(total, 1));
     m_progress->setValue(std::min(done, std::max(total, 1)));
-    m_progress->show();
+    // The work runs on between the calls: the box is drawn, text and all,
+    // before it goes on, or it stands empty until the next step.
+    if (!m_progress->isVisible())
+        ShowAndDraw(m_progress);
+    else
+        m_progress->repaint();
     QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
     if (done >= total)
         delete m_progress.data();

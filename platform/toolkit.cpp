@@ -4,12 +4,15 @@
 
 #include <QApplication>
 #include <QCursor>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFontDatabase>
 #include <QGuiApplication>
+#include <QLabel>
 #include <QLibraryInfo>
 #include <QTranslator>
 #include <QWidget>
+#include <QWindow>
 
 // The resources live in this static library: make sure they are linked in.
 static void InitVornakResources() {
@@ -121,6 +124,33 @@ void SetScreenHourglass(bool on) {
 
 void ProcessEvents() {
     QCoreApplication::processEvents();
+}
+
+void ShowAndDraw(QWidget *window) {
+    window->show();
+    ProcessEvents();
+    QElapsedTimer waited;
+    waited.start();
+    while (window->windowHandle() && !window->windowHandle()->isExposed() && waited.elapsed() < 500)
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
+    window->repaint();
+    ProcessEvents();
+}
+
+void FitTitle(QWidget *box, const QString &title) {
+    // The title bar's font is the desktop's, a little larger and bolder than
+    // the box's own; its buttons and margins take about 150 pixels.
+    QFont font = box->font();
+    font.setBold(true);
+    font.setPointSizeF(font.pointSizeF() * 1.1);
+    const int wanted = QFontMetrics(font).horizontalAdvance(title) + 150;
+    if (box->minimumWidth() < wanted)
+        box->setMinimumWidth(wanted);
+    // Dialogs that size themselves by their layout take it from their text.
+    // (A message box sizes itself to its text: not for it.)
+    auto *label = box->findChild<QLabel *>();
+    if (label && label->minimumWidth() < wanted - 60)
+        label->setMinimumWidth(wanted - 60);
 }
 
 QString ProgramDirectory() {

@@ -42,6 +42,15 @@ void SetScreenHourglass(bool on);
 
 void ProcessEvents();
 
+// Shows `window` and processes events until it is on the screen and drawn,
+// for at most a moment: a window shown just before a long step stays blank
+// otherwise, as the system draws it only once it has been mapped.
+void ShowAndDraw(QWidget *window);
+
+// Makes an input or progress box at least wide enough to show `title`
+// whole in its title bar, with room for the bar's buttons.
+void FitTitle(QWidget *box, const QString &title);
+
 // The directory that holds the program file, without a final separator.
 QString ProgramDirectory();
 

@@ -171,6 +171,14 @@ void EditorTextBox::clearInheritedMark() {
 }
 
 void EditorTextBox::keyPressEvent(QKeyEvent *event) {
+    // Redo has Ctrl+Shift+Z on this desktop, and Ctrl+Y as most editors have it.
+    if (event->key() == Qt::Key_Y &&
+        (event->modifiers() & ~Qt::KeypadModifier) == Qt::ControlModifier) {
+        if (!isReadOnly())
+            redo();
+        event->accept();
+        return;
+    }
     if ((event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier && !isReadOnly()) {
         if ((event->key() == Qt::Key_Backspace && deleteBeyondSoftBreak(true)) ||
             (event->key() == Qt::Key_Delete && deleteBeyondSoftBreak(false))) {

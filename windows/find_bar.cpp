@@ -2,20 +2,26 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "find_bar.h"
 
+#include "replace_bar.h"
+
 #include "core/report/messages.h"
 #include "core/system/secret.h"
+#include "platform/accessible_roles.h"
 #include "platform/theme_colours.h"
 
+#include <QAction>
 #include <QCheckBox>
 #include <QEvent>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QShortcut>
 #include <QTextBlock>
 #include <QTextDocument>
 #include <QToolButton>
+#include <QVBoxLayout>
 
 namespace vornak {
 namespace {
@@ -73,12 +79,16 @@ FindBar::FindBar(EditorTextBox *editor) : QFrame(editor), m_editor(editor) {
     lblFindStatus->setObjectName(QStringLiteral("lblFindStatus"));
     lblFindStatus->setAttribute(Qt::WA_TransparentForMouseEvents);
     lblFindStatus->setForegroundRole(QPalette::PlaceholderText);
+    PresentAsAlert(lblFindStatus);
     cmdFindClose =
         MakeToolButton(this, "cmdFindClose", QStringLiteral("×"), QStringLiteral("Закрыть (Esc)"));
 
-    auto *layout = new QHBoxLayout(this);
-    layout->setContentsMargins(6, 3, 3, 3);
+    auto *rows = new QVBoxLayout(this);
+    rows->setContentsMargins(6, 3, 3, 3);
+    rows->setSpacing(3);
+    auto *layout = new QHBoxLayout;
     layout->setSpacing(4);
+    rows->addLayout(layout);
     layout->addWidget(label);
     layout->addWidget(txtFind, 1);
     layout->addWidget(cmdFindNext);
@@ -86,6 +96,19 @@ FindBar::FindBar(EditorTextBox *editor) : QFrame(editor), m_editor(editor) {
     layout->addWidget(chkYoAsYe);
     layout->addWidget(chkMatchCase);
     layout->addWidget(cmdFindClose);
+    replaceRow = new ReplaceRow(this);
+    replaceRow->hide();
+    rows->addWidget(replaceRow);
+    // The two boxes begin one under the other.
+    const int labels =
+        std::max(label->sizeHint().width(), replaceRow->lblReplace->sizeHint().width());
+    label->setMinimumWidth(labels);
+    replaceRow->lblReplace->setMinimumWidth(labels);
+    // Tab goes from the text to find to the new text, then to its buttons.
+    setTabOrder(txtFind, replaceRow->txtReplace);
+    setTabOrder(replaceRow->txtReplace, replaceRow->cmdReplace);
+    setTabOrder(replaceRow->cmdReplace, replaceRow->cmdReplaceAll);
+    setTabOrder(replaceRow->cmdReplaceAll, cmdFindNext);
 
     connect(cmdFindNext, &QToolButton::clicked, this, &FindBar::findNext);
     connect(cmdFindPrevious, &QToolButton::clicked, this, &FindBar::findPrevious);
@@ -111,25 +134,46 @@ SearchOptions FindBar::options() const {
     return {chkMatchCase->isChecked(), chkYoAsYe->isChecked()};
 }
 
+void FindBar::prepare(const QString &text, SearchOptions options) {
+    txtFind->setText(text);
+    chkMatchCase->setChecked(options.matchCase);
+    chkYoAsYe->setChecked(options.yoAsYe);
+    setStatus(QString());
+}
+
 void FindBar::conceal() {
     if (m_concealed)
         return;
     m_concealed = true;
     m_concealedNeedle = txtFind->text();
+    m_concealedReplacement = replaceRow->txtReplace->text();
     // Set anew rather than cleared: clear() would keep it to undo.
     txtFind->setText(QString());
+    replaceRow->txtReplace->setText(QString());
 }
 
 void FindBar::reveal() {
     if (!m_concealed)
         return;
     m_concealed = false;
-    // A copy of its own: the wiped one must not share its characters.
+    // Copies of their own: the wiped ones must not share their characters.
     txtFind->setText(QString(m_concealedNeedle.constData(), m_concealedNeedle.size()));
+    replaceRow->txtReplace->setText(
+        QString(m_concealedReplacement.constData(), m_concealedReplacement.size()));
     WipeString(m_concealedNeedle);
+    WipeString(m_concealedReplacement);
 }
 
 void FindBar::open() {
+    openBar(false);
+}
+
+void FindBar::openReplace() {
+    openBar(true);
+}
+
+void FindBar::openBar(bool replacing) {
+    replaceRow->setVisible(replacing);
     const QString selected = m_editor->textCursor().selectedText();
     if (!selected.isEmpty() && selected.size() <= kLongestPrefill &&
         !selected.contains(QChar::ParagraphSeparator) && !selected.contains(QChar::LineSeparator))
@@ -150,7 +194,7 @@ void FindBar::closeBar() {
 
 void FindBar::findNext() {
     if (needle().isEmpty()) {
-        open();
+        openBar(isVisible() && replaceRow->isVisible());
         return;
     }
     findFrom(joinedText().fromDocument(m_editor->textCursor().selectionEnd()),
@@ -159,7 +203,7 @@ void FindBar::findNext() {
 
 void FindBar::findPrevious() {
     if (needle().isEmpty()) {
-        open();
+        openBar(isVisible() && replaceRow->isVisible());
         return;
     }
     findFrom(joinedText().fromDocument(m_editor->textCursor().selectionStart()),
@@ -187,13 +231,45 @@ bool FindBar::findFrom(qsizetype from, SearchDirection direction) {
     setStatus(!match.wrapped                          ? QString()
               : direction == SearchDirection::Forward ? text::kFindWrappedToStart
                                                       : text::kFindWrappedToEnd);
+    selectFound(match.position, match.length);
+    return true;
+}
+
+void FindBar::selectFound(qsizetype position, qsizetype length) {
+    const JoinedText &joined = joinedText();
     QTextCursor cursor(m_editor->document());
-    cursor.setPosition(joined.toDocument(match.position));
-    cursor.setPosition(joined.toDocument(match.position + match.length - 1) + 1,
+    cursor.setPosition(joined.toDocument(position));
+    cursor.setPosition(length > 0 ? joined.toDocument(position + length - 1) + 1
+                                  : joined.toDocument(position),
                        QTextCursor::KeepAnchor);
     m_editor->setTextCursor(cursor);
     m_editor->ensureCursorVisible();
-    return true;
+}
+
+void FindBar::showFound(qsizetype line, qsizetype column, const QString &needle,
+                        SearchOptions options) {
+    prepare(needle, options);
+    const JoinedText &joined = joinedText();
+    // Lines end at paragraph breaks and at the breaks within a paragraph
+    // that a bare LF became, as the search counts them.
+    qsizetype lineStart = 0;
+    for (qsizetype number = 1; number < line && lineStart < joined.text.size(); ++number) {
+        qsizetype end = lineStart;
+        while (end < joined.text.size() && joined.text[end] != QChar::ParagraphSeparator &&
+               joined.text[end] != QChar::LineSeparator)
+            ++end;
+        lineStart = end + 1;
+    }
+    lineStart = std::min(lineStart, joined.text.size());
+    const TextMatcher matcher(needle, options);
+    const qsizetype at = std::min(lineStart + column, joined.text.size());
+    TextMatch match = matcher.find(joined.text, at, SearchDirection::Forward, false);
+    if (!match.found() || match.position != at)
+        match = matcher.find(joined.text, lineStart, SearchDirection::Forward, true);
+    if (match.found())
+        selectFound(match.position, match.length);
+    else
+        selectFound(lineStart, 0);
 }
 
 // Quietly, at the right end of the box, which keeps its text clear of it.
@@ -205,6 +281,8 @@ void FindBar::setStatus(const QString &status) {
                         (box.height() - lblFindStatus->height()) / 2);
     lblFindStatus->setVisible(!status.isEmpty());
     txtFind->setTextMargins(0, 0, status.isEmpty() ? 0 : lblFindStatus->width() + 6, 0);
+    if (status == text::kFindNotFound)
+        Announce(lblFindStatus);
 }
 
 const JoinedText &FindBar::joinedText() {
@@ -241,15 +319,27 @@ bool FindBar::eventFilter(QObject *watched, QEvent *event) {
     return QFrame::eventFilter(watched, event);
 }
 
-void InstallFindShortcuts(QWidget *window, FindBar *bar) {
-    auto add = [&](const QKeySequence &keys, void (FindBar::*action)()) {
-        auto *shortcut = new QShortcut(keys, window);
-        shortcut->setContext(Qt::WindowShortcut);
-        QObject::connect(shortcut, &QShortcut::activated, bar, action);
+FindActions InstallFindShortcuts(QWidget *window, FindBar *bar) {
+    auto add = [&](const char *name, const QString &text, const QKeySequence &keys,
+                   void (FindBar::*action)()) {
+        auto *item = new QAction(text, window);
+        item->setObjectName(QLatin1String(name));
+        item->setShortcut(keys);
+        item->setShortcutContext(Qt::WindowShortcut);
+        window->addAction(item);
+        QObject::connect(item, &QAction::triggered, bar, action);
+        return item;
     };
-    add(QKeySequence(Qt::CTRL | Qt::Key_F), &FindBar::open);
-    add(QKeySequence(Qt::Key_F3), &FindBar::findNext);
-    add(QKeySequence(Qt::SHIFT | Qt::Key_F3), &FindBar::findPrevious);
+    FindActions actions;
+    actions.find = add("mnuItemFind", QStringLiteral("Найти..."),
+                       QKeySequence(Qt::CTRL | Qt::Key_F), &FindBar::open);
+    actions.findNext = add("mnuItemFindNext", QStringLiteral("Найти далее"),
+                           QKeySequence(Qt::Key_F3), &FindBar::findNext);
+    actions.findPrevious = add("mnuItemFindPrevious", QStringLiteral("Найти предыдущее"),
+                               QKeySequence(Qt::SHIFT | Qt::Key_F3), &FindBar::findPrevious);
+    actions.replace = add("mnuItemReplace", QStringLiteral("Заменить..."),
+                          QKeySequence(Qt::CTRL | Qt::Key_H), &FindBar::openReplace);
+    return actions;
 }
 
 } // namespace vornak

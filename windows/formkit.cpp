@@ -158,17 +158,6 @@ void SetInnerSizeInTwips(QWidget *window, int width, int height) {
     window->setFixedSize(TwipsToPixels(width), TwipsToPixels(height));
 }
 
-void ShowAndDraw(QWidget *window) {
-    window->show();
-    ProcessEvents();
-    QElapsedTimer waited;
-    waited.start();
-    while (window->windowHandle() && !window->windowHandle()->isExposed() && waited.elapsed() < 500)
-        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
-    window->repaint();
-    ProcessEvents();
-}
-
 void CentreOnScreen(QWidget *window) {
     QScreen *screen = window->screen() ? window->screen() : QGuiApplication::primaryScreen();
     if (!screen)

@@ -52,9 +52,4 @@ QFont DefaultControlFont();
 void SetInnerSizeInTwips(QWidget *window, int width, int height);
 void CentreOnScreen(QWidget *window);
 
-// Shows `window` and processes events until it is on the screen and drawn,
-// for at most a moment: a window shown just before a long step stays blank
-// otherwise, as the system draws it only once it has been mapped.
-void ShowAndDraw(QWidget *window);
-
 } // namespace vornak

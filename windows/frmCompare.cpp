@@ -95,7 +95,8 @@ frmCompare::frmCompare(Session &session) : m_session(session) {
     cmdKeepDocument->setToolTip(QStringLiteral("Удалить копию"));
     cmdKeepCopy->setToolTip(QStringLiteral("Текст копии заменит текст материала"));
     cmdKeepBoth->setToolTip(QStringLiteral("Копия станет материалом под своим именем"));
-    cmdOpenCopy->setToolTip(QStringLiteral("Открыть копию в редакторе и объединить тексты вручную"));
+    cmdOpenCopy->setToolTip(
+        QStringLiteral("Открыть копию в редакторе и объединить тексты вручную"));
     connect(cmdKeepDocument, &QPushButton::clicked, this, &frmCompare::KeepDocument);
     connect(cmdKeepCopy, &QPushButton::clicked, this, &frmCompare::KeepCopy);
     connect(cmdKeepBoth, &QPushButton::clicked, this, &frmCompare::KeepBoth);
@@ -103,8 +104,8 @@ frmCompare::frmCompare(Session &session) : m_session(session) {
     connect(cmdClose, &QPushButton::clicked, this, &QWidget::close);
 
     // The two texts scroll together, line for line as far as they go.
-    connect(txtDocument->verticalScrollBar(), &QScrollBar::valueChanged, txtCopy->verticalScrollBar(),
-            &QScrollBar::setValue);
+    connect(txtDocument->verticalScrollBar(), &QScrollBar::valueChanged,
+            txtCopy->verticalScrollBar(), &QScrollBar::setValue);
     connect(txtCopy->verticalScrollBar(), &QScrollBar::valueChanged,
             txtDocument->verticalScrollBar(), &QScrollBar::setValue);
 

@@ -2,16 +2,24 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "frmEditor.h"
 
+#include "editor_export.h"
+#include "editor_font.h"
 #include "editor_text.h"
 #include "find_bar.h"
 #include "formkit.h"
 #include "session.h"
 
+#include "core/digit/reference_cipher.h"
+#include "core/files/file_io.h"
+#include "core/files/storage.h"
 #include "core/report/message_box.h"
 #include "core/report/messages.h"
 #include "core/report/reports.h"
 #include "core/system/secret.h"
+#include "core/text/codepage.h"
 #include "core/text/import.h"
+#include "core/vault/document_names.h"
+#include "core/vault/editor_settings.h"
 #include "core/vault/state.h"
 #include "core/vault/vault_service.h"
 #include "platform/comdlg.h"
@@ -31,6 +39,7 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QScrollBar>
+#include <QShortcut>
 #include <QStringList>
 #include <QTextCursor>
 #include <QTextDocument>
@@ -50,8 +59,11 @@ constexpr std::array<int, 3> kFontSizes = {8, 10, 12};
 constexpr int kFrameWidthTwips = 120;
 constexpr int kFrameHeightTwips = 725;
 
-// Room kept above the window for a title bar the desktop adds.
+// Room kept above the window for a title bar the desktop adds, and below it
+// for the frame's lower edge: a window manager that keeps the frame where the
+// window was asked to stand moves the window itself down by its title bar.
 constexpr int kTitleAllowance = 32;
+constexpr int kLowerFrameAllowance = 8;
 
 int PixelsToTwips(int pixels) {
     return pixels * 15;
@@ -77,7 +89,7 @@ QString HelpText() {
 }
 
 QList<FileFilter> AllFiles() {
-    return {{QStringLiteral("All Files"), QStringLiteral("*.*")}};
+    return {{text::kAllFiles, QStringLiteral("*.*")}};
 }
 
 } // namespace
@@ -105,7 +117,9 @@ frmEditor::frmEditor(Session &session) : m_session(session) {
     SetBackgroundAndText(Text1, QColor(0xFF, 0xE0, 0xC0));
     Text1->setAccessibleName(text::kDocumentTextName);
     findBar = new FindBar(Text1);
-    InstallFindShortcuts(this, findBar);
+    m_findActions = InstallFindShortcuts(this, findBar);
+    m_font = new EditorFont(this, Text1, m_session.vault().settingsFile());
+    connect(m_font, &EditorFont::pointsChanged, this, &frmEditor::CheckFontItem);
     Text1->installEventFilter(this);
     connect(Text1, &QPlainTextEdit::textChanged, this, &frmEditor::Text1_Change);
 
@@ -115,6 +129,8 @@ frmEditor::frmEditor(Session &session) : m_session(session) {
     cmdHide->setToolTip(QStringLiteral("Нажмите, чтобы спрятать текст!"));
     cmdHide->setAutoDefault(true);
     connect(cmdHide, &QPushButton::clicked, this, &frmEditor::freezeRequested);
+    auto *freeze = new QShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_L), this);
+    connect(freeze, &QShortcut::activated, this, &frmEditor::freezeRequested);
 
     setTabOrder(Text1, cmdHide);
     BuildMenus();
@@ -139,6 +155,10 @@ void frmEditor::BuildMenus() {
     file->addSeparator();
     item(file, "mnuItemPrint", QStringLiteral("Печать..."), QKeySequence(Qt::CTRL | Qt::Key_P),
          [this] { Print(); });
+    item(file, "mnuItemPrintChoose", QStringLiteral("Печать с выбором принтера..."), QKeySequence(),
+         [this] { PrintOnChosenPrinter(); });
+    item(file, "mnuItemPrintPdf", QStringLiteral("Печать в PDF..."), QKeySequence(),
+         [this] { PrintToPdf(); });
     item(file, "mnuItemExport", QStringLiteral("Экспорт материала..."),
          QKeySequence(Qt::CTRL | Qt::Key_E), [this] { Export(); });
     item(file, "mnuItemImport", QStringLiteral("Импорт файла..."),
@@ -151,6 +171,13 @@ void frmEditor::BuildMenus() {
     item(insert, "mnuItemDate", QStringLiteral("Дата и время"), QKeySequence(Qt::CTRL | Qt::Key_D),
          [this] { InsertDateTime(); });
 
+    QMenu *find = menuBar()->addMenu(QStringLiteral("П&оиск"));
+    find->setObjectName(QStringLiteral("mnuFind"));
+    find->addActions({m_findActions.find, m_findActions.findNext, m_findActions.replace});
+    find->addSeparator();
+    item(find, "mnuItemSearchAll", text::kSearchAllItem,
+         QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_F), [this] { emit searchRequested(); });
+
     QMenu *settings = menuBar()->addMenu(QStringLiteral("&Настройка"));
     settings->setObjectName(QStringLiteral("mnuSettings"));
     const std::array<QString, 3> fontCaptions = {QStringLiteral("Шрифт мелкий (8)"),
@@ -162,6 +189,14 @@ void frmEditor::BuildMenus() {
                               [this, i] { mnuItemFont_Click(i); });
         mnuItemFont[i]->setCheckable(true);
     }
+    settings->addSeparator();
+    mnuItemHistory = item(settings, "mnuItemHistory", QStringLiteral("Запоминать папку экспорта"),
+                          QKeySequence(), [this](bool on) { AllowHistory(on); });
+    mnuItemHistory->setCheckable(true);
+    // The file is the setting: what it holds now is what is checked.
+    connect(settings, &QMenu::aboutToShow, this, [this] {
+        mnuItemHistory->setChecked(ReadHistoryAllowed(m_session.vault().settingsFile()));
+    });
 
     QMenu *help = menuBar()->addMenu(QStringLiteral("С&правка"));
     help->setObjectName(QStringLiteral("mnuHelp"));
@@ -173,6 +208,8 @@ void frmEditor::BuildMenus() {
 // no font item checked, the design caption.
 void frmEditor::Form_Load() {
     Text1->setFont(MakeFont(Face::Tahoma, 10));
+    // The size the user chose last, 10 until there is one.
+    m_font->applyStored();
     for (QAction *action : mnuItemFont)
         action->setChecked(false);
     setWindowTitle(QStringLiteral("Vornak: "));
@@ -183,8 +220,8 @@ void frmEditor::Form_Load() {
         inner.translate(screen->geometry().topLeft());
         // On a small or scaled screen the window is moved up, and made
         // smaller if need be, so that its lower edge stays on the screen.
-        const QRect free =
-            screen->availableGeometry().adjusted(0, menuHeight + kTitleAllowance, 0, 0);
+        const QRect free = screen->availableGeometry().adjusted(
+            0, menuHeight + kTitleAllowance, 0, -(kTitleAllowance + kLowerFrameAllowance));
         inner.setSize(inner.size().boundedTo(free.size()));
         if (inner.bottom() > free.bottom())
             inner.moveBottom(free.bottom());
@@ -194,8 +231,10 @@ void frmEditor::Form_Load() {
     setGeometry(inner.adjusted(0, -menuHeight, 0, 0));
 }
 
-void frmEditor::LoadDocument(const QString &name, const QString &text, const FileStamp &onDisk) {
+void frmEditor::LoadDocument(const QString &name, const QString &text, const FileStamp &onDisk,
+                             TextEncoding kind) {
     m_onDisk = onDisk;
+    m_kind = kind;
     Form_Load();
     setWindowTitle(windowTitle() + name);
     findBar->closeBar();
@@ -205,6 +244,23 @@ void frmEditor::LoadDocument(const QString &name, const QString &text, const Fil
     raise();
     activateWindow();
     Text1->setFocus();
+}
+
+void frmEditor::LoadRecovered(const QString &name, const QString &text, const FileStamp &onDisk,
+                              TextEncoding kind) {
+    LoadDocument(name, text, onDisk, kind);
+    Text1_Change();
+}
+
+void frmEditor::ShowFound(qsizetype line, qsizetype column, const QString &needle,
+                          SearchOptions options) {
+    if (isMinimized())
+        showNormal();
+    show();
+    raise();
+    activateWindow();
+    Text1->setFocus();
+    findBar->showFound(line, column, needle, options);
 }
 
 QString frmEditor::Text() const {
@@ -381,6 +437,7 @@ bool frmEditor::Save() {
         Text1->replaceCharacters(lost, QLatin1Char('?'));
     m_onDisk = m_session.vault().stamp(target);
     MarkUnchanged();
+    emit textSaved();
     return true;
 }
 
@@ -400,22 +457,44 @@ void frmEditor::Print() {
 }
 
 void frmEditor::Export() {
-    const QString path =
-        SaveDialog(this, AllFiles(), text::kFileDialogTitle, QStringLiteral("*.*"));
+    QString text = Text();
+    ExportText(this, m_session.vault(), {m_session.state().DocName, m_kind}, text);
+    WipeString(text);
+}
+
+void frmEditor::PrintOnChosenPrinter() {
+    const std::unique_ptr<PrintBackend> printer = ChoosePrinter(this);
+    if (!printer)
+        return;
+    SetHourglass(this, true);
+    PrintTextOn(*printer, Text());
+    SetHourglass(this, false);
+}
+
+void frmEditor::PrintToPdf() {
+    SaveRequest request;
+    request.filters = {{text::kPdfFiles, QStringLiteral("*.pdf")}};
+    request.title = text::kPrintToPdfTitle;
+    request.defaultExtension = QStringLiteral("pdf");
+    request.suggestedName =
+        QFileInfo(m_session.state().DocName).completeBaseName() + QStringLiteral(".pdf");
+    request.folder = ExportFolder(m_session.vault().settingsFile());
+    const QString path = SaveDialog(this, request).path;
     if (path.isEmpty())
         return;
-    // A device or a pipe is written into, not replaced: no question there.
     if (QFileInfo(path).isFile() &&
         MsgBox(text::ExportReplaceQuestion(QFileInfo(path).fileName()), Buttons::YesNoDefaultNo,
-               Icon::Question, text::kFileDialogTitle) != Answer::Yes)
+               Icon::Question, text::kPrintToPdfTitle) != Answer::Yes)
         return;
-    const QString text = Text();
-    if (!ConfirmRepresentable(text))
-        return;
-    // The system's reason goes under the message, as vornak-cli prints it.
-    if (const Outcome written = m_session.vault().exportText(text, path); !written.ok())
-        MsgBox(text::kWriteFailed + CRLF2 + written.why, Buttons::Ok, Icon::Exclamation,
-               text::kWriteFileTitle);
+    SetHourglass(this, true);
+    PrintTextOn(*PdfPrinter(path), Text());
+    SetHourglass(this, false);
+}
+
+void frmEditor::AllowHistory(bool allowed) {
+    const IoResult written = WriteHistoryAllowed(m_session.vault().settingsFile(), allowed);
+    if (!written.ok)
+        MsgBox(text::kIdleWriteFailed + CRLF2 + written.error, Buttons::Ok, Icon::Exclamation);
 }
 
 void frmEditor::Import() {
@@ -448,12 +527,13 @@ void frmEditor::InsertDateTime() {
 void frmEditor::mnuItemFont_Click(int index) {
     if (index < 0 || index >= int(kFontSizes.size()))
         return;
-    QFont font = Text1->font();
-    font.setPointSize(kFontSizes[index]);
-    Text1->setFont(font);
-    for (QAction *action : mnuItemFont)
-        action->setChecked(false);
-    mnuItemFont[index]->setChecked(true);
+    m_font->setPoints(kFontSizes[index]);
+}
+
+// The item of the size shown is checked, none for a size of the keys' own.
+void frmEditor::CheckFontItem(int points) {
+    for (size_t i = 0; i < kFontSizes.size(); ++i)
+        mnuItemFont[i]->setChecked(kFontSizes[i] == points);
 }
 
 void frmEditor::Help() {
@@ -510,6 +590,8 @@ void frmEditor::closeEvent(QCloseEvent *event) {
             event->ignore();
             return;
         }
+        if (answer == Answer::No)
+            emit discarded();
         state.DocName.clear();
     }
     m_session.closeDocument();

@@ -2,7 +2,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "core/vault/document_format.h"
 #include "editor_text_box.h"
+#include "find_bar.h"
 
 #include "core/files/file_stamp.h"
 
@@ -16,7 +18,7 @@ class QTextDocument;
 
 namespace vornak {
 
-class FindBar;
+class EditorFont;
 class Session;
 
 // The editor of the one open document.
@@ -36,7 +38,21 @@ public:
     // no font item checked) holding `text`, its caption naming the document
     // `name`, and marked unchanged. `onDisk` is the document's file as it was
     // read; a save asks before it replaces a file that has changed since.
-    void LoadDocument(const QString &name, const QString &text, const FileStamp &onDisk);
+    void LoadDocument(const QString &name, const QString &text, const FileStamp &onDisk,
+                      TextEncoding kind = TextEncoding::CodePage);
+
+    // The same for the unsaved text of a document that a recovery copy
+    // kept: shown as changed, `onDisk` and `kind` the document's as they
+    // were when the copy was made.
+    void LoadRecovered(const QString &name, const QString &text, const FileStamp &onDisk,
+                       TextEncoding kind);
+    // The document file as it was last read or saved, and the document's form.
+    const FileStamp &OnDisk() const { return m_onDisk; }
+    TextEncoding DocumentKind() const { return m_kind; }
+
+    // Brings the window to the front with a match of the search of all
+    // documents selected (see FindBar::showFound).
+    void ShowFound(qsizetype line, qsizetype column, const QString &needle, SearchOptions options);
 
     // Freeze mode: the document (its text, undo history and place) leaves
     // the text box for the program's memory, and the find bar's text its
@@ -60,6 +76,10 @@ public:
     // The menu actions.
     bool Save(); // false when nothing was saved
     void Print();
+    // "Печать с выбором принтера..." and "Печать в PDF...": the same pages
+    // on a printer chosen in the print dialog, or into a PDF file.
+    void PrintOnChosenPrinter();
+    void PrintToPdf();
     void Export();
     void Import();
     void InsertDateTime();
@@ -70,9 +90,12 @@ public:
     FindBar *findBar = nullptr;
     QPushButton *cmdHide = nullptr;
     std::array<QAction *, 3> mnuItemFont{};
+    QAction *mnuItemHistory = nullptr;
 
 signals:
     void freezeRequested();
+    // "Поиск по всем материалам" (Ctrl+Shift+F).
+    void searchRequested();
     // The text went to a file the list does not show yet: a new document
     // beside the one that changed on disk, or its own made anew after it
     // was deleted or renamed.
@@ -80,6 +103,9 @@ signals:
     // The vault was sealed, or its password changed, elsewhere since the
     // login (it has been said): the password must be typed again.
     void vaultChangedElsewhere();
+    // The text was saved; the user discarded its changes.
+    void textSaved();
+    void discarded();
 
 protected:
     void closeEvent(QCloseEvent *event) override;
@@ -105,11 +131,16 @@ private:
     bool VaultChanged();
     // Closing asked to save while frozen: there is no password to save with.
     bool SaveRefusedWhileFrozen();
+    void CheckFontItem(int points);
+    void AllowHistory(bool allowed);
 
     // Gives up a concealed document: emptied, and back in the text box.
     void ReleaseConcealed();
 
     FileStamp m_onDisk;
+    TextEncoding m_kind = TextEncoding::CodePage;
+    FindActions m_findActions;
+    EditorFont *m_font = nullptr;
     QTextDocument *m_concealed = nullptr; // while frozen: the document itself
     QObject *m_concealedOwner = nullptr;  // its owner in the text box
     int m_concealedAnchor = 0, m_concealedPosition = 0, m_concealedScroll = 0;

@@ -4,9 +4,11 @@
 
 #include "backdrop.h"
 #include "core/report/message_box.h"
+#include "core/report/messages.h"
 #include "core/system/secret.h"
 #include "formkit.h"
 #include "maker.h"
+#include "platform/accessible_roles.h"
 #include "platform/taskbar.h"
 #include "platform/toolkit.h"
 #include "session.h"
@@ -39,6 +41,9 @@ frmMain::frmMain(Session &session)
     setWindowIcon(ProgramIcon());
     // The canvas covers every pixel: no background fill before painting it.
     setAttribute(Qt::WA_OpaquePaintEvent);
+    PresentAsWindow(this);
+    // Its caption is spaced out: a screen reader would spell it.
+    setAccessibleName(text::kProductName);
 
     const QColor buttonColour(0x80, 0x80, 0xFF);
     const QFont bold135 = MakeFont(Face::MsSansSerif, 13.5, true);
@@ -58,6 +63,7 @@ frmMain::frmMain(Session &session)
     lblHiber = MakeLabel(this, QStringLiteral("lblHiber"), QStringLiteral("Режим Заморозки"),
                          {4320, 4800, 2535, 1215}, bold135, QColor(Qt::white));
     lblHiber->setVisible(false);
+    PresentAsAlert(lblHiber);
     Image1 =
         MakePicture(this, QStringLiteral("Image1"), ProgramPicture(), {6240, 1800, 1200, 1200});
     Label2 = MakeLabel(this, QStringLiteral("Label2"), kMakerNotice, {360, 7560, 3495, 735},
@@ -259,6 +265,7 @@ void frmMain::ShowLoginScreen() {
     raise();
     activateWindow();
     txt->setFocus();
+    Announce(lblHiber);
 }
 
 // Window managers hand the keyboard back after a message box only to windows

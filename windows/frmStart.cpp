@@ -34,6 +34,7 @@
 #include <QMenuBar>
 #include <QPushButton>
 #include <QScreen>
+#include <QShortcut>
 
 namespace vornak {
 namespace {
@@ -161,6 +162,8 @@ void frmStart::BuildMenus() {
          QKeySequence(Qt::CTRL | Qt::Key_R), &frmStart::Rename);
     item(special, "mnuItemCompare", QStringLiteral("Сравнить"), QKeySequence(Qt::CTRL | Qt::Key_K),
          &frmStart::Compare);
+    item(special, "mnuItemSearchAll", text::kSearchAllItem,
+         QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_F), &frmStart::searchRequested);
     special->addSeparator();
     mnuItemPassword = item(special, "mnuItemPassword", QStringLiteral("Изменить пароль..."),
                            QKeySequence(), &frmStart::ChangePassword);
@@ -180,8 +183,13 @@ void frmStart::BuildMenus() {
 
     QMenu *help = menuBar()->addMenu(QStringLiteral("Справка"));
     help->setObjectName(QStringLiteral("mnuHelp"));
+    item(help, "mnuItemHelp", QStringLiteral("Кратко"), QKeySequence(Qt::Key_F1), &frmStart::Help);
     item(help, "mnuItemAbout", QStringLiteral("О программе"), QKeySequence(Qt::CTRL | Qt::Key_A),
          &frmStart::About);
+
+    // "Скрыть сейчас!" has a key too, as a lock has in a password manager.
+    auto *freeze = new QShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_L), this);
+    connect(freeze, &QShortcut::activated, this, &frmStart::cmdHide_Click);
 }
 
 void frmStart::BuildIdleMenu(QMenu *parent) {
@@ -289,27 +297,34 @@ void frmStart::Open() {
     OpenNamed(File1->fileName());
 }
 
-void frmStart::OpenNamed(const QString &name) {
+bool frmStart::OpenNamed(const QString &name) {
     State &state = m_session.state();
     if (state.DocOpen) {
         MsgBox(text::kOneDocumentOpen, Buttons::Ok, Icon::Information);
-        return;
+        return false;
     }
     if (name.isEmpty()) {
         MsgBox(text::kNoFileChosen, Buttons::Ok, Icon::Information);
-        return;
+        return false;
     }
     // As for Create: the stamp is taken once the documents were made private.
     m_session.waitForHousekeeping();
     Result<OpenedDocument> opened = m_session.vault().open(name);
-    if (opened.fault == Fault::VaultChanged)
-        return vaultChanged();
-    if (opened.fault == Fault::NotFound)
-        return documentGone(name);
-    if (!opened.ok())
-        return ShowDecipherFailure(opened, m_session.vault().shownPath(name));
-    m_session.openDocument(name, opened.value.text, opened.value.onDisk);
+    if (opened.fault == Fault::VaultChanged) {
+        vaultChanged();
+        return false;
+    }
+    if (opened.fault == Fault::NotFound) {
+        documentGone(name);
+        return false;
+    }
+    if (!opened.ok()) {
+        ShowDecipherFailure(opened, m_session.vault().shownPath(name));
+        return false;
+    }
+    m_session.openDocument(name, opened.value.text, opened.value.onDisk, opened.value.kind);
     WipeString(opened.value.text);
+    return true;
 }
 
 void frmStart::Compare() {
@@ -427,6 +442,15 @@ void frmStart::About() {
                text::RevisionLine(kVersion.revision) + CRLF2 + kMakerNotice + CRLF2 +
                kLicenceNotice,
            Buttons::Ok, Icon::Information, text::kAboutTitle);
+}
+
+void frmStart::Help() {
+    MsgBox(text::kListHelpLines.join(CRLF), Buttons::Ok, Icon::Information);
+}
+
+void frmStart::SelectAfterLogin(const QString &name) {
+    if (name.isEmpty() || !File1->selectName(name))
+        File1->selectName(QString());
 }
 
 void frmStart::Exit() {

@@ -37,8 +37,8 @@ public:
     void Create();
     void Open();
     // Opens the document (or copy) `name` in the editor, as Open does the
-    // selected one.
-    void OpenNamed(const QString &name);
+    // selected one: false when it did not open (and it said why).
+    bool OpenNamed(const QString &name);
     // A sync engine's copy beside its document, to keep one or both.
     void Compare();
     void Delete();
@@ -46,7 +46,11 @@ public:
     void Print();
     void Sound();
     void About();
+    void Help();
     void Exit();
+    // Selects `name` in the list, or the first name when it is not there (or
+    // ""), so that Enter opens it.
+    void SelectAfterLogin(const QString &name);
     // The vault as a whole: sealing it, and its password (a sealed one's only).
     void Seal();
     void ChangePassword();
@@ -77,6 +81,8 @@ signals:
     void minimizedChanged(bool minimized);
     // The idle time chosen in the menu, once it is in the settings file.
     void idleMinutesChosen(int minutes);
+    // "Поиск по всем материалам" (Ctrl+Shift+F).
+    void searchRequested();
 
 protected:
     void closeEvent(QCloseEvent *event) override;

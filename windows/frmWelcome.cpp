@@ -12,6 +12,7 @@
 #include "core/vault/vault_lock.h"
 #include "core/vault/vault_service.h"
 #include "formkit.h"
+#include "platform/accessible_roles.h"
 #include "platform/data_location.h"
 #include "platform/toolkit.h"
 #include "session.h"
@@ -30,6 +31,7 @@ frmWelcome::frmWelcome(Session &session)
                            Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint),
       m_session(session) {
     setObjectName(QStringLiteral("frmWelcome"));
+    PresentAsWindow(this);
     setWindowTitle(QStringLiteral("Welcome!"));
     setWindowIcon(ProgramIcon());
     SetBackground(this, QColor(0x80, 0x80, 0xFF));

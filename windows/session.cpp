@@ -7,9 +7,11 @@
 #include "frmCompare.h"
 #include "frmEditor.h"
 #include "frmMain.h"
+#include "frmSearch.h"
 #include "frmSplash.h"
 #include "frmStart.h"
 #include "frmWelcome.h"
+#include "recovery_keeper.h"
 
 #include "core/files/storage.h"
 #include "core/report/message_box.h"
@@ -27,13 +29,15 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QFileInfo>
 #include <QPlainTextEdit>
 
 namespace vornak {
 
 Session::Session()
     : m_vault(std::make_unique<VaultService>(m_state)),
-      m_autoFreeze(std::make_unique<AutoFreeze>(*this)) {
+      m_autoFreeze(std::make_unique<AutoFreeze>(*this)),
+      m_recovery(std::make_unique<RecoveryKeeper>(*this)) {
     // Heard on the lock's renewal thread; told on this one, once.
     m_lock.onEvent([this](const LockEvent &event) {
         QMetaObject::invokeMethod(
@@ -49,6 +53,7 @@ Session::Session()
 Session::~Session() {
     m_lock.release(); // no more renewals that would tell this session
     m_compare.reset();
+    m_search.reset();
     m_editor.reset();
     m_start.reset();
     m_welcome.reset();
@@ -102,6 +107,7 @@ frmStart &Session::start() {
         });
         connect(m_start.get(), &frmStart::idleMinutesChosen, m_autoFreeze.get(),
                 &AutoFreeze::setIdleMinutes);
+        connect(m_start.get(), &frmStart::searchRequested, this, [this] { search().open(); });
     }
     return *m_start;
 }
@@ -127,12 +133,37 @@ frmEditor &Session::editor() {
         connect(m_editor.get(), &frmEditor::freezeRequested, this, &Session::freeze);
         connect(m_editor.get(), &frmEditor::vaultChangedElsewhere, this, &Session::freeze,
                 Qt::QueuedConnection);
+        connect(m_editor.get(), &frmEditor::searchRequested, this, [this] { search().open(); });
+        connect(m_editor->Text1, &QPlainTextEdit::textChanged, m_recovery.get(),
+                &RecoveryKeeper::textChanged);
+        connect(m_editor.get(), &frmEditor::textSaved, m_recovery.get(), &RecoveryKeeper::discard);
+        connect(m_editor.get(), &frmEditor::discarded, m_recovery.get(), &RecoveryKeeper::discard);
         connect(m_editor.get(), &frmEditor::documentFileMade, this, [this] {
             if (m_start)
                 m_start->File1->refresh();
         });
     }
     return *m_editor;
+}
+
+frmSearch &Session::search() {
+    if (!m_search) {
+        m_search = std::make_unique<frmSearch>(*m_vault);
+        connect(m_search.get(), &frmSearch::openRequested, this, &Session::openFound);
+    }
+    return *m_search;
+}
+
+void Session::forgetSearch() {
+    if (m_search)
+        m_search->forget();
+}
+
+void Session::openFound(const SearchResult &found, const QString &needle, SearchOptions options) {
+    if (!m_state.DocOpen || m_state.DocName != found.name)
+        if (!start().OpenNamed(found.name))
+            return;
+    editor().ShowFound(found.line, found.matchStart, needle, options);
 }
 
 void Session::startUp() {
@@ -245,6 +276,7 @@ bool Session::login(const QString &typed) {
         window.raise();
     };
     QWidget *front = &start();
+    const bool firstLogin = !m_state.Frozen;
     if (m_state.Frozen) {
         m_state.Frozen = false;
         if (hasEditor())
@@ -269,16 +301,62 @@ bool Session::login(const QString &typed) {
     backdrop.ShowLoginControls(false);
 
     start().ShowDocuments();
+    // Enter opens at once: the first document, or the one in the editor.
+    start().SelectAfterLogin(m_state.DocOpen ? m_state.DocName : QString());
     // Frozen while minimized, the list comes back minimized: the desktop is
     // uncovered as it was, not hidden behind the backdrop.
     if (start().isMinimized())
         backdrop.hide();
+    if (firstLogin)
+        offerRecovery();
+    if (!m_cancelledByFreeze.isEmpty()) {
+        const QString title = std::exchange(m_cancelledByFreeze, QString());
+        MsgBox(text::CancelledByFreeze(title == text::kAppTitle ? text::kProductName : title),
+               Buttons::Ok, Icon::Information, text::kListTitle);
+        front->activateWindow();
+        if (front == m_editor.get())
+            editor().Text1->setFocus();
+    }
     return true;
 }
 
+void Session::offerRecovery() {
+    std::optional<RecoveredText> left = m_recovery->left();
+    if (!left)
+        return;
+    const QDateTime when = left->written.toLocalTime();
+    const QString time = when.date() == QDate::currentDate()
+                             ? when.toString(QStringLiteral("HH:mm"))
+                             : when.toString(QStringLiteral("dd.MM.yyyy HH:mm"));
+    const Answer answer = MsgBox(text::RecoveryQuestion(left->name, time), Buttons::YesNoCancel,
+                                 Icon::Question, text::kUnsavedTitle);
+    if (answer == Answer::Yes) {
+        m_state.DocName = left->name;
+        editor().LoadRecovered(left->name, left->text, left->onDisk, left->kind);
+        m_state.DocOpen = true;
+        start().SelectAfterLogin(left->name);
+    } else if (answer == Answer::No) {
+        RecoveryCopy(*m_vault).remove();
+    } else {
+        m_recovery->keepLeftCopy();
+    }
+    WipeString(left->text);
+}
+
 void Session::freeze() {
-    // The keyboard goes back where it was at the next login.
+    // The search reads documents with the password: it ends first, and what
+    // it found is forgotten. The unsaved text is copied while the password
+    // is there to encipher it.
+    forgetSearch();
+    m_recovery->writeNow();
+    // The keyboard goes back where it was at the next login. A dialog open
+    // now is cancelled by the hiding below: the login says so.
     m_editorWasActive = hasEditor() && editor().isActiveWindow();
+    if (QWidget *dialog = QApplication::activeModalWidget(); dialog && dialog != m_main.get()) {
+        m_cancelledByFreeze = dialog->windowTitle();
+        QWidget *owner = dialog->parentWidget() ? dialog->parentWidget()->window() : nullptr;
+        m_editorWasActive = m_editorWasActive || (hasEditor() && owner == m_editor.get());
+    }
     m_state.Frozen = true;
     // Overwritten, not only let go: freed memory keeps what it held. The
     // password box shares the same characters and forgets them with it.
@@ -305,9 +383,10 @@ void Session::freeze() {
     main().ShowLoginScreen();
 }
 
-void Session::openDocument(const QString &name, const QString &text, const FileStamp &onDisk) {
+void Session::openDocument(const QString &name, const QString &text, const FileStamp &onDisk,
+                           TextEncoding kind) {
     m_state.DocName = name;
-    editor().LoadDocument(name, text, onDisk);
+    editor().LoadDocument(name, text, onDisk, kind);
     m_state.DocOpen = true;
 }
 
@@ -344,6 +423,7 @@ bool Session::requestExit(ExitOrigin origin) {
         return false;
     }
     m_ending = true;
+    forgetSearch();
     m_vault->lock();
     if (hasCompare())
         compare().Forget();
@@ -361,6 +441,7 @@ bool Session::requestExit(ExitOrigin origin) {
 
 void Session::endNow() {
     m_ending = true;
+    forgetSearch();
     m_vault->lock();
     EndProgram();
 }

@@ -3,6 +3,8 @@
 #pragma once
 
 #include "core/files/file_stamp.h"
+#include "core/text/search.h"
+#include "core/vault/document_format.h"
 #include "core/vault/stale_copies.h"
 #include "core/vault/state.h"
 #include "core/vault/vault_lock.h"
@@ -21,6 +23,9 @@ class frmWelcome;
 class frmStart;
 class frmEditor;
 class frmCompare;
+class frmSearch;
+class RecoveryKeeper;
+struct SearchResult;
 
 // Where the user asked to leave the program.
 enum class ExitOrigin {
@@ -53,6 +58,9 @@ public:
     frmStart &start();
     frmEditor &editor();
     frmCompare &compare();
+    // "Поиск по всем материалам", loaded when first asked for.
+    frmSearch &search();
+    bool hasSearch() const { return bool(m_search); }
     // Whether a window has been loaded yet, so the sequences can skip it.
     bool hasWelcome() const { return bool(m_welcome); }
     bool hasEditor() const { return bool(m_editor); }
@@ -69,9 +77,18 @@ public:
     void freeze();
     // Puts the document `name` into the editor: its `text`, `onDisk` its
     // file as it was read.
-    void openDocument(const QString &name, const QString &text, const FileStamp &onDisk);
+    // `kind`: the encoding that keeps the document's characters.
+    void openDocument(const QString &name, const QString &text, const FileStamp &onDisk,
+                      TextEncoding kind = TextEncoding::CodePage);
     // The editor's document is gone: it closed.
     void closeDocument();
+    // Opens the document of a line the search found, as the list's Open
+    // does, with the match selected; the document already in the editor
+    // moves to it.
+    void openFound(const SearchResult &found, const QString &needle, SearchOptions options);
+    // Stops the search of all documents and forgets it: before the vault or
+    // its password changes.
+    void forgetSearch();
     // Leaving the program. Asks "Вы уверены…" when the list asked, then asks
     // the editor about unsaved text once; Cancel there stops the whole exit
     // and leaves every window as it was. Otherwise the windows close in this
@@ -89,6 +106,8 @@ public:
 
 private:
     bool runLoginBranch();
+    // At the first login of a run: the unsaved text a recovery copy kept.
+    void offerRecovery();
     void endBecauseInUse(const LockHolder &holder);
     // Whether the user chooses to open the vault that `holder` has, on
     // another computer (or unknown): that program may no longer run.
@@ -101,10 +120,12 @@ private:
     State m_state;
     std::unique_ptr<VaultService> m_vault;
     std::unique_ptr<AutoFreeze> m_autoFreeze;
+    std::unique_ptr<RecoveryKeeper> m_recovery;
     StaleCopySweep m_sweep;
     VaultLock m_lock{LockProgram::Window}; // held from the first login to the end of the run
     bool m_takeLockAnyway = false;         // the user chose to open a vault held elsewhere
     bool m_editorWasActive = false;        // at the last freeze
+    QString m_cancelledByFreeze;           // the title of a dialog the last freeze closed
     bool m_folderNoticeShown = false;
     bool m_ending = false;
 
@@ -114,6 +135,7 @@ private:
     std::unique_ptr<frmStart> m_start;
     std::unique_ptr<frmEditor> m_editor;
     std::unique_ptr<frmCompare> m_compare;
+    std::unique_ptr<frmSearch> m_search;
 };
 
 } // namespace vornak

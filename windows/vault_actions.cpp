@@ -55,6 +55,8 @@ bool SealVault(Session &session, QWidget *busy) {
     if (MsgBox(text::kSealQuestion, Buttons::YesNoDefaultNo, Icon::Question, text::kSealTitle) !=
         Answer::Yes)
         return false;
+    // Every document is rewritten, and the vault's forms change under it.
+    session.forgetSearch();
 
     Result<SealReport> sealed;
     {
@@ -110,6 +112,7 @@ void ChangePassword(Session &session, QWidget *busy) {
         return;
     }
     Outcome changed;
+    session.forgetSearch();
     {
         Busy hourglass(busy);
         changed = vault.changePassword(oldPassword.text, newPassword.text);

@@ -298,11 +298,81 @@ inline const QStringList kEditorHelpLines = {
     QStringLiteral("CTRL+S сохранить текущий текст;"),
     QStringLiteral("CTRL+D вставка в начало текста текущей даты и текущего времени;"),
     QStringLiteral("CTRL+P печать текущего текста;"),
-    QStringLiteral("CTRL+F поиск в тексте;"),
-    QStringLiteral("F3 и SHIFT+F3 следующее и предыдущее найденное место;"),
     QStringLiteral("F1 показ этой справки;"),
     QStringLiteral("CTRL+C копирование выделенного текста в буфер."),
     QStringLiteral("CTRL+V вставка текста из буфера."),
+    QString(),
+    QStringLiteral("Другие клавиши:"),
+    QStringLiteral("CTRL+X вырезание выделенного текста в буфер;"),
+    QStringLiteral("CTRL+A выделение всего текста;"),
+    QStringLiteral("CTRL+Z отмена последнего изменения;"),
+    QStringLiteral("CTRL+Y и CTRL+SHIFT+Z повтор отмененного изменения;"),
+    QStringLiteral("CTRL+E экспорт текста в файл;"),
+    QStringLiteral("CTRL+I импорт файла в конец текста;"),
+    QStringLiteral("CTRL+F поиск в тексте;"),
+    QStringLiteral("F3 и SHIFT+F3 следующее и предыдущее найденное место;"),
+    QStringLiteral("CTRL+H замена найденного текста;"),
+    QStringLiteral("ESC закрытие панели поиска и замены;"),
+    QStringLiteral("CTRL+SHIFT+F поиск по всем материалам;"),
+    QStringLiteral("CTRL+PLUS и CTRL+MINUS крупнее и мельче шрифт, CTRL+0 шрифт стандартный;"),
+    QStringLiteral("CTRL+SHIFT+L скрыть сейчас."),
+};
+
+// The menu item of both windows that opens the search of all documents.
+inline const QString kSearchAllItem = QStringLiteral("Поиск по всем материалам...");
+
+// The search of all documents.
+inline const QString kSearchAllTitle = QStringLiteral("Поиск по всем материалам");
+inline const QString kSearching = QStringLiteral("Поиск…");
+inline QString FoundLines(int lines) {
+    return QStringLiteral("найдено строк: %1").arg(lines);
+}
+inline QString FoundInDocuments(int lines, int documents) {
+    return QStringLiteral("Найдено строк: %1, в материалах: %2").arg(lines).arg(documents);
+}
+inline QString ShownFirst(int shown) {
+    return QStringLiteral(" (показаны первые %1)").arg(shown);
+}
+inline QString NotSearched(int documents) {
+    return QStringLiteral("; не удалось прочитать материалов: %1").arg(documents);
+}
+inline QString FoundLineTip(const QString &name, qsizetype line) {
+    return QStringLiteral("%1, строка %2").arg(name).arg(line);
+}
+
+// A dialog that a freeze closed, said at the next login.
+inline QString CancelledByFreeze(const QString &title) {
+    return QStringLiteral("Режим заморозки закрыл окно «%1»: то, что в нем делалось, отменено. "
+                          "Повторите это, если нужно.")
+        .arg(title);
+}
+
+// The unsaved text a recovery copy kept, offered at the next login.
+inline QString RecoveryQuestion(const QString &name, const QString &time) {
+    return QStringLiteral("Найден несохраненный текст материала «%1» от %2: программа была "
+                          "закрыта, не сохранив его. Открыть этот текст?")
+               .arg(name, time) +
+           CRLF2 +
+           QStringLiteral("«Да» - открыть его в редакторе, «Нет» - удалить его, «Отмена» - "
+                          "спросить при следующем входе.");
+}
+
+// The list window's short help (F1).
+inline const QStringList kListHelpLines = {
+    QStringLiteral("Быстрые клавиши:"),
+    QStringLiteral("ENTER открыть выбранный материал;"),
+    QStringLiteral("CTRL+E открыть выбранный материал;"),
+    QStringLiteral("CTRL+C создать новый материал;"),
+    QStringLiteral("CTRL+R переименовать выбранный материал;"),
+    QStringLiteral("CTRL+D удалить выбранный материал;"),
+    QStringLiteral("CTRL+P печать выбранного материала;"),
+    QStringLiteral("CTRL+K сравнить материал с его копией синхронизации;"),
+    QStringLiteral("CTRL+SHIFT+F поиск по всем материалам;"),
+    QStringLiteral("CTRL+L прослушивание мелодии;"),
+    QStringLiteral("CTRL+SHIFT+L скрыть сейчас;"),
+    QStringLiteral("CTRL+A о программе;"),
+    QStringLiteral("CTRL+X выход из программы;"),
+    QStringLiteral("F1 показ этой справки."),
 };
 
 // The version, as the splash and the about box show it.
@@ -567,6 +637,9 @@ inline QString IdleAfter(int minutes) {
 }
 inline const QString kIdleWriteFailed =
     QStringLiteral("Не удалось записать настройку в файл vornak.ini.");
+inline QString FontSizeRefused(int points) {
+    return QStringLiteral("Недопустимый размер шрифта: %1.").arg(points);
+}
 inline QString IdleTimeRefused(int minutes) {
     return QStringLiteral("Недопустимое время ожидания: %1 мин.").arg(minutes);
 }
@@ -728,6 +801,10 @@ inline const QString kNoCopyToCompare =
 
 // The find bar's status.
 inline const QString kFindNotFound = QStringLiteral("Не найдено");
+// "Заменено: 3".
+inline QString ReplacedCount(int count) {
+    return QStringLiteral("Заменено: %1").arg(count);
+}
 inline const QString kFindWrappedToStart = QStringLiteral("С начала");
 inline const QString kFindWrappedToEnd = QStringLiteral("С конца");
 
@@ -769,6 +846,16 @@ inline const QString kDocumentTextName = QStringLiteral("Текст матери
 
 // The kind of a folder in the file dialogs' list.
 inline const QString kFolder = QStringLiteral("Папка");
+
+// The file dialogs' filters and the export's choice of encoding.
+inline const QString kTextFiles = QStringLiteral("Текстовые файлы");
+inline const QString kAllFiles = QStringLiteral("Все файлы");
+inline const QString kEncodingLabel = QStringLiteral("Кодировка:");
+inline const QString kPdfFiles = QStringLiteral("Документы PDF");
+
+// Printing on a printer the user chooses, and into a PDF file.
+inline const QString kPrintDialogTitle = QStringLiteral("Печать");
+inline const QString kPrintToPdfTitle = QStringLiteral("Печать в PDF");
 
 // Printing a long text.
 inline const QString kPrintingProgress = QStringLiteral("Печать...");

@@ -29,8 +29,8 @@ std::vector<int> Numbered(const QStringList &lines, QHash<QString, int> &numbers
 
 // Marks the lines of a[from..] and b[from..] outside a shortest edit script;
 // false when it needs more than kMostEdits edits.
-bool Myers(const std::vector<int> &a, const std::vector<int> &b, qsizetype aFrom,
-           qsizetype aTo, qsizetype bFrom, qsizetype bTo, LineDiff &diff) {
+bool Myers(const std::vector<int> &a, const std::vector<int> &b, qsizetype aFrom, qsizetype aTo,
+           qsizetype bFrom, qsizetype bTo, LineDiff &diff) {
     const int n = int(aTo - aFrom), m = int(bTo - bFrom);
     const int most = std::min(n + m, kMostEdits);
     const int offset = most + 1;
@@ -56,8 +56,8 @@ bool Myers(const std::vector<int> &a, const std::vector<int> &b, qsizetype aFrom
                     const std::vector<int> &pv = trace[size_t(back)];
                     const int ck = cx - cy;
                     const bool down =
-                        ck == -back || (ck != back && pv[size_t(offset + ck - 1)] <
-                                                           pv[size_t(offset + ck + 1)]);
+                        ck == -back ||
+                        (ck != back && pv[size_t(offset + ck - 1)] < pv[size_t(offset + ck + 1)]);
                     const int pk = down ? ck + 1 : ck - 1;
                     const int px = pv[size_t(offset + pk)];
                     const int py = px - pk;
@@ -93,8 +93,8 @@ LineDiff DiffLines(const QStringList &left, const QStringList &right) {
         --aTo, --bTo;
     if (Myers(a, b, aFrom, aTo, bFrom, bTo, diff))
         return diff;
-    const QSet<int> inA(a.begin() + aFrom, a.begin() + aTo), inB(b.begin() + bFrom,
-                                                                 b.begin() + bTo);
+    const QSet<int> inA(a.begin() + aFrom, a.begin() + aTo),
+        inB(b.begin() + bFrom, b.begin() + bTo);
     for (qsizetype i = aFrom; i < aTo; ++i)
         diff.leftChanged[size_t(i)] = !inB.contains(a[size_t(i)]);
     for (qsizetype i = bFrom; i < bTo; ++i)

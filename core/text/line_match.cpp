@@ -10,22 +10,42 @@
 namespace vornak {
 namespace {
 
+using ByteTable = std::array<unsigned char, 256>;
+
+unsigned char ByteOf(QChar c) {
+    QString missing;
+    const QByteArray back = ToCodePage(QString(c), &missing);
+    return missing.isEmpty() && back.size() == 1 ? static_cast<unsigned char>(back[0]) : 0;
+}
+
 // Each code-page byte to the byte of its lower-case letter (itself when it
-// has none in the code page).
-const std::array<unsigned char, 256> &LowerCaseBytes() {
-    static const std::array<unsigned char, 256> table = [] {
-        std::array<unsigned char, 256> t{};
-        for (int b = 0; b < 256; ++b) {
-            t[b] = static_cast<unsigned char>(b);
-            const QChar lower = FromCodePageByte(static_cast<unsigned char>(b)).toLower();
-            QString missing;
-            const QByteArray back = ToCodePage(QString(lower), &missing);
-            if (missing.isEmpty() && back.size() == 1)
-                t[b] = static_cast<unsigned char>(back[0]);
-        }
-        return t;
-    }();
-    return table;
+// has none in the code page) and, with `yoAsYe`, "ё" to "е" ("Ё" to "Е" when
+// the case is kept).
+ByteTable MakeFolding(bool lowerCase, bool yoAsYe) {
+    ByteTable t{};
+    const unsigned char yo = ByteOf(u'ё'), yoCapital = ByteOf(u'Ё');
+    const unsigned char ye = ByteOf(u'е'), yeCapital = ByteOf(u'Е');
+    for (int b = 0; b < 256; ++b) {
+        t[b] = static_cast<unsigned char>(b);
+        if (lowerCase)
+            if (const unsigned char lower =
+                    ByteOf(FromCodePageByte(static_cast<unsigned char>(b)).toLower()))
+                t[b] = lower;
+    }
+    if (yoAsYe) {
+        t[yo] = ye;
+        t[yoCapital] = lowerCase ? ye : yeCapital;
+    }
+    return t;
+}
+
+const ByteTable *FoldingFor(bool ignoreCase, bool yoAsYe) {
+    static const ByteTable lower = MakeFolding(true, false);
+    static const ByteTable lowerYo = MakeFolding(true, true);
+    static const ByteTable yo = MakeFolding(false, true);
+    if (ignoreCase)
+        return yoAsYe ? &lowerYo : &lower;
+    return yoAsYe ? &yo : nullptr;
 }
 
 // Where a line end begins in `text` from `from` on, or -1.
@@ -39,8 +59,8 @@ qsizetype FindLineEnd(QByteArrayView text, qsizetype from) {
 
 } // namespace
 
-LineMatcher::LineMatcher(const QString &pattern, bool expression, bool ignoreCase)
-    : m_expression(expression), m_ignoreCase(ignoreCase) {
+LineMatcher::LineMatcher(const QString &pattern, bool expression, bool ignoreCase, bool yoAsYe)
+    : m_expression(expression) {
     if (expression) {
         QRegularExpression::PatternOptions options = QRegularExpression::UseUnicodePropertiesOption;
         if (ignoreCase)
@@ -55,14 +75,15 @@ LineMatcher::LineMatcher(const QString &pattern, bool expression, bool ignoreCas
     QString missing;
     m_needle = ToCodePage(pattern, &missing);
     m_never = !missing.isEmpty();
-    if (ignoreCase)
+    m_fold = FoldingFor(ignoreCase, yoAsYe);
+    if (m_fold)
         m_needle = folded(m_needle, m_foldedLine).toByteArray();
 }
 
 QByteArrayView LineMatcher::folded(QByteArrayView bytes, QByteArray &into) {
-    if (!m_ignoreCase)
+    if (!m_fold)
         return bytes;
-    const auto &lower = LowerCaseBytes();
+    const ByteTable &lower = *m_fold;
     into.resize(bytes.size());
     const auto *in = reinterpret_cast<const unsigned char *>(bytes.data());
     auto *out = reinterpret_cast<unsigned char *>(into.data());
@@ -85,7 +106,7 @@ qsizetype LineMatcher::find(QByteArrayView text, qsizetype from) {
         m_foldedSize = text.size();
         folded(text, m_foldedText);
     }
-    const char *haystack = m_ignoreCase ? m_foldedText.constData() : text.data();
+    const char *haystack = m_fold ? m_foldedText.constData() : text.data();
     const void *hit = ::memmem(haystack + from, size_t(text.size() - from), m_needle.constData(),
                                size_t(m_needle.size()));
     return hit ? static_cast<const char *>(hit) - haystack : -1;
@@ -218,8 +239,8 @@ qint64 Take(QByteArrayView &in) {
 
 } // namespace
 
-void SearchPiece(const QString &pattern, bool expression, bool ignoreCase, QByteArrayView piece,
-                 QByteArray &notes) {
+void SearchPiece(const QString &pattern, bool expression, bool ignoreCase, bool yoAsYe,
+                 QByteArrayView piece, QByteArray &notes) {
     const qsizetype firstEnd = FindLineEnd(piece, 0);
     if (firstEnd < 0) {
         for (const qint64 count : {-1, 0, 0, 0, 0})
@@ -238,7 +259,7 @@ void SearchPiece(const QString &pattern, bool expression, bool ignoreCase, QByte
     const QByteArrayView inner =
         lastEnd + 1 > headEnd ? piece.sliced(headEnd, lastEnd + 1 - headEnd) : QByteArrayView();
 
-    LineMatcher matcher(pattern, expression, ignoreCase);
+    LineMatcher matcher(pattern, expression, ignoreCase, yoAsYe);
     QByteArray found;
     qint64 matches = 0;
     LineSplitter lines(

@@ -7,6 +7,7 @@
 #include <QRegularExpression>
 #include <QString>
 
+#include <array>
 #include <functional>
 
 namespace vornak {
@@ -14,10 +15,12 @@ namespace vornak {
 // Whether a line of a text, in code-page bytes, holds a pattern: a fixed
 // string, or a regular expression (Perl's syntax, as QRegularExpression
 // reads it). Ignoring letter case folds Cyrillic letters as well as Latin
-// ones ("Ёлка" holds "ЁЛ" and "ёл"). One matcher is for one thread at a time.
+// ones ("Ёлка" holds "ЁЛ" and "ёл"). With `yoAsYe` a fixed string's "е" and
+// "ё" match one another (in the same case unless case is ignored). One
+// matcher is for one thread at a time.
 class LineMatcher {
 public:
-    LineMatcher(const QString &pattern, bool expression, bool ignoreCase);
+    LineMatcher(const QString &pattern, bool expression, bool ignoreCase, bool yoAsYe = false);
 
     // False for a regular expression that does not parse; error() says why.
     bool isValid() const { return m_error.isEmpty(); }
@@ -37,7 +40,7 @@ private:
     QByteArrayView folded(QByteArrayView bytes, QByteArray &into);
 
     bool m_expression = false;
-    bool m_ignoreCase = false;
+    const std::array<unsigned char, 256> *m_fold = nullptr; // none: bytes as they are
     bool m_never = false; // a fixed string with characters the code page lacks
     QByteArray m_needle;  // the fixed string's bytes, folded when case is ignored
     QRegularExpression m_regex;
@@ -86,8 +89,8 @@ private:
 // those notes in order on one thread, numbers the lines, completes the ones
 // cut between pieces and hands on every line that holds the pattern. The
 // lines and their numbers are those LineSplitter gives.
-void SearchPiece(const QString &pattern, bool expression, bool ignoreCase, QByteArrayView piece,
-                 QByteArray &notes);
+void SearchPiece(const QString &pattern, bool expression, bool ignoreCase, bool yoAsYe,
+                 QByteArrayView piece, QByteArray &notes);
 
 class PieceJoiner {
 public:

@@ -38,8 +38,7 @@ const std::vector<Engine> &Engines() {
 std::optional<ConflictMark> ParseConflictName(const QString &fileName, QString *stem,
                                               QString *extension) {
     const qsizetype ext = text::kDocumentExtension.size();
-    if (fileName.size() <= ext ||
-        !fileName.endsWith(text::kDocumentExtension, Qt::CaseInsensitive))
+    if (fileName.size() <= ext || !fileName.endsWith(text::kDocumentExtension, Qt::CaseInsensitive))
         return std::nullopt;
     const QString base = fileName.chopped(ext);
     for (const Engine &engine : Engines()) {

@@ -13,10 +13,10 @@ namespace vornak {
 // both: one under the file's name, the other beside it under a name of its
 // own, a conflict copy. What such a name says.
 struct ConflictMark {
-    QString engine; // "Syncthing", "Nextcloud", "Dropbox"; "" when unknown
-    QDateTime made; // local time the name gives; invalid when it gives none
-    QString text;   // the exact characters between the stem and the extension,
-                    // e.g. ".sync-conflict-20261225-235010-IWXYC7I"
+    QString engine;        // "Syncthing", "Nextcloud", "Dropbox"; "" when unknown
+    QDateTime made;        // local time the name gives; invalid when it gives none
+    QString text;          // the exact characters between the stem and the extension,
+                           // e.g. ".sync-conflict-20261225-235010-IWXYC7I"
     bool dateOnly = false; // the name gives the day alone
 };
 

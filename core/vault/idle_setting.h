@@ -24,11 +24,7 @@ constexpr int kMaxIdleMinutes = 35791;
 int ReadIdleMinutes(const QString &settingsFile);
 
 // Stores `minutes` (0 to kMaxIdleMinutes) so that ReadIdleMinutes gives it
-// back, leaving every other line of the file byte for byte as it was: the
-// value of the idle line ReadSetting would find in "general" is replaced, or
-// "idle=N" and CR LF is added at the end of that section (a section is added
-// at the end of the file when there is none). The file is replaced as a whole
-// and readable by its owner alone.
+// back, one line changed or added as WriteSettingKey does.
 IoResult WriteIdleMinutes(const QString &settingsFile, int minutes);
 
 } // namespace vornak

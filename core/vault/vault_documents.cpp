@@ -267,6 +267,7 @@ Result<OpenedDocument> VaultService::open(const QString &name) const {
     const Result<const DocumentFormat *> format = readable(path);
     if (!format.ok())
         return format;
+    document.kind = format.value->encoding();
     if (!NeverSaved(path)) {
         Result<QString> text = format.value->readText(path);
         if (!text.ok())
@@ -290,14 +291,14 @@ Outcome VaultService::read(const QString &name, const PieceSink &sink,
 }
 
 Outcome VaultService::search(const QString &name, const LineQuery &query, const FoundLine &found,
-                             int threads) const {
+                             int threads, const std::function<bool()> &cancelled) const {
     const QString path = pathOf(name);
     const Result<const DocumentFormat *> format = readable(path);
     if (!format.ok())
         return format;
     if (NeverSaved(path))
         return {};
-    return SearchDocument(*format.value, path, query, found, threads);
+    return SearchDocument(*format.value, path, query, found, threads, cancelled);
 }
 
 Outcome VaultService::save(const QString &name, const QString &text) const {
@@ -405,8 +406,38 @@ Outcome VaultService::exportText(const QString &text, const QString &target) con
     return {};
 }
 
+Outcome VaultService::keepAside(const QString &path, QByteArrayView plain) const {
+    if (!isUnlocked())
+        return Outcome::failed(Fault::Locked, text::kVaultLocked);
+    return m_own->write(path, OnePiece(plain));
+}
+
+Result<QByteArray> VaultService::readAside(const QString &path) const {
+    const Result<const DocumentFormat *> format = readable(path);
+    if (!format.ok())
+        return format;
+    return ReadWhole(*format.value, path);
+}
+
+Outcome VaultService::exportText(const QString &text, const QString &target,
+                                 TextEncoding encoding) const {
+    QByteArray bytes = encoding == TextEncoding::Utf8 ? text.toUtf8() : ToCodePage(text);
+    const IoResult written = WriteFileAtomically(target, bytes, WriteKind::Export);
+    WipeBytes(bytes);
+    if (!written.ok)
+        return Outcome::failed(Fault::WriteFailed, written.error);
+    return {};
+}
+
 QString VaultService::unsavable(const QString &text) const {
     return m_own->unsavable(text);
+}
+
+QString VaultService::unsavable(const QString &text, TextEncoding encoding) {
+    QString lost;
+    if (encoding == TextEncoding::CodePage)
+        ToCodePage(text, &lost);
+    return lost;
 }
 
 QString VaultService::unsavableShown(const QString &characters) {

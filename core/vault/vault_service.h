@@ -42,6 +42,10 @@ enum class VaultKind {
 struct OpenedDocument {
     QString text;     // every character and line end as stored
     FileStamp onDisk; // the file as it was read
+    // The encoding that keeps every character the document can hold: UTF-8
+    // for a sealed one, the code page for one of the old kind. An export
+    // offers it first.
+    TextEncoding kind = TextEncoding::CodePage;
 };
 
 // What sealing a vault did.
@@ -264,10 +268,11 @@ public:
     // code page's bytes of every character (those it lacks as "?"), or UTF-8.
     Outcome read(const QString &name, const PieceSink &sink, TextEncoding encoding) const;
     // Every line of the document that holds what `query` asks, with its
-    // number, in UTF-8; `found` false stops the search. `threads` as
-    // DecipherOptions takes it.
+    // number and where the match is; `found` false stops the search.
+    // `threads` as DecipherOptions takes it; `cancelled`, when given, is
+    // asked between pieces.
     Outcome search(const QString &name, const LineQuery &query, const FoundLine &found,
-                   int threads = 0) const;
+                   int threads = 0, const std::function<bool()> &cancelled = nullptr) const;
     // Replaces the document with `text` in the vault's form.
     Outcome save(const QString &name, const QString &text) const;
     // Replaces the document with the text `source` gives in `encoding`, as a
@@ -296,12 +301,25 @@ public:
 
     // --- Texts outside the vault ---
 
+    // `plain` (UTF-8, every character kept) enciphered in the vault's own
+    // form into the file `path` outside the data directory, replacing it as
+    // a whole, readable by its owner alone: a recovery copy of unsaved text.
+    // Locked or WriteFailed.
+    Outcome keepAside(const QString &path, QByteArrayView plain) const;
+    // What keepAside wrote at `path`. Locked, Undecipherable, Damaged or
+    // ReadFailed.
+    Result<QByteArray> readAside(const QString &path) const;
+
     // Writes `text` to the file `target` outside the vault as this vault
     // exports: the code page for a vault of the digit form, UTF-8 for a
     // sealed one. WriteFailed with the reason.
     Outcome exportText(const QString &text, const QString &target) const;
+    // The same in the encoding the user chose.
+    Outcome exportText(const QString &text, const QString &target, TextEncoding encoding) const;
     // The characters of `text` the vault's form cannot keep, each once.
     QString unsavable(const QString &text) const;
+    // The characters of `text` that `encoding` cannot spell, each once.
+    static QString unsavable(const QString &text, TextEncoding encoding);
     // Such characters as a message lists them: ten at most, then "…".
     static QString unsavableShown(const QString &characters);
 

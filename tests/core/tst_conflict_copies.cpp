@@ -30,28 +30,41 @@ private slots:
         QTest::addColumn<QString>("copyOf"); // "" when no copy
         QTest::addColumn<QString>("mark");
         QTest::newRow("Syncthing") << "beta.sync-conflict-20261225-235010-IWXYC7I.vnk"
-                                   << "beta.vnk" << "конфликт синхронизации, 25.12.2026 23:50";
+                                   << "beta.vnk"
+                                   << "конфликт синхронизации, 25.12.2026 23:50";
         QTest::newRow("Syncthing, a dotted name")
             << "v1.2 план.sync-conflict-20260101-090807-ABCDEF2.VNK"
-            << "v1.2 план.VNK" << "конфликт синхронизации, 01.01.2026 09:08";
+            << "v1.2 план.VNK"
+            << "конфликт синхронизации, 01.01.2026 09:08";
         QTest::newRow("Nextcloud") << "Дела (conflicted copy 2026-12-25 235010).vnk"
-                                   << "Дела.vnk" << "конфликт синхронизации, 25.12.2026 23:50";
+                                   << "Дела.vnk"
+                                   << "конфликт синхронизации, 25.12.2026 23:50";
         QTest::newRow("Nextcloud, with the user")
             << "Дела (conflicted copy anna 2026-12-25 235010).vnk"
-            << "Дела.vnk" << "конфликт синхронизации, 25.12.2026 23:50";
+            << "Дела.vnk"
+            << "конфликт синхронизации, 25.12.2026 23:50";
         QTest::newRow("Dropbox") << "notes (Anna's conflicted copy 2026-12-25).vnk"
-                                 << "notes.vnk" << "конфликт синхронизации, 25.12.2026";
+                                 << "notes.vnk"
+                                 << "конфликт синхронизации, 25.12.2026";
         QTest::newRow("Dropbox, numbered") << "notes (Anna's conflicted copy 2026-12-25) (1).vnk"
-                                           << "notes.vnk" << "конфликт синхронизации, 25.12.2026";
-        QTest::newRow("a date that is none")
-            << "beta.sync-conflict-20261345-995010-IWXYC7I.vnk"
-            << "beta.vnk" << "конфликт синхронизации";
-        QTest::newRow("a document") << "beta.vnk" << "" << "";
+                                           << "notes.vnk"
+                                           << "конфликт синхронизации, 25.12.2026";
+        QTest::newRow("a date that is none") << "beta.sync-conflict-20261345-995010-IWXYC7I.vnk"
+                                             << "beta.vnk"
+                                             << "конфликт синхронизации";
+        QTest::newRow("a document") << "beta.vnk"
+                                    << ""
+                                    << "";
         QTest::newRow("a mark and nothing before it")
-            << ".sync-conflict-20261225-235010-IWXYC7I.vnk" << "" << "";
+            << ".sync-conflict-20261225-235010-IWXYC7I.vnk"
+            << ""
+            << "";
         QTest::newRow("another extension") << "beta.sync-conflict-20261225-235010-IWXYC7I.txt"
-                                           << "" << "";
-        QTest::newRow("only like one") << "beta.sync-conflict-2026.vnk" << "" << "";
+                                           << ""
+                                           << "";
+        QTest::newRow("only like one") << "beta.sync-conflict-2026.vnk"
+                                       << ""
+                                       << "";
     }
     void namesOfConflictCopies() {
         QFETCH(QString, name);

@@ -23,9 +23,9 @@ int LongestCommon(const QStringList &a, const QStringList &b) {
     std::vector<std::vector<int>> t(size_t(a.size() + 1), std::vector<int>(size_t(b.size() + 1)));
     for (qsizetype i = a.size() - 1; i >= 0; --i)
         for (qsizetype j = b.size() - 1; j >= 0; --j)
-            t[size_t(i)][size_t(j)] = a[i] == b[j]
-                                          ? t[size_t(i + 1)][size_t(j + 1)] + 1
-                                          : std::max(t[size_t(i + 1)][size_t(j)], t[size_t(i)][size_t(j + 1)]);
+            t[size_t(i)][size_t(j)] =
+                a[i] == b[j] ? t[size_t(i + 1)][size_t(j + 1)] + 1
+                             : std::max(t[size_t(i + 1)][size_t(j)], t[size_t(i)][size_t(j + 1)]);
     return t[0][0];
 }
 
@@ -48,12 +48,30 @@ private slots:
         QTest::addColumn<QString>("right");
         QTest::addColumn<QString>("leftMarks"); // '1' for a changed line
         QTest::addColumn<QString>("rightMarks");
-        QTest::newRow("same") << "abc" << "abc" << "000" << "000";
-        QTest::newRow("one line changed") << "abc" << "axc" << "010" << "010";
-        QTest::newRow("a line added") << "ac" << "abc" << "00" << "010";
-        QTest::newRow("a line taken out") << "abc" << "ac" << "010" << "00";
-        QTest::newRow("all new") << "ab" << "xy" << "11" << "11";
-        QTest::newRow("one side empty") << "" << "ab" << "" << "11";
+        QTest::newRow("same") << "abc"
+                              << "abc"
+                              << "000"
+                              << "000";
+        QTest::newRow("one line changed") << "abc"
+                                          << "axc"
+                                          << "010"
+                                          << "010";
+        QTest::newRow("a line added") << "ac"
+                                      << "abc"
+                                      << "00"
+                                      << "010";
+        QTest::newRow("a line taken out") << "abc"
+                                          << "ac"
+                                          << "010"
+                                          << "00";
+        QTest::newRow("all new") << "ab"
+                                 << "xy"
+                                 << "11"
+                                 << "11";
+        QTest::newRow("one side empty") << ""
+                                        << "ab"
+                                        << ""
+                                        << "11";
     }
     void marksTheLinesTheOtherLacks() {
         QFETCH(QString, left);

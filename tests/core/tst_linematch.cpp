@@ -77,7 +77,7 @@ private slots:
             });
             for (qsizetype at = 0; at < text.size(); at += piece) {
                 QByteArray notes;
-                SearchPiece(QStringLiteral("ёлка"), false, true,
+                SearchPiece(QStringLiteral("ёлка"), false, true, false,
                             QByteArrayView(text).sliced(at, std::min(piece, text.size() - at)),
                             notes);
                 QVERIFY(joiner.feed(notes));

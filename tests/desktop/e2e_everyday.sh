@@ -9,33 +9,23 @@
 #   replaces it; a word that is not there says "Не найдено";
 # - "Импорт файла" brings in a UTF-8 file as the text it holds;
 # - Enter on the delete question keeps the document ("Нет" is the default);
-# - a screen saver on a private session bus that turns on freezes the program.
+# - a screen saver on a private session bus that turns on freezes the program,
+#   closing the export dialog open in the editor; the next login says so and
+#   gives the keyboard back to the editor.
 # Needs an X display with a window manager (with-xvfb.sh --window-manager).
 # Exit status 77 (skipped) when a tool it needs is missing.
 set -euo pipefail
-for tool in xdotool setxkbmap xwininfo xdpyinfo xprop import dbus-daemon; do
-    command -v "$tool" >/dev/null || { echo "e2e-everyday: skipped: no $tool" >&2; exit 77; }
-done
-[[ -n ${DISPLAY:-} ]] || { echo "e2e-everyday: skipped: no DISPLAY" >&2; exit 77; }
+source "$(dirname "$0")/e2e_lib.sh"
+e2e_begin everyday "${4:-}" dbus-daemon xclip
 vornak=$(realpath "$1")
 cli=$(realpath "$2")
 saver=$(realpath "$3")
-scratch=$(mktemp -d /tmp/vornak-everyday.XXXXXX)
-shots=${4:-$scratch/shots}
-mkdir -p "$shots" "$scratch/run"
-work=$scratch/run
 
 password='Ключ Ёё 4'
 doc='заметки'
 
-step=start
-app_pid=
-source "$(dirname "$0")/e2e_lib.sh"
-log() { echo "e2e-everyday: $*" >&2; }
-
-stored_text() { printf '%s\n' "$password" | (cd "$work" && "$cli" show "$doc") 2>/dev/null; }
-stored_is() { [[ $(stored_text) == "$1" ]]; }
-document_holds() { [[ $(stored_text) == *"$1"* ]]; }
+stored_is() { [[ $(stored_text "$doc") == "$1" ]]; }
+document_holds() { [[ $(stored_text "$doc") == *"$1"* ]]; }
 frozen() { [[ -n $(backdrop) ]] && is_hidden "$list"; }
 
 step=vault
@@ -54,19 +44,10 @@ step=keyboard
 use_both_layouts
 
 step=start
-cd "$work"
-"$vornak" >"$scratch/vornak.log" 2>&1 &
-app_pid=$!
-wait_until 20 eval '[[ -n $(backdrop) ]]'
-main=$(backdrop)
+start_program
 
 step=login
-before=$(visible_named Vornak)
-focus "$main"
-type_text "$password"
-keys Return
-wait_until 20 got_new_window Vornak "$before"
-list=$(new_window Vornak "$before")
+log_in
 
 step=create
 create_document "$list" "$doc"
@@ -132,6 +113,11 @@ wait_until 10 is_hidden "$question"
 log "Enter on the delete question kept the document"
 
 step=screen-lock
+# With the editor's export dialog open: the lock closes it.
+before=$(visible_named 'Экспорт файла')
+focus "$editor"
+keys ctrl+e
+wait_until 10 got_new_window 'Экспорт файла' "$before"
 "$saver" >"$scratch/saver.log" 2>&1 &
 saver_pid=$!
 other_pids="$bus_pid $saver_pid"
@@ -143,26 +129,31 @@ other_pids=$bus_pid
 log "the screen saver's ActiveChanged froze the program"
 
 step=login-again
+before=$(visible_named Vornak)
 focus "$main"
 type_text "$password"
 keys Return
 wait_until 20 is_visible "$list"
+# What the lock cancelled is said; then the keyboard is in the editor.
+wait_until 10 got_new_window Vornak "$before $list"
+said=$(new_window Vornak "$before $list")
+sleep 0.3
+shoot 06-cancelled-by-freeze
+focus "$said"
+keys ctrl+c
+wait_until 5 eval '[[ $(timeout 5 xclip -o -selection clipboard 2>/dev/null) == *"«Экспорт файла»"* ]]'
+keys Return
+wait_until 10 is_hidden "$said"
+sleep 0.5
+type_text ' после'
+keys ctrl+s
+wait_until 10 document_holds ' после'
+log "the lock closed the export dialog: the login said so and the keyboard went back to the editor"
 
 step=exit
 focus "$editor"
 keys ctrl+s
-before=$(visible_named Vornak)
-focus "$list"
-keys ctrl+x
-wait_until 10 got_new_window Vornak "$before"
-exitq=$(new_window Vornak "$before")
-focus "$exitq"
-keys Return
-wait_until 20 app_ended
-rc=0
-wait "$app_pid" || rc=$?
-app_pid=
-((rc == 0)) || { log "vornak exited with status $rc"; exit 1; }
+exit_program
 
 # On a screen scaled to 200 % and 150 %: the backdrop's notice at the bottom
 # and the editor's lower edge stay on the screen.
@@ -173,36 +164,19 @@ bottom_of() {
 }
 for scale in 2 1.5; do
     step=scaled-$scale
-    QT_SCALE_FACTOR=$scale "$vornak" >"$scratch/vornak-$scale.log" 2>&1 &
-    app_pid=$!
-    wait_until 20 eval '[[ -n $(backdrop) ]]'
-    main=$(backdrop)
+    QT_SCALE_FACTOR=$scale start_program
     sleep 0.5
-    shoot "06-backdrop-scale-$scale"
-    before=$(visible_named Vornak)
-    focus "$main"
-    type_text "$password"
-    keys Return
-    wait_until 20 got_new_window Vornak "$before"
-    list=$(new_window Vornak "$before")
+    shoot "07-backdrop-scale-$scale"
+    log_in
     focus "$list"
-    keys Down Return
+    keys Return # the first document, selected after the login
     wait_until 10 eval '[[ -n $(visible_named "Vornak: $doc.vnk") ]]'
     editor=$(visible_named "Vornak: $doc.vnk")
     sleep 0.5
-    shoot "07-editor-scale-$scale"
+    shoot "08-editor-scale-$scale"
     edge=$(bottom_of "$editor")
     ((edge <= screen_height)) || { log "at $scale the editor reaches down to $edge of $screen_height"; exit 1; }
     log "at $scale the editor ends at $edge of $screen_height pixels"
-    before=$(visible_named Vornak)
-    focus "$list"
-    keys ctrl+x
-    wait_until 10 got_new_window Vornak "$before"
-    exitq=$(new_window Vornak "$before")
-    focus "$exitq"
-    keys Return
-    wait_until 20 app_ended
-    wait "$app_pid" || true
-    app_pid=
+    exit_program
 done
 log "passed"

@@ -18,31 +18,19 @@
 # with-xvfb.sh --window-manager). Exit status 77
 # (skipped) when a tool it needs is missing.
 set -euo pipefail
-for tool in xdotool setxkbmap xwininfo xdpyinfo xprop import xclip; do
-    command -v "$tool" >/dev/null || { echo "e2e-freeze: skipped: no $tool" >&2; exit 77; }
-done
-[[ -n ${DISPLAY:-} ]] || { echo "e2e-freeze: skipped: no DISPLAY (run under with-xvfb.sh)" >&2; exit 77; }
+source "$(dirname "$0")/e2e_lib.sh"
+e2e_begin freeze "${4:-}" xclip
 vornak=$(realpath "$1")
 cli=$(realpath "$2")
 scan=$(realpath "$3")
-scratch=$(mktemp -d /tmp/vornak-freeze.XXXXXX)
-shots=${4:-$scratch/shots}
-mkdir -p "$shots" "$scratch/run"
-work=$scratch/run
 cycles=${VORNAK_FREEZE_CYCLES:-10}
 
 password='Ключ Ёё 2'
 doc='тайна'
 copied='совершенно секретно'
-
-step=start
-app_pid=
 second_pid=
-source "$(dirname "$0")/e2e_lib.sh"
-log() { echo "e2e-freeze: $*" >&2; }
 
-stored_text() { printf '%s\n' "$password" | (cd "$work" && "$cli" show "$doc") 2>/dev/null; }
-document_holds() { [[ $(stored_text) == *"$1"* ]]; }
+document_holds() { [[ $(stored_text "$doc") == *"$1"* ]]; }
 # What X gives for a selection ("" when nobody owns it).
 selection() { timeout 5 xclip -o -selection "$1" 2>/dev/null || true; }
 selection_is() { [[ $(selection "$1") == "$2" ]]; }
@@ -56,24 +44,14 @@ step=keyboard
 use_both_layouts
 
 step=start
-cd "$work"
-"$vornak" >"$scratch/vornak.log" 2>&1 &
-app_pid=$!
-log "vornak pid $app_pid in $work, display $DISPLAY"
-wait_until 20 eval '[[ -n $(backdrop) ]]'
-main=$(backdrop)
+start_program
 
 step=login
-before=$(visible_named Vornak)
-focus "$main"
-type_text "$password"
-keys Return
-wait_until 20 got_new_window Vornak "$before"
-list=$(new_window Vornak "$before")
+log_in
 
 step=second-program
 boxes=$(visible_named 'V O R N A K')
-"$vornak" >"$scratch/second.log" 2>&1 &
+(cd "$work" && exec "$vornak") >"$scratch/second.log" 2>&1 &
 second_pid=$!
 other_pids=$second_pid
 wait_until 20 got_new_window 'V O R N A K' "$boxes"

@@ -11,36 +11,25 @@
 #   below the list and the editor (_NET_CLIENT_LIST_STACKING, openbox);
 # - frozen, nothing of the document or of the find bar is on the
 #   accessibility bus (AT-SPI on a private session bus, read with
-#   A11Y_TEXTS); logged in again, the text is back.
+#   A11Y_TEXTS); logged in again, the text is back;
+# - on that bus the backdrop is a window named "Vornak", "Режим Заморозки"
+#   an alert, and an untitled box "Vornak", not its spaced-out title.
 # Needs an X display with a window manager (with-xvfb.sh --window-manager).
 # Exit status 77 (skipped) when a tool it needs is missing.
 set -euo pipefail
-for tool in xdotool setxkbmap xwininfo xdpyinfo xprop import dbus-daemon gdbus /usr/bin/python3 \
-    /usr/libexec/at-spi-bus-launcher; do
-    command -v "$tool" >/dev/null || { echo "e2e-guard: skipped: no $tool" >&2; exit 77; }
-done
-/usr/bin/python3 -c 'import pyatspi' 2>/dev/null || { echo "e2e-guard: skipped: no pyatspi" >&2; exit 77; }
-[[ -n ${DISPLAY:-} ]] || { echo "e2e-guard: skipped: no DISPLAY" >&2; exit 77; }
+source "$(dirname "$0")/e2e_lib.sh"
+e2e_begin guard "${4:-}" dbus-daemon gdbus /usr/bin/python3 /usr/libexec/at-spi-bus-launcher
+/usr/bin/python3 -c 'import pyatspi' 2>/dev/null || { log "skipped: no pyatspi"; exit 77; }
 vornak=$(realpath "$1")
 cli=$(realpath "$2")
 a11y=$(realpath "$3")
-scratch=$(mktemp -d /tmp/vornak-guard.XXXXXX)
-shots=${4:-$scratch/shots}
-mkdir -p "$shots" "$scratch/run"
-work=$scratch/run
 
 password='Ключ Ёё 5'
 doc='дневник'
 secret='Сегодня купил ёлку'
 sought='ёлк' # in the find bar; it is a part of the secret too
 
-step=start
-app_pid=
-source "$(dirname "$0")/e2e_lib.sh"
-log() { echo "e2e-guard: $*" >&2; }
-
-stored_text() { printf '%s\n' "$password" | (cd "$work" && "$cli" show "$doc") 2>/dev/null; }
-document_holds() { [[ $(stored_text) == *"$1"* ]]; }
+document_holds() { [[ $(stored_text "$doc") == *"$1"* ]]; }
 frozen() { [[ -n $(backdrop) ]] && is_hidden "$list"; }
 tree() { "$a11y" Vornak; }
 
@@ -78,12 +67,7 @@ wait_until 20 eval '[[ -n $(backdrop) ]]'
 main=$(backdrop)
 
 step=login
-before=$(visible_named Vornak)
-focus "$main"
-type_text "$password"
-keys Return
-wait_until 20 got_new_window Vornak "$before"
-list=$(new_window Vornak "$before")
+log_in
 
 step=open
 focus "$list"
@@ -100,6 +84,9 @@ wait_until 10 got_new_window 'V O R N A K' "$boxes"
 box=$(new_window 'V O R N A K' "$boxes")
 shoot 01-file-too-large
 shown=$(tree)
+# An untitled box is named as the program is, not letter by letter.
+grep -q "'Vornak' showing=True" <<<"$shown" && ! grep -q "'V O R N A K' showing=True" <<<"$shown" ||
+    { log "the box's name: $(grep -e Vornak -e 'V O R N A K' <<<"$shown")"; exit 1; }
 grep -q 'Ошибка при шифровании файла!' <<<"$shown" || { log "no cipher message: $shown"; exit 1; }
 grep -q 'File too large' <<<"$shown" || { log "the reason is not shown: $shown"; exit 1; }
 focus "$box"
@@ -154,6 +141,11 @@ frozen_tree=$(tree)
 leaks=$(grep -c "$sought" <<<"$frozen_tree" || true)
 ((leaks == 0)) || { log "frozen, the tree still shows: $(grep "$sought" <<<"$frozen_tree")"; exit 1; }
 grep -q 'Текст материала' <<<"$frozen_tree" || { log "the editor is not in the tree at all"; exit 1; }
+# The backdrop is a window named as the program is (not its spaced-out
+# caption), and "Режим Заморозки" an alert.
+grep -q "\[frame\] 'Vornak' showing=True" <<<"$frozen_tree" &&
+    grep -q "\[alert\] 'Режим Заморозки' showing=True" <<<"$frozen_tree" ||
+    { log "frozen, the tree says: $(grep -e Vornak -e Заморозки <<<"$frozen_tree")"; exit 1; }
 log "figure: objects on the accessibility bus holding the document's text while frozen: $leaks (logged in: $count)"
 
 step=login-again

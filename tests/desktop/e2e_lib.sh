@@ -1,15 +1,17 @@
 # SPDX-FileCopyrightText: 2026 The Vornak developers
 # SPDX-License-Identifier: GPL-3.0-or-later
 # e2e_lib.sh: what the end-to-end scripts share, sourced by them. Driving
-# the real program under X with xdotool as a user would: waiting for
+# the real program under X with xdotool as a user would: the start of every
+# script (e2e_begin), starting the program and logging in, waiting for
 # windows, giving them the keyboard, typing on the right layout, and on
 # failure a screenshot, the windows and the program's output.
 #
-# The script sets before sourcing: scratch (its directory), shots (where
-# screenshots go); and as it goes: step (for the failure report) and
-# app_pid (the program, ended at exit if still running; other_pids as well).
+# A script sources it, calls e2e_begin, and sets as it goes: step (for the
+# failure report) and app_pid (the program, ended at exit if still running;
+# other_pids as well).
 
-log() { echo "e2e: $*" >&2; }
+e2e_name=e2e
+log() { echo "$e2e_name: $*" >&2; }
 
 windows_report() {
     for w in $(xdotool search --onlyvisible --name '.' 2>/dev/null); do
@@ -43,8 +45,78 @@ finish() {
     fi
     exit "$rc"
 }
-trap finish EXIT
-trap 'exit 130' INT TERM
+
+# e2e_begin NAME SHOT_DIR TOOL...: the start of every script. Skipped (exit
+# status 77) when a tool is missing or there is no X display. A scratch
+# directory ($scratch) holds the program's working directory ($work), the
+# screenshots unless SHOT_DIR names a place for them ($shots), and HOME and
+# XDG_STATE_HOME for the run, so nothing of it (recovery copies, dialog
+# folders) lands in the user's own. At exit the program ends; the scratch
+# directory goes unless the script failed or the shots are in it.
+e2e_begin() {
+    e2e_name=e2e-$1
+    local name=$1 shot_dir=$2 tool
+    shift 2
+    for tool in xdotool setxkbmap xwininfo xdpyinfo xprop import "$@"; do
+        command -v "$tool" >/dev/null || { log "skipped: no $tool"; exit 77; }
+    done
+    [[ -n ${DISPLAY:-} ]] || { log "skipped: no DISPLAY (run under with-xvfb.sh)"; exit 77; }
+    scratch=$(mktemp -d "/tmp/vornak-$name.XXXXXX")
+    shots=${shot_dir:-$scratch/shots}
+    work=$scratch/run
+    mkdir -p "$shots" "$work" "$scratch/home"
+    export HOME=$scratch/home XDG_STATE_HOME=$scratch/state
+    step=start
+    app_pid=
+    trap finish EXIT
+    trap 'exit 130' INT TERM
+    screen_size=$(xdpyinfo | awk '/dimensions:/ {print $2}')
+}
+
+# The program started in $work (or the directory given), at its login
+# screen: $app_pid, $main the backdrop.
+start_program() {
+    local dir=${1:-$work}
+    (cd "$dir" && exec "$vornak") >>"$scratch/vornak.log" 2>&1 &
+    app_pid=$!
+    log "vornak pid $app_pid in $dir, display $DISPLAY"
+    wait_until 20 eval '[[ -n $(backdrop) ]]'
+    main=$(backdrop)
+}
+
+# Types $password on the backdrop; $list is the document list once shown.
+log_in() {
+    local before
+    before=$(visible_named Vornak)
+    focus "$main"
+    type_text "$password"
+    keys Return
+    wait_until 20 got_new_window Vornak "$before"
+    list=$(new_window Vornak "$before")
+}
+
+# Leaves through the list (Файл > Выход, "Да") and waits for the program to
+# end with status 0.
+exit_program() {
+    local before question rc=0
+    before=$(visible_named Vornak)
+    focus "$list"
+    keys ctrl+x
+    wait_until 10 got_new_window Vornak "$before"
+    question=$(new_window Vornak "$before")
+    focus "$question"
+    keys Return
+    wait_until 20 app_ended
+    wait "$app_pid" || rc=$?
+    app_pid=
+    ((rc == 0)) || { log "vornak exited with status $rc"; exit 1; }
+}
+
+# The stored text of document NAME (the working directory's vault, or the
+# one of DIR), as vornak-cli shows it.
+stored_text() {
+    printf '%s\n' "$password" | (cd "${2:-$work}" && "$cli" show "$1") 2>/dev/null
+}
 
 # Polls CONDITION (a command) every 0.1 s for up to SECONDS.
 wait_until() {
@@ -63,7 +135,6 @@ wait_until() {
     return 1
 }
 
-screen_size=$(xdpyinfo | awk '/dimensions:/ {print $2}')
 # Space-separated ids of the visible windows named exactly NAME.
 visible_named() { { xdotool search --onlyvisible --name "^$1\$" 2>/dev/null || true; } | paste -sd ' '; }
 is_full_screen() {

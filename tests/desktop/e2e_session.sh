@@ -13,35 +13,23 @@
 # moment, the windows and the program's output, and the scratch directory.
 # Exit status 77 (skipped) when a tool it needs is missing.
 set -euo pipefail
-for tool in xdotool setxkbmap xwininfo xdpyinfo xprop import; do
-    command -v "$tool" >/dev/null || { echo "e2e: skipped: no $tool" >&2; exit 77; }
-done
-[[ -n ${DISPLAY:-} ]] || { echo "e2e: skipped: no DISPLAY (run under with-xvfb.sh)" >&2; exit 77; }
+source "$(dirname "$0")/e2e_lib.sh"
+e2e_begin session "${3:-}"
 vornak=$(realpath "$1")
 cli=$(realpath "$2")
-scratch=$(mktemp -d /tmp/vornak-e2e.XXXXXX)
-shots=${3:-$scratch/shots}
-mkdir -p "$shots" "$scratch/run"
-work=$scratch/run
 
 password='Пароль Ёё 1'
 doc='заметка'
 line1='Съешь же ещё этих мягких французских булок'
 line2='Вторая строка: Ёлка, ёж - 2026'
 
-step=start
-app_pid=
-source "$(dirname "$0")/e2e_lib.sh"
-
-stored_text() { printf '%s\n' "$password" | (cd "$work" && "$cli" show "$doc") 2>/dev/null; }
-document_holds() { [[ $(stored_text) == "$1" ]]; }
+document_holds() { [[ $(stored_text "$doc") == "$1" ]]; }
 
 step=keyboard
 use_both_layouts
 
 step=start
-cd "$work"
-"$vornak" >"$scratch/vornak.log" 2>&1 &
+(cd "$work" && exec "$vornak") >"$scratch/vornak.log" 2>&1 &
 app_pid=$!
 log "vornak pid $app_pid in $work, display $DISPLAY"
 
@@ -144,21 +132,10 @@ wait_until 10 eval '[[ -n $(visible_named "Vornak: $doc.vnk") ]]'
 shoot 05-opened
 
 step=exit
-before=$(visible_named Vornak)
-focus "$list"
-keys ctrl+x # Файл > Выход
-wait_until 10 got_new_window Vornak "$before"
-question=$(new_window Vornak "$before")
-focus "$question"
-keys Return # "Да"
-wait_until 20 app_ended
-rc=0
-wait "$app_pid" || rc=$?
-app_pid=
-((rc == 0)) || { log "vornak exited with status $rc"; exit 1; }
+exit_program
 
 step=files
 document_holds "$line1"$'\r\n'"$line2"
 listing=$(cd "$work/data" && ls -A | sort | tr '\n' ' ')
 [[ $listing == "general.ps $doc.vnk " ]] || { log "data directory holds: $listing"; exit 1; }
-log "passed: the document deciphers to the typed text ($(stored_text | wc -c) bytes)"
+log "passed: the document deciphers to the typed text ($(stored_text "$doc" | wc -c) bytes)"

@@ -7,10 +7,12 @@
 #include <QAbstractButton>
 #include <QAbstractItemView>
 #include <QApplication>
+#include <QComboBox>
 #include <QCompleter>
 #include <QDialogButtonBox>
 #include <QDir>
 #include <QFileDialog>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QTemporaryDir>
@@ -87,6 +89,14 @@ void TypeNameAndAccept(const QString &directory, const QString &name, Seen &seen
         QVERIFY2(accept->isEnabled(), qPrintable(edit->text()));
         accept->click();
     });
+}
+
+// The next widget Tab moves to.
+QWidget *NextTabStop(QWidget *widget) {
+    QWidget *next = widget->nextInFocusChain();
+    while (next != widget && !(next->focusPolicy() & Qt::TabFocus))
+        next = next->nextInFocusChain();
+    return next;
 }
 
 } // namespace
@@ -186,6 +196,51 @@ private slots:
             QFAIL("no Cancel button");
         });
         QCOMPARE(Show(save, "*.*"), QString());
+    }
+
+    // A save dialog that suggests a name in a folder and offers a choice
+    // under the file type: the name, the folder and the item picked come back.
+    void suggestedNameFolderAndChoice() {
+        TempWorkDir dir;
+        QVERIFY(QDir().mkdir(dir.file("out")));
+        SaveRequest request;
+        request.filters = {{"Текстовые файлы", "*.txt"}, {"Все файлы", "*.*"}};
+        request.title = kTitle;
+        request.defaultExtension = "*.*";
+        request.suggestedName = "заметки.txt";
+        request.folder = dir.file("out");
+        request.choiceLabel = "Кодировка:";
+        request.choices = {"Windows-1251", "UTF-8"};
+        QString shownName, shownFolder, label;
+        QStringList shownChoices, filters;
+        WhenModalShown([&](QWidget *widget) {
+            auto *dialog = qobject_cast<QFileDialog *>(widget);
+            QVERIFY(dialog);
+            shownName = dialog->findChild<QLineEdit *>("fileNameEdit")->text();
+            shownFolder = dialog->directory().absolutePath();
+            filters = dialog->nameFilters();
+            auto *choice = dialog->findChild<QComboBox *>("cboChoice");
+            QVERIFY(choice);
+            for (int i = 0; i < choice->count(); ++i)
+                shownChoices << choice->itemText(i);
+            for (QLabel *l : dialog->findChildren<QLabel *>())
+                if (l->buddy() == choice)
+                    label = l->text();
+            // Tab goes from the name past the types to the choice.
+            auto *name = dialog->findChild<QLineEdit *>("fileNameEdit");
+            QCOMPARE(NextTabStop(NextTabStop(name)), choice);
+            choice->setCurrentIndex(1);
+            QTest::keyClick(name, Qt::Key_Return);
+        });
+        const SaveChoice chosen = SaveDialog(nullptr, request);
+        QCOMPARE(shownName, "заметки.txt");
+        QCOMPARE(shownFolder, dir.file("out"));
+        QCOMPARE(filters, (QStringList{"Текстовые файлы (*.txt)", "Все файлы (*)"}));
+        QCOMPARE(label, "&Кодировка:");
+        QCOMPARE(shownChoices, request.choices);
+        QCOMPARE(chosen.path, dir.file("out/заметки.txt"));
+        QCOMPARE(chosen.choice, 1);
+        QCOMPARE(chosen.folder, dir.file("out"));
     }
 
     // "*.*" means every file: names without a dot are listed too.

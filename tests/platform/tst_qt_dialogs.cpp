@@ -1,6 +1,7 @@
 // SPDX-FileCopyrightText: 2026 The Vornak developers
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "core/report/message_box.h"
+#include "core/report/messages.h"
 #include "platform/qt_dialogs.h"
 #include "support/fake_services.h"
 
@@ -10,8 +11,10 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QProgressDialog>
 #include <QPushButton>
 #include <QTest>
+#include <QWindow>
 
 #include <algorithm>
 
@@ -147,13 +150,14 @@ private slots:
         QFETCH(QString, title);
         QFETCH(QString, shownTitle);
         QMessageBox::Icon seenIcon = QMessageBox::NoIcon;
-        QString seenTitle, seenText;
+        QString seenTitle, seenText, seenName;
         WhenModalShown([&](QWidget *widget) {
             auto *box = qobject_cast<QMessageBox *>(widget);
             QVERIFY(box);
             seenIcon = box->icon();
             seenTitle = box->windowTitle();
             seenText = box->text();
+            seenName = box->accessibleName();
             box->close();
         });
         // Parts of a message are separated by CR LF; "<b>" is text, not markup.
@@ -162,6 +166,8 @@ private slots:
         QCOMPARE(seenIcon, shown);
         QCOMPARE(seenTitle, shownTitle);
         QCOMPARE(seenText, QStringLiteral("Первая <b>строка</b>\n\nОписание: x"));
+        // A screen reader hears the spaced-out title as the name it spells.
+        QCOMPARE(seenName, title.isEmpty() ? QStringLiteral("Vornak") : QString());
     }
 
     void inputBox_data() {
@@ -216,6 +222,49 @@ private slots:
         QCOMPARE(title, kAppTitle);
         QCOMPARE(shownDefault, defaultText);
         QCOMPARE(captions, (QStringList{"ОК", "Отмена"}));
+    }
+
+    // The password box and the progress box are wide enough for their long
+    // titles, and the progress box shows its text from its first moment.
+    void longTitlesFit() {
+        const QString title = QStringLiteral("Запечатывание хранилища");
+        int passwordWidth = 0, titleWidth = 0;
+        WhenModalShown([&](QWidget *dialog) {
+            passwordWidth = dialog->width();
+            QFont font = dialog->font();
+            font.setBold(true);
+            titleWidth = QFontMetrics(font).horizontalAdvance(title);
+            dialog->close();
+        });
+        PasswordBox(QStringLiteral("Прежний пароль: "), title);
+        QVERIFY2(passwordWidth > titleWidth + 100,
+                 qPrintable(QStringLiteral("%1 for %2").arg(passwordWidth).arg(titleWidth)));
+
+        ProgressBox(QStringLiteral("Запечатано 0 из 3"), 0, 3, title);
+        auto *progress = qobject_cast<QProgressDialog *>(QApplication::activeModalWidget());
+        QVERIFY(progress);
+        QVERIFY(progress->isVisible());
+        QCOMPARE(progress->labelText(), "Запечатано 0 из 3");
+        QVERIFY(progress->width() > titleWidth + 100);
+        QVERIFY(progress->windowHandle() && progress->windowHandle()->isExposed());
+        ProgressBox(QStringLiteral("Запечатано 3 из 3"), 3, 3, title);
+
+        // A message box sizes itself to its text: a long line wraps whole.
+        bool fits = false;
+        WhenModalShown([&](QWidget *widget) {
+            auto *label = widget->findChild<QLabel *>("qt_msgbox_label");
+            QVERIFY(label);
+            const QRect room = label->contentsRect();
+            const QRect needed = label->fontMetrics().boundingRect(
+                QRect(0, 0, room.width(), 100000), label->wordWrap() ? Qt::TextWordWrap : 0,
+                label->text());
+            fits = needed.width() <= room.width() && needed.height() <= room.height() &&
+                   widget->rect().contains(label->geometry());
+            widget->close();
+        });
+        MsgBox(text::RecoveryQuestion(QStringLiteral("черновик.vnk"), QStringLiteral("12:30")),
+               Buttons::YesNoCancel, Icon::Question, QStringLiteral("Служба безопасности"));
+        QVERIFY(fits);
     }
 
 private:

@@ -6,6 +6,7 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QFileInfo>
 #include <QTest>
 #include <QTimer>
 #include <QWidget>
@@ -23,8 +24,9 @@ ScriptedFileDialogs::~ScriptedFileDialogs() {
         QTest::qFail("scripted file dialog answers never used", __FILE__, __LINE__);
 }
 
-void ScriptedFileDialogs::choose(const QString &path) {
+void ScriptedFileDialogs::choose(const QString &path, int choice) {
     m_paths.enqueue(path);
+    m_choices.enqueue(choice);
 }
 
 QString ScriptedFileDialogs::next(Request request) {
@@ -33,17 +35,27 @@ QString ScriptedFileDialogs::next(Request request) {
         QTest::qFail("unexpected file dialog", __FILE__, __LINE__);
         return QString();
     }
+    m_lastChoice = m_choices.dequeue();
     return m_paths.dequeue();
 }
 
 QString ScriptedFileDialogs::open(QWidget *owner, const QList<FileFilter> &filters,
                                   const QString &title, const QString &defaultExtension) {
-    return next({false, owner, filters, title, defaultExtension});
+    return next({false, owner, filters, title, defaultExtension, {}});
 }
 
 QString ScriptedFileDialogs::save(QWidget *owner, const QList<FileFilter> &filters,
                                   const QString &title, const QString &defaultExtension) {
-    return next({true, owner, filters, title, defaultExtension});
+    return next({true, owner, filters, title, defaultExtension, {}});
+}
+
+SaveChoice ScriptedFileDialogs::saveAs(QWidget *owner, const SaveRequest &request) {
+    SaveChoice chosen;
+    chosen.path =
+        next({true, owner, request.filters, request.title, request.defaultExtension, request});
+    chosen.choice = m_lastChoice;
+    chosen.folder = chosen.path.isEmpty() ? request.folder : QFileInfo(chosen.path).path();
+    return chosen;
 }
 
 FakePrinter::FakePrinter() {

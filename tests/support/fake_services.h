@@ -26,21 +26,26 @@ public:
         QList<FileFilter> filters;
         QString title;
         QString defaultExtension;
+        SaveRequest more; // a save dialog's name, folder and choices
     };
     ScriptedFileDialogs();
     ~ScriptedFileDialogs() override;
 
-    void choose(const QString &path); // "" is a cancel
+    // "" is a cancel; `choice` the item picked in a save dialog's choice.
+    void choose(const QString &path, int choice = 0);
     QList<Request> requests;
 
     QString open(QWidget *owner, const QList<FileFilter> &filters, const QString &title,
                  const QString &defaultExtension) override;
     QString save(QWidget *owner, const QList<FileFilter> &filters, const QString &title,
                  const QString &defaultExtension) override;
+    SaveChoice saveAs(QWidget *owner, const SaveRequest &request) override;
 
 private:
     QString next(Request request);
     QQueue<QString> m_paths;
+    QQueue<int> m_choices;
+    int m_lastChoice = 0;
 };
 
 // A printer that fails its first `failBody` body steps and `failEnd` end

@@ -3,20 +3,30 @@
 #pragma once
 
 #include <QDir>
+#include <QFile>
 #include <QString>
 #include <QTemporaryDir>
 
 namespace vornak::test {
 
 // A fresh temporary directory made the working directory for one test, with
-// a data directory inside it; the old working directory comes back after.
+// a data directory inside it, and its "state" directory as XDG_STATE_HOME
+// (where recovery copies go); the old working directory and state directory
+// come back after.
 class TempWorkDir {
 public:
-    TempWorkDir() : m_previous(QDir::currentPath()) {
+    TempWorkDir() : m_previous(QDir::currentPath()), m_previousState(qgetenv("XDG_STATE_HOME")) {
         QDir::setCurrent(m_dir.path());
         QDir().mkdir(QStringLiteral("data"));
+        qputenv("XDG_STATE_HOME", QFile::encodeName(m_dir.path() + QStringLiteral("/state")));
     }
-    ~TempWorkDir() { QDir::setCurrent(m_previous); }
+    ~TempWorkDir() {
+        QDir::setCurrent(m_previous);
+        if (m_previousState.isEmpty())
+            qunsetenv("XDG_STATE_HOME");
+        else
+            qputenv("XDG_STATE_HOME", m_previousState);
+    }
     TempWorkDir(const TempWorkDir &) = delete;
     TempWorkDir &operator=(const TempWorkDir &) = delete;
 
@@ -27,6 +37,7 @@ public:
 
 private:
     QString m_previous;
+    QByteArray m_previousState;
     QTemporaryDir m_dir;
 };
 

@@ -18,7 +18,10 @@
 #include "windows/session.h"
 
 #include <QAction>
+#include <QKeySequence>
 #include <QPlainTextEdit>
+#include <QRegularExpression>
+#include <QShortcut>
 #include <QTest>
 
 #include <memory>
@@ -109,6 +112,37 @@ inline QWidget *NextTabStop(QWidget *widget) {
     while (next != widget && !(next->focusPolicy() & Qt::TabFocus))
         next = next->nextInFocusChain();
     return next;
+}
+
+// The keys of `window`'s menu items and shortcuts as the help writes them:
+// "CTRL+SHIFT+F", "F3", "CTRL+PLUS". The keypad's and the other spellings of
+// one key are left out.
+inline QStringList WindowKeys(QWidget *window) {
+    QList<QKeySequence> sequences;
+    for (const QAction *action : window->findChildren<QAction *>())
+        sequences << action->shortcut();
+    for (const QShortcut *shortcut : window->findChildren<QShortcut *>())
+        sequences << shortcut->key();
+    QStringList keys;
+    for (const QKeySequence &sequence : sequences) {
+        if (sequence.isEmpty())
+            continue;
+        const QKeyCombination key = sequence[0];
+        if (key.keyboardModifiers() & Qt::KeypadModifier || key.key() == Qt::Key_Equal ||
+            (key.key() == Qt::Key_Plus && key.keyboardModifiers() & Qt::ShiftModifier))
+            continue;
+        QString written = sequence.toString(QKeySequence::PortableText).toUpper();
+        written.replace("++", "+PLUS").replace("+-", "+MINUS");
+        keys << written;
+    }
+    keys.removeDuplicates();
+    return keys;
+}
+
+// Whether the help names `key` as a key of its own, not inside a longer one.
+inline bool HelpNames(const QString &help, const QString &key) {
+    const QRegularExpression named("(^|[\\n ])" + QRegularExpression::escape(key) + "[ ;.,]");
+    return named.match(help).hasMatch();
 }
 
 } // namespace vornak::test

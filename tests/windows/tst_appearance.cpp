@@ -9,6 +9,7 @@
 #include "core/vault/vault_service.h"
 #include "support/vaults.h"
 #include "windows/find_bar.h"
+#include "windows/frmSearch.h"
 #include "windows/frmWelcome.h"
 
 #include <QAccessible>
@@ -16,6 +17,7 @@
 #include <QDir>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListView>
 #include <QListWidget>
 #include <QMenuBar>
 #include <QPushButton>
@@ -106,6 +108,15 @@ private slots:
         editor.findBar->open();
         Shoot(&editor, "editor-" + tag);
         editor.findBar->closeBar();
+        editor.findBar->openReplace();
+        Shoot(&editor, "editor-replace-" + tag);
+        editor.findBar->closeBar();
+        frmSearch &search = s.session->search();
+        search.open();
+        TypeText(search.txtSearch, "строка");
+        QVERIFY(QTest::qWaitFor([&] { return !search.searching(); }, 5000));
+        search.lstFound->setCurrentIndex(search.lstFound->model()->index(0, 0));
+        Shoot(&search, "search-" + tag);
         Shoot(&main, "backdrop-" + tag);
         Shoot(&s.session->welcome(), "setup-" + tag);
 
@@ -169,6 +180,18 @@ private slots:
         QVERIFY(s.editor().centralWidget()->rect().contains(s.editor().cmdHide->geometry()));
     }
 
+    // The backdrop and the setup window are windows to a screen reader, and
+    // "Режим Заморозки" an alert.
+    void windowsAndAlertsAreSaidSo() {
+        DocumentSession s;
+        for (QWidget *window : QList<QWidget *>{&s.session->main(), &s.session->welcome()})
+            QCOMPARE(QAccessible::queryAccessibleInterface(window)->role(), QAccessible::Window);
+        QCOMPARE(AccessibleName(&s.session->main()), "Vornak"); // not spelled out
+        auto *hiber = s.session->main().findChild<QLabel *>("lblHiber");
+        QCOMPARE(QAccessible::queryAccessibleInterface(hiber)->role(), QAccessible::AlertMessage);
+        QCOMPARE(AccessibleName(hiber), "Режим Заморозки");
+    }
+
     void everyControlHasAName() {
         DocumentSession s;
         s.store("a.vnk", QStringLiteral("текст"));
@@ -190,7 +213,9 @@ private slots:
             QCOMPARE(AccessibleName(widget), name);
         }
         // And every other input, list and button has one.
-        for (QWidget *window : QList<QWidget *>{&main, &setup, &s.start(), &s.editor()}) {
+        s.editor().findBar->openReplace();
+        for (QWidget *window :
+             QList<QWidget *>{&main, &setup, &s.start(), &s.editor(), &s.session->search()}) {
             for (QWidget *w : window->findChildren<QWidget *>()) {
                 const bool control =
                     qobject_cast<QAbstractButton *>(w) || qobject_cast<QLineEdit *>(w) ||

@@ -630,6 +630,27 @@ private slots:
             QCOMPARE(w.findChild<QAction *>(name)->shortcut().toString(), keys);
     }
 
+    // F1 lists every key of the list, written as its menus' keys are in
+    // the editor's help; Ctrl+Shift+L freezes as "Скрыть сейчас!" does.
+    void helpAndFreezeKeys() {
+        DocumentSession s;
+        frmStart &w = s.start();
+        PressKey(w.File1, Qt::Key_F1);
+        const QList<ShownBox> shown = s.dialogs.take();
+        QCOMPARE(shown.size(), 1);
+        QCOMPARE(shown[0].icon, Icon::Information);
+        QCOMPARE(shown[0].title, "V O R N A K");
+        const QStringList keys = WindowKeys(&w);
+        for (const char *key : {"CTRL+C", "CTRL+D", "CTRL+E", "CTRL+R", "CTRL+P", "CTRL+L",
+                                "CTRL+A", "CTRL+X", "CTRL+SHIFT+F", "CTRL+SHIFT+L", "F1"})
+            QVERIFY2(keys.contains(key), key);
+        for (const QString &key : keys + QStringList{"ENTER"})
+            QVERIFY2(HelpNames(shown[0].text, key), qPrintable(key));
+        PressKey(w.File1, Qt::Key_L, Qt::ControlModifier | Qt::ShiftModifier);
+        QVERIFY(s.state.Frozen);
+        QVERIFY(!w.isVisible());
+    }
+
     void minimizingTheListUncoversTheDesktop() {
         DocumentSession s;
         s.session->main().show();

@@ -88,6 +88,9 @@ private slots:
         const QList<std::tuple<const char *, QString, QString>> items{
             {"mnuItemSave", "Сохранить", "Ctrl+S"},
             {"mnuItemPrint", "Печать...", "Ctrl+P"},
+            {"mnuItemPrintChoose", "Печать с выбором принтера...", ""},
+            {"mnuItemPrintPdf", "Печать в PDF...", ""},
+            {"mnuItemHistory", "Запоминать папку экспорта", ""},
             {"mnuItemExport", "Экспорт материала...", "Ctrl+E"},
             {"mnuItemImport", "Импорт файла...", "Ctrl+I"},
             {"mnuItemClose", "Закрыть", ""},
@@ -95,7 +98,11 @@ private slots:
             {"mnuItemFont0", "Шрифт мелкий (8)", ""},
             {"mnuItemFont1", "Шрифт стандартный (10)", ""},
             {"mnuItemFont2", "Шрифт крупный (12)", ""},
-            {"mnuItemHelp", "Кратко", "F1"}};
+            {"mnuItemHelp", "Кратко", "F1"},
+            {"mnuItemFind", "Найти...", "Ctrl+F"},
+            {"mnuItemFindNext", "Найти далее", "F3"},
+            {"mnuItemReplace", "Заменить...", "Ctrl+H"},
+            {"mnuItemSearchAll", "Поиск по всем материалам...", "Ctrl+Shift+F"}};
         for (const auto &[name, text, keys] : items) {
             const auto *action = w.findChild<QAction *>(name);
             QVERIFY2(action, name);
@@ -474,6 +481,51 @@ private slots:
             QVERIFY(s.printer.printed.isEmpty());
     }
 
+    // The same pages on a printer chosen in the print dialog, or into a PDF
+    // file named in a file dialog; cancelled, nothing is printed.
+    void printOnAChosenPrinterOrIntoAPdf() {
+        OpenDocument s(QStringLiteral("печать\r\nтекста"));
+        static QStringList chosenPrinted;
+        chosenPrinted.clear();
+        struct Chosen final : PrintBackend {
+            QString body;
+            bool printBody(const QString &text, QString &) override {
+                body = text;
+                return true;
+            }
+            bool endDocument(QString &) override {
+                chosenPrinted << body;
+                return true;
+            }
+            void abortDocument() override {}
+        };
+        bool offered = false;
+        SetPrinterChooser([&](QWidget *owner) -> std::unique_ptr<PrintBackend> {
+            offered = owner == &s.editor();
+            return offered ? std::make_unique<Chosen>() : nullptr;
+        });
+        Trigger(&s.editor(), "mnuItemPrintChoose");
+        QVERIFY(offered);
+        QCOMPARE(chosenPrinted, QStringList{"печать\r\nтекста\r\n"});
+        QVERIFY(s.printer.printed.isEmpty()); // not the default printer
+        SetPrinterChooser([](QWidget *) { return std::unique_ptr<PrintBackend>(); });
+        Trigger(&s.editor(), "mnuItemPrintChoose");
+        QCOMPARE(chosenPrinted.size(), 1);
+        SetPrinterChooser(nullptr);
+
+        const QString pdf = s.dir.file("a.pdf");
+        s.files.choose(pdf);
+        Trigger(&s.editor(), "mnuItemPrintPdf");
+        QCOMPARE(s.files.requests.last().title, "Печать в PDF");
+        QCOMPARE(s.files.requests.last().more.suggestedName, "a.pdf");
+        QCOMPARE(s.files.requests.last().filters[0].pattern, "*.pdf");
+        QVERIFY(ReadBytes(pdf).startsWith("%PDF-"));
+        QVERIFY(s.dialogs.take().isEmpty());
+        s.files.choose(QString());
+        Trigger(&s.editor(), "mnuItemPrintPdf");
+        QVERIFY(s.printer.printed.isEmpty());
+    }
+
     void exportWritesThePlainText() {
         const QString text = QStringLiteral("Экспорт ё\r\nюникс\nконец");
         OpenDocument s(text);
@@ -499,9 +551,15 @@ private slots:
         QCOMPARE(request.owner, &s.editor());
         QCOMPARE(request.title, "Экспорт файла");
         QCOMPARE(request.defaultExtension, "*.*");
-        QCOMPARE(request.filters.size(), 1);
-        QCOMPARE(request.filters[0].label, "All Files");
-        QCOMPARE(request.filters[0].pattern, "*.*");
+        QCOMPARE(request.filters.size(), 2);
+        QCOMPARE(request.filters[0].label, "Текстовые файлы");
+        QCOMPARE(request.filters[0].pattern, "*.txt");
+        QCOMPARE(request.filters[1].label, "Все файлы");
+        QCOMPARE(request.filters[1].pattern, "*.*");
+        QCOMPARE(request.more.suggestedName, "a.txt");
+        QCOMPARE(request.more.choiceLabel, "Кодировка:");
+        // A document of the old kind: its own code page first.
+        QCOMPARE(request.more.choices, (QStringList{"Windows-1251", "UTF-8"}));
         QVERIFY(!s.editor().Change);
 
         s.files.choose(QString()); // cancel
@@ -515,6 +573,34 @@ private slots:
                                s.dir.file("missing/out.txt") + ": " + SystemErrorText(ENOENT));
         QCOMPARE(box.icon, Icon::Exclamation);
         QCOMPARE(box.title, "Запись файла");
+    }
+
+    // UTF-8 when chosen, every character kept; the next dialog opens in the
+    // folder of the last export, kept in vornak.ini once history is allowed.
+    void exportEncodingAndFolder() {
+        const QString text = QStringLiteral("Цена 100 ₽\r\nёлка");
+        OpenDocument s;
+        s.editor().SetText(text);
+        QDir().mkdir("out");
+        s.files.choose(s.dir.file("out/a.txt"), 1); // UTF-8
+        Trigger(&s.editor(), "mnuItemExport");
+        QCOMPARE(ReadBytes(s.dir.file("out/a.txt")), text.toUtf8());
+        QVERIFY(s.files.requests.first().more.folder != QDir::currentPath());
+        s.files.choose(QString());
+        Trigger(&s.editor(), "mnuItemExport");
+        QCOMPARE(s.files.requests.last().more.folder, s.dir.file("out"));
+        QVERIFY(!ReadBytes("vornak.ini").contains("exportdir"));
+
+        Trigger(&s.editor(), "mnuItemHistory");
+        QVERIFY(s.editor().mnuItemHistory->isChecked());
+        s.files.choose(s.dir.file("b.txt"), 0); // Windows-1251: "₽" is asked about
+        s.dialogs.answer(Answer::Yes);
+        Trigger(&s.editor(), "mnuItemExport");
+        s.dialogs.take();
+        QCOMPARE(ReadBytes(s.dir.file("b.txt")), ToCodePage(text));
+        QVERIFY(ReadBytes("vornak.ini").contains(("exportdir=" + s.dir.path()).toUtf8()));
+        Trigger(&s.editor(), "mnuItemHistory"); // off again: the folder is forgotten
+        QVERIFY(!ReadBytes("vornak.ini").contains(("exportdir=" + s.dir.path()).toUtf8()));
     }
 
     void exportAsksAboutCharactersOutsideTheCodePage() {
@@ -675,33 +761,42 @@ private slots:
         QVERIFY(s.editor().Change);
     }
 
-    void helpText() {
+    // The lines of the short help stay as they were; every key of the window
+    // is listed after them, written as they are ("CTRL+S").
+    void helpListsEveryKey() {
         OpenDocument s;
         PressKey(s.editor().Text1, Qt::Key_F1);
         const QList<ShownBox> shown = s.dialogs.take();
         QCOMPARE(shown.size(), 1);
         const ShownBox &box = shown[0];
-        QCOMPARE(box.text, "Для работы с фрагментами текста следует\r\n"
-                           "использовать правую кнопку мыши.\r\n"
-                           "\r\n"
-                           "Быстрые клавиши:\r\n"
-                           "CTRL+S сохранить текущий текст;\r\n"
-                           "CTRL+D вставка в начало текста текущей даты и текущего времени;\r\n"
-                           "CTRL+P печать текущего текста;\r\n"
-                           "CTRL+F поиск в тексте;\r\n"
-                           "F3 и SHIFT+F3 следующее и предыдущее найденное место;\r\n"
-                           "F1 показ этой справки;\r\n"
-                           "CTRL+C копирование выделенного текста в буфер.\r\n"
-                           "CTRL+V вставка текста из буфера.");
+        QVERIFY(box.text.startsWith("Для работы с фрагментами текста следует\r\n"
+                                    "использовать правую кнопку мыши.\r\n"
+                                    "\r\n"
+                                    "Быстрые клавиши:\r\n"
+                                    "CTRL+S сохранить текущий текст;\r\n"
+                                    "CTRL+D вставка в начало текста текущей даты и текущего "
+                                    "времени;\r\n"
+                                    "CTRL+P печать текущего текста;\r\n"
+                                    "F1 показ этой справки;\r\n"
+                                    "CTRL+C копирование выделенного текста в буфер.\r\n"
+                                    "CTRL+V вставка текста из буфера.\r\n"));
         QCOMPARE(box.icon, Icon::Information);
         QCOMPARE(box.title, "V O R N A K");
+        const QStringList keys = WindowKeys(&s.editor());
+        QVERIFY(keys.contains("CTRL+SHIFT+L"));
+        QVERIFY(keys.contains("CTRL+H"));
+        for (const QString &key : keys)
+            QVERIFY2(HelpNames(box.text, key), qPrintable(key));
+        for (const char *key : {"CTRL+Z", "CTRL+Y", "CTRL+SHIFT+Z", "CTRL+X", "CTRL+A"})
+            QVERIFY2(HelpNames(box.text, key), key);
     }
 
-    void fontItems() {
+    void fontSizes() {
         OpenDocument s;
         frmEditor &w = s.editor();
         for (QAction *item : w.mnuItemFont)
             QVERIFY(!item->isChecked());
+        QCOMPARE(w.Text1->font().pointSize(), 10);
         const int sizes[] = {8, 10, 12};
         for (int i : {2, 0, 1, 0}) {
             Trigger(&w, qPrintable(QStringLiteral("mnuItemFont%1").arg(i)));
@@ -709,12 +804,56 @@ private slots:
             for (int j = 0; j < 3; ++j)
                 QCOMPARE(w.mnuItemFont[j]->isChecked(), i == j);
         }
-        // Reopened, the window is as freshly loaded.
+        // The keys step from 8 to 32 and no further; Ctrl+0 gives back 10.
+        PressKey(w.Text1, Qt::Key_Minus, Qt::ControlModifier);
+        QCOMPARE(w.Text1->font().pointSize(), 8);
+        PressKey(w.Text1, Qt::Key_Plus, Qt::ControlModifier);
+        QCOMPARE(w.Text1->font().pointSize(), 9);
+        QVERIFY(!w.mnuItemFont[0]->isChecked() && !w.mnuItemFont[1]->isChecked());
+        PressKey(w.Text1, Qt::Key_Equal, Qt::ControlModifier);
+        QCOMPARE(w.Text1->font().pointSize(), 10);
+        QVERIFY(w.mnuItemFont[1]->isChecked());
+        for (int i = 0; i < 20; ++i)
+            PressKey(w.Text1, Qt::Key_Plus, Qt::ControlModifier | Qt::KeypadModifier);
+        QCOMPARE(w.Text1->font().pointSize(), 32);
+        PressKey(w.Text1, Qt::Key_Minus, Qt::ControlModifier);
+        QCOMPARE(w.Text1->font().pointSize(), 28);
+        QCOMPARE(ReadBytes("vornak.ini"),
+                 "[general]\r\npath=" + ToCodePage(s.state.DataPath) + "\r\nfont=28\r\n");
+        PressKey(w.Text1, Qt::Key_0, Qt::ControlModifier);
+        QCOMPARE(w.Text1->font().pointSize(), 10);
+        PressKey(w.Text1, Qt::Key_Plus, Qt::ControlModifier);
+
+        // The size chosen is the one the next document opens with, in this
+        // run and the next; no item is checked then.
         QVERIFY(w.close());
         s.select("a.vnk");
         s.start().Open();
-        QCOMPARE(w.Text1->font().pointSize(), 10);
+        QCOMPARE(w.Text1->font().pointSize(), 11);
         QVERIFY(!w.mnuItemFont[0]->isChecked());
+        vornak::Session nextRun;
+        QCOMPARE(nextRun.editor().Text1->font().pointSize(), 11);
+    }
+
+    // Ctrl+Y redoes as Ctrl+Shift+Z does; Ctrl+Shift+L freezes as
+    // "Скрыть сейчас" does.
+    void redoAndFreezeKeys() {
+        OpenDocument s;
+        EditorTextBox *text = s.editor().Text1;
+        PressKey(text, Qt::Key_End, Qt::ControlModifier);
+        TypeText(text, "!");
+        QCOMPARE(s.editor().Text(), "первая\r\nвторая!");
+        for (const auto &redo :
+             {QKeyCombination(Qt::ControlModifier, Qt::Key_Y),
+              QKeyCombination(Qt::ControlModifier | Qt::ShiftModifier, Qt::Key_Z)}) {
+            PressKey(text, Qt::Key_Z, Qt::ControlModifier);
+            QCOMPARE(s.editor().Text(), "первая\r\nвторая");
+            PressKey(text, redo.key(), redo.keyboardModifiers());
+            QCOMPARE(s.editor().Text(), "первая\r\nвторая!");
+        }
+        PressKey(text, Qt::Key_L, Qt::ControlModifier | Qt::ShiftModifier);
+        QVERIFY(s.state.Frozen);
+        QVERIFY(!s.editor().isVisible());
     }
 };
 

@@ -2,16 +2,19 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The find bar driven by its keys over a text box of its own: what it selects,
 // what it says, and that it says it quietly.
+#include "platform/accessible_roles.h"
 #include "support/scripted_dialogs.h"
 #include "windows/display_pieces.h"
 #include "windows/editor_text_box.h"
 #include "windows/find_bar.h"
+#include "windows/replace_bar.h"
 
 #include <QAccessible>
 #include <QApplication>
 #include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QScrollBar>
 #include <QTest>
 #include <QTextBlock>
@@ -35,6 +38,7 @@ struct Finder {
         auto *layout = new QVBoxLayout(&window);
         box = new EditorTextBox(&window);
         box->setPieceLength(pieceLength);
+        box->setTabChangesFocus(true); // as the editor's
         layout->addWidget(box);
         box->setStoredText(text);
         bar = new FindBar(box);
@@ -149,11 +153,23 @@ private slots:
     void notFoundIsSaidQuietly() {
         Finder f(kText);
         QVERIFY(f.ready());
+        // Quietly, but a screen reader hears it: the status is an alert.
+        static QStringList announced;
+        announced.clear();
+        SetAnnouncementWatcher([](QLabel *label) { announced << label->text(); });
         f.key(Qt::Key_F, Qt::ControlModifier);
         TypeText(f.bar->txtFind, "мир");
         QCOMPARE(f.at(), 8);
+        QVERIFY(announced.isEmpty());
         TypeText(f.bar->txtFind, "ы");
         QCOMPARE(f.status(), "Не найдено");
+        QCOMPARE(announced, QStringList{"Не найдено"});
+        SetAnnouncementWatcher(nullptr);
+        QCOMPARE(QAccessible::queryAccessibleInterface(f.bar->lblFindStatus)->role(),
+                 QAccessible::AlertMessage);
+        QCOMPARE(
+            QAccessible::queryAccessibleInterface(f.bar->lblFindStatus)->text(QAccessible::Name),
+            "Не найдено");
         QCOMPARE(f.selected(), "мир"); // the last match stays selected
         f.key(Qt::Key_F3);
         QCOMPARE(f.status(), "Не найдено");
@@ -223,6 +239,76 @@ private slots:
         f.key(Qt::Key_F3, Qt::ShiftModifier);
         QCOMPARE(f.at(), 0);
         QCOMPARE(f.status(), QString());
+    }
+
+    // Ctrl+H: the second row. "Заменить" replaces the selected match and
+    // selects the next; a selection that is no match is only moved on from.
+    void replaceOneAtATime() {
+        Finder f(kText);
+        QVERIFY(f.ready());
+        f.key(Qt::Key_H, Qt::ControlModifier);
+        QVERIFY(f.bar->replaceRow->isVisible());
+        QCOMPARE(QApplication::focusWidget(), f.bar->txtFind);
+        TypeText(f.bar->txtFind, "мир");
+        QCOMPARE(f.at(), 8);
+        f.key(Qt::Key_Tab); // from the text to find to the new text
+        QCOMPARE(QApplication::focusWidget(), f.bar->replaceRow->txtReplace);
+        TypeText(f.bar->replaceRow->txtReplace, "свет");
+        QTest::mouseClick(f.bar->replaceRow->cmdReplace, Qt::LeftButton);
+        QCOMPARE(f.box->storedText(), "Привет, свет!\r\nМИР тесен.\r\nЁлка и елка.\r\n");
+        QCOMPARE(f.selected(), "МИР");
+        QTextCursor elsewhere(f.box->document());
+        elsewhere.setPosition(1);
+        elsewhere.setPosition(3, QTextCursor::KeepAnchor);
+        f.box->setTextCursor(elsewhere);
+        f.bar->replaceRow->txtReplace->setFocus();
+        f.key(Qt::Key_Return); // Enter in the box: as "Заменить"
+        QCOMPARE(f.box->storedText(), "Привет, свет!\r\nМИР тесен.\r\nЁлка и елка.\r\n");
+        QCOMPARE(f.selected(), "МИР");
+        f.key(Qt::Key_Return);
+        QCOMPARE(f.box->storedText(), "Привет, свет!\r\nсвет тесен.\r\nЁлка и елка.\r\n");
+        // Ctrl+F afterwards is the find bar alone.
+        f.key(Qt::Key_F, Qt::ControlModifier);
+        QVERIFY(!f.bar->replaceRow->isVisible());
+        QVERIFY(f.dialogs.take().isEmpty());
+    }
+
+    // "Заменить все" with the bar's options, over a line shown in pieces,
+    // undone by one Ctrl+Z and done again by Ctrl+Y.
+    void replaceAllIsOneStep_data() {
+        QTest::addColumn<bool>("matchCase");
+        QTest::addColumn<bool>("yoAsYe");
+        QTest::addColumn<QString>("after");
+        QTest::addColumn<int>("count");
+        QTest::newRow("either case") << false << false << "ёлка X X ЁЛКА ель ёлка " << 4;
+        QTest::newRow("either case, ё = е") << false << true << "X X X X ель X " << 10;
+        QTest::newRow("case as typed, ё = е") << true << true << "X Елка X ЁЛКА ель X " << 6;
+    }
+    void replaceAllIsOneStep() {
+        QFETCH(bool, matchCase);
+        QFETCH(bool, yoAsYe);
+        QFETCH(QString, after);
+        QFETCH(int, count);
+        const QString before = QStringLiteral("ёлка Елка елка ЁЛКА ель ёлка ");
+        Finder f(before + "\r\n" + before, 7);
+        QVERIFY(f.ready());
+        QVERIFY(f.box->document()->blockCount() > 6);
+        f.key(Qt::Key_H, Qt::ControlModifier);
+        f.bar->chkMatchCase->setChecked(matchCase);
+        f.bar->chkYoAsYe->setChecked(yoAsYe);
+        TypeText(f.bar->txtFind, "елка");
+        f.bar->replaceRow->txtReplace->setText("X");
+        QTest::mouseClick(f.bar->replaceRow->cmdReplaceAll, Qt::LeftButton);
+        QCOMPARE(f.box->storedText(), after + "\r\n" + after);
+        QCOMPARE(f.status(), QStringLiteral("Заменено: %1").arg(count));
+        f.box->setFocus();
+        f.key(Qt::Key_Z, Qt::ControlModifier);
+        QCOMPARE(f.box->storedText(), before + "\r\n" + before);
+        f.key(Qt::Key_Y, Qt::ControlModifier);
+        QCOMPARE(f.box->storedText(), after + "\r\n" + after);
+        // Nothing left to replace: said as a search says it.
+        QTest::mouseClick(f.bar->replaceRow->cmdReplaceAll, Qt::LeftButton);
+        QCOMPARE(f.status(), "Не найдено");
     }
 
     // The status stands inside the box, clear of the text typed.

@@ -6,6 +6,7 @@
 #include "core/files/file_io.h"
 #include "core/text/codepage.h"
 #include "core/vault/lock_file.h"
+#include "core/vault/vault_files.h"
 #include "core/vault/vault_service.h"
 #include "platform/file_list.h"
 #include "platform/toolkit.h"
@@ -303,6 +304,50 @@ private slots:
         QVERIFY(!s.find<QLabel>(main, "lblHiber")->isVisible());
         QCOMPARE(VisibleLoginControls(s), QStringList{});
         QCOMPARE(s.sound.played.size(), 1); // leaving freeze mode is silent
+    }
+
+    // After a login Enter opens at once: the first document, or after a
+    // freeze the one that was open.
+    void theLoginSelectsADocument() {
+        ProgramRun s;
+        StartAtLogin(s);
+        for (const char *name : {"б.vnk", "а.vnk", "в.vnk"})
+            WriteBytes(s.dir.dataPath() + name,
+                       EncipherToStoredForm(ToCodePage(name), ToCodePage(kPassword)));
+        LogIn(s, kPassword);
+        frmStart &list = s.session.start();
+        QCOMPARE(list.File1->fileName(), "а.vnk");
+        QTest::keyClick(list.File1, Qt::Key_Down);
+        QCOMPARE(list.File1->fileName(), "б.vnk");
+        QTest::keyClick(list.File1, Qt::Key_Return);
+        QVERIFY(s.state.DocOpen);
+        QCOMPARE(s.session.editor().Text(), "б.vnk");
+
+        s.session.main().HideNow();
+        LogIn(s, kPassword);
+        QCOMPARE(list.File1->fileName(), "б.vnk");
+    }
+
+    // A freeze with the editor's export dialog open closes it; the next
+    // login says what was cancelled and gives the keyboard to the editor.
+    void aDialogClosedByAFreezeIsSaid() {
+        ProgramRun s;
+        StartAtLogin(s);
+        WriteBytes(s.dir.dataPath() + "а.vnk",
+                   EncipherToStoredForm(ToCodePage("текст"), ToCodePage(kPassword)));
+        LogIn(s, kPassword);
+        QTest::keyClick(s.session.start().File1, Qt::Key_Return);
+        QVERIFY(s.state.DocOpen);
+        WhenModalShown([&](QWidget *) { s.session.main().HideNow(); });
+        s.session.editor().Export();
+        QVERIFY(s.state.Frozen);
+        QCOMPARE(VisibleWindows(), QStringList{"frmMain"});
+        LogIn(s, kPassword);
+        QCOMPARE(s.boxes.takeTexts(),
+                 QStringList{"Режим заморозки закрыл окно «Экспорт файла»: то, что в нем "
+                             "делалось, отменено. Повторите это, если нужно."});
+        QVERIFY(QTest::qWaitForWindowActive(&s.session.editor()));
+        QCOMPARE(QApplication::focusWidget(), s.session.editor().Text1);
     }
 
     // Freeze mode forgets the password: no undo step of the box may bring it back.

@@ -109,12 +109,14 @@ private slots:
         QVERIFY(s.editor().close());
         QCOMPARE(s.opened("Цены.vnk"), kWideText);
 
-        // Export writes UTF-8; import reads it back, every character.
+        // Export offers UTF-8 first and writes it; import reads it back,
+        // every character.
         s.select("Цены.vnk");
         s.list().Open();
         const QString exported = s.dir.file("out.txt");
         s.files.choose(exported);
         s.editor().Export();
+        QCOMPARE(s.files.requests.last().more.choices, (QStringList{"UTF-8", "Windows-1251"}));
         QCOMPARE(ReadBytes(exported), kWideText.toUtf8());
         s.files.choose(exported);
         s.editor().Import();

@@ -63,8 +63,7 @@ private slots:
         clock.start();
         Elsewhere(s, "cp", {"a.vnk", "b.vnk"});
         QTRY_VERIFY_WITH_TIMEOUT(s.names().contains("b.vnk"), 2000);
-        qInfo("figure: a document another program made was listed after %lld ms",
-              clock.elapsed());
+        qInfo("figure: a document another program made was listed after %lld ms", clock.elapsed());
         QCOMPARE(s.names(), (QStringList{"a.vnk", "b.vnk", "c.vnk"}));
         QCOMPARE(s.list().fileName(), "c.vnk");
 
@@ -138,14 +137,14 @@ private slots:
         QTest::addColumn<QString>("beta");
         const QString mine = "Список\r\nхлеб\r\nмолоко\r\nпозвонить";
         const QString theirs = "Список\r\nхлеб\r\nсыр\r\nпозвонить\r\nцветы";
-        QTest::newRow("the document") << "cmdKeepDocument"
-                                      << QStringList{"alpha.vnk", "beta.vnk"} << mine;
+        QTest::newRow("the document")
+            << "cmdKeepDocument" << QStringList{"alpha.vnk", "beta.vnk"} << mine;
         QTest::newRow("the copy") << "cmdKeepCopy" << QStringList{"alpha.vnk", "beta.vnk"}
                                   << theirs;
         QTest::newRow("both") << "cmdKeepBoth"
                               << QStringList{"alpha.vnk", "beta (копия).vnk", "beta.vnk"} << mine;
-        QTest::newRow("asked, and no") << "no" << QStringList{"alpha.vnk", "beta.vnk", kCopy}
-                                       << mine;
+        QTest::newRow("asked, and no")
+            << "no" << QStringList{"alpha.vnk", "beta.vnk", kCopy} << mine;
     }
     void keepingOneOrBoth() {
         QFETCH(QString, button);
@@ -158,9 +157,7 @@ private slots:
         } else {
             s.dialogs.answer(button == "no" ? Answer::No : Answer::Yes);
         }
-        s.compare()
-            .findChild<QPushButton *>(button == "no" ? "cmdKeepCopy" : button)
-            ->click();
+        s.compare().findChild<QPushButton *>(button == "no" ? "cmdKeepCopy" : button)->click();
         const QList<ShownBox> asked = s.dialogs.take();
         QCOMPARE(asked.size(), 1);
         if (button != "cmdKeepBoth")
