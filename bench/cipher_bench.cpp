@@ -3,10 +3,12 @@
 // Times the cipher's file operations on a 10 MB text (about 100 MB stored)
 // against the file operations they are built on, the two sides alternating
 // round by round in one run:
-// - EncipherBytes against the same stored bytes written through the same
-//   safe writer (a new file beside the target, flushed, renamed over it);
-// - deciphering (DecipherText, and the core stream show uses, on one thread
-//   and on all) against reading the same cached file in 1 MB pieces;
+// - a document of the digit form written whole, as a save writes it,
+//   against the same stored bytes written through the same safe writer (a
+//   new file beside the target, flushed, renamed over it);
+// - deciphering (the document read whole, as an open reads it, and the core
+//   stream show uses, on one thread and on all) against reading the same
+//   cached file in 1 MB pieces;
 // - the core stream on one thread, which maps a file this large, against the
 //   same decoder fed by reads: what the mapping saves.
 // It prints medians with min and max, and each ratio (the median of the
@@ -16,9 +18,9 @@
 
 #include "core/digit/fast_cipher.h"
 #include "core/digit/file_stream.h"
-#include "core/digit/reference_cipher.h"
 #include "core/files/file_io.h"
 #include "core/text/codepage.h"
+#include "core/vault/document_format.h"
 
 #include <QElapsedTimer>
 #include <QFile>
@@ -110,10 +112,13 @@ QByteArray MakeText() {
 struct Fixture {
     QTemporaryDir dir;
     QByteArray plain = MakeText();
-    QByteArray stored = EncipherToStoredForm(plain, ToCodePage(kPassword));
+    QByteArray stored;
     QString storedPath = dir.filePath(QStringLiteral("document.vnk"));
     bool ok = false;
-    Fixture() { ok = WriteFileAtomically(storedPath, stored).ok; }
+    Fixture() {
+        StoredFormEncoder(ToCodePage(kPassword)).append(plain, stored);
+        ok = WriteFileAtomically(storedPath, stored).ok();
+    }
 };
 
 // Resident set size figures of this process, in bytes, from /proc.
@@ -215,6 +220,7 @@ int main(int argc, char **argv) {
                 "pair alternating.\n",
                 data.plain.size() / 1e6, storedMB, rounds);
     const QByteArray key = ToCodePage(kPassword);
+    const auto digits = MakeDigitFormat(kPassword);
     const QString plainTarget = data.dir.filePath(QStringLiteral("plain.bin"));
     const QString cipherTarget = data.dir.filePath(QStringLiteral("written.vnk"));
     constexpr qsizetype kPiece = qsizetype(1) << 20;
@@ -226,17 +232,18 @@ int main(int argc, char **argv) {
             safeWrite,
             [&] {
                 AtomicFileWriter writer;
-                if (!writer.open(plainTarget).ok)
+                if (!writer.open(plainTarget).ok())
                     return false;
                 for (qsizetype at = 0; at < data.stored.size(); at += kPiece)
                     if (!writer.write(QByteArrayView(data.stored)
                                           .sliced(at, std::min(kPiece, data.stored.size() - at))))
                         return false;
-                return writer.commit().ok;
+                return writer.commit().ok();
             },
             wrong);
         Run(
-            encipher, [&] { return EncipherBytes(data.plain, kPassword, cipherTarget); }, wrong);
+            encipher, [&] { return digits->write(cipherTarget, OnePiece(data.plain)).ok(); },
+            wrong);
     }
     for (int r = 0; r < rounds; ++r) {
         Run(
@@ -255,8 +262,8 @@ int main(int argc, char **argv) {
         Run(
             decipherText,
             [&] {
-                const DecipherResult result = DecipherText(data.storedPath, kPassword);
-                return result.ok && result.bytes == data.plain;
+                const Result<SecretBytes> read = ReadWhole(*digits, data.storedPath);
+                return read.ok() && read.value.get() == data.plain;
             },
             wrong);
         for (Sample *sample : {&streamOne, &streamAll}) {
@@ -266,7 +273,7 @@ int main(int argc, char **argv) {
                     qsizetype total = 0;
                     DecipherOptions options;
                     options.threads = sample == &streamOne ? 1 : 0;
-                    const StreamResult result = DecipherFile(
+                    const Outcome result = DecipherFile(
                         data.storedPath, key,
                         [&](QByteArrayView piece) {
                             total += piece.size();
@@ -283,21 +290,21 @@ int main(int argc, char **argv) {
     }
     if (wrong)
         std::printf("A run failed or gave other bytes: the figures below are not to be trusted.\n");
-    const bool sameBytes = ReadWholeFile(cipherTarget).bytes == ReadWholeFile(plainTarget).bytes;
-    std::printf("EncipherBytes wrote %s bytes as the plain safe write.\n",
+    const bool sameBytes = ReadWholeFile(cipherTarget).value == ReadWholeFile(plainTarget).value;
+    std::printf("The digit document write wrote %s bytes as the plain safe write.\n",
                 sameBytes ? "the same" : "OTHER");
 
     std::printf("\nWriting\n");
     Print("plain safe write of the stored bytes (1 MB pieces)", safeWrite, storedMB);
-    Print("EncipherBytes", encipher, storedMB);
-    Ratio("EncipherBytes / plain safe write", encipher, safeWrite, 2.0);
+    Print("digit document write (a save)", encipher, storedMB);
+    Ratio("digit document write / plain safe write", encipher, safeWrite, 2.0);
     std::printf("\nReading (the file cached)\n");
     Print("read of the file in 1 MB pieces", pieceRead, storedMB);
-    Print("DecipherText (the whole text in memory)", decipherText, storedMB);
+    Print("digit document read whole (an open)", decipherText, storedMB);
     Print("core stream, one thread (show --raw, one core)", streamOne, storedMB);
     Print("core stream, every processor", streamAll, storedMB);
     Print("the same decoder on one thread, fed by reads", streamRead, storedMB);
-    Ratio("DecipherText / read in pieces", decipherText, pieceRead, 2.0);
+    Ratio("digit document read whole / read in pieces", decipherText, pieceRead, 2.0);
     Ratio("core stream, one thread / read in pieces", streamOne, pieceRead, 2.0);
     Ratio("core stream, every processor / read in pieces", streamAll, pieceRead, 1.5);
     Ratio("core stream, one thread / fed by reads", streamOne, streamRead, 0);

@@ -11,9 +11,10 @@
 // the X server of DISPLAY otherwise: QT_QPA_PLATFORM=xcb under Xvfb). It
 // prints medians with min and max and says of each target whether it is met;
 // a miss is reported, never turned into a failing exit status.
-#include "core/digit/reference_cipher.h"
+#include "core/digit/fast_cipher.h"
 #include "core/report/message_box.h"
 #include "core/text/codepage.h"
+#include "core/vault/document_format.h"
 #include "core/vault/state.h"
 #include "core/vault/vault_service.h"
 #include "platform/file_list.h"
@@ -165,11 +166,15 @@ void EditorFigures(const QString &password, NoBoxes &boxes) {
     start.show();
     frmEditor &editor = session.editor();
     constexpr int kRounds = 7;
+    // The bare digit form, as a save and an open use it under the editor.
+    const auto digits = MakeDigitFormat(password);
 
     for (const auto &[shape, repeats] :
          {std::pair{"lines of 70 characters", 1}, std::pair{"paragraphs of 700 characters", 10}}) {
         const QByteArray plain = ToCodePage(MegabyteOfText(repeats));
-        if (!WriteBytes(path, EncipherToStoredForm(plain, ToCodePage(password)))) {
+        QByteArray stored;
+        StoredFormEncoder(ToCodePage(password)).append(plain, stored);
+        if (!WriteBytes(path, stored)) {
             std::printf("could not write %s: no editor figures\n", qPrintable(path));
             return;
         }
@@ -190,7 +195,7 @@ void EditorFigures(const QString &password, NoBoxes &boxes) {
         text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
         const std::vector<Sample> open =
             Alternate(kRounds, {
-                                   {{}, [&] { DecipherText(path, password); }},
+                                   {{}, [&] { ReadWhole(*digits, path); }},
                                    // The floor under any load into a widget: the text document
                                    // alone, one block a line, with no widget, layout or undo.
                                    {[&] { bare.reset(); },
@@ -208,7 +213,7 @@ void EditorFigures(const QString &password, NoBoxes &boxes) {
                                });
         const std::vector<Sample> save = Alternate(
             kRounds, {
-                         {{}, [&] { EncipherBytes(plain, password, other.filePath("bare.vnk")); }},
+                         {{}, [&] { digits->write(other.filePath("bare.vnk"), OnePiece(plain)); }},
                          {{}, [&] { editor.Save(); }},
                      });
         Sample floor;
@@ -235,15 +240,15 @@ void EditorFigures(const QString &password, NoBoxes &boxes) {
         }
         small.hide();
 
-        Line("bare DecipherText of the document", open[0]);
+        Line("bare read of the whole document", open[0]);
         Line("a bare text document of the same lines", open[1]);
         Line("Open into the editor, drawn", open[2]);
-        Line("floor: DecipherText + bare text document", floor);
+        Line("floor: bare read + bare text document", floor);
         Target("Open / floor (median of round ratios)", MedianRatio(open[2], floor), 2.0, "x");
         Target("Open", open[2].median() * 1e3, 300, "ms");
-        Line("bare EncipherBytes of the text", save[0]);
+        Line("bare write of the document", save[0]);
         Line("Save from the editor", save[1]);
-        Target("Save / EncipherBytes (median of round ratios)", MedianRatio(save[1], save[0]), 2.0,
+        Target("Save / bare write (median of round ratios)", MedianRatio(save[1], save[0]), 2.0,
                "x");
         std::printf("  keystrokes: %d samples of %d, drawn after each\n", int(key.seconds.size()),
                     kKeys);

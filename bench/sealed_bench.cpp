@@ -114,26 +114,28 @@ long long FileSize(const QString &path) {
 
 void UnlockFigures(int runs) {
     const ArgonLimits limits = DefaultLimits();
-    NewKeyFile made;
-    const double create = Seconds([&] { made = CreateKeyFile(kPassword); });
-    if (!made.ok())
-        Fail("cannot create a key file with the default limits");
+    QByteArray keyFile;
+    const double create = Seconds([&] {
+        const Result<NewKeyFile> made = CreateKeyFile(kPassword);
+        if (!made.ok())
+            Fail("cannot create a key file with the default limits");
+        keyFile = made.value.fileBytes;
+    });
     std::vector<double> unlock, wrong;
     for (int i = 0; i < runs; ++i) {
         unlock.push_back(Seconds([&] {
-            if (!UnlockKeyFile(made.fileBytes, kPassword).ok())
+            if (!UnlockKeyFile(keyFile, kPassword).ok())
                 Fail("the key file does not open with its password");
         }));
         wrong.push_back(Seconds([&] {
-            if (UnlockKeyFile(made.fileBytes, kPassword + QLatin1Char('!')).outcome !=
-                KeyFileOutcome::WrongPassword)
+            if (UnlockKeyFile(keyFile, kPassword + QLatin1Char('!')).fault != Fault::KeyRefused)
                 Fail("a wrong password is not refused");
         }));
     }
-    QByteArray absurd = made.fileBytes;
+    QByteArray absurd = keyFile;
     absurd[key_file_layout::kMemLimit + 7] = char(0x7f); // about 2^63 bytes
     const double refuse = Seconds([&] {
-        if (UnlockKeyFile(absurd, kPassword).outcome != KeyFileOutcome::AbsurdLimits)
+        if (UnlockKeyFile(absurd, kPassword).fault != Fault::AbsurdLimits)
             Fail("absurd limits are not refused");
     });
     std::printf("Password check, Argon2id with the default limits (%llu passes over %llu MiB):\n",
@@ -143,7 +145,7 @@ void UnlockFigures(int runs) {
     std::printf("  wrong password  %7.3f s (median of %d)\n", Median(wrong), runs);
     std::printf("  creating the key file %.3f s; a file with absurd limits refused in %.6f s\n",
                 create, refuse);
-    std::printf("  key file: %lld bytes\n\n", static_cast<long long>(made.fileBytes.size()));
+    std::printf("  key file: %lld bytes\n\n", static_cast<long long>(keyFile.size()));
 }
 
 // An unlocked vault of `kind` in `path`, with its own settings file.
@@ -237,7 +239,7 @@ void CompareFormats(const QString &label, qsizetype characters, int runs, const 
     auto open = [&](VaultService &vault, std::vector<double> &times, const QString &expected) {
         Result<OpenedDocument> opened;
         times.push_back(Seconds([&] { opened = vault.open(name); }));
-        if (!opened.ok() || opened.value.text != expected)
+        if (!opened.ok() || opened.value.text.get() != expected)
             Fail("an open gave another text");
     };
     // The vault's reading of either kind in pieces of UTF-8 (the old kind's

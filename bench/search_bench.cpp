@@ -85,7 +85,7 @@ bool MakeVault(Vault &vault, const QString &root, bool sealedVault) {
         if (!vault.service->save(name, DocumentText(i)).ok())
             return false;
     }
-    vault.names = vault.service->list().value;
+    vault.names = vault.service->list().value.names;
     return vault.names.size() == kDocuments;
 }
 

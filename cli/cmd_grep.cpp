@@ -55,12 +55,12 @@ Exit RunGrep(const Arguments &arguments) {
     const QStringList given = arguments.positional.mid(1);
     QStringList names;
     if (given.isEmpty()) {
-        const Result<QStringList> list = vault->service->list();
+        const Result<DocumentNames> list = vault->service->list();
         if (!list.ok()) {
             Report(list.why);
             return kTrouble;
         }
-        names = list.value;
+        names = list.value.names;
     } else {
         for (const QString &g : given) {
             const Result<QString> found = vault->service->existingName(g);

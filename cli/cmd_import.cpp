@@ -41,17 +41,16 @@ Exit RunImport(const Arguments &arguments) {
         // disk. A named pipe ends with its writer and is read as usual. What
         // is read is the file that was checked, whatever replaces its name.
         const QString &source = arguments.positional[1];
-        OpenedForReading opened = OpenForReading(source, ReadKind::ChosenOrPipe);
-        if (!opened.ok) {
-            Report(ReadFailureText(opened.error));
+        Result<OpenedForReading> opened = OpenForReading(source, ReadKind::ChosenOrPipe);
+        if (!opened.ok()) {
+            Report(ReadFailureText(opened.why));
             return Exit::FileError;
         }
         // Opening a pipe waits for its writer: the user must know what for.
-        if (opened.pipe)
+        if (opened.value.pipe)
             Report(text::ReadingFromPipe(source));
-        QString error;
-        if (!input.openFile(opened, source, error)) {
-            Report(ReadFailureText(error));
+        if (const Outcome read = input.openFile(opened.value, source); !read.ok()) {
+            Report(ReadFailureText(read.why));
             return Exit::FileError;
         }
     }
@@ -60,9 +59,8 @@ Exit RunImport(const Arguments &arguments) {
     if (!fromFile) {
         if (isatty(STDIN_FILENO))
             Report(text::kTypeTextNow);
-        QString error;
-        if (!input.openStandardInput(TakeReadAhead(), error)) {
-            Report(ReadFailureText(error));
+        if (const Outcome read = input.openStandardInput(TakeReadAhead()); !read.ok()) {
+            Report(ReadFailureText(read.why));
             return Exit::FileError;
         }
     }

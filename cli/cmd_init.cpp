@@ -20,21 +20,17 @@
 namespace vornak::cli {
 
 Exit RunInit(const Arguments &arguments) {
-    TypedPassword typed = AskPassword(text::kPasswordPrompt);
-    TypedPassword typedAgain = AskPassword(text::kConfirmationPrompt);
-    struct Forget {
-        QString &a, &b;
-        ~Forget() { WipeString(a), WipeString(b); }
-    } forget{typed.text, typedAgain.text};
+    const TypedPassword typed = AskPassword(text::kPasswordPrompt);
+    const TypedPassword typedAgain = AskPassword(text::kConfirmationPrompt);
     if ((typed.given && !typed.decoded) || (typedAgain.given && !typedAgain.decoded)) {
         Report(UndecodablePasswordText());
         return Exit::Refused;
     }
-    const QString &password = typed.text;
+    const QString &password = typed.text.get();
     const VaultKind kind =
         arguments.flags.contains(QStringLiteral("--sealed")) ? VaultKind::Sealed : VaultKind::Digit;
     // The setup window's checks, in its order, with its messages.
-    if (const Outcome fields = VaultService::checkSetupFields(password, typedAgain.text,
+    if (const Outcome fields = VaultService::checkSetupFields(password, typedAgain.text.get(),
                                                               arguments.positional[0], kind);
         !fields.ok()) {
         ShowSetupOutcome(fields);

@@ -18,7 +18,7 @@ namespace vornak::cli {
 namespace {
 
 // A password line, or why there is none (reported).
-bool Ask(const QString &prompt, QString &password) {
+bool Ask(const QString &prompt, SecretText &password) {
     TypedPassword typed = AskPassword(prompt);
     if (typed.given && !typed.decoded) {
         Report(UndecodablePasswordText());
@@ -41,11 +41,7 @@ Exit RunPasswd(const Arguments &arguments) {
         Report(allowed.why);
         return Exit::Refused;
     }
-    QString oldPassword, newPassword, confirmation;
-    struct Forget {
-        QString &a, &b, &c;
-        ~Forget() { WipeString(a), WipeString(b), WipeString(c); }
-    } forget{oldPassword, newPassword, confirmation};
+    SecretText oldPassword, newPassword, confirmation;
 
     if (!Ask(text::OldPasswordPrompt(), oldPassword))
         return Exit::Refused;
@@ -54,14 +50,15 @@ Exit RunPasswd(const Arguments &arguments) {
         return Exit::Refused;
     }
     // The old password is checked first, so nobody types a new one for nothing.
-    if (const Outcome confirmed = service.confirmPassword(oldPassword); !confirmed.ok()) {
+    if (const Outcome confirmed = service.confirmPassword(oldPassword.get()); !confirmed.ok()) {
         Report(confirmed.why);
         return confirmed.fault == Fault::KeyRefused ? Exit::Refused : Exit::FileError;
     }
     if (!Ask(text::NewPasswordPrompt(), newPassword) ||
         !Ask(text::NewPasswordAgainPrompt(), confirmation))
         return Exit::Refused;
-    if (const Outcome refused = VaultService::checkNewPassword(newPassword, confirmation);
+    if (const Outcome refused =
+            VaultService::checkNewPassword(newPassword.get(), confirmation.get());
         !refused.ok()) {
         ShowSetupOutcome(refused);
         return Exit::Refused;
@@ -70,7 +67,8 @@ Exit RunPasswd(const Arguments &arguments) {
     VaultLock lock(LockProgram::Tool);
     if (const Exit locked = LockVault(lock, dataPath, arguments); locked != Exit::Done)
         return locked;
-    if (const Outcome changed = service.changePassword(oldPassword, newPassword); !changed.ok()) {
+    if (const Outcome changed = service.changePassword(oldPassword.get(), newPassword.get());
+        !changed.ok()) {
         Report(changed.why);
         return changed.fault == Fault::KeyRefused ? Exit::Refused : Exit::FileError;
     }

@@ -2,6 +2,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "console.h"
 
+#include "core/system/secret.h"
+
 #include <cerrno>
 #include <cstring>
 #include <unistd.h>
@@ -56,13 +58,13 @@ bool StandardOutput::write(QByteArrayView bytes) {
         return true;
     m_streaming = true;
     const bool written = WriteAll(STDOUT_FILENO, m_held);
-    m_held = QByteArray();
+    WipeBytes(m_held); // the document's plain text
     return written;
 }
 
 bool StandardOutput::finish() {
     const bool written = WriteAll(STDOUT_FILENO, m_held);
-    m_held = QByteArray();
+    WipeBytes(m_held); // the document's plain text
     return written;
 }
 

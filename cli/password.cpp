@@ -27,13 +27,6 @@ QByteArray &Pending() {
     return pending;
 }
 
-void Wipe(QByteArray &bytes) {
-    // volatile so the compiler keeps the stores to memory about to be freed.
-    volatile char *p = bytes.data();
-    for (qsizetype i = 0; i < bytes.size(); ++i)
-        p[i] = 0;
-}
-
 // Reads one chunk onto Pending(); 0 at the end of the input, -1 on failure.
 ssize_t ReadChunk(qsizetype chunk) {
     QByteArray &pending = Pending();
@@ -165,9 +158,9 @@ std::optional<QByteArray> TakeLine() {
         if (got <= 0) {
             if (pending.isEmpty())
                 return std::nullopt;
-            QByteArray line = pending;
-            Wipe(pending);
-            pending.clear();
+            // A copy of its own: the buffer read into is wiped.
+            QByteArray line(pending.constData(), pending.size());
+            WipeBytes(pending);
             return line;
         }
     }
@@ -192,8 +185,10 @@ std::optional<QString> Decode(const QByteArray &line) {
     if (!decoder.isValid())
         decoder = QStringDecoder(QStringConverter::Utf8, QStringConverter::Flag::Stateless);
     QString text = decoder.decode(line);
-    if (decoder.hasError())
+    if (decoder.hasError()) {
+        WipeString(text);
         return std::nullopt;
+    }
     return text;
 }
 
@@ -229,23 +224,23 @@ TypedPassword AskPassword(const QString &prompt) {
     if (line->endsWith('\r'))
         line->chop(1);
     std::optional<QString> password = Decode(*line);
-    Wipe(*line);
+    WipeBytes(*line);
     if (!password)
-        return {true, false, QString()};
-    return {true, true, std::move(*password)};
+        return {true, false, SecretText()};
+    return {true, true, SecretText(std::move(*password))};
 }
 
-ReadResult ReadRestOfInput() {
+Result<QByteArray> ReadRestOfInput() {
     for (;;) {
         const ssize_t got = ReadChunk(qsizetype(1) << 20);
         if (got == 0)
             break;
         if (got < 0)
-            return {false, {}, QString::fromLocal8Bit(std::strerror(errno))};
+            return Outcome::failed(Fault::ReadFailed, SystemErrorText(errno), errno);
     }
     QByteArray bytes = std::move(Pending());
     Pending() = QByteArray();
-    return {true, std::move(bytes), QString()};
+    return Result<QByteArray>(std::move(bytes));
 }
 
 QByteArray TakeReadAhead() {

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "core/files/file_io.h"
+#include "core/system/secret.h"
 
 #include <QString>
 
@@ -22,7 +23,7 @@ namespace vornak::cli {
 struct TypedPassword {
     bool given = false;   // false when standard input ended before a byte or failed
     bool decoded = false; // the bytes are valid in the locale's encoding
-    QString text;
+    SecretText text;      // wiped when the password is no longer needed
 };
 TypedPassword AskPassword(const QString &prompt);
 
@@ -30,7 +31,7 @@ TypedPassword AskPassword(const QString &prompt);
 QString UndecodablePasswordText();
 
 // Everything on standard input after the lines AskPassword took.
-ReadResult ReadRestOfInput();
+Result<QByteArray> ReadRestOfInput();
 
 // The bytes AskPassword read past its lines, taken out (the rest of standard
 // input is still to be read).

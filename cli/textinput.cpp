@@ -3,6 +3,7 @@
 #include "textinput.h"
 
 #include "core/files/file_io.h"
+#include "core/report/messages.h"
 
 #include <cerrno>
 #include <unistd.h>
@@ -14,28 +15,24 @@ constexpr qsizetype kPiece = qsizetype(1) << 20;
 
 } // namespace
 
-bool TextInput::openFile(OpenedForReading &opened, const QString &path, QString &error) {
+Outcome TextInput::openFile(OpenedForReading &opened, const QString &path) {
     m_file.setFileName(path);
-    if (!WaitForWriter(opened)) {
-        error = opened.error;
-        return false;
-    }
+    if (Outcome waited = WaitForWriter(opened); !waited.ok())
+        return waited;
     if (!m_file.open(opened.fd, QIODevice::ReadOnly | QIODevice::Unbuffered,
                      QFileDevice::AutoCloseHandle)) {
         ::close(opened.fd);
-        error = DescribeFailure(m_file, SystemErrorText(EIO));
-        return false;
+        return Outcome::failed(Fault::ReadFailed, DescribeFailure(m_file, SystemErrorText(EIO)));
     }
-    return true;
+    return {};
 }
 
-bool TextInput::openStandardInput(QByteArray readAhead, QString &error) {
+Outcome TextInput::openStandardInput(QByteArray readAhead) {
     m_readAhead = std::move(readAhead);
-    if (!m_file.open(STDIN_FILENO, QIODevice::ReadOnly | QIODevice::Unbuffered)) {
-        error = DescribeFailure(m_file, QStringLiteral("Не удалось прочитать стандартный ввод"));
-        return false;
-    }
-    return true;
+    if (!m_file.open(STDIN_FILENO, QIODevice::ReadOnly | QIODevice::Unbuffered))
+        return Outcome::failed(Fault::ReadFailed,
+                               DescribeFailure(m_file, text::kStandardInputNotRead));
+    return {};
 }
 
 bool TextInput::next(QByteArrayView &piece) {
@@ -48,8 +45,7 @@ bool TextInput::next(QByteArrayView &piece) {
     m_buffer.resize(kPiece);
     const qint64 n = m_file.read(m_buffer.data(), kPiece);
     if (n < 0) {
-        m_error = DescribeFailure(m_file,
-                                  QStringLiteral("Не удалось прочитать %1").arg(m_file.fileName()));
+        m_error = DescribeFailure(m_file, text::NotRead(m_file.fileName()));
         return false;
     }
     piece = QByteArrayView(m_buffer.constData(), n);

@@ -16,10 +16,10 @@ namespace vornak::cli {
 class TextInput {
 public:
     // Reads the file OpenForReading opened (it takes the descriptor); a
-    // named pipe once its writer has come. On failure gives the reason.
-    bool openFile(OpenedForReading &opened, const QString &path, QString &error);
-    // Standard input, beginning with `readAhead`.
-    bool openStandardInput(QByteArray readAhead, QString &error);
+    // named pipe once its writer has come. ReadFailed with the reason.
+    Outcome openFile(OpenedForReading &opened, const QString &path);
+    // Standard input, beginning with `readAhead`. ReadFailed.
+    Outcome openStandardInput(QByteArray readAhead);
 
     // The next piece in `piece` (valid until the next call): false at the
     // end, or on failure with error() set.

@@ -87,9 +87,8 @@ Exit UnlockVault(Vault &vault) {
     }
     // The login's check, messages and all; the settings file is read again
     // as the login reads it.
-    const Outcome unlocked = vault.service->unlock(typed.text);
+    const Outcome unlocked = vault.service->unlock(typed.text.get());
     ShowLoginOutcome(unlocked, vault.service->settingsFile(), vault.dataPath());
-    WipeString(typed.text);
     vault.status = ExitFor(unlocked);
     if (unlocked.fault == Fault::ReadFailed || unlocked.fault == Fault::PasswordUndecodable)
         vault.status = Exit::Refused;

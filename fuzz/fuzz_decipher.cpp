@@ -7,6 +7,7 @@
 // Input: one byte giving the key length (mod 12, so an empty key occurs), the
 // key bytes, then the stored text.
 
+#include "core/digit/fast_cipher.h"
 #include "core/digit/reference_cipher.h"
 
 #include <QString>
@@ -101,11 +102,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
         Check(reader.finish() == whole);
     }
 
-    const QByteArray stored = EncipherToStoredForm(rest, key);
-    if (key.isEmpty()) {
-        Check(stored.isEmpty());
+    if (key.isEmpty())
         return 0;
-    }
+    QByteArray stored;
+    StoredFormEncoder(key).append(rest, stored);
     Check(stored.count("\r\n") == rest.size());
     Check(DecipherStoredForm(stored, key) == std::optional<QByteArray>(rest.toByteArray()));
     return 0;

@@ -18,6 +18,7 @@
 #include <algorithm>
 #include <cstring>
 
+using namespace vornak;
 using namespace vornak::sealed;
 using vornak::fuzz::Check;
 
@@ -34,8 +35,8 @@ const SecureBuffer &Key() {
 }
 
 // The same bytes opened whole and in pieces cut by the input itself.
-OpenedSealedDocument OpenBothWays(const QByteArray &stored, unsigned seed) {
-    const OpenedSealedDocument whole = UnsealText(stored, Key());
+Result<QString> OpenBothWays(const QByteArray &stored, unsigned seed) {
+    const Result<QString> whole = UnsealText(stored, Key());
     SealedTextReader reader(Key());
     qsizetype at = 0;
     while (at < stored.size()) {
@@ -44,24 +45,24 @@ OpenedSealedDocument OpenBothWays(const QByteArray &stored, unsigned seed) {
         reader.feed(QByteArrayView(stored).sliced(at, piece));
         at += piece;
     }
-    const OpenedSealedDocument pieces = reader.finish();
-    Check(whole.outcome == pieces.outcome && whole.text == pieces.text);
-    Check(whole.ok() || whole.text.isEmpty());
+    const Result<QString> pieces = reader.finish();
+    Check(whole.fault == pieces.fault && whole.value == pieces.value);
+    Check(whole.ok() || whole.value.isEmpty());
     return whole;
 }
 
 void SealChangeAndOpen(const QString &text, const uint8_t spec[4], unsigned seed) {
-    const SealedBytes sealed = SealText(text, Key());
+    const Result<QByteArray> sealed = SealText(text, Key());
     Check(sealed.ok());
-    Check(sealed.bytes.size() == SealedSize(text.toUtf8().size()));
+    Check(sealed.value.size() == SealedSize(text.toUtf8().size()));
     // What comes back is the text as UTF-8 keeps it (a lone surrogate is "?"),
     // a byte order mark at the start included.
     QStringDecoder utf8(QStringConverter::Utf8, QStringConverter::Flag::ConvertInitialBom);
     const QString kept = utf8(text.toUtf8());
-    const OpenedSealedDocument opened = OpenBothWays(sealed.bytes, seed);
-    Check(opened.ok() && opened.text == kept);
-    const QByteArray changed = vornak::fuzz::Mutated(sealed.bytes, spec);
-    if (changed != sealed.bytes)
+    const Result<QString> opened = OpenBothWays(sealed.value, seed);
+    Check(opened.ok() && opened.value == kept);
+    const QByteArray changed = vornak::fuzz::Mutated(sealed.value, spec);
+    if (changed != sealed.value)
         Check(!OpenBothWays(changed, seed).ok());
 }
 
@@ -76,9 +77,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     const unsigned seed = unsigned(size) * 2654435761u;
     switch (mode % 3) {
     case 0: {
-        const OpenedSealedDocument opened = OpenBothWays(rest, seed);
+        const Result<QString> opened = OpenBothWays(rest, seed);
         if (opened.ok())
-            Check(UnsealText(SealText(opened.text, Key()).bytes, Key()).text == opened.text);
+            Check(UnsealText(SealText(opened.value, Key()).value, Key()).value == opened.value);
         break;
     }
     case 1: {

@@ -12,6 +12,7 @@
 
 #include <QString>
 
+using namespace vornak;
 using namespace vornak::sealed;
 using vornak::fuzz::Check;
 
@@ -30,29 +31,30 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     const uint8_t *spec = data + 1;
     const QByteArray rest(reinterpret_cast<const char *>(data + 5), qsizetype(size - 5));
     if (data[0] % 2 == 0) {
-        const KeyFileInspection inspection = InspectKeyFile(rest, kCheap);
-        const UnlockedKeyFile unlocked = UnlockKeyFile(rest, QStringLiteral("пароль"), kCheap);
+        const Result<ArgonLimits> inspection = InspectKeyFile(rest, kCheap);
+        const Result<SecureBuffer> unlocked = UnlockKeyFile(rest, QStringLiteral("пароль"), kCheap);
         if (!inspection.ok())
-            Check(unlocked.outcome == inspection.outcome);
-        Check(unlocked.ok() == (unlocked.vaultKey.size() == kVaultKeyBytes));
-        Check(unlocked.ok() || unlocked.vaultKey.isEmpty());
+            Check(unlocked.fault == inspection.fault);
+        Check(unlocked.ok() == (unlocked.value.size() == kVaultKeyBytes));
+        Check(unlocked.ok() || unlocked.value.isEmpty());
         return 0;
     }
     const QString password = QString::fromUtf8(rest);
-    const NewKeyFile made = CreateKeyFile(password, kSmallest);
-    Check(made.ok() && made.fileBytes.size() == key_file_layout::kSize);
-    const UnlockedKeyFile unlocked = UnlockKeyFile(made.fileBytes, password, kCheap);
-    Check(unlocked.ok() && unlocked.vaultKey == made.vaultKey);
+    const Result<NewKeyFile> created = CreateKeyFile(password, kSmallest);
+    const NewKeyFile &made = created.value;
+    Check(created.ok() && made.fileBytes.size() == key_file_layout::kSize);
+    const Result<SecureBuffer> unlocked = UnlockKeyFile(made.fileBytes, password, kCheap);
+    Check(unlocked.ok() && unlocked.value == made.vaultKey);
     const QByteArray changed = vornak::fuzz::Mutated(made.fileBytes, spec);
     if (changed != made.fileBytes) {
-        const UnlockedKeyFile refused = UnlockKeyFile(changed, password, kCheap);
-        Check(!refused.ok() && refused.vaultKey.isEmpty());
+        const Result<SecureBuffer> refused = UnlockKeyFile(changed, password, kCheap);
+        Check(!refused.ok() && refused.value.isEmpty());
     }
-    const RewrappedKeyFile rewrapped =
+    const Result<QByteArray> rewrapped =
         RewrapKeyFile(made.fileBytes, password, password + QLatin1Char('!'), kSmallest, kCheap);
     Check(rewrapped.ok());
-    const UnlockedKeyFile again =
-        UnlockKeyFile(rewrapped.fileBytes, password + QLatin1Char('!'), kCheap);
-    Check(again.ok() && again.vaultKey == made.vaultKey);
+    const Result<SecureBuffer> again =
+        UnlockKeyFile(rewrapped.value, password + QLatin1Char('!'), kCheap);
+    Check(again.ok() && again.value == made.vaultKey);
     return 0;
 }

@@ -86,7 +86,7 @@ int WaveFormat::bytesPerFrame() const {
 std::optional<WaveSound> ReadWave(const QString &path) {
     // The vault's sound lies in the data directory, where no link is followed.
     QFile file(path);
-    if (!OpenToRead(file, path, ReadKind::VaultFile))
+    if (!OpenToRead(file, path, ReadKind::VaultFile).ok())
         return std::nullopt;
     const QByteArray head = file.read(12);
     if (head.size() < 12 || !head.startsWith("RIFF") || head.mid(8, 4) != "WAVE")

@@ -61,8 +61,8 @@ void EditorFont::setPoints(int size) {
     emit pointsChanged(size);
     if (ReadFontPoints(m_settingsFile) == size)
         return;
-    if (const IoResult written = WriteFontPoints(m_settingsFile, size); !written.ok)
-        MsgBox(text::kIdleWriteFailed + CRLF2 + written.error, Buttons::Ok, Icon::Exclamation);
+    if (const Outcome written = WriteFontPoints(m_settingsFile, size); !written.ok())
+        MsgBox(text::kIdleWriteFailed + CRLF2 + written.why, Buttons::Ok, Icon::Exclamation);
 }
 
 void EditorFont::larger() {

@@ -4,6 +4,8 @@
 
 #include "editor_text.h"
 
+#include "core/system/secret.h"
+
 #include <QKeyEvent>
 #include <QList>
 #include <QMimeData>
@@ -57,12 +59,13 @@ void EditorTextBox::replaceAll(const QString &widgetText) {
     setTextCursor(QTextCursor(doc));
 }
 
+// The widget copies what it is given; our copy of the text for it is wiped.
 void EditorTextBox::setStoredText(const QString &text) {
-    replaceAll(ToWidgetText(text));
+    replaceAll(SecretText(ToWidgetText(text)).get());
 }
 
 void EditorTextBox::loadPlainBytes(const QByteArray &plain) {
-    replaceAll(BytesToWidgetText(plain));
+    replaceAll(SecretText(BytesToWidgetText(plain)).get());
 }
 
 QString EditorTextBox::storedText() const {
@@ -70,7 +73,7 @@ QString EditorTextBox::storedText() const {
 }
 
 void EditorTextBox::insertStoredText(QTextCursor &cursor, const QString &text) {
-    InsertInPieces(cursor, ToWidgetText(text), m_pieceLength);
+    InsertInPieces(cursor, SecretText(ToWidgetText(text)).get(), m_pieceLength);
 }
 
 void EditorTextBox::replaceCharacters(const QString &characters, QChar replacement) {

@@ -143,7 +143,6 @@ bool frmCompare::ShowCopy(const ListedDocument &copy) {
     Result<OpenedDocument> documentText = vault.open(copy.copyOf);
     // A copy whose document is gone shows beside nothing.
     if (!documentText.ok() && documentText.fault != Fault::NotFound) {
-        WipeString(copyText.value.text);
         ShowDecipherFailure(documentText, vault.shownPath(copy.copyOf));
         return false;
     }
@@ -153,9 +152,7 @@ bool frmCompare::ShowCopy(const ListedDocument &copy) {
                                            : text::CompareDocumentGoneLabel(copy.copyOf));
     lblCopy->setText(text::CompareCopyLabel(CopyMarkShown(copy.mark)));
     lblCopy->setToolTip(copy.name);
-    showTexts(documentText.value.text, copyText.value.text);
-    WipeString(documentText.value.text);
-    WipeString(copyText.value.text);
+    showTexts(documentText.value.text.get(), copyText.value.text.get());
     if (!isVisible())
         CentreOnScreen(this);
     show();

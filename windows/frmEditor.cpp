@@ -404,15 +404,16 @@ bool frmEditor::Save() {
     // Before any question about the document: no question helps then.
     if (m_session.vault().writable().fault == Fault::VaultChanged)
         return VaultChanged();
-    const QString text = Text();
-    if (!ConfirmRepresentable(text))
+    // The plain text out of the widget is ours: it is wiped once saved.
+    const SecretText text(Text());
+    if (!ConfirmRepresentable(text.get()))
         return false;
     const QString target = SaveTarget();
     if (target.isEmpty())
         return false;
     const bool recreated = !m_session.vault().stamp(target).exists;
     SetHourglass(this, true);
-    const Outcome saved = m_session.vault().save(target, text);
+    const Outcome saved = m_session.vault().save(target, text.get());
     SetHourglass(this, false);
     if (saved.fault == Fault::VaultChanged)
         return VaultChanged();
@@ -433,7 +434,7 @@ bool frmEditor::Save() {
     }
     // What is on screen is what is on disk: the characters the form could
     // not keep show as the "?" they were stored as.
-    if (const QString lost = m_session.vault().unsavable(text); !lost.isEmpty())
+    if (const QString lost = m_session.vault().unsavable(text.get()); !lost.isEmpty())
         Text1->replaceCharacters(lost, QLatin1Char('?'));
     m_onDisk = m_session.vault().stamp(target);
     MarkUnchanged();
@@ -451,15 +452,14 @@ void frmEditor::Print() {
     if (MsgBox(text::kPrinterReady, Buttons::OkCancel, Icon::None, text::kEditorPrintTitle) ==
         Answer::Ok) {
         SetHourglass(this, true);
-        PrintText(Text());
+        PrintText(SecretText(Text()).get());
         SetHourglass(this, false);
     }
 }
 
 void frmEditor::Export() {
-    QString text = Text();
-    ExportText(this, m_session.vault(), {m_session.state().DocName, m_kind}, text);
-    WipeString(text);
+    const SecretText text(Text());
+    ExportText(this, m_session.vault(), {m_session.state().DocName, m_kind}, text.get());
 }
 
 void frmEditor::PrintOnChosenPrinter() {
@@ -467,7 +467,7 @@ void frmEditor::PrintOnChosenPrinter() {
     if (!printer)
         return;
     SetHourglass(this, true);
-    PrintTextOn(*printer, Text());
+    PrintTextOn(*printer, SecretText(Text()).get());
     SetHourglass(this, false);
 }
 
@@ -487,14 +487,14 @@ void frmEditor::PrintToPdf() {
                Icon::Question, text::kPrintToPdfTitle) != Answer::Yes)
         return;
     SetHourglass(this, true);
-    PrintTextOn(*PdfPrinter(path), Text());
+    PrintTextOn(*PdfPrinter(path), SecretText(Text()).get());
     SetHourglass(this, false);
 }
 
 void frmEditor::AllowHistory(bool allowed) {
-    const IoResult written = WriteHistoryAllowed(m_session.vault().settingsFile(), allowed);
-    if (!written.ok)
-        MsgBox(text::kIdleWriteFailed + CRLF2 + written.error, Buttons::Ok, Icon::Exclamation);
+    const Outcome written = WriteHistoryAllowed(m_session.vault().settingsFile(), allowed);
+    if (!written.ok())
+        MsgBox(text::kIdleWriteFailed + CRLF2 + written.why, Buttons::Ok, Icon::Exclamation);
 }
 
 void frmEditor::Import() {
@@ -503,15 +503,14 @@ void frmEditor::Import() {
         return;
     // UTF-8, UTF-16 or the documents' own code page, told apart by the bytes;
     // characters the document cannot keep are asked about at the next save.
-    const ImportFileResult read = ReadImportFile(path);
-    if (!read.ok)
-        ShowReadFailure(Outcome::failed(Fault::ReadFailed, read.error));
-    const QString added = CRLF + (read.ok ? read.imported.text : QString());
+    const Result<ImportedText> read = ReadImportFile(path);
+    ShowReadFailure(read);
+    const SecretText added(CRLF + read.value.text);
     // Appending in place equals setting the whole text anew, without
     // rebuilding a large document.
     QTextCursor cursor(Text1->document());
     cursor.movePosition(QTextCursor::End);
-    Text1->insertStoredText(cursor, added);
+    Text1->insertStoredText(cursor, added.get());
 }
 
 void frmEditor::InsertDateTime() {

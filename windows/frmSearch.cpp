@@ -132,14 +132,14 @@ void frmSearch::restart() {
         lblSearchCount->clear();
         return;
     }
-    const Result<QStringList> names = m_vault.list();
+    const Result<DocumentNames> listed = m_vault.list();
     LineQuery query;
     query.pattern = needle;
     query.ignoreCase = !chkMatchCase->isChecked();
     query.yoAsYe = chkYoAsYe->isChecked();
     lblSearchCount->setText(text::kSearching);
     m_complete = false;
-    m_runner.start(names.value, query);
+    m_runner.start(listed.value.names, query);
 }
 
 void frmSearch::onFound(const QList<SearchResult> &batch) {

@@ -214,9 +214,9 @@ void frmStart::BuildIdleMenu(QMenu *parent) {
 }
 
 void frmStart::ChooseIdleMinutes(int minutes) {
-    const IoResult written = WriteIdleMinutes(kSettingsFile, minutes);
-    if (!written.ok) {
-        MsgBox(text::kIdleWriteFailed + CRLF2 + written.error, Buttons::Ok, Icon::Exclamation);
+    const Outcome written = WriteIdleMinutes(kSettingsFile, minutes);
+    if (!written.ok()) {
+        MsgBox(text::kIdleWriteFailed + CRLF2 + written.why, Buttons::Ok, Icon::Exclamation);
         return;
     }
     emit idleMinutesChosen(minutes);
@@ -322,8 +322,7 @@ bool frmStart::OpenNamed(const QString &name) {
         ShowDecipherFailure(opened, m_session.vault().shownPath(name));
         return false;
     }
-    m_session.openDocument(name, opened.value.text, opened.value.onDisk, opened.value.kind);
-    WipeString(opened.value.text);
+    m_session.openDocument(name, opened.value.text.get(), opened.value.onDisk, opened.value.kind);
     return true;
 }
 

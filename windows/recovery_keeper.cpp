@@ -45,7 +45,6 @@ void RecoveryKeeper::writeNow() {
     // A copy that cannot be written leaves the one before; the text is
     // still in the editor, and the next change tries again.
     RecoveryCopy(m_session.vault()).write(copy);
-    WipeString(copy.text);
 }
 
 void RecoveryKeeper::discard() {

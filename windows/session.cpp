@@ -332,7 +332,7 @@ void Session::offerRecovery() {
                                  Icon::Question, text::kUnsavedTitle);
     if (answer == Answer::Yes) {
         m_state.DocName = left->name;
-        editor().LoadRecovered(left->name, left->text, left->onDisk, left->kind);
+        editor().LoadRecovered(left->name, left->text.get(), left->onDisk, left->kind);
         m_state.DocOpen = true;
         start().SelectAfterLogin(left->name);
     } else if (answer == Answer::No) {
@@ -340,7 +340,6 @@ void Session::offerRecovery() {
     } else {
         m_recovery->keepLeftCopy();
     }
-    WipeString(left->text);
 }
 
 void Session::freeze() {

@@ -33,12 +33,6 @@ private:
     QWidget *m_widget;
 };
 
-// Passwords typed into boxes are overwritten when they are no longer needed.
-struct Typed {
-    QString text;
-    ~Typed() { WipeString(text); }
-};
-
 } // namespace
 
 bool SealVault(Session &session, QWidget *busy) {
@@ -88,25 +82,27 @@ void ChangePassword(Session &session, QWidget *busy) {
         MsgBox(allowed.why, Buttons::Ok, Icon::Exclamation, text::kPasswordTitle);
         return;
     }
-    Typed oldPassword, newPassword, confirmation;
-    oldPassword.text = PasswordBox(text::OldPasswordPrompt(), text::kPasswordTitle);
-    if (oldPassword.text.isEmpty())
+    // Overwritten when they are no longer needed.
+    const SecretText oldPassword(PasswordBox(text::OldPasswordPrompt(), text::kPasswordTitle));
+    if (oldPassword.isEmpty())
         return;
     // The old password is checked first, so nobody types a new one for nothing.
     {
         Busy hourglass(busy);
-        if (const Outcome confirmed = vault.confirmPassword(oldPassword.text); !confirmed.ok()) {
+        if (const Outcome confirmed = vault.confirmPassword(oldPassword.get()); !confirmed.ok()) {
             MsgBox(confirmed.why, Buttons::Ok, Icon::Information, text::kPasswordTitle);
             return;
         }
     }
-    newPassword.text = PasswordBox(text::NewPasswordPrompt(), text::kPasswordTitle);
-    if (newPassword.text.isEmpty())
+    const SecretText newPassword(PasswordBox(text::NewPasswordPrompt(), text::kPasswordTitle));
+    if (newPassword.isEmpty())
         return;
-    confirmation.text = PasswordBox(text::NewPasswordAgainPrompt(), text::kPasswordTitle);
-    if (confirmation.text.isEmpty())
+    const SecretText confirmation(
+        PasswordBox(text::NewPasswordAgainPrompt(), text::kPasswordTitle));
+    if (confirmation.isEmpty())
         return;
-    if (const Outcome refused = VaultService::checkNewPassword(newPassword.text, confirmation.text);
+    if (const Outcome refused =
+            VaultService::checkNewPassword(newPassword.get(), confirmation.get());
         !refused.ok()) {
         ShowSetupOutcome(refused);
         return;
@@ -115,7 +111,7 @@ void ChangePassword(Session &session, QWidget *busy) {
     session.forgetSearch();
     {
         Busy hourglass(busy);
-        changed = vault.changePassword(oldPassword.text, newPassword.text);
+        changed = vault.changePassword(oldPassword.get(), newPassword.get());
     }
     if (!changed.ok()) {
         MsgBox(changed.why, Buttons::Ok, Icon::Critical, text::kPasswordTitle);

@@ -8,7 +8,6 @@
 #include "core/report/messages.h"
 
 #include <QFile>
-#include <QFileInfo>
 #include <QThread>
 
 #include <algorithm>
@@ -28,6 +27,39 @@
 
 namespace vornak {
 namespace {
+
+// How a piece of the work ended.
+struct StreamResult {
+    enum class Outcome {
+        Done,
+        ReadFailed,  // the file (or the text's source) could not be read
+        BadLine,     // a stored line does not decipher, or there is no key
+        WriteFailed, // the target could not be written
+        Exists,      // a file stood at the target, which was to be kept
+        Stopped,     // the receiver of the pieces refused one
+    };
+    Outcome outcome = Outcome::Done;
+    QString error; // the platform's description for ReadFailed and WriteFailed
+
+    bool ok() const { return outcome == Outcome::Done; }
+};
+
+vornak::Outcome ToOutcome(const StreamResult &result) {
+    switch (result.outcome) {
+    case StreamResult::Outcome::Done:
+    case StreamResult::Outcome::Stopped:
+        return {};
+    case StreamResult::Outcome::BadLine:
+        return vornak::Outcome::failed(Fault::Undecipherable);
+    case StreamResult::Outcome::WriteFailed:
+        return vornak::Outcome::failed(Fault::WriteFailed, result.error);
+    case StreamResult::Outcome::Exists:
+        return vornak::Outcome::failed(Fault::Exists, result.error);
+    case StreamResult::Outcome::ReadFailed:
+        break;
+    }
+    return vornak::Outcome::failed(Fault::ReadFailed, result.error);
+}
 
 // Pieces of the stored form read at a time: a megabyte stays in the
 // processor's cache while it is deciphered.
@@ -382,14 +414,11 @@ private:
 
 #endif
 
-} // namespace
-
-StreamResult DecipherFile(const QString &path, QByteArrayView key, const PieceSink &sink,
-                          const DecipherOptions &options) {
+StreamResult DecipherSteps(const QString &path, QByteArrayView key, const PieceSink &sink,
+                           const DecipherOptions &options) {
     QFile file(path);
-    QString refused;
-    if (!OpenToRead(file, path, ReadKind::VaultFile, &refused))
-        return Fail(StreamResult::Outcome::ReadFailed, refused);
+    if (const Outcome refused = OpenToRead(file, path, ReadKind::VaultFile); !refused.ok())
+        return Fail(StreamResult::Outcome::ReadFailed, refused.why);
 #ifdef Q_OS_UNIX
     const qint64 size = file.size();
     const int threads = std::min<qint64>(UsableThreads(options.threads), size / kStoredPiece);
@@ -399,14 +428,16 @@ StreamResult DecipherFile(const QString &path, QByteArrayView key, const PieceSi
     return DecipherInOrder(file, key, sink, options.transform);
 }
 
-StreamResult EncipherToFile(const QString &target, QByteArrayView key, const TextSource &source,
-                            IfExists ifExists) {
+StreamResult EncipherSteps(const QString &target, QByteArrayView key, const TextSource &source,
+                           IfExists ifExists) {
     AtomicFileWriter writer;
-    auto failed = [](const IoResult &io) {
-        return Fail(io.exists ? StreamResult::Outcome::Exists : StreamResult::Outcome::WriteFailed,
-                    io.error);
+    auto failed = [](const vornak::Outcome &io) {
+        return Fail(io.fault == Fault::Exists ? StreamResult::Outcome::Exists
+                                              : StreamResult::Outcome::WriteFailed,
+                    io.why);
     };
-    if (const IoResult opened = writer.open(target, WriteKind::VaultFile, ifExists); !opened.ok)
+    if (const vornak::Outcome opened = writer.open(target, WriteKind::VaultFile, ifExists);
+        !opened.ok())
         return failed(opened);
     StoredFormEncoder encoder(key);
     QByteArray stored;
@@ -430,9 +461,21 @@ StreamResult EncipherToFile(const QString &target, QByteArrayView key, const Tex
                 return Fail(StreamResult::Outcome::WriteFailed, writer.error());
         }
     }
-    if (const IoResult committed = writer.commit(); !committed.ok)
+    if (const vornak::Outcome committed = writer.commit(); !committed.ok())
         return failed(committed);
     return {};
+}
+
+} // namespace
+
+Outcome DecipherFile(const QString &path, QByteArrayView key, const PieceSink &sink,
+                     const DecipherOptions &options) {
+    return ToOutcome(DecipherSteps(path, key, sink, options));
+}
+
+Outcome EncipherToFile(const QString &target, QByteArrayView key, const TextSource &source,
+                       IfExists ifExists) {
+    return ToOutcome(EncipherSteps(target, key, source, ifExists));
 }
 
 } // namespace vornak

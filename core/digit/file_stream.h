@@ -3,6 +3,7 @@
 #pragma once
 
 #include "core/files/file_io.h"
+#include "core/report/outcome.h"
 
 #include <QByteArray>
 #include <QByteArrayView>
@@ -16,22 +17,12 @@ namespace vornak {
 // passes through a few megabytes of memory; large files are deciphered on
 // several processors at once. The bytes are those of cryptmod.h exactly.
 
-struct StreamResult {
-    enum class Outcome {
-        Done,
-        ReadFailed,  // the file (or the text's source) could not be read
-        BadLine,     // a stored line does not decipher, or there is no key
-        WriteFailed, // the target could not be written
-        Exists,      // a file stood at the target, which was to be kept
-        Stopped,     // the receiver of the pieces refused one
-    };
-    Outcome outcome = Outcome::Done;
-    QString error; // the platform's description for ReadFailed and WriteFailed
+// Both directions fail with ReadFailed (the file, or the text's source, could
+// not be read; why: the platform's description), Undecipherable (a stored
+// line does not decipher, or there is no key) or WriteFailed (the target could
+// not be written; why). A receiver that stops the work is no failure.
 
-    bool ok() const { return outcome == Outcome::Done; }
-};
-
-// Receives the pieces in order; false stops the work (Stopped).
+// Receives the pieces in order; false stops the work.
 using PieceSink = std::function<bool(QByteArrayView piece)>;
 // Turns one deciphered piece into what the sink receives, appending to
 // `out`; it may run on another thread, several pieces at once.
@@ -49,8 +40,8 @@ struct DecipherOptions {
 // password) and gives its plain bytes to `sink`, a piece at a time, always
 // from the calling thread. On failure the sink may have received the pieces
 // before it.
-StreamResult DecipherFile(const QString &path, QByteArrayView key, const PieceSink &sink,
-                          const DecipherOptions &options = {});
+Outcome DecipherFile(const QString &path, QByteArrayView key, const PieceSink &sink,
+                     const DecipherOptions &options = {});
 
 // Points `piece` at the next piece of a text, which stays as it is until
 // the next call.
@@ -60,8 +51,8 @@ using TextSource = std::function<SourceStatus(QByteArrayView &piece)>;
 // Enciphers the text `source` gives into `target`, replacing it as a whole
 // once the text has ended (or, with IfExists::Keep, only where nothing stands
 // then: Exists otherwise): a failure (of the source too) leaves the target as
-// it was. A source that fails reports its own reason (ReadFailed, no error).
-StreamResult EncipherToFile(const QString &target, QByteArrayView key, const TextSource &source,
-                            IfExists ifExists = IfExists::Replace);
+// it was. A source that fails reports its own reason (ReadFailed, no why).
+Outcome EncipherToFile(const QString &target, QByteArrayView key, const TextSource &source,
+                       IfExists ifExists = IfExists::Replace);
 
 } // namespace vornak

@@ -2,18 +2,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "core/digit/reference_cipher.h"
 
-#include "core/report/messages.h"
-#include "core/report/reports.h"
-#include "core/vault/document_format.h"
-
-#include "core/digit/file_stream.h"
-#include "core/files/file_io.h"
-#include "core/report/message_box.h"
-#include "core/system/secret.h"
 #include "core/text/codepage.h"
-
-#include <QFile>
-#include <QFileInfo>
 
 #include <algorithm>
 #include <limits>
@@ -85,15 +74,6 @@ std::optional<quint8> DecipherLine(QByteArrayView line, quint8 key) {
     return DecipherStoredLine(line, key);
 }
 
-QByteArray EncipherToStoredForm(QByteArrayView plain, QByteArrayView key) {
-    QByteArray stored;
-    if (plain.isEmpty() || key.isEmpty()) // no key: nothing to encipher with
-        return stored;
-    stored.reserve(StoredFormEncoder::maxStoredSize(plain.size()));
-    StoredFormEncoder(key).append(plain, stored);
-    return stored;
-}
-
 std::optional<QByteArray> DecipherStoredForm(QByteArrayView stored, QByteArrayView key) {
     StoredFormReader reader(key, stored.size());
     reader.feed(stored);
@@ -114,44 +94,6 @@ std::optional<QByteArray> StoredFormReader::finish() {
         return std::nullopt;
     m_plain.squeeze();
     return std::move(m_plain);
-}
-
-bool EncipherBytes(const QByteArray &plain, const QString &password, const QString &target) {
-    bool given = false;
-    // Enciphered a piece at a time straight into the new file: the stored form,
-    // ten times the text, is never held whole.
-    const Outcome written = MakeDigitFormat(password)->write(target, [&](QByteArrayView &piece) {
-        if (given)
-            return SourceStatus::End;
-        piece = plain;
-        given = true;
-        return SourceStatus::Piece;
-    });
-    ShowEncipherFailure(written);
-    return written.ok();
-}
-
-DecipherResult DecipherText(const QString &source, const QString &password) {
-    DecipherResult result;
-    Outcome read;
-    if (QFileInfo(source).isDir()) {
-        read = Outcome::failed(Fault::ReadFailed, text::kIsADirectory);
-    } else {
-        // Read and deciphered a piece at a time: the stored form, ten times
-        // the text, is never held whole.
-        result.bytes.reserve(MaxPlainSize(QFileInfo(source).size()));
-        read = MakeDigitFormat(password)->read(source, [&](QByteArrayView piece) {
-            result.bytes.append(piece);
-            return true;
-        });
-    }
-    if (!read.ok()) {
-        ShowDecipherFailure(read, source);
-        return {false, QByteArray(), read.fault == Fault::ReadFailed};
-    }
-    result.ok = true;
-    result.bytes.squeeze();
-    return result;
 }
 
 } // namespace vornak

@@ -33,11 +33,6 @@ QString EncipherByte(quint8 plain, quint8 key);
 // a value from 0 to 255.
 std::optional<quint8> DecipherLine(QByteArrayView line, quint8 key);
 
-// The whole stored form of `plain` under `key` (code-page bytes of the
-// password). An empty `key` gives an empty result: callers refuse that case
-// before (EncipherBytes reports it).
-QByteArray EncipherToStoredForm(QByteArrayView plain, QByteArrayView key);
-
 // The plain bytes of a stored form, or nothing when a line fails or `key` is
 // empty while there is a line to decipher. Lines end at CR LF or a lone CR.
 std::optional<QByteArray> DecipherStoredForm(QByteArrayView stored, QByteArrayView key);
@@ -45,7 +40,7 @@ std::optional<QByteArray> DecipherStoredForm(QByteArrayView stored, QByteArrayVi
 // Deciphers a stored form given piece by piece, as it is read from a file;
 // the pieces may split lines and line ends anywhere. Gives what
 // DecipherStoredForm gives for the whole. (StoredFormDecoder in
-// storedform.h gives the bytes as they come instead of at the end.)
+// fast_cipher.h gives the bytes as they come instead of at the end.)
 class StoredFormReader {
 public:
     // `storedSizeHint`, when known, saves growing the result as it comes.
@@ -59,22 +54,5 @@ private:
     StoredFormDecoder m_decoder;
     QByteArray m_plain;
 };
-
-// Writes the stored form of `plain` under `password` to `target`, replacing it
-// as a whole. On failure shows "Ошибка при шифровании файла!" with the reason
-// and leaves the target as it was.
-bool EncipherBytes(const QByteArray &plain, const QString &password, const QString &target);
-
-struct DecipherResult {
-    bool ok = false;
-    QByteArray bytes;
-    bool unreadable = false; // the file itself could not be read: not a matter of the password
-};
-
-// Reads and deciphers `source`. On failure shows "Ошибка при декодировании
-// файла!" and gives no bytes: followed by the hint to check the password
-// when a line does not decipher, by the system's reason when the file
-// cannot be read.
-DecipherResult DecipherText(const QString &source, const QString &password);
 
 } // namespace vornak

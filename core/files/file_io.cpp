@@ -50,12 +50,14 @@ private:
     int m_fd;
 };
 
-IoResult Failed(const QString &reason) {
-    return {false, reason};
+Outcome Failed(const QString &reason) {
+    return Outcome::failed(Fault::WriteFailed, reason);
 }
 
-IoResult FailedWith(int errorNumber, const QString &path) {
-    return {false, QStringLiteral("%1: %2").arg(path, SystemErrorText(errorNumber))};
+Outcome FailedWith(int errorNumber, const QString &path) {
+    return Outcome::failed(Fault::WriteFailed,
+                           QStringLiteral("%1: %2").arg(path, SystemErrorText(errorNumber)),
+                           errorNumber);
 }
 
 // Follows symbolic links from `path` to the file they end at, which need not
@@ -101,8 +103,8 @@ bool WriteAll(int fd, const char *data, qsizetype size, int &errorNumber) {
 
 // Where a target stands and how it is to be written.
 struct Plan {
-    IoResult refusal{true, {}}; // !ok: refused, with the reason
-    QByteArray path;            // links followed where they may be
+    Outcome refusal; // failed: refused, with the reason
+    QByteArray path; // links followed where they may be
     bool exists = false;
     bool inPlace = false; // a device or a pipe, written directly
     mode_t mode = 0600;   // of the new file
@@ -282,9 +284,9 @@ bool LinkWithoutReplacing(int directory, Copy &copy, const QByteArray &target, i
     return true;
 }
 
-IoResult Exists(const QString &path) {
-    IoResult refused = FailedWith(EEXIST, path);
-    refused.exists = true;
+Outcome Exists(const QString &path) {
+    Outcome refused = FailedWith(EEXIST, path);
+    refused.fault = Fault::Exists;
     return refused;
 }
 
@@ -306,9 +308,8 @@ QString DescribeFailure(const QFileDevice &file, const QString &fallback) {
     return platform;
 }
 
-QString RefusedTarget(const QString &path, WriteKind kind) {
-    const Plan plan = PlanWrite(path, kind);
-    return plan.refusal.ok ? QString() : plan.refusal.error;
+Outcome CheckWriteTarget(const QString &path, WriteKind kind) {
+    return PlanWrite(path, kind).refusal;
 }
 
 struct AtomicFileWriter::Target {
@@ -334,14 +335,14 @@ AtomicFileWriter::~AtomicFileWriter() {
         m_target->discard();
 }
 
-IoResult AtomicFileWriter::fail(const IoResult &failure) {
-    m_error = failure.error;
+Outcome AtomicFileWriter::fail(const Outcome &failure) {
+    m_error = failure.why;
     if (m_target)
         m_target->discard();
     return failure;
 }
 
-IoResult AtomicFileWriter::open(const QString &path, WriteKind kind, IfExists ifExists) {
+Outcome AtomicFileWriter::open(const QString &path, WriteKind kind, IfExists ifExists) {
     if (m_target)
         m_target->discard();
     m_error.clear();
@@ -352,7 +353,7 @@ IoResult AtomicFileWriter::open(const QString &path, WriteKind kind, IfExists if
     t.plan = PlanWrite(path, kind);
     if (ifExists == IfExists::Keep && t.plan.exists)
         return fail(Exists(path));
-    if (!t.plan.refusal.ok)
+    if (!t.plan.refusal.ok())
         return fail(t.plan.refusal);
     if (t.plan.inPlace) {
         // A device or a named pipe the user chose: the bytes go straight into
@@ -377,7 +378,7 @@ IoResult AtomicFileWriter::open(const QString &path, WriteKind kind, IfExists if
         const int flags = ::fcntl(t.copy.fd.get(), F_GETFL);
         if (flags >= 0)
             ::fcntl(t.copy.fd.get(), F_SETFL, flags & ~O_NONBLOCK);
-        return {true, {}};
+        return {};
     }
     const qsizetype slash = t.plan.path.lastIndexOf('/');
     const QByteArray directoryPath = slash < 0 ? QByteArray(".") : t.plan.path.left(slash + 1);
@@ -388,7 +389,7 @@ IoResult AtomicFileWriter::open(const QString &path, WriteKind kind, IfExists if
     int error = 0;
     if (!MakeCopy(t.directory.get(), FromLocal(t.targetName), t.plan.mode, t.copy, error))
         return fail(FailedWith(error, path));
-    return {true, {}};
+    return {};
 }
 
 bool AtomicFileWriter::write(QByteArrayView bytes) {
@@ -401,21 +402,21 @@ bool AtomicFileWriter::write(QByteArrayView bytes) {
     return false;
 }
 
-IoResult AtomicFileWriter::commit() {
+Outcome AtomicFileWriter::commit() {
     if (!m_target)
-        return {false, text::kNotOpenForWriting};
+        return Failed(text::kNotOpenForWriting);
     if (!m_error.isEmpty())
-        return {false, m_error};
+        return Failed(m_error);
     Target &t = *m_target;
     if (t.committed)
-        return {true, {}};
+        return {};
     if (t.plan.inPlace) {
         const int fd = t.copy.fd.get();
         t.copy.fd.release();
         t.committed = true;
         if (::close(fd) != 0 && errno != EINTR)
             return fail(FailedWith(errno, t.given));
-        return {true, {}};
+        return {};
     }
     int error = 0;
     if (::fsync(t.copy.fd.get()) != 0)
@@ -426,7 +427,7 @@ IoResult AtomicFileWriter::commit() {
         t.committed = true;
         t.copy.fd.reset();
         ::fsync(t.directory.get());
-        return {true, {}};
+        return {};
     }
     if (t.copy.name.isEmpty() &&
         !NameCopy(t.directory.get(), FromLocal(t.targetName), t.copy, error))
@@ -438,23 +439,23 @@ IoResult AtomicFileWriter::commit() {
     t.copy.fd.reset();
     // The rename itself reaches the disk with the directory.
     ::fsync(t.directory.get());
-    return {true, {}};
+    return {};
 }
 
-IoResult WriteFileAtomicallyInPieces(const QString &path, const PieceSource &next, WriteKind kind,
-                                     IfExists ifExists) {
+Outcome WriteFileAtomicallyInPieces(const QString &path, const PieceSource &next, WriteKind kind,
+                                    IfExists ifExists) {
     AtomicFileWriter writer;
-    if (const IoResult opened = writer.open(path, kind, ifExists); !opened.ok)
+    if (const Outcome opened = writer.open(path, kind, ifExists); !opened.ok())
         return opened;
     QByteArray piece;
     while (next(piece))
         if (!writer.write(piece))
-            return {false, writer.error()};
+            return Failed(writer.error());
     return writer.commit();
 }
 
-IoResult WriteFileAtomically(const QString &path, const QByteArray &bytes, WriteKind kind,
-                             IfExists ifExists) {
+Outcome WriteFileAtomically(const QString &path, const QByteArray &bytes, WriteKind kind,
+                            IfExists ifExists) {
     bool given = false;
     return WriteFileAtomicallyInPieces(
         path,
@@ -468,50 +469,46 @@ IoResult WriteFileAtomically(const QString &path, const QByteArray &bytes, Write
         kind, ifExists);
 }
 
-OpenedForReading OpenForReading(const QString &path, ReadKind kind) {
-    OpenedForReading opened;
+namespace {
+
+Outcome ReadFailed(int errorNumber) {
+    return Outcome::failed(Fault::ReadFailed, SystemErrorText(errorNumber), errorNumber);
+}
+
+Outcome ReadRefused(const QString &reason, int errorNumber = 0) {
+    return Outcome::failed(Fault::ReadFailed, reason, errorNumber);
+}
+
+} // namespace
+
+Result<OpenedForReading> OpenForReading(const QString &path, ReadKind kind) {
     QByteArray local = Local(path);
-    if (local.isEmpty() || local.contains('\0')) {
-        opened.error = SystemErrorText(EINVAL);
-        return opened;
-    }
+    if (local.isEmpty() || local.contains('\0'))
+        return ReadFailed(EINVAL);
     int error = 0;
-    if (kind != ReadKind::VaultFile && !ResolveLinks(local, error)) {
-        opened.error = SystemErrorText(error);
-        return opened;
-    }
+    if (kind != ReadKind::VaultFile && !ResolveLinks(local, error))
+        return ReadFailed(error);
     // Looked at before it is opened: opening a device may itself do
     // something, and opening a pipe would wait for its writer.
     struct stat seen;
-    if (::lstat(local.constData(), &seen) != 0) {
-        opened.error = SystemErrorText(errno);
-        return opened;
-    }
+    if (::lstat(local.constData(), &seen) != 0)
+        return ReadFailed(errno);
     const bool pipeAllowed = kind == ReadKind::ChosenOrPipe;
-    if (S_ISLNK(seen.st_mode)) {
-        opened.error = text::LinkInDataDirectoryNotRead(path);
-        return opened;
-    }
-    if (!S_ISREG(seen.st_mode) && !(pipeAllowed && S_ISFIFO(seen.st_mode))) {
-        opened.error = NotARegularFile(seen, path);
-        return opened;
-    }
+    if (S_ISLNK(seen.st_mode))
+        return ReadRefused(text::LinkInDataDirectoryNotRead(path), ELOOP);
+    if (!S_ISREG(seen.st_mode) && !(pipeAllowed && S_ISFIFO(seen.st_mode)))
+        return ReadRefused(NotARegularFile(seen, path), S_ISDIR(seen.st_mode) ? EISDIR : 0);
     Descriptor fd(
         ::open(local.constData(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK | O_NOFOLLOW));
-    if (!fd.valid()) {
-        opened.error = errno == ELOOP ? text::FileSwapped(path) : SystemErrorText(errno);
-        return opened;
-    }
+    if (!fd.valid())
+        return errno == ELOOP ? ReadRefused(text::FileSwapped(path), ELOOP) : ReadFailed(errno);
     struct stat st;
-    if (::fstat(fd.get(), &st) != 0) {
-        opened.error = SystemErrorText(errno);
-        return opened;
-    }
+    if (::fstat(fd.get(), &st) != 0)
+        return ReadFailed(errno);
     if (st.st_dev != seen.st_dev || st.st_ino != seen.st_ino ||
-        (st.st_mode & S_IFMT) != (seen.st_mode & S_IFMT)) {
-        opened.error = text::FileSwapped(path);
-        return opened;
-    }
+        (st.st_mode & S_IFMT) != (seen.st_mode & S_IFMT))
+        return ReadRefused(text::FileSwapped(path));
+    OpenedForReading opened;
     opened.pipe = S_ISFIFO(st.st_mode);
     opened.size = S_ISREG(st.st_mode) ? qint64(st.st_size) : 0;
     if (!opened.pipe) {
@@ -520,72 +517,64 @@ OpenedForReading OpenForReading(const QString &path, ReadKind kind) {
         if (flags >= 0)
             ::fcntl(fd.get(), F_SETFL, flags & ~O_NONBLOCK);
     }
-    opened.ok = true;
     opened.fd = fd.get();
     fd.release();
     return opened;
 }
 
-bool WaitForWriter(OpenedForReading &opened) {
-    if (!opened.ok || !opened.pipe)
-        return opened.ok;
+Outcome WaitForWriter(OpenedForReading &opened) {
+    if (!opened.pipe)
+        return {};
     // Reading a pipe opened without waiting finds its end at once while no
     // writer has come; opened again through the descriptor, it is the same
     // pipe, and the opening waits.
     Descriptor first(opened.fd);
     opened.fd = -1;
-    opened.ok = false;
     const QByteArray self = "/proc/self/fd/" + QByteArray::number(first.get());
     Descriptor waiting;
     do
         waiting.reset(::open(self.constData(), O_RDONLY | O_CLOEXEC | O_NOCTTY));
     while (!waiting.valid() && errno == EINTR);
-    if (!waiting.valid()) {
-        opened.error = SystemErrorText(errno);
-        return false;
-    }
+    if (!waiting.valid())
+        return ReadFailed(errno);
     struct stat before, after;
     if (::fstat(first.get(), &before) != 0 || ::fstat(waiting.get(), &after) != 0 ||
-        before.st_dev != after.st_dev || before.st_ino != after.st_ino) {
-        opened.error = SystemErrorText(errno ? errno : EIO);
-        return false;
-    }
-    opened.ok = true;
+        before.st_dev != after.st_dev || before.st_ino != after.st_ino)
+        return ReadFailed(errno ? errno : EIO);
     opened.fd = waiting.get();
     waiting.release();
-    return true;
+    return {};
 }
 
-bool OpenToRead(QFile &file, const QString &path, ReadKind kind, QString *error) {
-    OpenedForReading opened = OpenForReading(path, kind);
-    if (!opened.ok || !WaitForWriter(opened)) {
-        if (error)
-            *error = opened.error;
-        return false;
-    }
-    if (!file.open(opened.fd, QIODevice::ReadOnly | QIODevice::Unbuffered,
+Outcome OpenToRead(QFile &file, const QString &path, ReadKind kind) {
+    Result<OpenedForReading> opened = OpenForReading(path, kind);
+    if (!opened.ok())
+        return opened;
+    if (Outcome waited = WaitForWriter(opened.value); !waited.ok())
+        return waited;
+    if (!file.open(opened.value.fd, QIODevice::ReadOnly | QIODevice::Unbuffered,
                    QFileDevice::AutoCloseHandle)) {
-        ::close(opened.fd);
-        if (error)
-            *error = DescribeFailure(file, SystemErrorText(EIO));
-        return false;
+        ::close(opened.value.fd);
+        return ReadRefused(DescribeFailure(file, SystemErrorText(EIO)), EIO);
     }
-    return true;
+    return {};
 }
 
-ReadResult ReadWholeFile(const QString &path, ReadKind kind, qint64 limit) {
-    OpenedForReading opened = OpenForReading(path, kind);
-    if (!opened.ok || !WaitForWriter(opened))
-        return {false, {}, opened.error};
-    Descriptor fd(opened.fd);
+Result<QByteArray> ReadWholeFile(const QString &path, ReadKind kind, qint64 limit) {
+    Result<OpenedForReading> opened = OpenForReading(path, kind);
+    if (!opened.ok())
+        return Outcome(opened);
+    if (Outcome waited = WaitForWriter(opened.value); !waited.ok())
+        return waited;
+    Descriptor fd(opened.value.fd);
     auto tooLarge = [&] {
-        return ReadResult{false, {}, text::FileTooLarge(limit / (1024 * 1024), path)};
+        return ReadRefused(text::FileTooLarge(limit / (1024 * 1024), path), EFBIG);
     };
-    if (limit >= 0 && opened.size > limit)
+    if (limit >= 0 && opened.value.size > limit)
         return tooLarge();
     QByteArray bytes;
-    if (opened.size > 0)
-        bytes.reserve(qsizetype(opened.size));
+    if (opened.value.size > 0)
+        bytes.reserve(qsizetype(opened.value.size));
     // Into the room reserved while there is some; past it (a file that grew,
     // a pipe, the final read that finds the end) through a buffer of its own.
     char spare[64 * 1024];
@@ -608,13 +597,13 @@ ReadResult ReadWholeFile(const QString &path, ReadKind kind, qint64 limit) {
         if (got < 0 && readError == EINTR)
             continue;
         if (got < 0)
-            return {false, {}, SystemErrorText(readError)};
+            return ReadFailed(readError);
         if (got == 0)
             break;
         if (limit >= 0 && bytes.size() > limit)
             return tooLarge();
     }
-    return {true, std::move(bytes), QString()};
+    return Result<QByteArray>(std::move(bytes));
 }
 
 } // namespace vornak

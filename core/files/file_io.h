@@ -2,6 +2,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "core/report/outcome.h"
+
 #include <QByteArray>
 #include <QString>
 
@@ -13,18 +15,12 @@ class QFileDevice;
 
 namespace vornak {
 
-struct IoResult {
-    bool ok = false;
-    QString error;       // the reason when !ok, never empty then
-    bool exists = false; // refused: a file stood at the target (IfExists::Keep)
-};
-
 // What a write does to a file that stands at its target.
 enum class IfExists {
     Replace, // replaced as a whole
-    // Left as it is: the new file is linked in only where nothing stands,
-    // in one step, so a file made there meanwhile by another program is
-    // never replaced either.
+    // Left as it is (Fault::Exists): the new file is linked in only where
+    // nothing stands, in one step, so a file made there meanwhile by another
+    // program is never replaced either.
     Keep,
 };
 
@@ -48,23 +44,24 @@ enum class WriteKind {
 // copy beside it, which is flushed to disk and renamed over the target. A
 // failure or a crash at any moment leaves the old file as it was, and a target
 // that did not exist is not left behind. Vault files and the settings file
-// are readable by their owner alone (0600), whatever the umask.
-IoResult WriteFileAtomically(const QString &path, const QByteArray &bytes,
-                             WriteKind kind = WriteKind::VaultFile,
-                             IfExists ifExists = IfExists::Replace);
+// are readable by their owner alone (0600), whatever the umask. WriteFailed
+// with the reason, never empty.
+Outcome WriteFileAtomically(const QString &path, const QByteArray &bytes,
+                            WriteKind kind = WriteKind::VaultFile,
+                            IfExists ifExists = IfExists::Replace);
 
 // The same with the content made piece by piece, so a large one is never held
 // whole: `next` puts the next piece into `piece` (replacing what it held) and
 // gives false when there is no more.
 using PieceSource = std::function<bool(QByteArray &piece)>;
-IoResult WriteFileAtomicallyInPieces(const QString &path, const PieceSource &next,
-                                     WriteKind kind = WriteKind::VaultFile,
-                                     IfExists ifExists = IfExists::Replace);
+Outcome WriteFileAtomicallyInPieces(const QString &path, const PieceSource &next,
+                                    WriteKind kind = WriteKind::VaultFile,
+                                    IfExists ifExists = IfExists::Replace);
 
-// Why a write of `kind` would refuse `path` as it stands now (a link inside
-// the vault, a device where a document belongs), or "" when it would go
-// ahead; for a question asked before the write.
-QString RefusedTarget(const QString &path, WriteKind kind);
+// Whether a write of `kind` would take `path` as it stands now: WriteFailed
+// with the reason when it would refuse it (a link inside the vault, a device
+// where a document belongs); for a question asked before the write.
+Outcome CheckWriteTarget(const QString &path, WriteKind kind);
 
 // The same for content that comes in pieces as it is made: open(), write()
 // each piece, commit(). Until commit() succeeds the old file stays as it was;
@@ -77,16 +74,16 @@ public:
     AtomicFileWriter(const AtomicFileWriter &) = delete;
     AtomicFileWriter &operator=(const AtomicFileWriter &) = delete;
 
-    IoResult open(const QString &path, WriteKind kind = WriteKind::VaultFile,
-                  IfExists ifExists = IfExists::Replace);
+    Outcome open(const QString &path, WriteKind kind = WriteKind::VaultFile,
+                 IfExists ifExists = IfExists::Replace);
     // False once a write has failed; error() then says why.
     bool write(QByteArrayView bytes);
-    IoResult commit();
+    Outcome commit();
     QString error() const { return m_error; }
 
 private:
     struct Target;
-    IoResult fail(const IoResult &failure);
+    Outcome fail(const Outcome &failure);
     std::unique_ptr<Target> m_target;
     QString m_error;
 };
@@ -109,29 +106,22 @@ enum class ReadKind {
 
 // A file opened for reading; the descriptor is the caller's to close.
 struct OpenedForReading {
-    bool ok = false;
     int fd = -1;
-    QString error;     // why not, when !ok: the system's reason or what the path is instead
     bool pipe = false; // a named pipe, opened without waiting for its writer
     qint64 size = 0;   // of a regular file, when it was opened
 };
-OpenedForReading OpenForReading(const QString &path, ReadKind kind);
+// ReadFailed with the system's reason or what the path is instead.
+Result<OpenedForReading> OpenForReading(const QString &path, ReadKind kind);
 
 // A named pipe opened by OpenForReading, reopened so that reading waits for
-// its writer (the same pipe: checked as before). False with the reason.
-bool WaitForWriter(OpenedForReading &opened);
+// its writer (the same pipe: checked as before). ReadFailed with the reason.
+Outcome WaitForWriter(OpenedForReading &opened);
 
-struct ReadResult {
-    bool ok = false;
-    QByteArray bytes;
-    QString error; // the system's reason when !ok
-};
-
-// The whole file, as `kind` allows; a file of more than `limit` bytes (when
-// limit >= 0) is refused with text::FileTooLarge, also one that grows past
-// it while it is read.
-ReadResult ReadWholeFile(const QString &path, ReadKind kind = ReadKind::VaultFile,
-                         qint64 limit = -1);
+// The whole file, as `kind` allows; ReadFailed with the system's reason. A
+// file of more than `limit` bytes (when limit >= 0) is refused with
+// text::FileTooLarge, also one that grows past it while it is read.
+Result<QByteArray> ReadWholeFile(const QString &path, ReadKind kind = ReadKind::VaultFile,
+                                 qint64 limit = -1);
 
 // A file size limit (ulimit -f) kills a process that writes past it, unless
 // the signal is ignored: then the write fails with EFBIG ("File too large"),
@@ -140,8 +130,8 @@ ReadResult ReadWholeFile(const QString &path, ReadKind kind = ReadKind::VaultFil
 void TreatFileSizeLimitAsWriteFailure();
 
 // Opens `file` for reading on the descriptor OpenForReading gives for
-// `path`, a pipe once its writer came; false with the reason in *error.
-bool OpenToRead(QFile &file, const QString &path, ReadKind kind, QString *error = nullptr);
+// `path`, a pipe once its writer came; ReadFailed with the reason.
+Outcome OpenToRead(QFile &file, const QString &path, ReadKind kind);
 
 // The system's description of an errno value, in the user's locale.
 QString SystemErrorText(int errorNumber);

@@ -3,15 +3,15 @@
 #include "core/files/storage.h"
 
 #include "core/report/messages.h"
-#include "core/report/reports.h"
 
-#include "core/report/message_box.h"
 #include "core/text/codepage.h"
 
 #include <QDir>
 #include <QDirIterator>
 #include <QFileInfo>
 
+#include <algorithm>
+#include <array>
 #include <cerrno>
 #include <dirent.h>
 
@@ -63,113 +63,95 @@ bool EndsWithSeparator(const QString &path) {
     return path.endsWith(Separator());
 }
 
-ListingResult ListEntries(const QString &path, bool admitDirectories) {
-    ListingResult result;
+Result<bool> ListEntries(const QString &path, bool admitDirectories) {
     if (path.isEmpty())
-        return result;
-    if (path.contains(QChar(0))) {
-        result.failed = true;
-        result.errorNumber = EINVAL;
-        result.error = QStringLiteral("Недопустимое имя: %1").arg(path);
-        return result;
-    }
+        return Result<bool>(false);
+    if (path.contains(QChar(0)))
+        return Outcome::failed(Fault::ReadFailed, text::BadName(path), EINVAL);
     QString directory;
     QString pattern;
     if (EndsWithSeparator(path)) {
         directory = path;
         pattern = QStringLiteral("*");
         // The directory itself counts as an entry when directories are admitted.
-        if (admitDirectories)
-            result.found = QFileInfo(path).isDir();
-        if (result.found)
-            return result;
+        if (admitDirectories && QFileInfo(path).isDir())
+            return Result<bool>(true);
     } else {
         const qsizetype cut = path.lastIndexOf(Separator());
         directory = cut < 0 ? QStringLiteral(".") : path.left(cut + 1);
         pattern = cut < 0 ? path : path.mid(cut + 1);
-        if (!HasWildcards(pattern)) {
-            result.found = Counts(QFileInfo(path), admitDirectories);
-            return result;
-        }
+        if (!HasWildcards(pattern))
+            return Result<bool>(Counts(QFileInfo(path), admitDirectories));
     }
     const QFileInfo dirInfo(directory);
     if (!dirInfo.isDir())
-        return result;
+        return Result<bool>(false);
     // The system says whether the directory can be read, and why not.
     if (DIR *opened = ::opendir(QFile::encodeName(directory).constData())) {
         ::closedir(opened);
     } else {
-        result.failed = true;
-        result.errorNumber = errno;
-        result.error = QStringLiteral("Нет доступа к каталогу %1: %2")
-                           .arg(directory, SystemErrorText(result.errorNumber));
-        return result;
+        const int error = errno;
+        return Outcome::failed(Fault::ReadFailed,
+                               text::DirectoryDenied(directory, SystemErrorText(error)), error);
     }
     QDirIterator it(directory, QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot);
     while (it.hasNext()) {
         it.next();
         const QFileInfo info = it.fileInfo();
-        if (WildcardMatch(pattern, info.fileName()) && Counts(info, admitDirectories)) {
-            result.found = true;
-            break;
-        }
+        if (WildcardMatch(pattern, info.fileName()) && Counts(info, admitDirectories))
+            return Result<bool>(true);
     }
-    return result;
+    return Result<bool>(false);
 }
 
 bool FileExists(const QString &path) {
-    return ListEntries(path, false).found;
+    return ListEntries(path, false).value;
 }
 
 bool PathExists(const QString &path) {
-    return ListEntries(path, true).found;
+    return ListEntries(path, true).value;
 }
 
-bool WriteText(const QString &dataPath, const QString &name, const QString &text) {
-    const IoResult written = WriteFileAtomically(dataPath + name, ToCodePage(text + CRLF));
-    if (!written.ok)
-        MsgBox(text::kWriteFailed, Buttons::Ok, Icon::Exclamation, text::kWriteFileTitle);
-    return written.ok;
-}
-
-IoResult WriteRaw(const QString &path, const QString &text, WriteKind kind) {
+Outcome WriteRaw(const QString &path, const QString &text, WriteKind kind) {
     return WriteFileAtomically(path, ToCodePage(text), kind);
 }
 
 Result<QString> ReadTextFile(const QString &path) {
-    const ReadResult read = ReadWholeFile(path, ReadKind::VaultFile, kMaxTextFileBytes);
-    if (!read.ok)
-        return Outcome::failed(Fault::ReadFailed, read.error);
-    return Result<QString>(SplitLines(read.bytes));
-}
-
-QString ReadText(const QString &path) {
-    const Result<QString> read = ReadTextFile(path);
-    ShowReadFailure(read);
-    return read.value;
+    const Result<QByteArray> read = ReadWholeFile(path, ReadKind::VaultFile, kMaxTextFileBytes);
+    if (!read.ok())
+        return Outcome(read);
+    return Result<QString>(SplitLines(read.value));
 }
 
 QString SplitLines(const QByteArray &bytes) {
+    // The code page by a table of its own: a document opens through here.
+    static const std::array<char16_t, 256> characters = [] {
+        std::array<char16_t, 256> of{};
+        for (int b = 0; b < 256; ++b)
+            of[b] = FromCodePageByte(static_cast<unsigned char>(b)).unicode();
+        return of;
+    }();
     const qsizetype size = bytes.size();
+    const auto *in = reinterpret_cast<const unsigned char *>(bytes.constData());
     // At most one character a byte plus one LF for every CR and a final CR LF.
-    QString text(size + bytes.count('\r') + 2, Qt::Uninitialized);
-    QChar *out = text.data();
+    QString text(size + std::count(in, in + size, '\r') + 2, Qt::Uninitialized);
+    char16_t *out = reinterpret_cast<char16_t *>(text.data());
     qsizetype n = 0;
     for (qsizetype i = 0; i < size; ++i) {
-        const char c = bytes[i];
+        const unsigned char c = in[i];
         if (c != '\r') {
-            out[n++] = FromCodePageByte(static_cast<unsigned char>(c));
+            out[n++] = characters[c];
             continue;
         }
-        out[n++] = QLatin1Char('\r');
-        out[n++] = QLatin1Char('\n');
-        if (i + 1 < size && bytes[i + 1] == '\n')
+        out[n++] = u'\r';
+        out[n++] = u'\n';
+        if (i + 1 < size && in[i + 1] == '\n')
             ++i;
     }
     if (size > 0 && bytes[size - 1] != '\r' &&
         !(bytes[size - 1] == '\n' && size > 1 && bytes[size - 2] == '\r')) {
-        out[n++] = QLatin1Char('\r');
-        out[n++] = QLatin1Char('\n');
+        out[n++] = u'\r';
+        out[n++] = u'\n';
     }
     text.truncate(n);
     return text;

@@ -17,14 +17,9 @@ bool EndsWithSeparator(const QString &path);
 // Listing tests. The name part of `path` may hold the wildcards "*" and "?";
 // a path that ends with the separator lists that directory's contents.
 // Hidden entries (names starting with ".") and system entries (devices,
-// sockets, broken links) never count.
-struct ListingResult {
-    bool found = false;
-    bool failed = false; // the listing itself could not be made
-    int errorNumber = 0; // errno-style number when failed
-    QString error;
-};
-ListingResult ListEntries(const QString &path, bool admitDirectories);
+// sockets, broken links) never count. Whether an entry is found; ReadFailed
+// (with the system's number) when the listing itself cannot be made.
+Result<bool> ListEntries(const QString &path, bool admitDirectories);
 
 // True when the listing finds at least one plain file.
 bool FileExists(const QString &path);
@@ -32,24 +27,18 @@ bool FileExists(const QString &path);
 // true when that directory exists.
 bool PathExists(const QString &path);
 
-// Writes dataPath + name so that it holds the code-page bytes of `text` and
-// CR LF. On failure shows the write message; the result says whether it worked.
-bool WriteText(const QString &dataPath, const QString &name, const QString &text);
-
 // Writes exactly the code-page bytes of `text` to `path`, replacing it as a
 // whole: an exported text unless `kind` says otherwise. Silent: the caller
-// says what a failure means.
-IoResult WriteRaw(const QString &path, const QString &text, WriteKind kind = WriteKind::Export);
+// says what a failure means (WriteFailed, with the reason).
+Outcome WriteRaw(const QString &path, const QString &text, WriteKind kind = WriteKind::Export);
 
 // The largest file read as text: the editor must still hold it, several
 // times over while it is converted.
 constexpr qint64 kMaxTextFileBytes = 64 * 1024 * 1024;
 
-// Every line of the file followed by CR LF. On failure shows the read
-// message and gives "". Only a regular file up to kMaxTextFileBytes is read:
-// a device never ends and a named pipe waits for a writer.
-QString ReadText(const QString &path);
-// The same, silent: the text, or why there is none.
+// Every line of the file followed by CR LF, or why there is none
+// (ReadFailed). Only a regular file up to kMaxTextFileBytes is read: a device
+// never ends and a named pipe waits for a writer. Silent.
 Result<QString> ReadTextFile(const QString &path);
 
 // Line reading of bytes in memory: a line ends at CR (a LF right after it

@@ -178,12 +178,33 @@ inline QString DecipherUnreadable(const QString &path, const QString &reason) {
 
 // Files.
 inline const QString kIsADirectory = QStringLiteral("это каталог, а не файл.");
+inline QString BadName(const QString &path) {
+    return QStringLiteral("Недопустимое имя: %1").arg(path);
+}
+inline QString NoAccessToDirectory(const QString &path) {
+    return QStringLiteral("Нет доступа к каталогу %1").arg(path);
+}
+inline QString DirectoryDenied(const QString &path, const QString &reason) {
+    return QStringLiteral("Нет доступа к каталогу %1: %2").arg(path, reason);
+}
+inline QString FileNotOpened(const QString &path) {
+    return QStringLiteral("Не удалось открыть файл %1").arg(path);
+}
+inline QString FileNotRead(const QString &path) {
+    return QStringLiteral("Не удалось прочитать файл %1").arg(path);
+}
+inline QString NotRead(const QString &path) {
+    return QStringLiteral("Не удалось прочитать %1").arg(path);
+}
+inline const QString kStandardInputNotRead =
+    QStringLiteral("Не удалось прочитать стандартный ввод");
 inline QString NotARegularFile(const QString &path) {
     return QStringLiteral("Это не обычный файл: %1").arg(path);
 }
 inline QString FileTooLarge(qint64 megabytes, const QString &path) {
     return QStringLiteral("Файл больше %1 МБ: %2").arg(megabytes).arg(path);
 }
+// Why a file was not written.
 inline QString NotARegularFileNotReplaced(const QString &path) {
     return QStringLiteral("Это не обычный файл: %1. Он не будет заменен.").arg(path);
 }
@@ -471,6 +492,8 @@ inline QString SettingsPointElsewhere(const QString &settingsFile, const QString
                           "его на новое хранилище, добавьте --force.")
         .arg(settingsFile, current);
 }
+// One program at a time on a vault: the program's message when another has
+// it, and vornak-cli's when it must not write.
 // Sealing a vault and changing its password, from the list.
 inline const QString kSealTitle = QStringLiteral("Запечатывание хранилища");
 inline const QString kSealQuestion = QStringLiteral(
@@ -524,6 +547,42 @@ inline QString KeyFileSize(qint64 size, qint64 expected) {
     return QStringLiteral("в нём %1 байт вместо %2").arg(size).arg(expected);
 }
 inline const QString kKeyFileChecksum = QStringLiteral("контрольная сумма не сходится");
+inline QString KeyFileVersion(int version, int known) {
+    return QStringLiteral("Файл ключа записан в формате версии %1, а эта программа знает только "
+                          "версию %2")
+        .arg(version)
+        .arg(known);
+}
+inline QString NoKeyFile(const QString &path) {
+    return QStringLiteral("Нет файла ключа %1").arg(path);
+}
+// Why the password's check was not run, or a key could not be held.
+inline const QString kNoLockedMemory = QStringLiteral("Не хватило защищённой памяти для ключа");
+inline QString NoMemoryForTheCheck(quint64 megabytes) {
+    return QStringLiteral("Не хватило памяти для проверки пароля (%1 МБ)").arg(megabytes);
+}
+inline const QString kLibraryDidNotStart =
+    QStringLiteral("Библиотека шифрования libsodium не запустилась");
+// Which bound a key file's limits pass.
+inline QString MemoryBelowLeast(quint64 bytes, quint64 least) {
+    return QStringLiteral("Объём памяти %1 байт меньше наименьшего (%2 байт)")
+        .arg(bytes)
+        .arg(least);
+}
+inline QString MemoryAboveMost(quint64 bytes, quint64 most) {
+    return QStringLiteral("Объём памяти %1 байт больше допустимого (%2 байт)").arg(bytes).arg(most);
+}
+inline QString PassesBelowLeast(quint64 passes, quint64 least) {
+    return QStringLiteral("Число проходов %1 меньше %2").arg(passes).arg(least);
+}
+inline QString PassesAboveMost(quint64 passes, quint64 most) {
+    return QStringLiteral("Число проходов %1 больше %2").arg(passes).arg(most);
+}
+inline QString CheckTooCostly(quint64 passes, quint64 bytes) {
+    return QStringLiteral("Проверка пароля потребовала бы %1 проходов по %2 байт")
+        .arg(passes)
+        .arg(bytes);
+}
 inline QString KeyFileAbsurd(const QString &keyFile, const QString &why) {
     return QStringLiteral("Файл ключа %1 требует недопустимой проверки пароля (%2): он поврежден "
                           "или подменен, проверка не выполнялась.")
@@ -572,6 +631,7 @@ inline QString VerifierNotRemoved(const QString &why) {
         .arg(why);
 }
 
+inline const QString kDocumentNotUtf8 = QStringLiteral("Текст документа не в кодировке UTF-8");
 inline QString DocumentDamaged(const QString &name) {
     return QStringLiteral("Материал %1 поврежден: файл изменен, обрезан или взят из другого "
                           "хранилища. Он не открывается.")

@@ -73,10 +73,11 @@ struct Outcome {
     Fault fault = Fault::None;
     QString why;
     Unexpected unexpected;
+    int errorNumber = 0; // the system's number for the failure (errno), where there is one
 
     bool ok() const { return fault == Fault::None; }
-    static Outcome failed(Fault fault, QString why = QString()) {
-        return {fault, std::move(why), {}};
+    static Outcome failed(Fault fault, QString why = QString(), int errorNumber = 0) {
+        return {fault, std::move(why), {}, errorNumber};
     }
 };
 
@@ -87,6 +88,9 @@ template <typename T> struct Result : Outcome {
     Result() = default;
     Result(T v) : value(std::move(v)) {}
     Result(Outcome outcome) : Outcome(std::move(outcome)) {}
+    // A result of another value passes on its failure alone, said as
+    // Outcome(other): taken whole, an ok one would give an empty value.
+    template <typename U> Result(const Result<U> &) = delete;
 };
 
 } // namespace vornak

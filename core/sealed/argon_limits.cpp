@@ -2,6 +2,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "argon_limits.h"
 
+#include "sealed_texts.h"
+
 #include <sodium.h>
 #include <unistd.h>
 
@@ -23,11 +25,9 @@ quint64 PhysicalMemory() {
     return quint64(pages) * quint64(pageSize);
 }
 
-bool LimitsAcceptable(const ArgonLimits &limits, const LimitBounds &bounds, QString *why) {
-    auto refuse = [why](const QString &reason) {
-        if (why)
-            *why = reason;
-        return false;
+Outcome CheckLimits(const ArgonLimits &limits, const LimitBounds &bounds) {
+    auto refuse = [](const QString &reason) {
+        return Outcome::failed(Fault::AbsurdLimits, reason);
     };
     const quint64 minMemory = crypto_pwhash_argon2id_MEMLIMIT_MIN;
     const quint64 minPasses = std::max<quint64>(1, crypto_pwhash_argon2id_OPSLIMIT_MIN);
@@ -38,25 +38,17 @@ bool LimitsAcceptable(const ArgonLimits &limits, const LimitBounds &bounds, QStr
     const quint64 maxPasses =
         std::min<quint64>(bounds.maxPasses, crypto_pwhash_argon2id_OPSLIMIT_MAX);
     if (limits.memLimit < minMemory)
-        return refuse(QStringLiteral("Объём памяти %1 байт меньше наименьшего (%2 байт)")
-                          .arg(limits.memLimit)
-                          .arg(minMemory));
+        return refuse(texts::MemoryBelowLeast(limits.memLimit, minMemory));
     if (limits.memLimit > maxMemory)
-        return refuse(QStringLiteral("Объём памяти %1 байт больше допустимого (%2 байт)")
-                          .arg(limits.memLimit)
-                          .arg(maxMemory));
+        return refuse(texts::MemoryAboveMost(limits.memLimit, maxMemory));
     if (limits.opsLimit < minPasses)
-        return refuse(
-            QStringLiteral("Число проходов %1 меньше %2").arg(limits.opsLimit).arg(minPasses));
+        return refuse(texts::PassesBelowLeast(limits.opsLimit, minPasses));
     if (limits.opsLimit > maxPasses)
-        return refuse(
-            QStringLiteral("Число проходов %1 больше %2").arg(limits.opsLimit).arg(maxPasses));
+        return refuse(texts::PassesAboveMost(limits.opsLimit, maxPasses));
     // memLimit is at least the minimum here, never 0; divided so nothing overflows.
     if (limits.opsLimit > bounds.maxWork / limits.memLimit)
-        return refuse(QStringLiteral("Проверка пароля потребовала бы %1 проходов по %2 байт")
-                          .arg(limits.opsLimit)
-                          .arg(limits.memLimit));
-    return true;
+        return refuse(texts::CheckTooCostly(limits.opsLimit, limits.memLimit));
+    return {};
 }
 
 } // namespace vornak::sealed

@@ -2,6 +2,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "core/report/outcome.h"
+
 #include <QString>
 #include <QtGlobal>
 
@@ -29,9 +31,9 @@ struct LimitBounds {
     quint64 maxWork = quint64(8) << 30;
 };
 
-// Whether `limits` keep `bounds`; when not, `why` says which bound they pass.
-bool LimitsAcceptable(const ArgonLimits &limits, const LimitBounds &bounds = {},
-                      QString *why = nullptr);
+// Whether `limits` keep `bounds`: AbsurdLimits, why saying which bound they
+// pass, when not.
+Outcome CheckLimits(const ArgonLimits &limits, const LimitBounds &bounds = {});
 
 // The machine's physical memory in bytes (0 when the system does not say).
 quint64 PhysicalMemory();

@@ -70,29 +70,25 @@ PasswordBytes ToPasswordBytes(const QString &password) {
 }
 
 // The wrapping key derived from the password under the file's salt and limits.
-struct Derived {
-    SecureBuffer key;
-    QString failure; // why the derivation did not run, when key is empty
-};
-Derived DeriveKey(const QString &password, QByteArrayView salt, const ArgonLimits &limits) {
+Result<SecureBuffer> DeriveKey(const QString &password, QByteArrayView salt,
+                               const ArgonLimits &limits) {
     PasswordBytes pw = ToPasswordBytes(password);
     SecureBuffer key(kVaultKeyBytes);
     if (pw.buffer.isEmpty() || key.isEmpty())
-        return {SecureBuffer(), QStringLiteral("Не хватило защищённой памяти для ключа")};
+        return Outcome::failed(Fault::LibraryFailed, texts::kNoLockedMemory);
     if (crypto_pwhash(key.data(), key.size(), reinterpret_cast<const char *>(pw.buffer.data()),
                       pw.length, Bytes(salt), limits.opsLimit, std::size_t(limits.memLimit),
                       crypto_pwhash_ALG_ARGON2ID13) != 0)
-        return {SecureBuffer(), QStringLiteral("Не хватило памяти для проверки пароля (%1 МБ)")
-                                    .arg(limits.memLimit / (1024 * 1024))};
-    return {std::move(key), QString()};
+        return Outcome::failed(Fault::LibraryFailed,
+                               texts::NoMemoryForTheCheck(limits.memLimit / (1024 * 1024)));
+    return Result<SecureBuffer>(std::move(key));
 }
 
 // A whole key file for `vaultKey` under `password`: new salt, new nonce.
-NewKeyFile Wrap(const SecureBuffer &vaultKey, const QString &password, const ArgonLimits &limits) {
-    NewKeyFile result;
-    QString why;
-    if (!LimitsAcceptable(limits, {}, &why))
-        return {KeyFileOutcome::AbsurdLimits, why, {}, {}};
+Result<QByteArray> Wrap(const SecureBuffer &vaultKey, const QString &password,
+                        const ArgonLimits &limits) {
+    if (const Outcome acceptable = CheckLimits(limits); !acceptable.ok())
+        return acceptable;
     QByteArray file(layout::kSize, '\0');
     std::memcpy(file.data(), kKeyFileMagic, kMagicBytes);
     file[layout::kVersion] = char(kKeyFileVersion);
@@ -101,124 +97,107 @@ NewKeyFile Wrap(const SecureBuffer &vaultKey, const QString &password, const Arg
     qToLittleEndian<quint64>(limits.memLimit, Bytes(file, layout::kMemLimit));
     randombytes_buf(Bytes(file, layout::kNonce), kNonceBytes);
 
-    const Derived derived =
+    const Result<SecureBuffer> derived =
         DeriveKey(password, QByteArrayView(file).sliced(layout::kSalt, kSaltBytes), limits);
-    if (derived.key.isEmpty())
-        return {KeyFileOutcome::LibraryFailed, derived.failure, {}, {}};
+    if (!derived.ok())
+        return Outcome(derived);
     unsigned long long wrappedLength = 0;
-    crypto_aead_xchacha20poly1305_ietf_encrypt(
-        Bytes(file, layout::kWrappedKey), &wrappedLength, vaultKey.data(), vaultKey.size(),
-        Bytes(file), layout::kWrappedKey, nullptr, Bytes(file, layout::kNonce), derived.key.data());
+    crypto_aead_xchacha20poly1305_ietf_encrypt(Bytes(file, layout::kWrappedKey), &wrappedLength,
+                                               vaultKey.data(), vaultKey.size(), Bytes(file),
+                                               layout::kWrappedKey, nullptr,
+                                               Bytes(file, layout::kNonce), derived.value.data());
     const QByteArray sum = Checksum(QByteArrayView(file).first(layout::kChecksum));
     std::memcpy(file.data() + layout::kChecksum, sum.constData(), kChecksumBytes);
-    result.fileBytes = std::move(file);
-    return result;
+    return Result<QByteArray>(std::move(file));
 }
 
-NewKeyFile LibraryMissing() {
-    return {KeyFileOutcome::LibraryFailed,
-            QStringLiteral("Библиотека шифрования libsodium не запустилась"),
-            {},
-            {}};
+Outcome LibraryMissing() {
+    return Outcome::failed(Fault::LibraryFailed, texts::kLibraryDidNotStart);
 }
 
 } // namespace
 
-KeyFileInspection InspectKeyFile(QByteArrayView fileBytes, const LimitBounds &bounds) {
+Result<ArgonLimits> InspectKeyFile(QByteArrayView fileBytes, const LimitBounds &bounds) {
     // The reason alone: the vault's message names the file and says it is damaged.
-    auto damaged = [](const QString &why) {
-        return KeyFileInspection{KeyFileOutcome::Damaged, why, {}};
-    };
+    auto damaged = [](const QString &why) { return Outcome::failed(Fault::Damaged, why); };
     if (fileBytes.size() <= layout::kVersion ||
         std::memcmp(fileBytes.data(), kKeyFileMagic, kMagicBytes) != 0)
         return damaged(texts::kKeyFileWithoutMagic);
     const quint8 version = quint8(fileBytes[layout::kVersion]);
     if (version != kKeyFileVersion)
-        return {KeyFileOutcome::UnknownVersion,
-                QStringLiteral("Файл ключа записан в формате версии %1, а эта программа знает "
-                               "только версию %2")
-                    .arg(version)
-                    .arg(kKeyFileVersion),
-                {}};
+        return Outcome::failed(Fault::UnknownVersion,
+                               texts::KeyFileVersion(version, kKeyFileVersion));
     if (fileBytes.size() != layout::kSize)
         return damaged(texts::KeyFileSize(fileBytes.size(), layout::kSize));
-    const ArgonLimits limits{qFromLittleEndian<quint64>(Bytes(fileBytes, layout::kOpsLimit)),
-                             qFromLittleEndian<quint64>(Bytes(fileBytes, layout::kMemLimit))};
-    QString why;
-    if (!LimitsAcceptable(limits, bounds, &why))
-        return {KeyFileOutcome::AbsurdLimits,
-                QStringLiteral("Файл ключа требует недопустимой проверки пароля: %1").arg(why),
-                limits};
-    if (!SodiumReady())
-        return {KeyFileOutcome::LibraryFailed, LibraryMissing().description, limits};
+    Result<ArgonLimits> limits(
+        ArgonLimits{qFromLittleEndian<quint64>(Bytes(fileBytes, layout::kOpsLimit)),
+                    qFromLittleEndian<quint64>(Bytes(fileBytes, layout::kMemLimit))});
+    if (const Outcome acceptable = CheckLimits(limits.value, bounds); !acceptable.ok()) {
+        static_cast<Outcome &>(limits) = acceptable;
+        return limits;
+    }
+    if (!SodiumReady()) {
+        static_cast<Outcome &>(limits) = LibraryMissing();
+        return limits;
+    }
     const QByteArray sum = Checksum(fileBytes.first(layout::kChecksum));
     if (sodium_memcmp(sum.constData(), fileBytes.data() + layout::kChecksum, kChecksumBytes) != 0)
         return damaged(texts::kKeyFileChecksum);
-    return {KeyFileOutcome::Ok, QString(), limits};
+    return limits;
 }
 
-NewKeyFile CreateKeyFile(const QString &password, const ArgonLimits &limits) {
+Result<NewKeyFile> CreateKeyFile(const QString &password, const ArgonLimits &limits) {
     if (!SodiumReady())
         return LibraryMissing();
     SecureBuffer vaultKey = SecureBuffer::Random(kVaultKeyBytes);
     if (vaultKey.isEmpty())
-        return {KeyFileOutcome::LibraryFailed,
-                QStringLiteral("Не хватило защищённой памяти для ключа"),
-                {},
-                {}};
-    NewKeyFile result = Wrap(vaultKey, password, limits);
-    if (result.ok())
-        result.vaultKey = std::move(vaultKey);
-    return result;
+        return Outcome::failed(Fault::LibraryFailed, texts::kNoLockedMemory);
+    Result<QByteArray> wrapped = Wrap(vaultKey, password, limits);
+    if (!wrapped.ok())
+        return Outcome(wrapped);
+    return Result<NewKeyFile>(NewKeyFile{std::move(wrapped.value), std::move(vaultKey)});
 }
 
-UnlockedKeyFile UnlockKeyFile(QByteArrayView fileBytes, const QString &password,
-                              const LimitBounds &bounds) {
-    const KeyFileInspection inspection = InspectKeyFile(fileBytes, bounds);
+Result<SecureBuffer> UnlockKeyFile(QByteArrayView fileBytes, const QString &password,
+                                   const LimitBounds &bounds) {
+    const Result<ArgonLimits> inspection = InspectKeyFile(fileBytes, bounds);
     if (!inspection.ok())
-        return {inspection.outcome, inspection.description, {}};
-    const Derived derived =
-        DeriveKey(password, fileBytes.sliced(layout::kSalt, kSaltBytes), inspection.limits);
-    if (derived.key.isEmpty())
-        return {KeyFileOutcome::LibraryFailed, derived.failure, {}};
+        return Outcome(inspection);
+    const Result<SecureBuffer> derived =
+        DeriveKey(password, fileBytes.sliced(layout::kSalt, kSaltBytes), inspection.value);
+    if (!derived.ok())
+        return Outcome(derived);
     SecureBuffer vaultKey(kVaultKeyBytes);
     if (vaultKey.isEmpty())
-        return {KeyFileOutcome::LibraryFailed,
-                QStringLiteral("Не хватило защищённой памяти для ключа"),
-                {}};
+        return Outcome::failed(Fault::LibraryFailed, texts::kNoLockedMemory);
     unsigned long long keyLength = 0;
     if (crypto_aead_xchacha20poly1305_ietf_decrypt(
             vaultKey.data(), &keyLength, nullptr, Bytes(fileBytes, layout::kWrappedKey),
             kVaultKeyBytes + kTagBytes, Bytes(fileBytes), layout::kWrappedKey,
-            Bytes(fileBytes, layout::kNonce), derived.key.data()) != 0 ||
+            Bytes(fileBytes, layout::kNonce), derived.value.data()) != 0 ||
         keyLength != kVaultKeyBytes)
-        return {KeyFileOutcome::WrongPassword, QStringLiteral("Пароль не подходит"), {}};
-    return {KeyFileOutcome::Ok, QString(), std::move(vaultKey)};
+        return Outcome::failed(Fault::KeyRefused, texts::WrongPassword());
+    return Result<SecureBuffer>(std::move(vaultKey));
 }
 
-RewrappedKeyFile RewrapKeyFile(QByteArrayView fileBytes, const QString &oldPassword,
-                               const QString &newPassword, const ArgonLimits &newLimits,
-                               const LimitBounds &bounds) {
-    const UnlockedKeyFile unlocked = UnlockKeyFile(fileBytes, oldPassword, bounds);
+Result<QByteArray> RewrapKeyFile(QByteArrayView fileBytes, const QString &oldPassword,
+                                 const QString &newPassword, const ArgonLimits &newLimits,
+                                 const LimitBounds &bounds) {
+    const Result<SecureBuffer> unlocked = UnlockKeyFile(fileBytes, oldPassword, bounds);
     if (!unlocked.ok())
-        return {unlocked.outcome, unlocked.description, {}};
-    NewKeyFile wrapped = Wrap(unlocked.vaultKey, newPassword, newLimits);
-    return {wrapped.outcome, wrapped.description, std::move(wrapped.fileBytes)};
+        return Outcome(unlocked);
+    return Wrap(unlocked.value, newPassword, newLimits);
 }
 
-KeyFileRead ReadKeyFile(const QString &path) {
+Result<QByteArray> ReadKeyFile(const QString &path) {
     const QFileInfo info(path);
     if (!info.exists())
-        return {KeyFileOutcome::Unreadable, QStringLiteral("Нет файла ключа %1").arg(path), {}};
+        return Outcome::failed(Fault::ReadFailed, texts::NoKeyFile(path));
     if (!info.isFile())
-        return {
-            KeyFileOutcome::Unreadable, QStringLiteral("Это не обычный файл: %1").arg(path), {}};
+        return Outcome::failed(Fault::ReadFailed, texts::NotARegularFile(path));
     if (info.size() > kLargestReadKeyFile)
-        return {KeyFileOutcome::Damaged, texts::KeyFileSize(info.size(), layout::kSize), {}};
-    ReadResult read = ReadWholeFile(path);
-    if (!read.ok)
-        return {KeyFileOutcome::Unreadable, read.error, {}};
-    return {KeyFileOutcome::Ok, QString(), std::move(read.bytes)};
+        return Outcome::failed(Fault::Damaged, texts::KeyFileSize(info.size(), layout::kSize));
+    return ReadWholeFile(path);
 }
 
 } // namespace vornak::sealed

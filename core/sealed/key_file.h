@@ -5,6 +5,8 @@
 #include "argon_limits.h"
 #include "secure_buffer.h"
 
+#include "core/report/outcome.h"
+
 #include <QByteArray>
 #include <QByteArrayView>
 #include <QString>
@@ -35,74 +37,45 @@ constexpr qsizetype kChecksum = 123;  // 32 bytes
 constexpr qsizetype kSize = 155;
 } // namespace key_file_layout
 
-enum class KeyFileOutcome {
-    Ok,
-    WrongPassword,  // the file is whole and the password does not open it
-    Damaged,        // not a key file, cut off, or changed since it was written
-    AbsurdLimits,   // asks for a check too costly (or too small) to try
-    Unreadable,     // the file cannot be read (description: the system's reason)
-    UnknownVersion, // written by a later format this program does not know
-    LibraryFailed,  // libsodium did not start or found no memory for the check
-};
+// Each gives, when it fails: Damaged (not a key file, cut off, or changed
+// since it was written; why: the reason alone), UnknownVersion (written by a
+// later format), AbsurdLimits (asks for a check too costly or too small to
+// try), ReadFailed (why: the system's reason), LibraryFailed (libsodium did
+// not start or found no memory for the check), or KeyRefused (the file is
+// whole and the password does not open it).
 
-// What is known of a key file without the password.
-struct KeyFileInspection {
-    KeyFileOutcome outcome = KeyFileOutcome::Ok;
-    QString description; // why, when not Ok
-    ArgonLimits limits;
-    bool ok() const { return outcome == KeyFileOutcome::Ok; }
-};
-// Checks, in this order: the magic line, the version, the length, the limits
-// against `bounds`, the checksum. Runs no key derivation, so it is instant.
-KeyFileInspection InspectKeyFile(QByteArrayView fileBytes, const LimitBounds &bounds = {});
+// What is known of a key file without the password: its limits. Checks, in
+// this order: the magic line, the version, the length, the limits against
+// `bounds`, the checksum. Runs no key derivation, so it is instant.
+Result<ArgonLimits> InspectKeyFile(QByteArrayView fileBytes, const LimitBounds &bounds = {});
 
 struct NewKeyFile {
-    KeyFileOutcome outcome = KeyFileOutcome::Ok;
-    QString description;
     QByteArray fileBytes; // for the caller to write atomically as kKeyFileName
     SecureBuffer vaultKey;
-    bool ok() const { return outcome == KeyFileOutcome::Ok; }
 };
 // A new vault key with its key file under `password`. Tests pass small
 // limits; every vault of the program has DefaultLimits().
-NewKeyFile CreateKeyFile(const QString &password, const ArgonLimits &limits = DefaultLimits());
+Result<NewKeyFile> CreateKeyFile(const QString &password,
+                                 const ArgonLimits &limits = DefaultLimits());
 
-struct UnlockedKeyFile {
-    KeyFileOutcome outcome = KeyFileOutcome::Ok;
-    QString description;
-    SecureBuffer vaultKey; // kVaultKeyBytes when Ok, empty otherwise
-    bool ok() const { return outcome == KeyFileOutcome::Ok; }
-};
-// The vault key, when `password` opens the file. Limits outside `bounds` are
-// refused before any derivation. A salt or limits changed together with the
-// checksum fail the tag exactly as a wrong password does: the two cannot be
-// told apart.
-UnlockedKeyFile UnlockKeyFile(QByteArrayView fileBytes, const QString &password,
-                              const LimitBounds &bounds = {});
+// The vault key (kVaultKeyBytes), when `password` opens the file. Limits
+// outside `bounds` are refused before any derivation. A salt or limits
+// changed together with the checksum fail the tag exactly as a wrong
+// password does: the two cannot be told apart.
+Result<SecureBuffer> UnlockKeyFile(QByteArrayView fileBytes, const QString &password,
+                                   const LimitBounds &bounds = {});
 
-struct RewrappedKeyFile {
-    KeyFileOutcome outcome = KeyFileOutcome::Ok;
-    QString description;
-    QByteArray fileBytes; // the same vault key under the new password, new salt
-    bool ok() const { return outcome == KeyFileOutcome::Ok; }
-};
-// The key file's new bytes with the vault key wrapped under `newPassword`;
-// outcome as UnlockKeyFile's for `oldPassword`. The caller replaces the file
-// atomically: no document changes, and whichever file is on disk after a
-// crash, its password opens every document.
-RewrappedKeyFile RewrapKeyFile(QByteArrayView fileBytes, const QString &oldPassword,
-                               const QString &newPassword,
-                               const ArgonLimits &newLimits = DefaultLimits(),
-                               const LimitBounds &bounds = {});
+// The key file's new bytes with the vault key wrapped under `newPassword`
+// (a new salt); fails as UnlockKeyFile for `oldPassword`. The caller replaces
+// the file atomically: no document changes, and whichever file is on disk
+// after a crash, its password opens every document.
+Result<QByteArray> RewrapKeyFile(QByteArrayView fileBytes, const QString &oldPassword,
+                                 const QString &newPassword,
+                                 const ArgonLimits &newLimits = DefaultLimits(),
+                                 const LimitBounds &bounds = {});
 
-struct KeyFileRead {
-    KeyFileOutcome outcome = KeyFileOutcome::Ok; // Ok, Unreadable or Damaged
-    QString description;
-    QByteArray bytes;
-    bool ok() const { return outcome == KeyFileOutcome::Ok; }
-};
 // Reads the key file at `path`. Only a regular file is read, and one far
 // larger than a key file is refused as damaged without reading it.
-KeyFileRead ReadKeyFile(const QString &path);
+Result<QByteArray> ReadKeyFile(const QString &path);
 
 } // namespace vornak::sealed

@@ -4,9 +4,9 @@
 
 #include "core/files/file_io.h"
 #include "core/report/messages.h"
+#include "core/system/secret.h"
 
 #include <QFile>
-#include <QFileInfo>
 
 #include <cstring>
 
@@ -17,20 +17,6 @@ namespace {
 constexpr qsizetype kTextSlice = 32 * 1024;
 constexpr qint64 kReadPiece = 1 << 20;
 constexpr qint64 kLargestReservation = 64 << 20;
-
-DocumentOutcome FromStreamFault(StreamFault fault) {
-    switch (fault) {
-    case StreamFault::None:
-        return DocumentOutcome::Ok;
-    case StreamFault::Damaged:
-        return DocumentOutcome::Damaged;
-    case StreamFault::UnknownVersion:
-        return DocumentOutcome::UnknownVersion;
-    case StreamFault::NoKey:
-        return DocumentOutcome::NoKey;
-    }
-    return DocumentOutcome::Damaged;
-}
 
 // Whether UTF-8 ending in `tail` (its last four bytes) ends with a whole sequence:
 // the decoder keeps a cut one back silently instead of reporting it.
@@ -59,39 +45,6 @@ StoredKind DetectStoredKind(QByteArrayView firstBytes) {
                : StoredKind::DigitLines;
 }
 
-StoredKindResult DetectStoredKindOfFile(const QString &path) {
-    QFile file(path);
-    QString refused;
-    if (!OpenToRead(file, path, ReadKind::VaultFile, &refused))
-        return {false, StoredKind::Empty, refused};
-    const QByteArray first = file.read(kKindProbeBytes);
-    if (file.error() != QFileDevice::NoError)
-        return {false, StoredKind::Empty,
-                DescribeFailure(file, QStringLiteral("Не удалось прочитать файл %1").arg(path))};
-    return {true, DetectStoredKind(first), QString()};
-}
-
-SealedTextWriter::SealedTextWriter(QStringView text, const SecureBuffer &vaultKey)
-    : m_rest(text), m_writer(vaultKey) {}
-
-bool SealedTextWriter::next(QByteArray &piece) {
-    piece.truncate(0);
-    if (m_done || !m_writer.ok())
-        return false;
-    if (m_rest.isEmpty()) {
-        m_writer.finish(piece);
-        m_done = true;
-        return true;
-    }
-    qsizetype n = std::min(kTextSlice, m_rest.size());
-    // A slice never ends between the two halves of a surrogate pair.
-    if (n < m_rest.size() && m_rest[n - 1].isHighSurrogate())
-        --n;
-    m_writer.push(m_rest.first(n).toUtf8(), piece);
-    m_rest = m_rest.sliced(n);
-    return true;
-}
-
 SealedTextReader::SealedTextReader(const SecureBuffer &vaultKey, qint64 storedSizeHint)
     // A byte order mark opening the text is a character of it, kept as such.
     : m_decoder(QStringConverter::Utf8, QStringConverter::Flag::ConvertInitialBom),
@@ -101,6 +54,11 @@ SealedTextReader::SealedTextReader(const SecureBuffer &vaultKey, qint64 storedSi
     // twice the room it needs.
     if (storedSizeHint > 0)
         m_text.reserve(qsizetype(std::min<qint64>(storedSizeHint, kLargestReservation)));
+}
+
+SealedTextReader::~SealedTextReader() {
+    WipeString(m_text);
+    WipeBytes(m_tail);
 }
 
 void SealedTextReader::take(QByteArrayView plain) {
@@ -119,61 +77,51 @@ bool SealedTextReader::feed(QByteArrayView stored) {
     return m_reader.feed(stored);
 }
 
-OpenedSealedDocument SealedTextReader::finish() {
-    const StreamFault fault = m_reader.finish();
-    if (fault != StreamFault::None)
-        return {FromStreamFault(fault), m_reader.description(), QString()};
+Result<QString> SealedTextReader::finish() {
+    if (const Outcome read = m_reader.finish(); !read.ok())
+        return read;
     if (m_decoder.hasError() || !EndsWithWholeSequence(m_tail))
-        return {DocumentOutcome::Damaged, QStringLiteral("Текст документа не в кодировке UTF-8"),
-                QString()};
+        return Outcome::failed(Fault::Damaged, text::kDocumentNotUtf8);
     m_text.squeeze(); // the room reserved from the stored size, given back
-    return {DocumentOutcome::Ok, QString(), std::move(m_text)};
+    return Result<QString>(std::move(m_text));
 }
 
-SealedBytes SealText(QStringView text, const SecureBuffer &vaultKey) {
-    SealedTextWriter writer(text, vaultKey);
+Result<QByteArray> SealText(QStringView text, const SecureBuffer &vaultKey) {
+    SealedWriter writer(vaultKey);
     if (!writer.ok())
-        return {DocumentOutcome::NoKey, text::kNoVaultKey, {}};
-    QByteArray stored, piece;
+        return Outcome::failed(Fault::LibraryFailed, text::kNoVaultKey);
+    QByteArray stored;
     stored.reserve(qsizetype(SealedSize(text.size())));
-    while (writer.next(piece))
-        stored.append(piece);
-    return {DocumentOutcome::Ok, QString(), std::move(stored)};
+    // In slices, so the text's UTF-8 is never held whole; a slice never ends
+    // between the two halves of a surrogate pair.
+    while (!text.isEmpty()) {
+        qsizetype n = std::min(kTextSlice, text.size());
+        if (n < text.size() && text[n - 1].isHighSurrogate())
+            --n;
+        writer.push(text.first(n).toUtf8(), stored);
+        text = text.sliced(n);
+    }
+    writer.finish(stored);
+    return Result<QByteArray>(std::move(stored));
 }
 
-OpenedSealedDocument UnsealText(QByteArrayView stored, const SecureBuffer &vaultKey) {
+Result<QString> UnsealText(QByteArrayView stored, const SecureBuffer &vaultKey) {
     SealedTextReader reader(vaultKey, stored.size());
     reader.feed(stored);
     return reader.finish();
 }
 
-SealedDocumentResult SaveSealedDocument(const QString &path, QStringView text,
-                                        const SecureBuffer &vaultKey) {
-    SealedTextWriter writer(text, vaultKey);
-    if (!writer.ok())
-        return {DocumentOutcome::NoKey, text::kNoVaultKey};
-    const IoResult written = WriteFileAtomicallyInPieces(
-        path, [&writer](QByteArray &piece) { return writer.next(piece); });
-    if (!written.ok)
-        return {DocumentOutcome::WriteFailed, written.error};
-    return {};
-}
-
-OpenedSealedDocument OpenSealedDocument(const QString &path, const SecureBuffer &vaultKey) {
-    auto failed = [](const QString &why) {
-        return OpenedSealedDocument{DocumentOutcome::ReadFailed, why, QString()};
-    };
+Result<QString> OpenSealedDocument(const QString &path, const SecureBuffer &vaultKey) {
     QFile file(path);
-    QString refused;
-    if (!OpenToRead(file, path, ReadKind::VaultFile, &refused))
-        return failed(refused);
+    if (const Outcome refused = OpenToRead(file, path, ReadKind::VaultFile); !refused.ok())
+        return refused;
     SealedTextReader reader(vaultKey, file.size());
     QByteArray buffer(kReadPiece, Qt::Uninitialized);
     for (;;) {
         const qint64 n = file.read(buffer.data(), kReadPiece);
         if (n < 0)
-            return failed(
-                DescribeFailure(file, QStringLiteral("Не удалось прочитать файл %1").arg(path)));
+            return Outcome::failed(Fault::ReadFailed,
+                                   DescribeFailure(file, text::FileNotRead(path)));
         if (n == 0)
             break;
         if (!reader.feed(QByteArrayView(buffer.constData(), n)))

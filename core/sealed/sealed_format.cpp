@@ -16,7 +16,7 @@ namespace {
 
 class SealedFormat final : public DocumentFormat {
 public:
-    explicit SealedFormat(const SealedVault &vault) : m_vault(vault) {}
+    explicit SealedFormat(const SecureBuffer &vaultKey) : m_key(vaultKey) {}
 
     bool recognises(QByteArrayView firstBytes) const override {
         return DetectStoredKind(firstBytes) == StoredKind::Sealed;
@@ -27,23 +27,20 @@ public:
         const QString name = QFileInfo(path).fileName();
         // A sealed document copied into a vault of the old kind says what
         // it is; it has no key there.
-        if (m_vault.vaultKey().isEmpty())
+        if (m_key.isEmpty())
             return Outcome::failed(Fault::Damaged, texts::DocumentNeedsVaultKey(name));
-        OpenedSealedDocument opened = OpenSealedDocument(path, m_vault.vaultKey());
-        switch (opened.outcome) {
-        case DocumentOutcome::Ok:
-            return Result<QString>(std::move(opened.text));
-        case DocumentOutcome::Damaged:
-            return Outcome::failed(Fault::Damaged, texts::DocumentDamaged(name));
-        case DocumentOutcome::UnknownVersion:
+        Result<QString> opened = OpenSealedDocument(path, m_key);
+        switch (opened.fault) {
+        case Fault::None:
+        case Fault::ReadFailed:
+            return opened;
+        case Fault::UnknownVersion:
             return Outcome::failed(Fault::Damaged, texts::DocumentUnknownVersion(name));
-        case DocumentOutcome::NoKey:
+        case Fault::LibraryFailed:
             return Outcome::failed(Fault::Damaged, texts::DocumentNeedsVaultKey(name));
-        case DocumentOutcome::ReadFailed:
-        case DocumentOutcome::WriteFailed:
-            break;
+        default:
+            return Outcome::failed(Fault::Damaged, texts::DocumentDamaged(name));
         }
-        return Outcome::failed(Fault::ReadFailed, opened.description);
     }
 
     Outcome read(const QString &path, const PieceSink &sink,
@@ -70,15 +67,12 @@ public:
     // Sealed a piece at a time straight into the new file, so a text of any
     // size passes through a chunk of memory.
     Outcome write(const QString &path, const TextSource &source, IfExists ifExists) const override {
-        SealedWriter sealer(m_vault.vaultKey());
+        SealedWriter sealer(m_key);
         if (!sealer.ok())
             return Outcome::failed(Fault::WriteFailed, texts::LibraryFailed(texts::kNoVaultKey));
         AtomicFileWriter file;
-        auto failed = [](const IoResult &io) {
-            return Outcome::failed(io.exists ? Fault::Exists : Fault::WriteFailed, io.error);
-        };
-        if (const IoResult opened = file.open(path, WriteKind::VaultFile, ifExists); !opened.ok)
-            return failed(opened);
+        if (const Outcome opened = file.open(path, WriteKind::VaultFile, ifExists); !opened.ok())
+            return opened;
         QByteArray stored;
         for (;;) {
             QByteArrayView plain;
@@ -96,22 +90,20 @@ public:
         sealer.finish(stored);
         if (!file.write(stored))
             return Outcome::failed(Fault::WriteFailed, file.error());
-        if (const IoResult committed = file.commit(); !committed.ok)
-            return failed(committed);
-        return {};
+        return file.commit();
     }
 
     QString unsavable(const QString &) const override { return QString(); }
     QByteArray encode(const QString &text) const override { return text.toUtf8(); }
 
 private:
-    const SealedVault &m_vault;
+    const SecureBuffer &m_key;
 };
 
 } // namespace
 
-std::unique_ptr<DocumentFormat> MakeSealedFormat(const SealedVault &vault) {
-    return std::make_unique<SealedFormat>(vault);
+std::unique_ptr<DocumentFormat> MakeSealedFormat(const SecureBuffer &vaultKey) {
+    return std::make_unique<SealedFormat>(vaultKey);
 }
 
 } // namespace vornak::sealed

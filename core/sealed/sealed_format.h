@@ -3,7 +3,7 @@
 #pragma once
 
 #include "core/vault/document_format.h"
-#include "sealed_vault.h"
+#include "secure_buffer.h"
 
 #include <memory>
 
@@ -12,8 +12,8 @@ namespace vornak::sealed {
 // Sealed documents behind the service's document operations: a document that
 // begins with "VNKS" (or with part of it, a cut-off file, then refused as
 // damaged), its text in UTF-8 with every character kept. The vault key is
-// read from `vault` at every operation, so a vault locked meanwhile (freeze
-// mode) is no key.
-std::unique_ptr<DocumentFormat> MakeSealedFormat(const SealedVault &vault);
+// read at every operation, so a key wiped meanwhile (freeze mode) is no key:
+// `vaultKey` must outlive the form.
+std::unique_ptr<DocumentFormat> MakeSealedFormat(const SecureBuffer &vaultKey);
 
 } // namespace vornak::sealed

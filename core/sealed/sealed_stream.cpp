@@ -2,6 +2,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "sealed_stream.h"
 
+#include "core/system/secret.h"
+
 #include "key_file.h"
 
 #include <sodium.h>
@@ -131,6 +133,10 @@ SealedReader::SealedReader(const SecureBuffer &vaultKey, Sink sink)
         fail(StreamFault::NoKey, QStringLiteral("Нет ключа хранилища для чтения документа"));
 }
 
+SealedReader::~SealedReader() {
+    WipeBytes(m_plain);
+}
+
 bool SealedReader::fail(StreamFault fault, const QString &description) {
     if (m_fault == StreamFault::None) {
         m_fault = fault;
@@ -222,16 +228,16 @@ bool SealedReader::feed(QByteArrayView stored) {
     return true;
 }
 
-StreamFault SealedReader::finish() {
+Outcome SealedReader::finish() {
     if (m_fault != StreamFault::None || m_finished)
-        return m_fault;
+        return outcome();
     m_finished = true;
     if (!m_headerDone) {
         fail(StreamFault::Damaged,
              QStringLiteral("Документ обрезан: в нём %1 байт, меньше заголовка (%2 байт)")
                  .arg(m_pending.size())
                  .arg(kSealedHeaderBytes));
-        return m_fault;
+        return outcome();
     }
     if (m_pending.size() < kChunkOverheadBytes) {
         if (!m_pending.isEmpty())
@@ -244,13 +250,27 @@ StreamFault SealedReader::finish() {
             fail(StreamFault::Damaged,
                  QStringLiteral("Документ обрезан: после блока %1 нет последнего блока")
                      .arg(m_chunk));
-        return m_fault;
+        return outcome();
     }
     if (open(m_pending, true)) {
         m_state.wipe();
         m_pending.clear();
     }
-    return m_fault;
+    return outcome();
+}
+
+Outcome SealedReader::outcome() const {
+    switch (m_fault) {
+    case StreamFault::None:
+        return {};
+    case StreamFault::Damaged:
+        return Outcome::failed(Fault::Damaged, m_description);
+    case StreamFault::UnknownVersion:
+        return Outcome::failed(Fault::UnknownVersion, m_description);
+    case StreamFault::NoKey:
+        break;
+    }
+    return Outcome::failed(Fault::LibraryFailed, m_description);
 }
 
 } // namespace vornak::sealed

@@ -4,6 +4,8 @@
 
 #include "secure_buffer.h"
 
+#include "core/report/outcome.h"
+
 #include <QByteArray>
 #include <QByteArrayView>
 #include <QString>
@@ -28,13 +30,6 @@ constexpr qsizetype kStoredChunkBytes = kChunkBytes + kChunkOverheadBytes;
 
 // The stored size of `plainBytes` bytes.
 qint64 SealedSize(qint64 plainBytes);
-
-enum class StreamFault {
-    None,
-    Damaged,        // changed, cut off, lengthened, or sealed under another vault's key
-    UnknownVersion, // a later version of the format
-    NoKey,          // the key given is not a vault key, or libsodium failed
-};
 
 // Seals bytes given piece by piece. The output comes as it is made, header
 // first; pieces may be any size, the chunks are cut at kChunkBytes.
@@ -72,16 +67,22 @@ class SealedReader {
 public:
     using Sink = std::function<void(QByteArrayView plain)>;
     SealedReader(const SecureBuffer &vaultKey, Sink sink);
+    ~SealedReader(); // wipes the plain bytes of the last chunk opened
+    SealedReader(const SealedReader &) = delete;
+    SealedReader &operator=(const SealedReader &) = delete;
     // False once the form has failed; later pieces are ignored.
     bool feed(QByteArrayView stored);
-    // After the last piece: None when the form was whole and untouched.
-    StreamFault finish();
-    StreamFault fault() const { return m_fault; }
-    // What failed, for the record: which chunk, or the header.
-    QString description() const { return m_description; }
+    // After the last piece: ok when the form was whole and untouched;
+    // otherwise Damaged (changed, cut off, lengthened, or sealed under another
+    // vault's key), UnknownVersion (a later version of the format) or
+    // LibraryFailed (the key given is not a vault key, or libsodium failed),
+    // why saying what failed: which chunk, or the header.
+    Outcome finish();
 
 private:
+    enum class StreamFault { None, Damaged, UnknownVersion, NoKey };
     bool fail(StreamFault fault, const QString &description);
+    Outcome outcome() const;
     bool takeHeader(QByteArrayView &stored);
     bool open(QByteArrayView chunk, bool last);
 

@@ -12,31 +12,26 @@
 namespace vornak::sealed {
 namespace {
 
-Outcome FromKeyFile(KeyFileOutcome outcome, const QString &why, const QString &keyFile) {
-    switch (outcome) {
-    case KeyFileOutcome::Ok:
-        return {};
-    case KeyFileOutcome::WrongPassword:
+// A key file's failure as the user reads it, the file named.
+Outcome FromKeyFile(const Outcome &failed, const QString &keyFile) {
+    switch (failed.fault) {
+    case Fault::KeyRefused:
         return Outcome::failed(Fault::KeyRefused, texts::WrongPassword());
-    case KeyFileOutcome::Damaged:
-        return Outcome::failed(Fault::KeyFileFailed, texts::KeyFileDamaged(keyFile, why));
-    case KeyFileOutcome::AbsurdLimits:
-        return Outcome::failed(Fault::KeyFileFailed, texts::KeyFileAbsurd(keyFile, why));
-    case KeyFileOutcome::Unreadable:
-        return Outcome::failed(Fault::KeyFileFailed, texts::KeyFileUnreadable(keyFile, why));
-    case KeyFileOutcome::UnknownVersion:
+    case Fault::Damaged:
+        return Outcome::failed(Fault::KeyFileFailed, texts::KeyFileDamaged(keyFile, failed.why));
+    case Fault::AbsurdLimits:
+        return Outcome::failed(Fault::KeyFileFailed, texts::KeyFileAbsurd(keyFile, failed.why));
+    case Fault::ReadFailed:
+        return Outcome::failed(Fault::KeyFileFailed, texts::KeyFileUnreadable(keyFile, failed.why));
+    case Fault::UnknownVersion:
         return Outcome::failed(Fault::KeyFileFailed, texts::KeyFileUnknownVersion(keyFile));
-    case KeyFileOutcome::LibraryFailed:
-        break;
+    default:
+        return Outcome::failed(Fault::KeyFileFailed, texts::LibraryFailed(failed.why));
     }
-    return Outcome::failed(Fault::KeyFileFailed, texts::LibraryFailed(why));
 }
 
 Outcome WriteKeyFile(const QString &path, const QByteArray &bytes) {
-    const IoResult written = WriteFileAtomically(path, bytes);
-    if (!written.ok)
-        return Outcome::failed(Fault::WriteFailed, written.error);
-    return {};
+    return WriteFileAtomically(path, bytes);
 }
 
 } // namespace
@@ -53,25 +48,26 @@ bool HoldsKeyFile(const QString &dataPath) {
 Outcome SealedVault::unlock(const QString &dataPath, const QString &password,
                             const LimitBounds &bounds) {
     const QString path = KeyFilePath(dataPath);
-    const KeyFileRead read = ReadKeyFile(path);
+    const Result<QByteArray> read = ReadKeyFile(path);
     if (!read.ok())
-        return FromKeyFile(read.outcome, read.description, path);
-    UnlockedKeyFile unlocked = UnlockKeyFile(read.bytes, password, bounds);
+        return FromKeyFile(read, path);
+    Result<SecureBuffer> unlocked = UnlockKeyFile(read.value, password, bounds);
     if (!unlocked.ok())
-        return FromKeyFile(unlocked.outcome, unlocked.description, path);
-    m_vaultKey = std::move(unlocked.vaultKey);
+        return FromKeyFile(unlocked, path);
+    m_vaultKey = std::move(unlocked.value);
     return {};
 }
 
 Outcome SealedVault::createKeyFile(const QString &dataPath, const QString &password,
                                    const ArgonLimits &limits) {
     lock();
-    NewKeyFile made = CreateKeyFile(password, limits);
+    Result<NewKeyFile> made = CreateKeyFile(password, limits);
     if (!made.ok())
-        return FromKeyFile(made.outcome, made.description, KeyFilePath(dataPath));
-    if (const Outcome written = WriteKeyFile(KeyFilePath(dataPath), made.fileBytes); !written.ok())
+        return FromKeyFile(made, KeyFilePath(dataPath));
+    if (const Outcome written = WriteKeyFile(KeyFilePath(dataPath), made.value.fileBytes);
+        !written.ok())
         return written;
-    m_vaultKey = std::move(made.vaultKey);
+    m_vaultKey = std::move(made.value.vaultKey);
     return {};
 }
 
@@ -79,14 +75,14 @@ Outcome SealedVault::rewrapKeyFile(const QString &dataPath, const QString &oldPa
                                    const QString &newPassword, const ArgonLimits &limits,
                                    const LimitBounds &bounds) {
     const QString path = KeyFilePath(dataPath);
-    const KeyFileRead read = ReadKeyFile(path);
+    const Result<QByteArray> read = ReadKeyFile(path);
     if (!read.ok())
-        return FromKeyFile(read.outcome, read.description, path);
-    const RewrappedKeyFile rewrapped =
-        RewrapKeyFile(read.bytes, oldPassword, newPassword, limits, bounds);
+        return FromKeyFile(read, path);
+    const Result<QByteArray> rewrapped =
+        RewrapKeyFile(read.value, oldPassword, newPassword, limits, bounds);
     if (!rewrapped.ok())
-        return FromKeyFile(rewrapped.outcome, rewrapped.description, path);
-    return WriteKeyFile(path, rewrapped.fileBytes);
+        return FromKeyFile(rewrapped, path);
+    return WriteKeyFile(path, rewrapped.value);
 }
 
 void SealedVault::lock() {

@@ -2,7 +2,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "core/system/secret.h"
 
-#include <cstring>
+#include <sodium.h>
 #include <sys/prctl.h>
 #include <type_traits>
 
@@ -11,10 +11,8 @@ namespace {
 
 // Writes zeros the compiler may not drop, though the memory is about to be freed.
 void Zero(void *memory, size_t size) {
-    if (size == 0)
-        return;
-    std::memset(memory, 0, size);
-    asm volatile("" : : "r"(memory) : "memory");
+    if (size != 0)
+        sodium_memzero(memory, size);
 }
 
 template <typename Pointer> void WipeBuffer(Pointer &d, size_t unit) {

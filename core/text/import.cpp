@@ -6,7 +6,6 @@
 #include "core/files/storage.h"
 #include "core/report/messages.h"
 
-#include <QFileInfo>
 #include <QStringDecoder>
 
 namespace vornak {
@@ -127,13 +126,13 @@ ImportedText DecodeImportedText(const QByteArray &bytes) {
     return {SplitLines(bytes), ImportEncoding::Windows1251};
 }
 
-ImportFileResult ReadImportFile(const QString &path) {
+Result<ImportedText> ReadImportFile(const QString &path) {
     // A link the user picked leads to the file to read; a device never ends
     // and a named pipe waits for a writer, so only a regular file is read.
-    const ReadResult read = ReadWholeFile(path, ReadKind::Chosen, kMaxTextFileBytes);
-    if (!read.ok)
-        return {false, {}, read.error};
-    return {true, DecodeImportedText(read.bytes), QString()};
+    const Result<QByteArray> read = ReadWholeFile(path, ReadKind::Chosen, kMaxTextFileBytes);
+    if (!read.ok())
+        return Outcome(read);
+    return Result<ImportedText>(DecodeImportedText(read.value));
 }
 
 } // namespace vornak

@@ -2,6 +2,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "core/report/outcome.h"
+
 #include <QByteArray>
 #include <QString>
 
@@ -35,15 +37,9 @@ struct ImportedText {
 // Unicode encoding become U+FFFD.
 ImportedText DecodeImportedText(const QByteArray &bytes);
 
-struct ImportFileResult {
-    bool ok = false;
-    ImportedText imported;
-    QString error; // the reason when !ok
-};
-
 // Reads and decodes a file to import. Only a regular file of at most
 // kMaxTextFileBytes is read: a device never ends and a named pipe waits for
-// a writer. Silent: the caller shows the failure.
-ImportFileResult ReadImportFile(const QString &path);
+// a writer. ReadFailed with the reason; silent: the caller shows the failure.
+Result<ImportedText> ReadImportFile(const QString &path);
 
 } // namespace vornak

@@ -14,34 +14,9 @@
 namespace vornak {
 namespace {
 
-// The code-page bytes of a password, wiped when they are no longer needed.
-class KeyOf {
-public:
-    explicit KeyOf(const QString &password) : m_bytes(ToCodePage(password)) {}
-    ~KeyOf() { WipeBytes(m_bytes); }
-    KeyOf(const KeyOf &) = delete;
-    KeyOf &operator=(const KeyOf &) = delete;
-    const QByteArray &bytes() const { return m_bytes; }
-
-private:
-    QByteArray m_bytes;
-};
-
-Outcome FromStream(const StreamResult &result) {
-    switch (result.outcome) {
-    case StreamResult::Outcome::Done:
-    case StreamResult::Outcome::Stopped:
-        return {};
-    case StreamResult::Outcome::BadLine:
-        return Outcome::failed(Fault::Undecipherable);
-    case StreamResult::Outcome::ReadFailed:
-        return Outcome::failed(Fault::ReadFailed, result.error);
-    case StreamResult::Outcome::WriteFailed:
-        return Outcome::failed(Fault::WriteFailed, result.error);
-    case StreamResult::Outcome::Exists:
-        return Outcome::failed(Fault::Exists, result.error);
-    }
-    return Outcome::failed(Fault::ReadFailed, result.error);
+// The code-page bytes of a password: the key of the digit form.
+SecretBytes KeyOf(const QString &password) {
+    return SecretBytes(ToCodePage(password));
 }
 
 class DigitFormat final : public DocumentFormat {
@@ -55,25 +30,23 @@ public:
 
     Outcome read(const QString &path, const PieceSink &sink,
                  const DecipherOptions &options) const override {
-        const KeyOf key(m_password);
-        return FromStream(DecipherFile(path, key.bytes(), sink, options));
+        const SecretBytes key = KeyOf(m_password);
+        return DecipherFile(path, key.get(), sink, options);
     }
 
     // Every byte as its character, line ends as they are: a save of the
     // text unchanged writes the same bytes, nothing added at the end.
     Result<QString> readText(const QString &path) const override {
-        Result<QByteArray> plain = ReadWhole(*this, path);
+        const Result<SecretBytes> plain = ReadWhole(*this, path);
         if (!plain.ok())
-            return plain;
-        Result<QString> text(FromCodePage(plain.value));
-        WipeBytes(plain.value);
-        return text;
+            return Outcome(plain);
+        return Result<QString>(FromCodePage(plain.value.get()));
     }
 
     Outcome write(const QString &path, const TextSource &source, IfExists ifExists) const override {
-        const KeyOf key(m_password);
+        const SecretBytes key = KeyOf(m_password);
         // An empty text needs no key; any other does.
-        if (key.bytes().isEmpty()) {
+        if (key.isEmpty()) {
             bool any = false;
             const TextSource probe = [&](QByteArrayView &piece) {
                 const SourceStatus status = source(piece);
@@ -81,12 +54,12 @@ public:
                     any = true;
                 return any ? SourceStatus::Failed : status;
             };
-            const StreamResult written = EncipherToFile(path, key.bytes(), probe, ifExists);
+            const Outcome written = EncipherToFile(path, key.get(), probe, ifExists);
             if (any)
                 return Outcome::failed(Fault::WriteFailed, text::kNoKey);
-            return FromStream(written);
+            return written;
         }
-        return FromStream(EncipherToFile(path, key.bytes(), source, ifExists));
+        return EncipherToFile(path, key.get(), source, ifExists);
     }
 
     QString unsavable(const QString &text) const override {
@@ -102,26 +75,23 @@ private:
 
 } // namespace
 
-Result<QByteArray> ReadWhole(const DocumentFormat &format, const QString &path) {
-    QByteArray plain;
-    plain.reserve(MaxPlainSize(QFileInfo(path).size()));
+Result<SecretBytes> ReadWhole(const DocumentFormat &format, const QString &path) {
+    SecretBytes plain;
+    plain.edit().reserve(MaxPlainSize(QFileInfo(path).size()));
     const Outcome read = format.read(path, [&](QByteArrayView piece) {
-        plain.append(piece);
+        plain.edit().append(piece);
         return true;
     });
-    if (!read.ok()) {
-        WipeBytes(plain);
+    if (!read.ok())
         return read;
-    }
-    plain.squeeze();
-    return Result<QByteArray>(std::move(plain));
+    return Result<SecretBytes>(std::move(plain));
 }
 
 bool NeverSaved(const QString &path) {
     if (QFileInfo(path).size() != 2)
         return false;
-    const ReadResult read = ReadWholeFile(path);
-    return read.ok && read.bytes == QByteArrayLiteral("\r\n");
+    const Result<QByteArray> read = ReadWholeFile(path);
+    return read.ok() && read.value == QByteArrayLiteral("\r\n");
 }
 
 TextSource OnePiece(QByteArrayView bytes) {

@@ -4,6 +4,7 @@
 
 #include "core/digit/file_stream.h"
 #include "core/report/outcome.h"
+#include "core/system/secret.h"
 
 #include <QByteArray>
 #include <QByteArrayView>
@@ -57,7 +58,7 @@ public:
 };
 
 // The whole plain content of the document at `path` in `format`.
-Result<QByteArray> ReadWhole(const DocumentFormat &format, const QString &path);
+Result<SecretBytes> ReadWhole(const DocumentFormat &format, const QString &path);
 
 // Whether the file at `path` is a document created and never saved: one
 // empty line, which opens as an empty text in any vault.

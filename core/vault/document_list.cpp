@@ -182,13 +182,14 @@ QStringList ListFileNames(const QString &directory, const QString &pattern, bool
     return SortedNames(ListFileNamesUnsorted(directory, pattern, systemFiles));
 }
 
-DocumentList ListDocuments(const QString &dataPath) {
+Result<DocumentNames> ListDocuments(const QString &dataPath) {
     if (!QFileInfo(dataPath).isReadable())
-        return {false, {}, QStringLiteral("Нет доступа к каталогу %1").arg(dataPath), {}};
-    QStringList links;
-    const QStringList names =
-        SortedNames(ListFileNamesUnsorted(dataPath, text::kDocumentPattern, false, &links));
-    return {true, names, QString(), SortedNames(links)};
+        return Outcome::failed(Fault::ReadFailed, text::NoAccessToDirectory(dataPath));
+    DocumentNames listed;
+    listed.names =
+        SortedNames(ListFileNamesUnsorted(dataPath, text::kDocumentPattern, false, &listed.links));
+    listed.links = SortedNames(listed.links);
+    return Result<DocumentNames>(std::move(listed));
 }
 
 } // namespace vornak

@@ -2,6 +2,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "core/report/outcome.h"
+
 #include <QCollator>
 #include <QString>
 #include <QStringList>
@@ -71,16 +73,16 @@ std::vector<NameOrder::Entry> SortNames(const QStringList &names);
 // The same for entries made already (copies among them).
 std::vector<NameOrder::Entry> SortEntries(std::vector<NameOrder::Entry> entries);
 
-struct DocumentList {
-    bool ok = false;
+// A data directory's documents, and the links with a document's name it
+// holds, which are none: they are never read or written through.
+struct DocumentNames {
     QStringList names;
-    QString error;
-    QStringList links; // links with a document's name, left out of `names`
+    QStringList links;
 };
 
 // The documents of a data directory: its "*.vnk" files as ListFileNames
 // gives them (and the links it leaves out, in the same order), or why the
-// directory cannot be read.
-DocumentList ListDocuments(const QString &dataPath);
+// directory cannot be read (ReadFailed).
+Result<DocumentNames> ListDocuments(const QString &dataPath);
 
 } // namespace vornak

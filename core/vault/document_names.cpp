@@ -64,8 +64,10 @@ QString Refused(const QString &name) {
     return QString();
 }
 
-DocumentName Named(const QString &fileName, const QString &why) {
-    return {why.isEmpty(), fileName, why};
+Result<QString> Named(const QString &fileName, const QString &why) {
+    if (!why.isEmpty())
+        return Outcome::failed(Fault::NameRefused, why);
+    return Result<QString>(fileName);
 }
 
 // The name with its extension, in the one form of its characters (NFC): "й"
@@ -79,17 +81,17 @@ QString WithExtension(const QString &typed, bool anyCase) {
 
 } // namespace
 
-DocumentName CreatedDocumentName(const QString &given) {
+Result<QString> CreatedDocumentName(const QString &given) {
     const QString name = WithExtension(given, false);
     return Named(name, Refused(name));
 }
 
-DocumentName RenamedDocumentName(const QString &given) {
+Result<QString> RenamedDocumentName(const QString &given) {
     const QString name = WithExtension(given, true);
     return Named(name, Refused(name));
 }
 
-DocumentName ExistingDocumentName(const QString &given) {
+Result<QString> ExistingDocumentName(const QString &given) {
     const QString name = WithExtension(given, true);
     return Named(name, OutsideDirectory(name));
 }

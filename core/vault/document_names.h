@@ -2,6 +2,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "core/report/outcome.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -14,24 +16,21 @@ namespace vornak {
 // invisible format characters (Unicode category Cf: the bidirectional
 // controls, zero-width spaces), which make one name look like another.
 
-struct DocumentName {
-    bool ok = false;
-    QString fileName; // with its ".vnk"
-    QString why;      // when !ok: the reason, a sentence for the user
-};
+// Each gives the name with its ".vnk", or NameRefused with the reason, a
+// sentence for the user.
 
 // A new document, as Create names it: ".vnk" is appended unless the name
 // ends in exactly ".vnk" (letter case counts).
-DocumentName CreatedDocumentName(const QString &given);
+Result<QString> CreatedDocumentName(const QString &given);
 
 // A document's new name, as Rename makes it: ".vnk" is appended unless the
 // last four characters are ".vnk" in any letter case.
-DocumentName RenamedDocumentName(const QString &given);
+Result<QString> RenamedDocumentName(const QString &given);
 
 // A document that already exists, with ".vnk" appended as Rename does, so
 // every listed name works. Only the data directory's bounds are checked:
 // such a name may start with "." or hold "*" or "?".
-DocumentName ExistingDocumentName(const QString &given);
+Result<QString> ExistingDocumentName(const QString &given);
 
 // Names are made and looked up in one form of their characters (Unicode
 // NFC), so a name typed with combining marks finds and makes the same

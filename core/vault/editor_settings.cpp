@@ -15,9 +15,9 @@ int ReadFontPoints(const QString &settingsFile) {
                                                                             : kDefaultFontPoints;
 }
 
-IoResult WriteFontPoints(const QString &settingsFile, int points) {
+Outcome WriteFontPoints(const QString &settingsFile, int points) {
     if (points < kMinFontPoints || points > kMaxFontPoints)
-        return {false, text::FontSizeRefused(points)};
+        return Outcome::failed(Fault::WriteFailed, text::FontSizeRefused(points));
     return WriteSettingKey(settingsFile, kFontKey, QByteArray::number(points));
 }
 
@@ -25,9 +25,9 @@ bool ReadHistoryAllowed(const QString &settingsFile) {
     return ReadSettingNumber(settingsFile, kHistoryKey, 1) == 1;
 }
 
-IoResult WriteHistoryAllowed(const QString &settingsFile, bool allowed) {
-    const IoResult written = WriteSettingKey(settingsFile, kHistoryKey, allowed ? "1" : "0");
-    if (!written.ok || allowed ||
+Outcome WriteHistoryAllowed(const QString &settingsFile, bool allowed) {
+    const Outcome written = WriteSettingKey(settingsFile, kHistoryKey, allowed ? "1" : "0");
+    if (!written.ok() || allowed ||
         ReadSetting(settingsFile, kGeneralSection, kExportFolderKey).isEmpty())
         return written;
     return WriteSettingKey(settingsFile, kExportFolderKey, QByteArray());
@@ -39,14 +39,14 @@ QString ReadExportFolder(const QString &settingsFile) {
     return ReadSetting(settingsFile, kGeneralSection, kExportFolderKey);
 }
 
-IoResult WriteExportFolder(const QString &settingsFile, const QString &folder) {
+Outcome WriteExportFolder(const QString &settingsFile, const QString &folder) {
     if (!ReadHistoryAllowed(settingsFile))
-        return {true, QString()};
+        return {};
     QString missing;
     const QByteArray bytes = ToCodePage(folder, &missing);
     // A line break would end the line early and begin another.
     if (!missing.isEmpty() || bytes.contains('\r') || bytes.contains('\n'))
-        return {true, QString()};
+        return {};
     return WriteSettingKey(settingsFile, kExportFolderKey, bytes);
 }
 

@@ -19,14 +19,14 @@ constexpr int kDefaultFontPoints = 10;
 // The stored size; kDefaultFontPoints for a missing file or key or a value
 // that is not a whole number from kMinFontPoints to kMaxFontPoints.
 int ReadFontPoints(const QString &settingsFile);
-IoResult WriteFontPoints(const QString &settingsFile, int points);
+Outcome WriteFontPoints(const QString &settingsFile, int points);
 
 // Whether the user lets the program remember where files went ("history=1");
 // without it nothing of the kind is written, and "history=0" forgets the
 // folder that was kept.
 inline const QString kHistoryKey = QStringLiteral("history");
 bool ReadHistoryAllowed(const QString &settingsFile);
-IoResult WriteHistoryAllowed(const QString &settingsFile, bool allowed);
+Outcome WriteHistoryAllowed(const QString &settingsFile, bool allowed);
 
 // The folder of the last export, kept only while history is allowed:
 // "exportdir=PATH" in the code page. "" when none is kept.
@@ -34,6 +34,6 @@ inline const QString kExportFolderKey = QStringLiteral("exportdir");
 QString ReadExportFolder(const QString &settingsFile);
 // Nothing is written (and that is no failure) while history is not allowed,
 // nor for a folder the code page cannot spell.
-IoResult WriteExportFolder(const QString &settingsFile, const QString &folder);
+Outcome WriteExportFolder(const QString &settingsFile, const QString &folder);
 
 } // namespace vornak

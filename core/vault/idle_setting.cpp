@@ -12,9 +12,9 @@ int ReadIdleMinutes(const QString &settingsFile) {
     return minutes && *minutes <= kMaxIdleMinutes ? *minutes : kIdleNever;
 }
 
-IoResult WriteIdleMinutes(const QString &settingsFile, int minutes) {
+Outcome WriteIdleMinutes(const QString &settingsFile, int minutes) {
     if (minutes < 0 || minutes > kMaxIdleMinutes)
-        return {false, text::IdleTimeRefused(minutes)};
+        return Outcome::failed(Fault::WriteFailed, text::IdleTimeRefused(minutes));
     return WriteSettingKey(settingsFile, kIdleKey, QByteArray::number(minutes));
 }
 

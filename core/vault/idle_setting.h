@@ -24,7 +24,8 @@ constexpr int kMaxIdleMinutes = 35791;
 int ReadIdleMinutes(const QString &settingsFile);
 
 // Stores `minutes` (0 to kMaxIdleMinutes) so that ReadIdleMinutes gives it
-// back, one line changed or added as WriteSettingKey does.
-IoResult WriteIdleMinutes(const QString &settingsFile, int minutes);
+// back, one line changed or added as WriteSettingKey does. WriteFailed with
+// the reason.
+Outcome WriteIdleMinutes(const QString &settingsFile, int minutes);
 
 } // namespace vornak

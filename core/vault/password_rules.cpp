@@ -8,15 +8,16 @@
 
 namespace vornak {
 
-QString PasswordCharacterRefusal(const QString &password) {
+Outcome CheckPasswordCharacters(const QString &password) {
     QString lost;
     QByteArray key = ToCodePage(password, &lost);
     WipeBytes(key);
     if (lost.isEmpty())
-        return QString();
+        return {};
     // The first character, a pair of surrogates whole.
     const qsizetype length = lost.size() > 1 && lost[0].isHighSurrogate() ? 2 : 1;
-    return text::BadPasswordCharacter(lost.left(length));
+    return Outcome::failed(Fault::BadPasswordCharacter,
+                           text::BadPasswordCharacter(lost.left(length)));
 }
 
 } // namespace vornak

@@ -2,6 +2,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "core/report/outcome.h"
+
 #include <QString>
 
 namespace vornak {
@@ -11,8 +13,8 @@ namespace vornak {
 // so that "日本語ab" and "???ab" would open the same vault: such a password
 // is refused at setup and at every login instead.
 
-// The message for the first character of `password` that cannot be a key
-// byte, or "" when every one can.
-QString PasswordCharacterRefusal(const QString &password);
+// Whether every character of `password` can be a key byte: BadPasswordCharacter
+// with the message for the first that cannot.
+Outcome CheckPasswordCharacters(const QString &password);
 
 } // namespace vornak

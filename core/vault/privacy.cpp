@@ -157,15 +157,14 @@ void TightenDocuments(const QString &dataPath) {
     ::closedir(dir);
 }
 
-IoResult CreatePrivateDirectory(const QString &path) {
+Outcome CreatePrivateDirectory(const QString &path) {
     const QByteArray local = QFile::encodeName(path);
-    if (local.contains('\0'))
-        return {false, SystemErrorText(EINVAL)};
-    if (::mkdir(local.constData(), 0700) != 0)
-        return {false, SystemErrorText(errno)};
+    const int error = local.contains('\0') ? EINVAL : ::mkdir(local.constData(), 0700) ? errno : 0;
+    if (error)
+        return Outcome::failed(Fault::DirectoryFailed, SystemErrorText(error), error);
     // The umask may have cut the mode further; nothing else may widen it.
     ::chmod(local.constData(), 0700);
-    return {true, QString()};
+    return {};
 }
 
 QString WhyNotTheVaultsOwnFolder(const QString &path) {

@@ -13,9 +13,9 @@ namespace vornak {
 // for their owner's eyes only.
 
 // Creates the one directory `path` (its parent must exist) with access for
-// its owner alone (0700), whatever the umask. The reason on failure is the
-// system's.
-IoResult CreatePrivateDirectory(const QString &path);
+// its owner alone (0700), whatever the umask. DirectoryFailed with the
+// system's reason.
+Outcome CreatePrivateDirectory(const QString &path);
 
 // Why the directory `path` is not a folder of the vault's own, or "" when it
 // is (or when there is no directory there): the root, a mount point, a

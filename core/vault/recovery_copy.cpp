@@ -40,7 +40,9 @@ QByteArray Plain(const QString &identity, const RecoveredText &copy) {
              ' ' + QByteArray::number(s.inode) + ' ' + QByteArray::number(s.size) + ' ' +
              QByteArray::number(s.modifiedNs) + ' ' + QByteArray::number(s.changedNs) + '\n';
     plain += '\n';
-    plain += copy.text.toUtf8();
+    const SecretBytes text(copy.text.get().toUtf8());
+    plain.reserve(plain.size() + text.size()); // no copy of the text left behind by a growth
+    plain += text.get();
     return plain;
 }
 
@@ -128,8 +130,8 @@ Outcome RecoveryCopy::write(const RecoveredText &copy) const {
     const QString directory = RecoveryDirectory();
     if (!QFileInfo(directory).isDir()) {
         QDir().mkpath(QFileInfo(directory).path());
-        if (const IoResult made = CreatePrivateDirectory(directory); !made.ok)
-            return Outcome::failed(Fault::WriteFailed, made.error);
+        if (const Outcome made = CreatePrivateDirectory(directory); !made.ok())
+            return Outcome::failed(Fault::WriteFailed, made.why, made.errorNumber);
     }
     QByteArray plain = Plain(identity(), copy);
     const Outcome written = m_vault.keepAside(file, plain);
@@ -141,12 +143,10 @@ std::optional<RecoveredText> RecoveryCopy::read() const {
     const QString file = path();
     if (file.isEmpty() || !QFileInfo(file).isFile())
         return std::nullopt;
-    Result<QByteArray> plain = m_vault.readAside(file);
-    std::optional<RecoveredText> copy;
-    if (plain.ok())
-        copy = Parse(plain.value, identity());
-    WipeBytes(plain.value);
-    return copy;
+    const Result<SecretBytes> plain = m_vault.readAside(file);
+    if (!plain.ok())
+        return std::nullopt;
+    return Parse(plain.value.get(), identity());
 }
 
 void RecoveryCopy::remove() const {

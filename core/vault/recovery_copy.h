@@ -4,6 +4,7 @@
 
 #include "core/files/file_stamp.h"
 #include "core/report/outcome.h"
+#include "core/system/secret.h"
 #include "core/vault/document_format.h"
 
 #include <QDateTime>
@@ -27,7 +28,7 @@ class VaultService;
 struct RecoveredText {
     QString name;      // the document's file name in the data directory
     QDateTime written; // when the copy was written
-    QString text;      // as the program keeps it (CR LF between lines)
+    SecretText text;   // as the program keeps it (CR LF between lines)
     FileStamp onDisk;  // the document file as the editor last read or saved it
     TextEncoding kind = TextEncoding::CodePage; // the document's own form
 };

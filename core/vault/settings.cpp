@@ -41,11 +41,11 @@ Result<QByteArray> ReadSettingsFile(const QString &file) {
     if (!file.isEmpty() && !local.contains('\0') && ::stat(local.constData(), &st) != 0 &&
         errno == ENOENT)
         return Outcome::failed(Fault::NoSettings);
-    ReadResult read = ReadWholeFile(file, ReadKind::Chosen, kMaxSettingsBytes);
-    if (!read.ok)
-        return Outcome::failed(Fault::SettingsUnreadable,
-                               text::SettingsUnreadable(file, read.error));
-    return Result<QByteArray>(std::move(read.bytes));
+    Result<QByteArray> read = ReadWholeFile(file, ReadKind::Chosen, kMaxSettingsBytes);
+    if (!read.ok())
+        return Outcome::failed(Fault::SettingsUnreadable, text::SettingsUnreadable(file, read.why),
+                               read.errorNumber);
+    return read;
 }
 
 QString ReadSetting(const QString &file, const QString &section, const QString &key) {

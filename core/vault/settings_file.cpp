@@ -21,13 +21,10 @@ Result<QString> DataPathInSettings(const QString &settingsFile) {
 }
 
 Outcome WriteDataPath(const QString &settingsFile, const QString &dataPath) {
-    const IoResult written = WriteRaw(settingsFile,
-                                      QStringLiteral("[general]") + text::CRLF +
-                                          QStringLiteral("path=") + dataPath + text::CRLF,
-                                      WriteKind::Settings);
-    if (!written.ok)
-        return Outcome::failed(Fault::WriteFailed, written.error);
-    return {};
+    return WriteRaw(settingsFile,
+                    QStringLiteral("[general]") + text::CRLF + QStringLiteral("path=") + dataPath +
+                        text::CRLF,
+                    WriteKind::Settings);
 }
 
 } // namespace vornak

@@ -123,27 +123,30 @@ std::optional<int> ReadSettingNumber(const QString &settingsFile, const QString 
     return value.toInt();
 }
 
-IoResult WriteSettingKey(const QString &settingsFile, const QString &key, const QByteArray &value) {
+Outcome WriteSettingKey(const QString &settingsFile, const QString &key, const QByteArray &value) {
     const Result<QByteArray> read = ReadSettingsFile(settingsFile);
     const bool existed = read.fault != Fault::NoSettings;
     QByteArray bytes;
     if (existed) {
         if (!read.ok())
-            return {false, read.why};
+            return Outcome::failed(Fault::WriteFailed, read.why);
         bytes = read.value;
         // The replacement takes the permissions of the file it replaces.
         QFile file(settingsFile);
         if (!file.setPermissions(kOwnerOnly))
-            return {false, DescribeFailure(file, text::PermissionsNotChanged(settingsFile))};
+            return Outcome::failed(
+                Fault::WriteFailed,
+                DescribeFailure(file, text::PermissionsNotChanged(settingsFile)));
     } else {
         // An empty file of the owner alone first, for the same reason.
         QFile file(settingsFile);
         if (!file.open(QIODevice::WriteOnly | QIODevice::NewOnly, kOwnerOnly))
-            return {false, DescribeFailure(file, text::FileNotCreated(settingsFile))};
+            return Outcome::failed(Fault::WriteFailed,
+                                   DescribeFailure(file, text::FileNotCreated(settingsFile)));
     }
-    const IoResult written =
+    const Outcome written =
         WriteFileAtomically(settingsFile, WithSettingKey(bytes, key, value), WriteKind::Settings);
-    if (!written.ok && !existed)
+    if (!written.ok() && !existed)
         QFile::remove(settingsFile);
     return written;
 }

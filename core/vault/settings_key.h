@@ -20,8 +20,8 @@ inline const QString kGeneralSection = QStringLiteral("general");
 // line ReadSetting would find is replaced, or "key=value" and CR LF is added
 // at the end of the section (a section is added at the end of the file when
 // there is none). The file is replaced as a whole and readable by its owner
-// alone; one that was not there is made so.
-IoResult WriteSettingKey(const QString &settingsFile, const QString &key, const QByteArray &value);
+// alone; one that was not there is made so. WriteFailed with the reason.
+Outcome WriteSettingKey(const QString &settingsFile, const QString &key, const QByteArray &value);
 
 // The value of `key` in "general" as ReadSetting finds it, when it is a plain
 // decimal number (spaces around it aside) of at most `maxDigits` digits.

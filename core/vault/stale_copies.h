@@ -29,9 +29,6 @@ QString SaveCopyName(const QString &targetName, qint64 pid, const QString &rando
 
 // The process that made the copy, when `fileName` (a bare name) is one.
 std::optional<qint64> SaveCopyWriter(const QString &fileName);
-inline bool IsStaleSaveCopy(const QString &fileName) {
-    return SaveCopyWriter(fileName).has_value();
-}
 
 // The time this program started, for telling copies left by an earlier run
 // from the ones being written now. Taken on the first call: call it as the

@@ -77,16 +77,14 @@ QString VaultService::pathOf(const QString &name) const {
     return exact;
 }
 
-Result<QStringList> VaultService::list(ListOrder order, QStringList *linksLeftOut) const {
-    if (order == ListOrder::AsStored)
-        return Result<QStringList>(
-            ListFileNamesUnsorted(m_state.DataPath, text::kDocumentPattern, true, linksLeftOut));
-    const DocumentList listed = ListDocuments(m_state.DataPath);
-    if (!listed.ok)
-        return Outcome::failed(Fault::ReadFailed, listed.error);
-    if (linksLeftOut)
-        *linksLeftOut = listed.links;
-    return Result<QStringList>(listed.names);
+Result<DocumentNames> VaultService::list(ListOrder order) const {
+    if (order == ListOrder::AsStored) {
+        DocumentNames listed;
+        listed.names =
+            ListFileNamesUnsorted(m_state.DataPath, text::kDocumentPattern, true, &listed.links);
+        return Result<DocumentNames>(std::move(listed));
+    }
+    return ListDocuments(m_state.DataPath);
 }
 
 ListedDocument VaultService::describe(const QString &name) const {
@@ -102,13 +100,15 @@ ListedDocument VaultService::describe(const QString &name) const {
 
 Result<std::vector<ListedDocument>> VaultService::documents(ListOrder order,
                                                             QStringList *linksLeftOut) const {
-    const Result<QStringList> names = list(order, linksLeftOut);
+    Result<DocumentNames> names = list(order);
     if (!names.ok())
-        return names;
+        return Outcome(names);
+    if (linksLeftOut)
+        *linksLeftOut = std::move(names.value.links);
     std::vector<ListedDocument> listed;
-    listed.reserve(size_t(names.value.size()));
+    listed.reserve(size_t(names.value.names.size()));
     bool copies = false;
-    for (const QString &name : names.value) {
+    for (const QString &name : std::as_const(names.value.names)) {
         listed.push_back(describe(name));
         copies = copies || listed.back().isCopy();
     }
@@ -155,21 +155,15 @@ FileStamp VaultService::stamp(const QString &name) const {
 bool VaultService::changedOnDisk(const QString &name, const FileStamp &seen) const {
     const FileStamp now = stamp(name);
     // A missing document is written anew; a link is refused by the save.
-    return now.exists && now != seen && RefusedTarget(pathOf(name), WriteKind::VaultFile).isEmpty();
+    return now.exists && now != seen && CheckWriteTarget(pathOf(name), WriteKind::VaultFile).ok();
 }
 
 Result<QString> VaultService::createdName(const QString &given) {
-    const DocumentName name = CreatedDocumentName(given);
-    if (!name.ok)
-        return Outcome::failed(Fault::NameRefused, name.why);
-    return Result<QString>(name.fileName);
+    return CreatedDocumentName(given);
 }
 
 Result<QString> VaultService::listedName(const QString &given) {
-    const DocumentName name = ExistingDocumentName(given);
-    if (!name.ok)
-        return Outcome::failed(Fault::NameRefused, name.why);
-    return Result<QString>(name.fileName);
+    return ExistingDocumentName(given);
 }
 
 Result<QString> VaultService::newName(const QString &given) const {
@@ -177,17 +171,14 @@ Result<QString> VaultService::newName(const QString &given) const {
     if (!name.ok())
         return name;
     // A link or a device of that name is never written through or replaced.
-    if (const QString refused = RefusedTarget(pathOf(name.value), WriteKind::VaultFile);
-        !refused.isEmpty())
-        return Outcome::failed(Fault::NameRefused, refused);
+    if (const Outcome refused = CheckWriteTarget(pathOf(name.value), WriteKind::VaultFile);
+        !refused.ok())
+        return Outcome::failed(Fault::NameRefused, refused.why);
     return name;
 }
 
 Result<QString> VaultService::renamedName(const QString &given) const {
-    const DocumentName name = RenamedDocumentName(given);
-    if (!name.ok)
-        return Outcome::failed(Fault::NameRefused, name.why);
-    return Result<QString>(name.fileName);
+    return RenamedDocumentName(given);
 }
 
 Result<QString> VaultService::existingName(const QString &given) const {
@@ -209,26 +200,20 @@ Result<QString> VaultService::existingName(const QString &given) const {
 }
 
 Result<bool> VaultService::exists(const QString &name) const {
-    const ListingResult existing = ListEntries(pathOf(name), false);
-    if (existing.failed)
-        return Outcome::failed(Fault::ReadFailed, existing.error);
-    return Result<bool>(existing.found);
+    return ListEntries(pathOf(name), false);
 }
 
 Outcome VaultService::createEmpty(const QString &name) {
     if (isUnlocked())
         if (const Outcome still = stillAsUnlocked(true); !still.ok())
             return still;
-    const IoResult written = WriteFileAtomically(pathOf(name), QByteArrayLiteral("\r\n"));
-    if (!written.ok)
-        return Outcome::failed(Fault::WriteFailed, written.error);
-    return {};
+    return WriteFileAtomically(pathOf(name), QByteArrayLiteral("\r\n"));
 }
 
 const DocumentFormat *VaultService::formatOf(const QString &path, Outcome *failure) const {
     QFile file(path);
     QByteArray first;
-    if (OpenToRead(file, path, ReadKind::VaultFile)) {
+    if (OpenToRead(file, path, ReadKind::VaultFile).ok()) {
         first = file.read(DocumentFormat::kProbeBytes);
     } else if (QFileInfo(path).isDir()) {
         if (failure)
@@ -266,13 +251,13 @@ Result<OpenedDocument> VaultService::open(const QString &name) const {
     document.onDisk = StampOf(path);
     const Result<const DocumentFormat *> format = readable(path);
     if (!format.ok())
-        return format;
+        return Outcome(format);
     document.kind = format.value->encoding();
     if (!NeverSaved(path)) {
         Result<QString> text = format.value->readText(path);
         if (!text.ok())
-            return text;
-        document.text = std::move(text.value);
+            return Outcome(text);
+        document.text = SecretText(std::move(text.value));
     }
     return Result<OpenedDocument>(std::move(document));
 }
@@ -330,7 +315,7 @@ Outcome VaultService::exportDocument(const QString &name, const QString &target)
     bool refused = false;
     auto open = [&] {
         opened = true;
-        return writer.open(target, WriteKind::Export).ok;
+        return writer.open(target, WriteKind::Export).ok();
     };
     const Outcome read = this->read(
         name,
@@ -341,7 +326,7 @@ Outcome VaultService::exportDocument(const QString &name, const QString &target)
         m_own->encoding());
     if (!read.ok())
         return read;
-    if (refused || !(opened || open()) || !writer.commit().ok)
+    if (refused || !(opened || open()) || !writer.commit().ok())
         return Outcome::failed(Fault::WriteFailed, writer.error());
     return {};
 }
@@ -385,10 +370,10 @@ Result<QString> VaultService::storedForm(const QString &name) const {
         if (QFileInfo(path).size() > kMaxTextFileBytes)
             return Outcome::failed(Fault::ReadFailed,
                                    text::FileTooLarge(kMaxTextFileBytes / (1024 * 1024), path));
-        const ReadResult read = ReadWholeFile(path);
-        if (!read.ok)
-            return Outcome::failed(Fault::ReadFailed, read.error);
-        const QByteArray encoded = read.bytes.toBase64();
+        const Result<QByteArray> read = ReadWholeFile(path);
+        if (!read.ok())
+            return Outcome(read);
+        const QByteArray encoded = read.value.toBase64();
         QString lines;
         for (qsizetype at = 0; at < encoded.size(); at += 76)
             lines += QString::fromLatin1(encoded.mid(at, 76)) + text::CRLF;
@@ -399,11 +384,9 @@ Result<QString> VaultService::storedForm(const QString &name) const {
 
 Outcome VaultService::exportText(const QString &text, const QString &target) const {
     QByteArray bytes = m_own->encode(text);
-    const IoResult written = WriteFileAtomically(target, bytes, WriteKind::Export);
+    const Outcome written = WriteFileAtomically(target, bytes, WriteKind::Export);
     WipeBytes(bytes);
-    if (!written.ok)
-        return Outcome::failed(Fault::WriteFailed, written.error);
-    return {};
+    return written;
 }
 
 Outcome VaultService::keepAside(const QString &path, QByteArrayView plain) const {
@@ -412,21 +395,19 @@ Outcome VaultService::keepAside(const QString &path, QByteArrayView plain) const
     return m_own->write(path, OnePiece(plain));
 }
 
-Result<QByteArray> VaultService::readAside(const QString &path) const {
+Result<SecretBytes> VaultService::readAside(const QString &path) const {
     const Result<const DocumentFormat *> format = readable(path);
     if (!format.ok())
-        return format;
+        return Outcome(format);
     return ReadWhole(*format.value, path);
 }
 
 Outcome VaultService::exportText(const QString &text, const QString &target,
                                  TextEncoding encoding) const {
     QByteArray bytes = encoding == TextEncoding::Utf8 ? text.toUtf8() : ToCodePage(text);
-    const IoResult written = WriteFileAtomically(target, bytes, WriteKind::Export);
+    const Outcome written = WriteFileAtomically(target, bytes, WriteKind::Export);
     WipeBytes(bytes);
-    if (!written.ok)
-        return Outcome::failed(Fault::WriteFailed, written.error);
-    return {};
+    return written;
 }
 
 QString VaultService::unsavable(const QString &text) const {

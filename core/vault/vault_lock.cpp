@@ -70,16 +70,16 @@ Found ReadLock(const QString &path) {
                                               : text::kLockIsNoFile;
             return found;
         }
-        const ReadResult read = ReadWholeFile(path, ReadKind::VaultFile, 64 * 1024);
-        if (!read.ok) {
+        Result<QByteArray> read = ReadWholeFile(path, ReadKind::VaultFile, 64 * 1024);
+        if (!read.ok()) {
             if (!QFile::exists(path))
                 return {};
             found.state = Found::State::Blocked;
-            found.why = text::LockUnreadable(read.error);
+            found.why = text::LockUnreadable(read.why);
             return found;
         }
-        found.bytes = read.bytes;
-        if (const std::optional<LockRecord> record = ParseLockFile(read.bytes)) {
+        found.bytes = std::move(read.value);
+        if (const std::optional<LockRecord> record = ParseLockFile(found.bytes)) {
             found.state = Found::State::Record;
             found.record = *record;
             return found;
@@ -151,8 +151,8 @@ void RemoveIfUnchanged(const QString &path, const QByteArray &bytes) {
         QFile::encodeName(SaveCopyName(kLockFile, ::getpid(), QString::fromLatin1(RandomHex(3))));
     if (::rename(local.constData(), aside.constData()) != 0)
         return;
-    const ReadResult read = ReadWholeFile(QFile::decodeName(aside));
-    if (read.ok && read.bytes == bytes) {
+    const Result<QByteArray> read = ReadWholeFile(QFile::decodeName(aside));
+    if (read.ok() && read.value == bytes) {
         ::unlink(aside.constData());
         return;
     }
@@ -268,12 +268,12 @@ Result<LockHolder> VaultLock::take(const QString &dataPath, const TakeLockOption
     for (int round = 0;; ++round) {
         // The whole file is linked in where none stands, so no reader ever
         // finds it empty, and a lock made meanwhile is never replaced.
-        const IoResult made = WriteFileAtomically(taken->path, LockFileBytes(r),
-                                                  WriteKind::VaultFile, IfExists::Keep);
-        if (made.ok)
+        const Outcome made = WriteFileAtomically(taken->path, LockFileBytes(r),
+                                                 WriteKind::VaultFile, IfExists::Keep);
+        if (made.ok())
             break;
-        if (!made.exists)
-            return Outcome::failed(Fault::LockFailed, made.error);
+        if (made.fault != Fault::Exists)
+            return Outcome::failed(Fault::LockFailed, made.why);
         const Found found = ReadLock(taken->path);
         if (found.state == Found::State::Missing)
             continue;
@@ -383,15 +383,15 @@ std::vector<LockEvent> VaultLock::renewLocked() {
     }
     switch (found.state) {
     case Found::State::Missing: {
-        const IoResult made = WriteFileAtomically(t.path, LockFileBytes(t.record),
-                                                  WriteKind::VaultFile, IfExists::Keep);
-        if (made.ok) {
+        const Outcome made = WriteFileAtomically(t.path, LockFileBytes(t.record),
+                                                 WriteKind::VaultFile, IfExists::Keep);
+        if (made.ok()) {
             if (t.own)
                 events.push_back({LockEvent::Kind::Vanished, {}, {}});
             t.own = true;
             t.renewFailed = false;
-        } else if (!made.exists) {
-            writeFailed(made.error);
+        } else if (made.fault != Fault::Exists) {
+            writeFailed(made.why);
         }
         break;
     }

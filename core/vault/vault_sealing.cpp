@@ -38,11 +38,11 @@ Outcome SealingRefused(const Outcome &checked, const QString &dataPath) {
 // The documents still stored in the digit form; the ones whose form cannot be
 // told go to `failures` as "name: why".
 Result<QStringList> VaultService::documentsOfTheOldKind(QStringList *failures) const {
-    const DocumentList documents = ListDocuments(m_state.DataPath);
-    if (!documents.ok)
-        return Outcome::failed(Fault::ReadFailed, documents.error);
+    const Result<DocumentNames> documents = ListDocuments(m_state.DataPath);
+    if (!documents.ok())
+        return Outcome(documents);
     QStringList pending;
-    for (const QString &name : documents.names) {
+    for (const QString &name : documents.value.names) {
         Outcome failure;
         const DocumentFormat *format = formatOf(pathOf(name), &failure);
         if (!failure.ok() && failures)
@@ -58,12 +58,12 @@ Result<SealReport> VaultService::seal(const SealProgress &progress,
     if (!isUnlocked())
         return Outcome::failed(Fault::Locked, text::kVaultLocked);
     const QString &dataPath = m_state.DataPath;
-    const QString &password = m_state.Password;
+    const QString &password = m_state.Password.get();
     SealReport report;
     if (kind() == VaultKind::Digit) {
         // Checked again against the verifier, which may have changed since
         // the login. A character outside the code page opens none.
-        const Outcome checked = PasswordCharacterRefusal(password).isEmpty()
+        const Outcome checked = CheckPasswordCharacters(password).ok()
                                     ? CheckVerifier(dataPath, password)
                                     : Outcome::failed(Fault::WrongPassword);
         if (!checked.ok())
@@ -89,7 +89,7 @@ Result<SealReport> VaultService::seal(const SealProgress &progress,
     QStringList failures;
     const Result<QStringList> pending = documentsOfTheOldKind(&failures);
     if (!pending.ok())
-        return pending;
+        return Outcome(pending);
     report.total = int(pending.value.size());
     int done = 0;
     if (progress)
@@ -97,22 +97,21 @@ Result<SealReport> VaultService::seal(const SealProgress &progress,
     for (const QString &name : pending.value) {
         const QString path = pathOf(name);
         // Every byte becomes its character, so nothing is lost by sealing.
-        Result<QByteArray> plain =
-            NeverSaved(path) ? Result<QByteArray>() : ReadWhole(digitForm(), path);
-        QByteArray utf8;
+        const Result<SecretBytes> plain =
+            NeverSaved(path) ? Result<SecretBytes>() : ReadWhole(digitForm(), path);
+        SecretBytes utf8;
         if (plain.ok())
-            AppendUtf8(plain.value, utf8);
+            AppendUtf8(plain.value.get(), utf8.edit());
         if (plain.fault == Fault::Undecipherable) {
             failures << text::DocumentUndecipherable(name);
         } else if (!plain.ok()) {
             failures << text::DocumentUnreadable(name, plain.why);
-        } else if (const Outcome written = m_own->write(path, OnePiece(utf8)); !written.ok()) {
+        } else if (const Outcome written = m_own->write(path, OnePiece(utf8.get()));
+                   !written.ok()) {
             failures << name + QStringLiteral(": ") + text::WriteFailed(written.why);
         } else {
             ++report.converted;
         }
-        WipeBytes(plain.value);
-        WipeBytes(utf8);
         if (progress)
             progress(++done, report.total);
     }

@@ -69,8 +69,8 @@ void VaultService::useForms(bool sealedVault) {
     m_formats.clear();
     // A sealed document copied into a vault of the digit form still says
     // what it is (and does not open there).
-    m_formats.push_back(sealed::MakeSealedFormat(*m_sealed));
-    m_formats.push_back(MakeDigitFormat(m_state.Password));
+    m_formats.push_back(sealed::MakeSealedFormat(m_sealed->vaultKey()));
+    m_formats.push_back(MakeDigitFormat(m_state.Password.get()));
     m_own = sealedVault ? m_formats.front().get() : m_formats.back().get();
 }
 
@@ -81,14 +81,12 @@ QString VaultService::soundFile() const {
 // Login when `path` names a data directory that holds a vault; a listing
 // that fails counts as none.
 bool VaultService::namesVault(const QString &path) const {
-    const ListingResult directory = ListEntries(path, true);
-    if (!EndsWithSeparator(path) || !directory.found || directory.failed)
+    if (!EndsWithSeparator(path) || !ListEntries(path, true).value)
         return false;
     // A sealed vault is its key file, whatever else the directory holds.
     if (sealed::HoldsKeyFile(path))
         return true;
-    const ListingResult verifier = ListEntries(path + kVerifierFile, false);
-    return verifier.found && !verifier.failed;
+    return ListEntries(path + kVerifierFile, false).value;
 }
 
 Outcome VaultService::settingsReadable() const {
@@ -131,20 +129,20 @@ Result<QString> VaultService::locate() {
     Outcome failure;
     if (!EndsWithSeparator(path) || path.size() < kMinDataPathLength)
         return Outcome::failed(Fault::WrongPath, m_settingsFile);
-    const ListingResult listing = ListEntries(path, false);
-    if (listing.failed)
-        failure.unexpected = {listing.errorNumber, listing.error};
-    if (!listing.found || listing.failed) {
+    const Result<bool> listing = ListEntries(path, false);
+    if (!listing.ok())
+        failure.unexpected = {listing.errorNumber, listing.why};
+    if (!listing.value) {
         failure.fault = Fault::WrongPath;
         failure.why = m_settingsFile;
         return failure;
     }
     if (sealed::HoldsKeyFile(path)) // a key file, whatever else is there
         return Result<QString>(path);
-    const ListingResult verifier = ListEntries(path + kVerifierFile, false);
-    if (verifier.failed)
-        failure.unexpected = {verifier.errorNumber, verifier.error};
-    if (!verifier.found || verifier.failed) {
+    const Result<bool> verifier = ListEntries(path + kVerifierFile, false);
+    if (!verifier.ok())
+        failure.unexpected = {verifier.errorNumber, verifier.why};
+    if (!verifier.value) {
         failure.fault = Fault::NoVault;
         return failure;
     }
@@ -169,8 +167,8 @@ Outcome VaultService::unlock(const QString &password) {
         return {};
     }
     // Such a character would be keyed as "?": no password holding one matches.
-    if (const QString refused = PasswordCharacterRefusal(password); !refused.isEmpty())
-        return Outcome::failed(Fault::BadPasswordCharacter, refused);
+    if (const Outcome refused = CheckPasswordCharacters(password); !refused.ok())
+        return refused;
     const Result<QString> located = locate();
     if (!located.ok() && located.fault != Fault::NoSettings)
         return located;
@@ -194,14 +192,13 @@ bool VaultService::setupNeeded(const Outcome &outcome) {
 }
 
 void VaultService::keepPassword(const QString &password) {
-    WipeString(m_state.Password);
     // A copy of its own: the caller may wipe what it typed.
-    m_state.Password = QString(password.constData(), password.size());
+    m_state.Password = SecretText::copyOf(password);
 }
 
 void VaultService::lock() {
     m_sealed->lock();
-    WipeString(m_state.Password);
+    m_state.Password.wipe();
     m_credential.clear();
     m_changedElsewhere = false;
 }
@@ -209,8 +206,8 @@ void VaultService::lock() {
 void VaultService::rememberCredential() {
     const QString file = m_own == &digitForm() ? m_state.DataPath + kVerifierFile
                                                : sealed::KeyFilePath(m_state.DataPath);
-    const ReadResult read = ReadWholeFile(file);
-    m_credential = read.ok ? read.bytes : QByteArray();
+    Result<QByteArray> read = ReadWholeFile(file);
+    m_credential = read.ok() ? std::move(read.value) : QByteArray();
     m_changedElsewhere = false;
 }
 
@@ -230,24 +227,24 @@ Outcome VaultService::stillAsUnlocked(bool forWriting) const {
         return {};
     const QString file =
         sealedOwn ? sealed::KeyFilePath(m_state.DataPath) : m_state.DataPath + kVerifierFile;
-    const ReadResult now = ReadWholeFile(file);
-    if (now.ok && now.bytes == m_credential)
+    Result<QByteArray> now = ReadWholeFile(file);
+    if (now.ok() && now.value == m_credential)
         return {};
     // Written anew: still fine when the password opens it to the same key
     // (a sync engine touched it, or it was rewritten the same).
     bool same = false;
-    if (now.ok && sealedOwn) {
+    if (now.ok() && sealedOwn) {
         sealed::SealedVault probe;
-        same = probe.unlock(m_state.DataPath, m_state.Password).ok() &&
+        same = probe.unlock(m_state.DataPath, m_state.Password.get()).ok() &&
                probe.vaultKey() == m_sealed->vaultKey();
-    } else if (now.ok) {
-        same = CheckVerifier(m_state.DataPath, m_state.Password).ok();
+    } else if (now.ok()) {
+        same = CheckVerifier(m_state.DataPath, m_state.Password.get()).ok();
     }
     if (!same) {
         m_changedElsewhere = true;
         return changed;
     }
-    m_credential = now.bytes;
+    m_credential = std::move(now.value);
     return {};
 }
 
@@ -262,8 +259,8 @@ Outcome VaultService::confirmPassword(const QString &password) const {
         sealed::SealedVault keys;
         return keys.unlock(m_state.DataPath, password);
     }
-    if (const QString refused = PasswordCharacterRefusal(password); !refused.isEmpty())
-        return Outcome::failed(Fault::BadPasswordCharacter, refused);
+    if (const Outcome refused = CheckPasswordCharacters(password); !refused.ok())
+        return refused;
     return CheckVerifier(m_state.DataPath, password);
 }
 

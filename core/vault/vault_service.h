@@ -5,6 +5,7 @@
 #include "core/files/file_stamp.h"
 #include "core/report/outcome.h"
 #include "core/vault/document_format.h"
+#include "core/vault/document_list.h"
 #include "core/vault/document_search.h"
 #include "core/vault/listed_document.h"
 #include "core/vault/state.h"
@@ -40,7 +41,7 @@ enum class VaultKind {
 
 // A document read whole, as the editor takes it.
 struct OpenedDocument {
-    QString text;     // every character and line end as stored
+    SecretText text;  // every character and line end as stored
     FileStamp onDisk; // the file as it was read
     // The encoding that keeps every character the document can hold: UTF-8
     // for a sealed one, the code page for one of the old kind. An export
@@ -205,11 +206,10 @@ public:
 
     // --- Documents, by name ---
 
-    // The documents' names. A link is none: it is never read or written
-    // through; the links with a document's name go to `linksLeftOut`, when
-    // given, for vornak-cli to say so. ReadFailed.
-    Result<QStringList> list(ListOrder order = ListOrder::AsListed,
-                             QStringList *linksLeftOut = nullptr) const;
+    // The documents' names, and apart the links with a document's name,
+    // which are none (never read or written through), for vornak-cli to say
+    // so. ReadFailed.
+    Result<DocumentNames> list(ListOrder order = ListOrder::AsListed) const;
     // The documents and the copies sync engines left beside them, each copy
     // right after its document in the list's order; links as list() leaves
     // them out. ReadFailed.
@@ -308,7 +308,7 @@ public:
     Outcome keepAside(const QString &path, QByteArrayView plain) const;
     // What keepAside wrote at `path`. Locked, Undecipherable, Damaged or
     // ReadFailed.
-    Result<QByteArray> readAside(const QString &path) const;
+    Result<SecretBytes> readAside(const QString &path) const;
 
     // Writes `text` to the file `target` outside the vault as this vault
     // exports: the code page for a vault of the digit form, UTF-8 for a

@@ -132,8 +132,8 @@ Outcome VaultService::checkSetupFields(const QString &password, const QString &c
     if (const Outcome checked = checkNewPassword(password, confirmation); !checked.ok())
         return checked;
     if (kind == VaultKind::Digit)
-        if (const QString refused = PasswordCharacterRefusal(password); !refused.isEmpty())
-            return Outcome::failed(Fault::BadPasswordCharacter, refused);
+        if (const Outcome refused = CheckPasswordCharacters(password); !refused.ok())
+            return refused;
     if (path.size() < kMinDataPathLength)
         return Outcome::failed(Fault::PathTooShort);
     return {};
@@ -176,8 +176,8 @@ Outcome VaultService::checkNewVault(const QString &path, const QString &password
         if (const Outcome there = checkNewSealedVault(path); !there.ok())
             return there;
     } else {
-        if (const QString refused = PasswordCharacterRefusal(password); !refused.isEmpty())
-            return Outcome::failed(Fault::SetupRefused, refused);
+        if (const Outcome refused = CheckPasswordCharacters(password); !refused.ok())
+            return Outcome::failed(Fault::SetupRefused, refused.why);
         if (const Outcome there = AnotherVaultThere(path, password); !there.ok())
             return there;
     }
@@ -189,7 +189,7 @@ Outcome VaultService::checkNewVault(const QString &path, const QString &password
 }
 
 Outcome VaultService::makeDirectory(const QString &path) {
-    if (CreatePrivateDirectory(path).ok || QFileInfo(path).isDir())
+    if (CreatePrivateDirectory(path).ok() || QFileInfo(path).isDir())
         return {};
     return Outcome::failed(Fault::DirectoryFailed, WhyNoDirectory(path));
 }
@@ -212,8 +212,8 @@ Outcome VaultService::create(const QString &path, const QString &password, Vault
 Outcome VaultService::createDigitVault(const QString &path, const QString &password) {
     if (const Outcome fits = PlaceFitsAVault(path); !fits.ok())
         return fits;
-    if (const QString refused = PasswordCharacterRefusal(password); !refused.isEmpty())
-        return Outcome::failed(Fault::SetupRefused, refused);
+    if (const Outcome refused = CheckPasswordCharacters(password); !refused.ok())
+        return Outcome::failed(Fault::SetupRefused, refused.why);
     if (const Outcome there = AnotherVaultThere(path, password); !there.ok())
         return there;
     const EarlierFile earlierSettings = RememberSettings(m_settingsFile);

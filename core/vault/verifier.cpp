@@ -25,14 +25,14 @@ Outcome CheckVerifier(const QString &dataPath, const QString &password) {
         return Outcome::failed(Fault::NoVault);
     if (info.isDir())
         return Outcome::failed(Fault::ReadFailed, text::kIsADirectory);
-    Result<QByteArray> plain = ReadWhole(*MakeDigitFormat(password), verifier);
+    const Result<SecretBytes> plain = ReadWhole(*MakeDigitFormat(password), verifier);
     if (plain.fault == Fault::Undecipherable)
         return Outcome::failed(Fault::PasswordUndecodable);
     if (!plain.ok())
         return plain;
 
     Outcome outcome;
-    QString text = SplitLines(plain.value);
+    QString text = SplitLines(plain.value.get());
     if (text.size() < 2)
         outcome.unexpected = {EINVAL, text::kEmptyVerifier};
     else

@@ -3,8 +3,8 @@
 // vornak-cli: ls, show, export and import over real vault files.
 
 #include "cli_runner.h"
+#include "support/vaults.h"
 
-#include "core/digit/reference_cipher.h"
 #include "core/files/file_io.h"
 #include "core/text/codepage.h"
 #include "core/vault/lock_file.h"
@@ -44,10 +44,7 @@ QByteArray AwkwardBytes() {
 }
 
 QByteArray Plain(const QString &path) {
-    const DecipherResult result = DecipherText(path, FixturePassword());
-    if (!result.ok)
-        QTest::qFail(qPrintable("cannot decipher " + path), __FILE__, __LINE__);
-    return result.bytes;
+    return PlainOfDigitLines(ReadBytes(path), FixturePassword());
 }
 
 // Waits until the process `pid` waits to read its standard input (a read
@@ -170,8 +167,8 @@ private slots:
         CliVault vault;
         const QString text = "Дата: 22.12.2026  18:05:00\r\nЁлка, ёж, №7 — «цитата»…\r\n"
                              "Latin, € и ‰\r\n";
-        QVERIFY(
-            EncipherBytes(ToCodePage(text), FixturePassword(), vault.dataPath() + "Заметка.vnk"));
+        WriteBytes(vault.dataPath() + "Заметка.vnk",
+                   DigitLines(ToCodePage(text), FixturePassword()));
         const CliRun run = vault.run({"show", "Заметка"});
         QCOMPARE(run.exitCode, 0);
         QCOMPARE(QString::fromUtf8(run.out), text);
@@ -272,8 +269,7 @@ private slots:
         QCOMPARE(import.exitCode, 0);
         QCOMPARE(import.errText(), QString());
         QCOMPARE(Plain(vault.dataPath() + "Тест.vnk"), bytes);
-        QCOMPARE(ReadBytes(vault.dataPath() + "Тест.vnk"),
-                 EncipherToStoredForm(bytes, ToCodePage(FixturePassword())));
+        QCOMPARE(ReadBytes(vault.dataPath() + "Тест.vnk"), DigitLines(bytes, FixturePassword()));
 
         WriteBytes("out.txt", QByteArray(2 * bytes.size(), 'x')); // longer: replaced whole
         const CliRun exported = vault.run({"export", "Тест.vnk", "out.txt"});

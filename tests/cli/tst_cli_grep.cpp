@@ -4,8 +4,8 @@
 // at once and a large one on every processor give their lines in order.
 
 #include "cli_runner.h"
+#include "support/vaults.h"
 
-#include "core/digit/reference_cipher.h"
 #include "core/text/codepage.h"
 
 #include <QTest>
@@ -16,8 +16,7 @@ using namespace vornak::test;
 namespace {
 
 void Store(const CliVault &vault, const QString &name, const QByteArray &plain) {
-    if (!EncipherBytes(plain, FixturePassword(), vault.dataPath() + name))
-        QTest::qFail("cannot write a document", __FILE__, __LINE__);
+    WriteBytes(vault.dataPath() + name, DigitLines(plain, FixturePassword()));
 }
 
 // A vault of a few small documents and, when asked, a large one (over a

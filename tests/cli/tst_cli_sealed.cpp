@@ -5,7 +5,6 @@
 
 #include "cli_runner.h"
 
-#include "core/digit/reference_cipher.h"
 #include "core/report/messages.h"
 #include "core/sealed/sealed_texts.h"
 #include "core/sealed/sealed_vault.h"
@@ -214,8 +213,8 @@ private slots:
         WriteBytes("in.txt", kUnicode.toUtf8());
         QCOMPARE(RunCli({"import", "Заметка", "in.txt", "--utf8"}, Lines({"пароль 1"})).exitCode,
                  0);
-        WriteBytes("data/Старая.vnk", EncipherToStoredForm(ToCodePage("Первая\r\nВторая старая"),
-                                                           ToCodePage("пароль 1")));
+        WriteBytes("data/Старая.vnk",
+                   DigitLines(ToCodePage("Первая\r\nВторая старая"), "пароль 1"));
         const CliRun found = RunCli(arguments, Lines({"пароль 1"}));
         QCOMPARE(found.exitCode, exitCode);
         QCOMPARE(QString::fromUtf8(found.out), expected);

@@ -1,9 +1,12 @@
 // SPDX-FileCopyrightText: 2026 The Vornak developers
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "core/digit/reference_cipher.h"
+#include "core/report/reports.h"
 #include "core/text/codepage.h"
+#include "core/vault/document_format.h"
 #include "support/scripted_dialogs.h"
 #include "support/temp_workdir.h"
+#include "support/vaults.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -21,6 +24,24 @@ const QString kDecodeMessage =
 
 QString FixturePassword() {
     return FromCodePage(ReadBytes(FixturePath("password.txt")));
+}
+
+// A document of the digit form written as a save writes it, with the box a
+// failed save shows.
+bool Save(const QByteArray &plain, const QString &password, const QString &target) {
+    const Outcome written = MakeDigitFormat(password)->write(target, OnePiece(plain));
+    ShowEncipherFailure(written);
+    return written.ok();
+}
+
+// Read whole as an open reads it, with the box a failed open shows.
+Result<QByteArray> Open(const QString &path, const QString &password) {
+    const Result<SecretBytes> read = ReadWhole(*MakeDigitFormat(password), path);
+    ShowDecipherFailure(read, path);
+    if (!read.ok())
+        return Outcome(read);
+    // A copy of its own: the secret's memory is wiped with it.
+    return Result<QByteArray>(QByteArray(read.value.get().constData(), read.value.size()));
 }
 
 } // namespace
@@ -77,7 +98,7 @@ private slots:
                 const int expectedLength = b < 28 ? 7 : b < 156 ? 8 : 9;
                 QCOMPARE(line.size(), expectedLength);
                 const QByteArray stored =
-                    EncipherToStoredForm(QByteArray(1, char(b)), QByteArray(1, char(k)));
+                    StoredLines(QByteArray(1, char(b)), QByteArray(1, char(k)));
                 if (stored != line.toLatin1() + "\r\n")
                     QFAIL(qPrintable(QStringLiteral("b=%1 k=%2").arg(b).arg(k)));
                 QCOMPARE(DecipherLine(line.toLatin1(), quint8(k)), std::optional<quint8>(b));
@@ -122,15 +143,15 @@ private slots:
 
     void storedFormHasOneLinePerByteAndUsesThePasswordInTurn() {
         const QByteArray plain("abcd");
-        const QByteArray stored = EncipherToStoredForm(plain, "xy");
+        const QByteArray stored = StoredLines(plain, "xy");
         const QList<QByteArray> lines = stored.split('\n');
         QCOMPARE(lines.size(), 5); // four lines and nothing after the last LF
         QCOMPARE(lines[0], EncipherByte('a', 'x').toLatin1() + "\r");
         QCOMPARE(lines[1], EncipherByte('b', 'y').toLatin1() + "\r");
         QCOMPARE(lines[2], EncipherByte('c', 'x').toLatin1() + "\r");
         QVERIFY(lines[4].isEmpty());
-        QCOMPARE(EncipherToStoredForm("", ""), QByteArray());
-        QCOMPARE(EncipherToStoredForm("text", ""), QByteArray()); // nothing to key with
+        QCOMPARE(StoredLines("", ""), QByteArray());
+        QCOMPARE(StoredLines("text", ""), QByteArray()); // nothing to key with
     }
 
     void linesMayEndWithALoneCrOrNothing() {
@@ -164,13 +185,13 @@ private slots:
         QFETCH(QString, plain);
         QFETCH(bool, ok);
         ScriptedDialogs boxes;
-        const DecipherResult result = DecipherText(FixturePath(stored), key);
-        QCOMPARE(result.ok, ok);
+        const Result<QByteArray> result = Open(FixturePath(stored), key);
+        QCOMPARE(result.ok(), ok);
         if (ok) {
-            QCOMPARE(result.bytes, plain.isEmpty() ? QByteArray() : ReadBytes(FixturePath(plain)));
+            QCOMPARE(result.value, plain.isEmpty() ? QByteArray() : ReadBytes(FixturePath(plain)));
             QVERIFY(boxes.take().isEmpty());
         } else {
-            QVERIFY(result.bytes.isEmpty());
+            QVERIFY(result.value.isEmpty());
             const auto shown = boxes.take();
             QCOMPARE(shown.size(), 1);
             QCOMPARE(shown[0].text, kDecodeMessage);
@@ -183,18 +204,18 @@ private slots:
         TempWorkDir dir;
         ScriptedDialogs boxes;
         const QString target = dir.file("mixed.vnk");
-        QVERIFY(EncipherBytes(ReadBytes(FixturePath("mixed.txt")), FixturePassword(), target));
+        QVERIFY(Save(ReadBytes(FixturePath("mixed.txt")), FixturePassword(), target));
         QCOMPARE(ReadBytes(target), ReadBytes(FixturePath("mixed.vnk")));
     }
 
-    void encipherBytesReplacesTheWholeFile() {
+    void aSaveReplacesTheWholeFile() {
         TempWorkDir dir;
         ScriptedDialogs boxes;
         const QString target = dir.file("doc.vnk");
         WriteBytes(target, QByteArray(5000, '1'));
-        QVERIFY(EncipherBytes("hi", "key", target));
-        QCOMPARE(ReadBytes(target), EncipherToStoredForm("hi", "key"));
-        QVERIFY(EncipherBytes("", "", target));
+        QVERIFY(Save("hi", "key", target));
+        QCOMPARE(ReadBytes(target), StoredLines("hi", "key"));
+        QVERIFY(Save("", "", target));
         QCOMPARE(QFileInfo(target).size(), 0);
     }
 
@@ -219,8 +240,8 @@ private slots:
         const QString target = directory.endsWith("sub.vnk/") ? dir.dataPath() + "sub.vnk"
                                                               : dir.file(directory + "new.vnk");
         if (password.isEmpty())
-            QVERIFY(!EncipherBytes("text", password, existing));
-        QVERIFY(!EncipherBytes("text", password, target));
+            QVERIFY(!Save("text", password, existing));
+        QVERIFY(!Save("text", password, target));
         QCOMPARE(ReadBytes(existing), QByteArray("old content"));
         QCOMPARE(QDir(dir.dataPath()).entryList(QDir::Files | QDir::Hidden),
                  QStringList{"old.vnk"});
@@ -244,18 +265,18 @@ private slots:
         for (int i = 0; i < 300000; ++i)
             plain.append(char((i * 7 + i / 256) % 256));
         const QString target = dir.file("big.vnk");
-        QVERIFY(EncipherBytes(plain, QStringLiteral("Ключ"), target));
+        QVERIFY(Save(plain, QStringLiteral("Ключ"), target));
         QByteArray stored = ReadBytes(target);
-        QCOMPARE(stored, EncipherToStoredForm(plain, ToCodePage(QStringLiteral("Ключ"))));
-        const DecipherResult result = DecipherText(target, QStringLiteral("Ключ"));
-        QVERIFY(result.ok);
-        QCOMPARE(result.bytes, plain);
+        QCOMPARE(stored, StoredLines(plain, ToCodePage(QStringLiteral("Ключ"))));
+        const Result<QByteArray> result = Open(target, QStringLiteral("Ключ"));
+        QVERIFY(result.ok());
+        QCOMPARE(result.value, plain);
 
         stored.insert(stored.indexOf("\r\n", 2500000) + 2, "\r\n"); // an empty line
         WriteBytes(target, stored);
-        const DecipherResult damaged = DecipherText(target, QStringLiteral("Ключ"));
-        QVERIFY(!damaged.ok);
-        QVERIFY(damaged.bytes.isEmpty());
+        const Result<QByteArray> damaged = Open(target, QStringLiteral("Ключ"));
+        QCOMPARE(damaged.fault, Fault::Undecipherable);
+        QVERIFY(damaged.value.isEmpty());
         QCOMPARE(boxes.takeTexts(), QStringList{kDecodeMessage});
     }
 
@@ -277,17 +298,16 @@ private slots:
     }
 
     // A file that cannot be read says why, not that the password may be wrong.
-    void decipherTextOfAMissingFileReports() {
+    void openingAMissingFileSaysWhy() {
         TempWorkDir dir;
         ScriptedDialogs boxes;
-        const DecipherResult result = DecipherText(dir.file("missing.vnk"), "key");
-        QVERIFY(!result.ok);
-        QVERIFY(result.unreadable);
+        const Result<QByteArray> result = Open(dir.file("missing.vnk"), "key");
+        QCOMPARE(result.fault, Fault::ReadFailed);
         QCOMPARE(boxes.takeTexts(),
                  QStringList{"Ошибка при декодировании файла!\r\n\r\nНе удалось прочитать файл " +
                              dir.file("missing.vnk") + ": No such file or directory"});
         WriteBytes(dir.file("damaged.vnk"), "12\r\n");
-        QVERIFY(!DecipherText(dir.file("damaged.vnk"), "key").unreadable);
+        QCOMPARE(Open(dir.file("damaged.vnk"), "key").fault, Fault::Undecipherable);
         QCOMPARE(boxes.takeTexts(), QStringList{kDecodeMessage});
     }
 };

@@ -36,11 +36,10 @@ private slots:
         QCOMPARE(ListFileNames(data, "*.vnk"), expected);
         // System files are a Windows notion: on Unix the pipe stays out.
         QCOMPARE(ListFileNames(data, "*.vnk", true), expected);
-        const DocumentList documents = ListDocuments(data);
-        QVERIFY(documents.ok);
-        QCOMPARE(documents.names, expected);
-        QCOMPARE(documents.links, QStringList{"link.vnk"});
-        QCOMPARE(documents.error, QString());
+        const Result<DocumentNames> documents = ListDocuments(data);
+        QVERIFY(documents.ok());
+        QCOMPARE(documents.value.names, expected);
+        QCOMPARE(documents.value.links, QStringList{"link.vnk"});
         QCOMPARE(ListFileNames(data, "*.txt"), QStringList{"note.txt"});
     }
 
@@ -132,10 +131,10 @@ private slots:
         TempWorkDir dir;
         const QString gone = dir.dataPath() + "gone/";
         QCOMPARE(ListFileNames(gone, "*.vnk"), QStringList());
-        const DocumentList documents = ListDocuments(gone);
-        QVERIFY(!documents.ok);
-        QVERIFY(documents.names.isEmpty());
-        QCOMPARE(documents.error, "Нет доступа к каталогу " + gone);
+        const Result<DocumentNames> documents = ListDocuments(gone);
+        QVERIFY(!documents.ok());
+        QVERIFY(documents.value.names.isEmpty());
+        QCOMPARE(documents.why, "Нет доступа к каталогу " + gone);
     }
 };
 

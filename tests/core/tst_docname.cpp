@@ -82,16 +82,16 @@ private slots:
         QFETCH(QString, renamed);
         QFETCH(QString, existing);
         QFETCH(QString, reason);
-        const QList<std::pair<DocumentName, QString>> cases{
+        const QList<std::pair<Result<QString>, QString>> cases{
             {CreatedDocumentName(given), created},
             {RenamedDocumentName(given), renamed},
             {ExistingDocumentName(given), existing}};
         for (const auto &[name, expected] : cases) {
-            QCOMPARE(name.ok, !expected.isEmpty());
-            QCOMPARE(name.ok ? name.fileName : QString(), expected);
-            QCOMPARE(name.why.isEmpty(), name.ok);
+            QCOMPARE(name.ok(), !expected.isEmpty());
+            QCOMPARE(name.ok() ? name.value : QString(), expected);
+            QCOMPARE(name.why.isEmpty(), name.ok());
         }
-        const DocumentName refused = CreatedDocumentName(given);
+        const Result<QString> refused = CreatedDocumentName(given);
         QVERIFY2(reason.isEmpty() ? refused.why.isEmpty() : refused.why.contains(reason),
                  qPrintable(refused.why));
     }

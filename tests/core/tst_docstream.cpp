@@ -9,6 +9,7 @@
 #include "core/report/messages.h"
 #include "core/text/codepage.h"
 #include "support/temp_workdir.h"
+#include "support/vaults.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -98,8 +99,8 @@ Document Awkward(int kind) {
     return d;
 }
 
-StreamResult Decipher(const QString &path, int threads, QByteArray &out,
-                      const PieceTransform &transform = nullptr) {
+Outcome Decipher(const QString &path, int threads, QByteArray &out,
+                 const PieceTransform &transform = nullptr) {
     DecipherOptions options;
     options.threads = threads;
     options.transform = transform;
@@ -136,12 +137,12 @@ private slots:
         WriteBytes(path, d.stored);
         for (const int threads : {1, 3, 8}) {
             QByteArray out;
-            const StreamResult result = Decipher(path, threads, out);
+            const Outcome result = Decipher(path, threads, out);
             QCOMPARE(result.ok(), bool(d.plain));
             if (d.plain) {
                 QCOMPARE(out, *d.plain);
             } else {
-                QCOMPARE(result.outcome, StreamResult::Outcome::BadLine);
+                QCOMPARE(result.fault, Fault::Undecipherable);
             }
         }
         if (d.plain) {
@@ -159,9 +160,9 @@ private slots:
             int pieces = 0;
             DecipherOptions options;
             options.threads = threads;
-            const StreamResult result = DecipherFile(
+            const Outcome result = DecipherFile(
                 path, kKey, [&](QByteArrayView) { return ++pieces < 3; }, options);
-            QCOMPARE(result.outcome, StreamResult::Outcome::Stopped);
+            QVERIFY(result.ok()); // stopped by the sink: no failure
             QCOMPARE(pieces, 3);
         }
     }
@@ -196,7 +197,7 @@ private slots:
         int pieces = 0;
         DecipherOptions oneThread;
         oneThread.threads = 1;
-        const StreamResult result = DecipherFile(
+        const Outcome result = DecipherFile(
             path, kKey,
             [&](QByteArrayView piece) {
                 out += piece;
@@ -215,8 +216,8 @@ private slots:
             QVERIFY(result.ok());
             QCOMPARE(out, plain + added);
         } else {
-            QCOMPARE(result.outcome, StreamResult::Outcome::ReadFailed);
-            QCOMPARE(result.error, text::kFileShrank);
+            QCOMPARE(result.fault, Fault::ReadFailed);
+            QCOMPARE(result.why, text::kFileShrank);
         }
     }
 
@@ -243,12 +244,11 @@ private slots:
     void unreadableFiles() {
         TempWorkDir dir;
         QByteArray out;
-        const StreamResult missing = Decipher(dir.file("missing.vnk"), 1, out);
-        QCOMPARE(missing.outcome, StreamResult::Outcome::ReadFailed);
-        QVERIFY(!missing.error.isEmpty());
+        const Outcome missing = Decipher(dir.file("missing.vnk"), 1, out);
+        QCOMPARE(missing.fault, Fault::ReadFailed);
+        QVERIFY(!missing.why.isEmpty());
         QDir().mkdir(dir.file("folder.vnk"));
-        QCOMPARE(Decipher(dir.file("folder.vnk"), 1, out).outcome,
-                 StreamResult::Outcome::ReadFailed);
+        QCOMPARE(Decipher(dir.file("folder.vnk"), 1, out).fault, Fault::ReadFailed);
     }
 
     void encipheringInPiecesReplacesTheTargetOnlyWhenWhole() {
@@ -269,14 +269,13 @@ private slots:
                 return SourceStatus::Piece;
             };
         };
-        QCOMPARE(EncipherToFile(target, kKey, piecesOf(true)).outcome,
-                 StreamResult::Outcome::ReadFailed);
+        QCOMPARE(EncipherToFile(target, kKey, piecesOf(true)).fault, Fault::ReadFailed);
         QCOMPARE(ReadBytes(target), QByteArray("old"));
-        QCOMPARE(EncipherToFile(target, QByteArray(), piecesOf(false)).outcome,
-                 StreamResult::Outcome::BadLine); // no key for a text
+        QCOMPARE(EncipherToFile(target, QByteArray(), piecesOf(false)).fault,
+                 Fault::Undecipherable); // no key for a text
         QCOMPARE(ReadBytes(target), QByteArray("old"));
         QVERIFY(EncipherToFile(target, kKey, piecesOf(false)).ok());
-        QCOMPARE(ReadBytes(target), EncipherToStoredForm(text, kKey));
+        QCOMPARE(ReadBytes(target), StoredLines(text, kKey));
         QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden),
                  QStringList{"doc.vnk"}); // no copy left behind
     }

@@ -41,12 +41,12 @@ private slots:
         TempWorkDir dir;
         const QByteArray before("[general]\r\npath=/d/\r\nidle=5\r\n[other]\r\nx=1\r\n");
         WriteBytes(kIni, before);
-        QVERIFY(WriteFontPoints(kIni, 14).ok);
-        QVERIFY(WriteFontPoints(kIni, 16).ok);
-        QVERIFY(WriteIdleMinutes(kIni, 15).ok);
+        QVERIFY(WriteFontPoints(kIni, 14).ok());
+        QVERIFY(WriteFontPoints(kIni, 16).ok());
+        QVERIFY(WriteIdleMinutes(kIni, 15).ok());
         QCOMPARE(ReadBytes(kIni),
                  QByteArray("[general]\r\npath=/d/\r\nidle=15\r\nfont=16\r\n[other]\r\nx=1\r\n"));
-        QVERIFY(!WriteFontPoints(kIni, 40).ok);
+        QVERIFY(!WriteFontPoints(kIni, 40).ok());
         QCOMPARE(ReadFontPoints(kIni), 16);
     }
 
@@ -56,15 +56,15 @@ private slots:
         TempWorkDir dir;
         WriteBytes(kIni, "[general]\r\npath=/d/\r\n");
         QVERIFY(!ReadHistoryAllowed(kIni));
-        QVERIFY(WriteExportFolder(kIni, "/home/user/Тексты").ok);
+        QVERIFY(WriteExportFolder(kIni, "/home/user/Тексты").ok());
         QCOMPARE(ReadBytes(kIni), QByteArray("[general]\r\npath=/d/\r\n")); // not allowed
-        QVERIFY(WriteHistoryAllowed(kIni, true).ok);
-        QVERIFY(WriteExportFolder(kIni, "/home/user/Тексты").ok);
+        QVERIFY(WriteHistoryAllowed(kIni, true).ok());
+        QVERIFY(WriteExportFolder(kIni, "/home/user/Тексты").ok());
         QCOMPARE(ReadExportFolder(kIni), "/home/user/Тексты");
         // A folder the code page cannot spell stays out of the file.
-        QVERIFY(WriteExportFolder(kIni, "/home/user/日本").ok);
+        QVERIFY(WriteExportFolder(kIni, "/home/user/日本").ok());
         QCOMPARE(ReadExportFolder(kIni), "/home/user/Тексты");
-        QVERIFY(WriteHistoryAllowed(kIni, false).ok);
+        QVERIFY(WriteHistoryAllowed(kIni, false).ok());
         QCOMPARE(ReadBytes(kIni),
                  QByteArray("[general]\r\npath=/d/\r\nhistory=0\r\nexportdir=\r\n"));
         QCOMPARE(ReadExportFolder(kIni), QString());

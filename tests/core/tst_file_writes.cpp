@@ -66,7 +66,7 @@ private slots:
         Umask usual(022);
         TempWorkDir dir;
         ScriptedDialogs boxes;
-        QVERIFY(CreatePrivateDirectory(dir.file("vault")).ok);
+        QVERIFY(CreatePrivateDirectory(dir.file("vault")).ok());
         QCOMPARE(Octal(ModeOf(dir.file("vault"))), QStringLiteral("700"));
         const QString data = dir.file("vault/");
         MakeVault(data, "Тайна 1");
@@ -88,11 +88,11 @@ private slots:
     void exportsAreNewPrivateOrKeepTheirMode() {
         Umask usual(022);
         TempWorkDir dir;
-        QVERIFY(WriteRaw(dir.file("new.txt"), "plain").ok);
+        QVERIFY(WriteRaw(dir.file("new.txt"), "plain").ok());
         QCOMPARE(Octal(ModeOf(dir.file("new.txt"))), QStringLiteral("600"));
         WriteBytes(dir.file("shared.txt"), "older and longer");
         QVERIFY(chmod(QFile::encodeName(dir.file("shared.txt")).constData(), 0664) == 0);
-        QVERIFY(WriteRaw(dir.file("shared.txt"), "plain").ok);
+        QVERIFY(WriteRaw(dir.file("shared.txt"), "plain").ok());
         QCOMPARE(Octal(ModeOf(dir.file("shared.txt"))), QStringLiteral("664"));
         QCOMPARE(ReadBytes(dir.file("shared.txt")), QByteArray("plain"));
     }
@@ -250,28 +250,28 @@ private slots:
 
         for (const QString &special : {fifo, device, socketPath}) {
             for (WriteKind kind : {WriteKind::VaultFile, WriteKind::Settings}) {
-                const IoResult written = WriteFileAtomically(special, "secret", kind);
-                QVERIFY2(!written.ok, qPrintable(special));
-                QVERIFY2(written.error.contains(special), qPrintable(written.error));
+                const Outcome written = WriteFileAtomically(special, "secret", kind);
+                QVERIFY2(!written.ok(), qPrintable(special));
+                QVERIFY2(written.why.contains(special), qPrintable(written.why));
             }
         }
         // Into the device, as the user asked.
-        QVERIFY(WriteRaw(device, "plain text").ok);
+        QVERIFY(WriteRaw(device, "plain text").ok());
         QVERIFY(IsCharacterDevice(device));
         // A pipe nobody reads is refused at once instead of blocking.
-        const IoResult unread = WriteRaw(fifo, "plain text");
-        QVERIFY(!unread.ok);
-        QVERIFY2(unread.error.contains(fifo), qPrintable(unread.error));
+        const Outcome unread = WriteRaw(fifo, "plain text");
+        QVERIFY(!unread.ok());
+        QVERIFY2(unread.why.contains(fifo), qPrintable(unread.why));
         // A pipe someone reads gets the text.
         const int reader = open(QFile::encodeName(fifo).constData(), O_RDONLY | O_NONBLOCK);
         QVERIFY(reader >= 0);
-        QVERIFY(WriteRaw(fifo, "plain text").ok);
+        QVERIFY(WriteRaw(fifo, "plain text").ok());
         char got[32] = {};
         QCOMPARE(read(reader, got, sizeof got), ssize_t(10));
         QCOMPARE(QByteArray(got), QByteArray("plain text"));
         close(reader);
         // A socket cannot be written as a file.
-        QVERIFY(!WriteRaw(socketPath, "plain text").ok);
+        QVERIFY(!WriteRaw(socketPath, "plain text").ok());
         close(listening);
         for (const QString &special : {fifo, socketPath}) {
             struct stat st;
@@ -297,7 +297,7 @@ private slots:
         QVERIFY(QFile::link(dir.file("outside.txt"), link));
         QVERIFY(QFile::link(dir.file("nowhere.txt"), dangling));
         for (const QString &target : {link, dangling}) {
-            const QString why = RefusedTarget(target, WriteKind::VaultFile);
+            const QString why = CheckWriteTarget(target, WriteKind::VaultFile).why;
             QVERIFY2(why.contains(target) && why.contains(QStringLiteral("ссылка")),
                      qPrintable(why));
             const Outcome saved = vault.save(QFileInfo(target).fileName(), "secret");
@@ -310,7 +310,7 @@ private slots:
 
         // An export through a link writes the file it points to, the link stays.
         QVERIFY(QFile::link(dir.file("outside.txt"), dir.file("export-link.txt")));
-        QVERIFY(WriteRaw(dir.file("export-link.txt"), "exported").ok);
+        QVERIFY(WriteRaw(dir.file("export-link.txt"), "exported").ok());
         QVERIFY(QFileInfo(dir.file("export-link.txt")).isSymLink());
         QCOMPARE(ReadBytes(dir.file("outside.txt")), QByteArray("exported"));
     }
@@ -339,16 +339,16 @@ private slots:
         if (before == "link")
             QVERIFY(QFile::link(dir.file("nowhere"), target));
         AtomicFileWriter writer;
-        const IoResult opened = writer.open(target, WriteKind::VaultFile, IfExists::Keep);
-        IoResult committed = opened;
-        if (opened.ok) {
+        const Outcome opened = writer.open(target, WriteKind::VaultFile, IfExists::Keep);
+        Outcome committed = opened;
+        if (opened.ok()) {
             QVERIFY(writer.write("mine"));
             if (madeMeanwhile)
                 WriteBytes(target, "theirs");
             committed = writer.commit();
         }
-        QCOMPARE(committed.ok, written);
-        QCOMPARE(committed.exists, !written);
+        QCOMPARE(committed.ok(), written);
+        QCOMPARE(committed.fault == Fault::Exists, !written);
         if (before == "link")
             QVERIFY(QFileInfo(target).isSymLink());
         else
@@ -393,7 +393,7 @@ private slots:
         int partial = 0, replaced = 0, refused = 0;
         for (int i = 0; i < tries; ++i) {
             const bool written =
-                WriteFileAtomically(dir.file("target"), exported, WriteKind::Export).ok;
+                WriteFileAtomically(dir.file("target"), exported, WriteKind::Export).ok();
             const QByteArray now = ReadBytes(dir.file("victim.txt"));
             if (now == exported) {
                 ++replaced;
@@ -446,10 +446,10 @@ private slots:
         });
         int read = 0, wrong = 0;
         for (int i = 0; i < 1000; ++i) {
-            const ReadResult got = ReadWholeFile(dir.file("source"), kind, 1024);
-            if (got.ok && got.bytes == "the text")
+            const Result<QByteArray> got = ReadWholeFile(dir.file("source"), kind, 1024);
+            if (got.ok() && got.value == "the text")
                 ++read;
-            else if (got.ok)
+            else if (got.ok())
                 ++wrong;
         }
         stop = true;

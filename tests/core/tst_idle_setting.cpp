@@ -111,8 +111,8 @@ private slots:
         TempWorkDir dir;
         WriteBytes(kIni, before);
         const QString path = ReadSetting(kIni, "general", "path");
-        const IoResult result = WriteIdleMinutes(kIni, minutes);
-        QVERIFY2(result.ok, qPrintable(result.error));
+        const Outcome result = WriteIdleMinutes(kIni, minutes);
+        QVERIFY2(result.ok(), qPrintable(result.why));
         QCOMPARE(ReadBytes(kIni), after);
         QCOMPARE(ReadIdleMinutes(kIni), minutes);
         QCOMPARE(ReadSetting(kIni, "general", "path"), path);
@@ -123,31 +123,31 @@ private slots:
         WriteBytes(kIni, "[general]\r\npath=/d/\r\n");
         QVERIFY(QFile::setPermissions(kIni, QFileDevice::ReadOwner | QFileDevice::WriteOwner |
                                                 QFileDevice::ReadGroup | QFileDevice::ReadOther));
-        QVERIFY(WriteIdleMinutes(kIni, 5).ok);
+        QVERIFY(WriteIdleMinutes(kIni, 5).ok());
         QCOMPARE(Mode(kIni), 0600);
 
         QVERIFY(QFile::remove(kIni));
-        QVERIFY(WriteIdleMinutes(kIni, 15).ok);
+        QVERIFY(WriteIdleMinutes(kIni, 15).ok());
         QCOMPARE(ReadBytes(kIni), QByteArray("[general]\r\nidle=15\r\n"));
         QCOMPARE(Mode(kIni), 0600);
     }
 
     void failuresSayWhyAndLeaveNothing() {
         TempWorkDir dir;
-        const IoResult intoMissingFolder = WriteIdleMinutes("missing/vornak.ini", 5);
-        QVERIFY(!intoMissingFolder.ok);
-        QVERIFY(!intoMissingFolder.error.isEmpty());
+        const Outcome intoMissingFolder = WriteIdleMinutes("missing/vornak.ini", 5);
+        QVERIFY(!intoMissingFolder.ok());
+        QVERIFY(!intoMissingFolder.why.isEmpty());
 
         QVERIFY(QDir().mkdir("folder.ini"));
-        const IoResult ontoFolder = WriteIdleMinutes("folder.ini", 5);
-        QVERIFY(!ontoFolder.ok);
-        QVERIFY(!ontoFolder.error.isEmpty());
+        const Outcome ontoFolder = WriteIdleMinutes("folder.ini", 5);
+        QVERIFY(!ontoFolder.ok());
+        QVERIFY(!ontoFolder.why.isEmpty());
 
         WriteBytes(kIni, "[general]\r\nidle=5\r\n");
-        const IoResult outOfRange = WriteIdleMinutes(kIni, -1);
-        QVERIFY(!outOfRange.ok);
-        QVERIFY(outOfRange.error.contains("-1"));
-        QVERIFY(!WriteIdleMinutes(kIni, kMaxIdleMinutes + 1).ok);
+        const Outcome outOfRange = WriteIdleMinutes(kIni, -1);
+        QVERIFY(!outOfRange.ok());
+        QVERIFY(outOfRange.why.contains("-1"));
+        QVERIFY(!WriteIdleMinutes(kIni, kMaxIdleMinutes + 1).ok());
         QCOMPARE(ReadBytes(kIni), QByteArray("[general]\r\nidle=5\r\n"));
     }
 };

@@ -88,14 +88,14 @@ private slots:
         const std::optional<RecoveredText> read = recovery.read();
         QVERIFY(read);
         QCOMPARE(read->name, written.name);
-        QCOMPARE(read->text, kText); // every character, also in a vault of the old kind
+        QCOMPARE(read->text.get(), kText); // every character, also in a vault of the old kind
         QCOMPARE(read->written.toMSecsSinceEpoch(), written.written.toMSecsSinceEpoch());
         QCOMPARE(read->onDisk, written.onDisk);
         QCOMPARE(read->kind, TextEncoding::Utf8);
 
         // A second copy replaces the first; removed, there is none.
         QVERIFY(recovery.write(Copy("заметки.vnk", "позже")).ok());
-        QCOMPARE(recovery.read()->text, "позже");
+        QCOMPARE(recovery.read()->text.get(), "позже");
         recovery.remove();
         QVERIFY(!recovery.read());
         QVERIFY(!QFile::exists(recovery.path()));
@@ -114,7 +114,7 @@ private slots:
         QVERIFY(!other.read());
         QVERIFY(QFile::copy(one.path(), other.path()));
         QVERIFY(!other.read());
-        QCOMPARE(one.read()->text, "первое");
+        QCOMPARE(one.read()->text.get(), "первое");
 
         // The first vault's directory made anew: another vault at the same path.
         const QString oldCopy = one.path();

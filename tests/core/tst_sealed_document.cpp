@@ -3,14 +3,17 @@
 #include "core/digit/reference_cipher.h"
 #include "core/sealed/key_file.h"
 #include "core/sealed/sealed_document.h"
+#include "core/sealed/sealed_format.h"
 #include "core/text/codepage.h"
 #include "support/temp_workdir.h"
+#include "support/vaults.h"
 
 #include <QFile>
 #include <QTest>
 
 #include <functional>
 
+using namespace vornak;
 using namespace vornak;
 using namespace vornak::sealed;
 using namespace vornak::test;
@@ -21,6 +24,13 @@ using Change = std::function<void(QByteArray &)>;
 
 SecureBuffer NewVaultKey() {
     return SecureBuffer::Random(kVaultKeyBytes);
+}
+
+// Saved as the vault saves a sealed document: its text into the file, sealed
+// a piece at a time and replacing the file whole.
+Outcome Save(const QString &path, const QString &text, const SecureBuffer &key) {
+    const QByteArray utf8 = text.toUtf8();
+    return MakeSealedFormat(key)->write(path, OnePiece(utf8));
 }
 
 qsizetype ChunkAt(int index) {
@@ -42,8 +52,7 @@ QString Mixed(qsizetype count) {
 }
 
 // Opens `stored` piece by piece, `piece` bytes at a time.
-OpenedSealedDocument UnsealInPieces(QByteArrayView stored, const SecureBuffer &key,
-                                    qsizetype piece) {
+Result<QString> UnsealInPieces(QByteArrayView stored, const SecureBuffer &key, qsizetype piece) {
     SealedTextReader reader(key);
     for (qsizetype at = 0; at < stored.size(); at += piece)
         reader.feed(stored.sliced(at, std::min(piece, stored.size() - at)));
@@ -72,7 +81,7 @@ const qsizetype kLastChunk = 3;
 } // namespace
 
 Q_DECLARE_METATYPE(Change)
-Q_DECLARE_METATYPE(DocumentOutcome)
+Q_DECLARE_METATYPE(vornak::Fault)
 
 class SealedDocumentTest : public QObject {
     Q_OBJECT
@@ -101,26 +110,26 @@ private slots:
     void roundTrip() {
         QFETCH(QString, text);
         const SecureBuffer key = NewVaultKey();
-        const SealedBytes sealed = SealText(text, key);
+        const Result<QByteArray> sealed = SealText(text, key);
         QVERIFY(sealed.ok());
-        QCOMPARE(sealed.bytes.size(), SealedSize(text.toUtf8().size()));
-        QCOMPARE(DetectStoredKind(sealed.bytes), StoredKind::Sealed);
+        QCOMPARE(sealed.value.size(), SealedSize(text.toUtf8().size()));
+        QCOMPARE(DetectStoredKind(sealed.value), StoredKind::Sealed);
 
-        const OpenedSealedDocument whole = UnsealText(sealed.bytes, key);
-        QCOMPARE(whole.outcome, DocumentOutcome::Ok);
-        QCOMPARE(whole.text, text);
+        const Result<QString> whole = UnsealText(sealed.value, key);
+        QCOMPARE(whole.fault, Fault::None);
+        QCOMPARE(whole.value, text);
         for (qsizetype piece : {qsizetype(1), qsizetype(4093), kStoredChunkBytes}) {
-            const OpenedSealedDocument pieces = UnsealInPieces(sealed.bytes, key, piece);
-            QCOMPARE(pieces.outcome, DocumentOutcome::Ok);
-            QCOMPARE(pieces.text, text);
+            const Result<QString> pieces = UnsealInPieces(sealed.value, key, piece);
+            QCOMPARE(pieces.fault, Fault::None);
+            QCOMPARE(pieces.value, text);
         }
 
         TempWorkDir dir;
         const QString path = dir.dataPath() + QStringLiteral("Документ.vnk");
-        QVERIFY(SaveSealedDocument(path, text, key).ok());
-        const OpenedSealedDocument opened = OpenSealedDocument(path, key);
-        QCOMPARE(opened.outcome, DocumentOutcome::Ok);
-        QCOMPARE(opened.text, text);
+        QVERIFY(Save(path, text, key).ok());
+        const Result<QString> opened = OpenSealedDocument(path, key);
+        QCOMPARE(opened.fault, Fault::None);
+        QCOMPARE(opened.value, text);
     }
 
     // Half of a surrogate pair is no character: it is stored as "?", as
@@ -128,9 +137,9 @@ private slots:
     void loneSurrogateBecomesAQuestionMark() {
         const SecureBuffer key = NewVaultKey();
         const QString text = QStringLiteral("a") + QChar(0xd800) + QStringLiteral("b");
-        const OpenedSealedDocument opened = UnsealText(SealText(text, key).bytes, key);
-        QCOMPARE(opened.outcome, DocumentOutcome::Ok);
-        QCOMPARE(opened.text, QStringLiteral("a?b"));
+        const Result<QString> opened = UnsealText(SealText(text, key).value, key);
+        QCOMPARE(opened.fault, Fault::None);
+        QCOMPARE(opened.value, QStringLiteral("a?b"));
     }
 
     // Bytes sealed by something other than a text writer, under the right
@@ -150,15 +159,15 @@ private slots:
         QByteArray stored;
         writer.push(plain, stored);
         writer.finish(stored);
-        const OpenedSealedDocument opened = UnsealText(stored, key);
-        QCOMPARE(opened.outcome, DocumentOutcome::Damaged);
-        QVERIFY(opened.text.isEmpty());
+        const Result<QString> opened = UnsealText(stored, key);
+        QCOMPARE(opened.fault, Fault::Damaged);
+        QVERIFY(opened.value.isEmpty());
     }
 
     void sameTextSealsDifferentlyEachTime() {
         const SecureBuffer key = NewVaultKey();
         const QString text = QStringLiteral("Пароль от почты: qwerty");
-        const QByteArray first = SealText(text, key).bytes, second = SealText(text, key).bytes;
+        const QByteArray first = SealText(text, key).value, second = SealText(text, key).value;
         QCOMPARE(first.size(), second.size());
         QCOMPARE(first.left(kSealedPrefixBytes), QByteArray("VNKS\x01"));
         QCOMPARE(second.left(kSealedPrefixBytes), QByteArray("VNKS\x01"));
@@ -169,14 +178,14 @@ private slots:
 
     void changedDocumentIsRefused_data() {
         QTest::addColumn<Change>("change");
-        QTest::addColumn<DocumentOutcome>("outcome");
-        const auto damaged = DocumentOutcome::Damaged;
+        QTest::addColumn<Fault>("outcome");
+        const auto damaged = Fault::Damaged;
         QTest::newRow("magic, first byte") << FlipAt(0) << damaged;
         QTest::newRow("magic, last byte") << FlipAt(3) << damaged;
         QTest::newRow("version 0")
-            << Change([](QByteArray &f) { f[4] = 0; }) << DocumentOutcome::UnknownVersion;
+            << Change([](QByteArray &f) { f[4] = 0; }) << Fault::UnknownVersion;
         QTest::newRow("version 2")
-            << Change([](QByteArray &f) { f[4] = 2; }) << DocumentOutcome::UnknownVersion;
+            << Change([](QByteArray &f) { f[4] = 2; }) << Fault::UnknownVersion;
         QTest::newRow("stream header, first byte") << FlipAt(kSealedPrefixBytes) << damaged;
         QTest::newRow("stream header, last byte") << FlipAt(kSealedHeaderBytes - 1) << damaged;
         for (int c = 0; c <= kLastChunk; ++c) {
@@ -220,35 +229,35 @@ private slots:
             << damaged;
         QTest::newRow("the whole document twice")
             << Change([](QByteArray &f) { f += f; }) << damaged;
-        QTest::newRow("a digit-format document") << Change([](QByteArray &f) {
-            f = EncipherToStoredForm(QByteArray("text"), QByteArray("key"));
-        }) << damaged;
+        QTest::newRow("a digit-format document")
+            << Change([](QByteArray &f) { f = StoredLines(QByteArray("text"), QByteArray("key")); })
+            << damaged;
     }
     void changedDocumentIsRefused() {
         QFETCH(Change, change);
-        QFETCH(DocumentOutcome, outcome);
+        QFETCH(Fault, outcome);
         const SecureBuffer key = NewVaultKey();
-        QByteArray stored = SealText(QString(kTamperPlain, QLatin1Char('t')), key).bytes;
+        QByteArray stored = SealText(QString(kTamperPlain, QLatin1Char('t')), key).value;
         QCOMPARE(stored.size(), ChunkAt(kLastChunk) + 1000 + kChunkOverheadBytes);
         change(stored);
         for (qsizetype piece : {stored.size() + 1, qsizetype(1), qsizetype(1000)}) {
-            const OpenedSealedDocument opened = UnsealInPieces(stored, key, piece);
-            QCOMPARE(opened.outcome, outcome);
-            QVERIFY(opened.text.isEmpty());
-            QVERIFY(!opened.description.isEmpty());
+            const Result<QString> opened = UnsealInPieces(stored, key, piece);
+            QCOMPARE(opened.fault, outcome);
+            QVERIFY(opened.value.isEmpty());
+            QVERIFY(!opened.why.isEmpty());
         }
     }
 
     // A small document, every byte changed in turn and every shorter length.
     void everyByteOfASmallDocumentCounts() {
         const SecureBuffer key = NewVaultKey();
-        const QByteArray stored = SealText(QStringLiteral("Ключ ✓ 😀"), key).bytes;
+        const QByteArray stored = SealText(QStringLiteral("Ключ ✓ 😀"), key).value;
         for (qsizetype i = 0; i < stored.size(); ++i) {
             for (char mask : {char(0x01), char(0x80), char(0xff)}) {
                 QByteArray changed = stored;
                 changed[i] = char(changed[i] ^ mask);
-                const OpenedSealedDocument opened = UnsealText(changed, key);
-                if (opened.ok() || !opened.text.isEmpty())
+                const Result<QString> opened = UnsealText(changed, key);
+                if (opened.ok() || !opened.value.isEmpty())
                     QFAIL(qPrintable(QStringLiteral("byte %1 changed still opens").arg(i)));
             }
         }
@@ -260,15 +269,15 @@ private slots:
     void anotherVaultsDocumentIsRefused() {
         const SecureBuffer ours = NewVaultKey(), theirs = NewVaultKey();
         const QString text = Mixed(100000);
-        const OpenedSealedDocument opened = UnsealText(SealText(text, theirs).bytes, ours);
-        QCOMPARE(opened.outcome, DocumentOutcome::Damaged);
-        QVERIFY(opened.text.isEmpty());
+        const Result<QString> opened = UnsealText(SealText(text, theirs).value, ours);
+        QCOMPARE(opened.fault, Fault::Damaged);
+        QVERIFY(opened.value.isEmpty());
 
         // The same password makes another vault key: still refused.
-        const NewKeyFile a = CreateKeyFile(QStringLiteral("один"), {1, 8192});
-        const NewKeyFile b = CreateKeyFile(QStringLiteral("один"), {1, 8192});
-        QCOMPARE(UnsealText(SealText(text, a.vaultKey).bytes, b.vaultKey).outcome,
-                 DocumentOutcome::Damaged);
+        const Result<NewKeyFile> a = CreateKeyFile(QStringLiteral("один"), {1, 8192});
+        const Result<NewKeyFile> b = CreateKeyFile(QStringLiteral("один"), {1, 8192});
+        QCOMPARE(UnsealText(SealText(text, a.value.vaultKey).value, b.value.vaultKey).fault,
+                 Fault::Damaged);
     }
 
     // A chunk of another document of the same vault, put in place of one of
@@ -276,13 +285,13 @@ private slots:
     void chunkOfAnotherDocumentIsRefused() {
         const SecureBuffer key = NewVaultKey();
         const QString text(2 * kChunkBytes + 10, QLatin1Char('q'));
-        QByteArray first = SealText(text, key).bytes;
-        const QByteArray second = SealText(text, key).bytes;
+        QByteArray first = SealText(text, key).value;
+        const QByteArray second = SealText(text, key).value;
         first.replace(ChunkAt(1), kStoredChunkBytes, second.mid(ChunkAt(1), kStoredChunkBytes));
-        QCOMPARE(UnsealText(first, key).outcome, DocumentOutcome::Damaged);
-        QByteArray third = SealText(text, key).bytes;
+        QCOMPARE(UnsealText(first, key).fault, Fault::Damaged);
+        QByteArray third = SealText(text, key).value;
         third.replace(ChunkAt(2), third.size() - ChunkAt(2), second.mid(ChunkAt(2)));
-        QCOMPARE(UnsealText(third, key).outcome, DocumentOutcome::Damaged);
+        QCOMPARE(UnsealText(third, key).fault, Fault::Damaged);
     }
 
     // Documents are bound to their vault, not to their file names: renaming
@@ -291,24 +300,23 @@ private slots:
         TempWorkDir dir;
         const SecureBuffer key = NewVaultKey();
         const QString text = QStringLiteral("Список дел ✓");
-        QVERIFY(SaveSealedDocument(dir.dataPath() + "Старое.vnk", text, key).ok());
+        QVERIFY(Save(dir.dataPath() + "Старое.vnk", text, key).ok());
         QVERIFY(QFile::rename(dir.dataPath() + "Старое.vnk", dir.dataPath() + "Новое.vnk"));
-        QCOMPARE(OpenSealedDocument(dir.dataPath() + "Новое.vnk", key).text, text);
+        QCOMPARE(OpenSealedDocument(dir.dataPath() + "Новое.vnk", key).value, text);
     }
 
     void withoutAKeyNothingIsSealedOrOpened() {
         const SecureBuffer valid = NewVaultKey();
-        const QByteArray stored = SealText(QStringLiteral("x"), valid).bytes;
+        const QByteArray stored = SealText(QStringLiteral("x"), valid).value;
         SecureBuffer wiped = NewVaultKey();
         wiped.wipe();
         const SecureBuffer tooShort(16);
         for (const SecureBuffer *key : {static_cast<const SecureBuffer *>(&wiped), &tooShort}) {
-            QCOMPARE(SealText(QStringLiteral("x"), *key).outcome, DocumentOutcome::NoKey);
-            QCOMPARE(UnsealText(stored, *key).outcome, DocumentOutcome::NoKey);
+            QCOMPARE(SealText(QStringLiteral("x"), *key).fault, Fault::LibraryFailed);
+            QCOMPARE(UnsealText(stored, *key).fault, Fault::LibraryFailed);
             TempWorkDir dir;
             const QString path = dir.dataPath() + "x.vnk";
-            QCOMPARE(SaveSealedDocument(path, QStringLiteral("x"), *key).outcome,
-                     DocumentOutcome::NoKey);
+            QCOMPARE(Save(path, QStringLiteral("x"), *key).fault, Fault::WriteFailed);
             QVERIFY(!QFile::exists(path));
         }
     }
@@ -316,37 +324,44 @@ private slots:
     void fileFailuresSayWhy() {
         TempWorkDir dir;
         const SecureBuffer key = NewVaultKey();
-        const SealedDocumentResult unwritable =
-            SaveSealedDocument(dir.file("нет такого каталога/x.vnk"), QStringLiteral("x"), key);
-        QCOMPARE(unwritable.outcome, DocumentOutcome::WriteFailed);
-        QVERIFY(!unwritable.description.isEmpty());
+        const Outcome unwritable =
+            Save(dir.file("нет такого каталога/x.vnk"), QStringLiteral("x"), key);
+        QCOMPARE(unwritable.fault, Fault::WriteFailed);
+        QVERIFY(!unwritable.why.isEmpty());
         for (const QString &path :
              {dir.dataPath() + "нет.vnk", dir.path(), QStringLiteral("/dev/zero")}) {
-            const OpenedSealedDocument opened = OpenSealedDocument(path, key);
-            QCOMPARE(opened.outcome, DocumentOutcome::ReadFailed);
-            QVERIFY(!opened.description.isEmpty());
+            const Result<QString> opened = OpenSealedDocument(path, key);
+            QCOMPARE(opened.fault, Fault::ReadFailed);
+            QVERIFY(!opened.why.isEmpty());
         }
         // A failed save leaves the document as it was.
         const QString path = dir.dataPath() + "a.vnk";
-        QVERIFY(SaveSealedDocument(path, QStringLiteral("старый"), key).ok());
-        QVERIFY(SaveSealedDocument(path, QStringLiteral("новый"), key).ok());
-        QCOMPARE(OpenSealedDocument(path, key).text, QStringLiteral("новый"));
+        QVERIFY(Save(path, QStringLiteral("старый"), key).ok());
+        QVERIFY(Save(path, QStringLiteral("новый"), key).ok());
+        QCOMPARE(OpenSealedDocument(path, key).value, QStringLiteral("новый"));
     }
 
-    // The writer hands over at most two chunks at a time, so a text of any
-    // size is sealed into the file without its sealed form being held.
+    // The writer hands over what each piece completes, so a text of any size
+    // is sealed into the file without its sealed form being held.
     void writerPiecesStaySmall() {
         const SecureBuffer key = NewVaultKey();
-        const QString text = Mixed(1000000);
-        SealedTextWriter writer(text, key);
-        QByteArray piece;
+        const QByteArray utf8 = Mixed(1000000).toUtf8();
+        SealedWriter writer(key);
+        QByteArray out;
         qsizetype largest = 0, total = 0;
-        while (writer.next(piece)) {
-            largest = std::max(largest, piece.size());
-            total += piece.size();
+        constexpr qsizetype kPiece = 100000;
+        for (qsizetype at = 0; at < utf8.size(); at += kPiece) {
+            out.resize(0);
+            writer.push(QByteArrayView(utf8).sliced(at, std::min(kPiece, utf8.size() - at)), out);
+            largest = std::max(largest, out.size());
+            total += out.size();
         }
-        QCOMPARE(total, SealedSize(text.toUtf8().size()));
-        QVERIFY(largest <= kSealedHeaderBytes + 2 * kStoredChunkBytes);
+        out.resize(0);
+        writer.finish(out);
+        total += out.size();
+        QCOMPARE(total, SealedSize(utf8.size()));
+        // What a piece completes: the piece and at most a chunk left from the one before.
+        QVERIFY(largest <= kSealedHeaderBytes + kPiece + kStoredChunkBytes);
     }
 
     void storedKindFromTheFirstBytes_data() {
@@ -372,18 +387,12 @@ private slots:
     void storedKindOfFiles() {
         TempWorkDir dir;
         const SecureBuffer key = NewVaultKey();
-        QVERIFY(SaveSealedDocument(dir.file("sealed.vnk"), QString(), key).ok());
+        QVERIFY(Save(dir.file("sealed.vnk"), QString(), key).ok());
         WriteBytes(dir.file("digits.vnk"),
-                   EncipherToStoredForm(ToCodePage(QStringLiteral("Текст")), "ключ"));
-        WriteBytes(dir.file("empty.vnk"), QByteArray());
-        QCOMPARE(DetectStoredKindOfFile(dir.file("sealed.vnk")).kind, StoredKind::Sealed);
-        QCOMPARE(DetectStoredKindOfFile(dir.file("digits.vnk")).kind, StoredKind::DigitLines);
-        QCOMPARE(DetectStoredKindOfFile(dir.file("empty.vnk")).kind, StoredKind::Empty);
-        for (const QString &path : {dir.file("missing.vnk"), dir.path()}) {
-            const StoredKindResult missing = DetectStoredKindOfFile(path);
-            QVERIFY(!missing.ok);
-            QVERIFY(!missing.error.isEmpty());
-        }
+                   StoredLines(ToCodePage(QStringLiteral("Текст")), "ключ"));
+        QCOMPARE(DetectStoredKind(ReadBytes(dir.file("sealed.vnk"))), StoredKind::Sealed);
+        QCOMPARE(DetectStoredKind(ReadBytes(dir.file("digits.vnk"))), StoredKind::DigitLines);
+        QCOMPARE(DetectStoredKind(QByteArray()), StoredKind::Empty);
     }
 };
 

@@ -12,6 +12,7 @@
 
 #include <functional>
 
+using namespace vornak;
 using namespace vornak::sealed;
 using namespace vornak::test;
 namespace layout = vornak::sealed::key_file_layout;
@@ -51,16 +52,16 @@ Change SetLimit(qsizetype at, quint64 value, bool resum) {
 }
 
 NewKeyFile MadeKeyFile(const QString &password = kPassword) {
-    NewKeyFile made = CreateKeyFile(password, kTestLimits);
+    Result<NewKeyFile> made = CreateKeyFile(password, kTestLimits);
     if (!made.ok())
-        qFatal("cannot create a key file: %s", qPrintable(made.description));
-    return made;
+        qFatal("cannot create a key file: %s", qPrintable(made.why));
+    return std::move(made.value);
 }
 
 } // namespace
 
 Q_DECLARE_METATYPE(Change)
-Q_DECLARE_METATYPE(KeyFileOutcome)
+Q_DECLARE_METATYPE(vornak::Fault)
 
 class SealedKeyFileTest : public QObject {
     Q_OBJECT
@@ -70,22 +71,22 @@ private slots:
         QCOMPARE(made.vaultKey.size(), kVaultKeyBytes);
         QCOMPARE(made.fileBytes.size(), layout::kSize);
         QVERIFY(made.fileBytes.startsWith("VORNAK-SEALED-KEY\n\x01"));
-        const KeyFileInspection inspected = InspectKeyFile(made.fileBytes);
+        const Result<ArgonLimits> inspected = InspectKeyFile(made.fileBytes);
         QVERIFY(inspected.ok());
-        QCOMPARE(inspected.limits.opsLimit, kTestLimits.opsLimit);
-        QCOMPARE(inspected.limits.memLimit, kTestLimits.memLimit);
+        QCOMPARE(inspected.value.opsLimit, kTestLimits.opsLimit);
+        QCOMPARE(inspected.value.memLimit, kTestLimits.memLimit);
 
-        const UnlockedKeyFile unlocked = UnlockKeyFile(made.fileBytes, kPassword);
-        QCOMPARE(unlocked.outcome, KeyFileOutcome::Ok);
-        QVERIFY(unlocked.vaultKey == made.vaultKey);
+        const Result<SecureBuffer> unlocked = UnlockKeyFile(made.fileBytes, kPassword);
+        QCOMPARE(unlocked.fault, Fault::None);
+        QVERIFY(unlocked.value == made.vaultKey);
 
         for (const QString &wrong :
              {QStringLiteral("Тайна ₽ ✓"), QStringLiteral("тайна ₽ ✓ 😀"),
               QString(), kPassword + QLatin1Char(' '), QStringLiteral("Тайна ? ? ?")}) {
-            const UnlockedKeyFile refused = UnlockKeyFile(made.fileBytes, wrong);
-            QCOMPARE(refused.outcome, KeyFileOutcome::WrongPassword);
-            QVERIFY(refused.vaultKey.isEmpty());
-            QVERIFY(!refused.description.isEmpty());
+            const Result<SecureBuffer> refused = UnlockKeyFile(made.fileBytes, wrong);
+            QCOMPARE(refused.fault, Fault::KeyRefused);
+            QVERIFY(refused.value.isEmpty());
+            QVERIFY(!refused.why.isEmpty());
         }
     }
 
@@ -103,24 +104,23 @@ private slots:
         const QString decomposed = QStringLiteral("И\u0306ожикe\u0301");
         QVERIFY(composed != decomposed);
         const NewKeyFile made = MadeKeyFile(decomposed);
-        QCOMPARE(UnlockKeyFile(made.fileBytes, composed).outcome, KeyFileOutcome::Ok);
-        QCOMPARE(UnlockKeyFile(made.fileBytes, decomposed).outcome, KeyFileOutcome::Ok);
-        QCOMPARE(UnlockKeyFile(made.fileBytes, QStringLiteral("Иожикe")).outcome,
-                 KeyFileOutcome::WrongPassword);
+        QCOMPARE(UnlockKeyFile(made.fileBytes, composed).fault, Fault::None);
+        QCOMPARE(UnlockKeyFile(made.fileBytes, decomposed).fault, Fault::None);
+        QCOMPARE(UnlockKeyFile(made.fileBytes, QStringLiteral("Иожикe")).fault, Fault::KeyRefused);
     }
 
     void changedFileIsRefused_data() {
         QTest::addColumn<Change>("change");
-        QTest::addColumn<KeyFileOutcome>("outcome");
-        const auto damaged = KeyFileOutcome::Damaged;
-        const auto wrong = KeyFileOutcome::WrongPassword;
-        const auto absurd = KeyFileOutcome::AbsurdLimits;
+        QTest::addColumn<Fault>("outcome");
+        const auto damaged = Fault::Damaged;
+        const auto wrong = Fault::KeyRefused;
+        const auto absurd = Fault::AbsurdLimits;
         QTest::newRow("magic, first byte") << Flip(0) << damaged;
         QTest::newRow("magic, line end") << Flip(17) << damaged;
         QTest::newRow("version 0")
-            << Change([](QByteArray &f) { f[18] = 0; }) << KeyFileOutcome::UnknownVersion;
+            << Change([](QByteArray &f) { f[18] = 0; }) << Fault::UnknownVersion;
         QTest::newRow("version 2")
-            << Change([](QByteArray &f) { f[18] = 2; }) << KeyFileOutcome::UnknownVersion;
+            << Change([](QByteArray &f) { f[18] = 2; }) << Fault::UnknownVersion;
         QTest::newRow("salt") << Flip(layout::kSalt + 7) << damaged;
         QTest::newRow("passes") << SetLimit(layout::kOpsLimit, 2, false) << damaged;
         QTest::newRow("memory") << SetLimit(layout::kMemLimit, 16384, false) << damaged;
@@ -170,25 +170,25 @@ private slots:
     }
     void changedFileIsRefused() {
         QFETCH(Change, change);
-        QFETCH(KeyFileOutcome, outcome);
+        QFETCH(Fault, outcome);
         const NewKeyFile made = MadeKeyFile();
         QByteArray file = made.fileBytes;
         change(file);
-        const UnlockedKeyFile unlocked = UnlockKeyFile(file, kPassword);
-        QCOMPARE(unlocked.outcome, outcome);
-        QVERIFY(unlocked.vaultKey.isEmpty());
-        QVERIFY(!unlocked.description.isEmpty());
-        QCOMPARE(RewrapKeyFile(file, kPassword, QStringLiteral("новый"), kTestLimits).outcome,
+        const Result<SecureBuffer> unlocked = UnlockKeyFile(file, kPassword);
+        QCOMPARE(unlocked.fault, outcome);
+        QVERIFY(unlocked.value.isEmpty());
+        QVERIFY(!unlocked.why.isEmpty());
+        QCOMPARE(RewrapKeyFile(file, kPassword, QStringLiteral("новый"), kTestLimits).fault,
                  outcome);
     }
 
     void absurdLimitsAreNeverWritten() {
         for (const ArgonLimits limits : {ArgonLimits{0, kTestLimits.memLimit}, ArgonLimits{1, 0},
                                          ArgonLimits{1, ~quint64(0)}}) {
-            const NewKeyFile made = CreateKeyFile(kPassword, limits);
-            QCOMPARE(made.outcome, KeyFileOutcome::AbsurdLimits);
-            QVERIFY(made.fileBytes.isEmpty());
-            QVERIFY(made.vaultKey.isEmpty());
+            const Result<NewKeyFile> made = CreateKeyFile(kPassword, limits);
+            QCOMPARE(made.fault, Fault::AbsurdLimits);
+            QVERIFY(made.value.fileBytes.isEmpty());
+            QVERIFY(made.value.vaultKey.isEmpty());
         }
     }
 
@@ -197,46 +197,42 @@ private slots:
         const NewKeyFile made = MadeKeyFile();
         LimitBounds tight;
         tight.maxMemory = kTestLimits.memLimit - 1;
-        QCOMPARE(UnlockKeyFile(made.fileBytes, kPassword, tight).outcome,
-                 KeyFileOutcome::AbsurdLimits);
+        QCOMPARE(UnlockKeyFile(made.fileBytes, kPassword, tight).fault, Fault::AbsurdLimits);
         tight = LimitBounds();
         tight.maxWork = kTestLimits.memLimit * kTestLimits.opsLimit - 1;
-        QCOMPARE(UnlockKeyFile(made.fileBytes, kPassword, tight).outcome,
-                 KeyFileOutcome::AbsurdLimits);
+        QCOMPARE(UnlockKeyFile(made.fileBytes, kPassword, tight).fault, Fault::AbsurdLimits);
         tight.maxWork += 1;
-        QCOMPARE(UnlockKeyFile(made.fileBytes, kPassword, tight).outcome, KeyFileOutcome::Ok);
+        QCOMPARE(UnlockKeyFile(made.fileBytes, kPassword, tight).fault, Fault::None);
 
         // Whatever the caller allows, never more memory than the machine has.
         const LimitBounds loose{~quint64(0), ~quint64(0), ~quint64(0)};
         QByteArray file = made.fileBytes;
         SetLimit(layout::kMemLimit, PhysicalMemory() + 4096, true)(file);
-        QCOMPARE(UnlockKeyFile(file, kPassword, loose).outcome, KeyFileOutcome::AbsurdLimits);
+        QCOMPARE(UnlockKeyFile(file, kPassword, loose).fault, Fault::AbsurdLimits);
     }
 
     void rewrapKeepsTheVaultKeyUnderTheNewPassword() {
         const NewKeyFile made = MadeKeyFile();
         const QString newPassword = QStringLiteral("Новый пароль 中文");
         const ArgonLimits newLimits{2, 2 * kTestLimits.memLimit};
-        const RewrappedKeyFile rewrapped =
+        const Result<QByteArray> rewrapped =
             RewrapKeyFile(made.fileBytes, kPassword, newPassword, newLimits);
-        QCOMPARE(rewrapped.outcome, KeyFileOutcome::Ok);
-        QCOMPARE(rewrapped.fileBytes.size(), layout::kSize);
-        QVERIFY(rewrapped.fileBytes.mid(layout::kSalt, 16) !=
-                made.fileBytes.mid(layout::kSalt, 16));
-        QCOMPARE(InspectKeyFile(rewrapped.fileBytes).limits.memLimit, newLimits.memLimit);
+        QCOMPARE(rewrapped.fault, Fault::None);
+        QCOMPARE(rewrapped.value.size(), layout::kSize);
+        QVERIFY(rewrapped.value.mid(layout::kSalt, 16) != made.fileBytes.mid(layout::kSalt, 16));
+        QCOMPARE(InspectKeyFile(rewrapped.value).value.memLimit, newLimits.memLimit);
 
-        const UnlockedKeyFile unlocked = UnlockKeyFile(rewrapped.fileBytes, newPassword);
-        QCOMPARE(unlocked.outcome, KeyFileOutcome::Ok);
-        QVERIFY(unlocked.vaultKey == made.vaultKey);
-        QCOMPARE(UnlockKeyFile(rewrapped.fileBytes, kPassword).outcome,
-                 KeyFileOutcome::WrongPassword);
+        const Result<SecureBuffer> unlocked = UnlockKeyFile(rewrapped.value, newPassword);
+        QCOMPARE(unlocked.fault, Fault::None);
+        QVERIFY(unlocked.value == made.vaultKey);
+        QCOMPARE(UnlockKeyFile(rewrapped.value, kPassword).fault, Fault::KeyRefused);
         // The old bytes are the caller's to replace; they still open as before.
-        QCOMPARE(UnlockKeyFile(made.fileBytes, kPassword).outcome, KeyFileOutcome::Ok);
+        QCOMPARE(UnlockKeyFile(made.fileBytes, kPassword).fault, Fault::None);
 
-        const RewrappedKeyFile refused =
+        const Result<QByteArray> refused =
             RewrapKeyFile(made.fileBytes, newPassword, kPassword, kTestLimits);
-        QCOMPARE(refused.outcome, KeyFileOutcome::WrongPassword);
-        QVERIFY(refused.fileBytes.isEmpty());
+        QCOMPARE(refused.fault, Fault::KeyRefused);
+        QVERIFY(refused.value.isEmpty());
     }
 
     // The one test with the limits every vault gets (it takes about half a
@@ -246,40 +242,41 @@ private slots:
         const ArgonLimits limits = DefaultLimits();
         QVERIFY(limits.opsLimit >= crypto_pwhash_argon2id_OPSLIMIT_MODERATE);
         QVERIFY(limits.memLimit >= crypto_pwhash_argon2id_MEMLIMIT_MODERATE);
-        const NewKeyFile made = CreateKeyFile(kPassword);
-        QCOMPARE(made.outcome, KeyFileOutcome::Ok);
-        const KeyFileInspection inspected = InspectKeyFile(made.fileBytes);
-        QCOMPARE(inspected.limits.opsLimit, limits.opsLimit);
-        QCOMPARE(inspected.limits.memLimit, limits.memLimit);
-        const UnlockedKeyFile unlocked = UnlockKeyFile(made.fileBytes, kPassword);
-        QCOMPARE(unlocked.outcome, KeyFileOutcome::Ok);
-        QVERIFY(unlocked.vaultKey == made.vaultKey);
+        const Result<NewKeyFile> created = CreateKeyFile(kPassword);
+        QCOMPARE(created.fault, Fault::None);
+        const NewKeyFile &made = created.value;
+        const Result<ArgonLimits> inspected = InspectKeyFile(made.fileBytes);
+        QCOMPARE(inspected.value.opsLimit, limits.opsLimit);
+        QCOMPARE(inspected.value.memLimit, limits.memLimit);
+        const Result<SecureBuffer> unlocked = UnlockKeyFile(made.fileBytes, kPassword);
+        QCOMPARE(unlocked.fault, Fault::None);
+        QVERIFY(unlocked.value == made.vaultKey);
     }
 
     void readKeyFile() {
         TempWorkDir dir;
         const QString path = dir.dataPath() + kKeyFileName;
-        QCOMPARE(ReadKeyFile(path).outcome, KeyFileOutcome::Unreadable);
-        QCOMPARE(ReadKeyFile(dir.path()).outcome, KeyFileOutcome::Unreadable);
-        QCOMPARE(ReadKeyFile(QStringLiteral("/dev/zero")).outcome, KeyFileOutcome::Unreadable);
+        QCOMPARE(ReadKeyFile(path).fault, Fault::ReadFailed);
+        QCOMPARE(ReadKeyFile(dir.path()).fault, Fault::ReadFailed);
+        QCOMPARE(ReadKeyFile(QStringLiteral("/dev/zero")).fault, Fault::ReadFailed);
 
         const NewKeyFile made = MadeKeyFile();
         WriteBytes(path, made.fileBytes);
-        const KeyFileRead read = ReadKeyFile(path);
-        QCOMPARE(read.outcome, KeyFileOutcome::Ok);
-        QCOMPARE(read.bytes, made.fileBytes);
+        const Result<QByteArray> read = ReadKeyFile(path);
+        QCOMPARE(read.fault, Fault::None);
+        QCOMPARE(read.value, made.fileBytes);
 
         WriteBytes(path, QByteArray(1 << 20, 'x'));
-        QCOMPARE(ReadKeyFile(path).outcome, KeyFileOutcome::Damaged);
+        QCOMPARE(ReadKeyFile(path).fault, Fault::Damaged);
     }
 
     void keyFileIsNotListedAsADocument() {
         TempWorkDir dir;
         WriteBytes(dir.dataPath() + kKeyFileName, MadeKeyFile().fileBytes);
         WriteBytes(dir.dataPath() + QStringLiteral("Заметки.vnk"), QByteArray());
-        const vornak::DocumentList list = vornak::ListDocuments(dir.dataPath());
-        QVERIFY(list.ok);
-        QCOMPARE(list.names, QStringList{QStringLiteral("Заметки.vnk")});
+        const Result<vornak::DocumentNames> list = vornak::ListDocuments(dir.dataPath());
+        QVERIFY(list.ok());
+        QCOMPARE(list.value.names, QStringList{QStringLiteral("Заметки.vnk")});
     }
 };
 

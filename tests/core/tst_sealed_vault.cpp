@@ -132,7 +132,7 @@ private slots:
         // Opened again from the key file alone, as a later login does.
         const Result<OpenedDocument> read = Opened().vault.open("Текст.vnk");
         QVERIFY2(read.ok(), qPrintable(read.why));
-        QCOMPARE(read.value.text, text);
+        QCOMPARE(read.value.text.get(), text);
         QVERIFY(ReadBytes(dir.dataPath() + "Текст.vnk").startsWith("VNKS"));
         QCOMPARE(QFile(dir.dataPath() + "Текст.vnk").permissions() & 0x0077, 0);
     }
@@ -225,7 +225,7 @@ private slots:
         }
         const Result<OpenedDocument> read = Opened().vault.open("Письмо.vnk");
         QCOMPARE(read.fault, document);
-        QVERIFY(read.value.text.isEmpty());
+        QVERIFY(read.value.text.get().isEmpty());
         QCOMPARE(read.why, text::DocumentDamaged("Письмо.vnk"));
     }
 
@@ -357,10 +357,10 @@ private slots:
         QCOMPARE(ReadBytes(KeyFilePath(data)), keyFile);
 
         QVERIFY(s.vault.changePassword(kPassword, "Новый пароль ✓", kQuickLimits).ok());
-        QCOMPARE(s.state.Password, QStringLiteral("Новый пароль ✓"));
+        QCOMPARE(s.state.Password.get(), QStringLiteral("Новый пароль ✓"));
         QCOMPARE(ReadBytes(data + "А.vnk"), document);
         QCOMPARE(s.vault.confirmPassword(kPassword).fault, Fault::KeyRefused);
-        QCOMPARE(Opened("Новый пароль ✓").vault.open("А.vnk").value.text,
+        QCOMPARE(Opened("Новый пароль ✓").vault.open("А.vnk").value.text.get(),
                  QStringLiteral("текст ₽"));
     }
 

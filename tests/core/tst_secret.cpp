@@ -28,6 +28,43 @@ private slots:
         QCOMPARE(copy, QByteArray(9, '\0'));
     }
 
+    // The one secret type wipes what it held whenever it lets go of it:
+    // destroyed, given something else, or wiped; a move hands over the same
+    // memory, and copyOf keeps a buffer of its own.
+    void aSecretWipesWhatItLetsGo() {
+        static_assert(!std::is_copy_constructible_v<SecretText>);
+        static_assert(!std::is_copy_assignable_v<SecretBytes>);
+        const QString typed = QString(QStringLiteral("Пароль Ёё").constData(), 9);
+        const QString zeros(9, QChar(0));
+        QString sharer = QString(typed.constData(), typed.size());
+        { const SecretText secret(sharer); }
+        QCOMPARE(sharer, zeros); // destroyed
+
+        sharer = QString(typed.constData(), typed.size());
+        SecretText secret(sharer);
+        secret = QStringLiteral("другой");
+        QCOMPARE(sharer, zeros); // given something else
+
+        sharer = QString(typed.constData(), typed.size());
+        secret = SecretText(sharer);
+        SecretText moved = std::move(secret);
+        QVERIFY(secret.isEmpty());
+        QCOMPARE(moved.get(), typed); // the same memory, not wiped on the way
+        moved.wipe();
+        QCOMPARE(sharer, zeros); // wiped on purpose
+
+        sharer = QString(typed.constData(), typed.size());
+        SecretText own = SecretText::copyOf(sharer);
+        WipeString(sharer);
+        QCOMPARE(own.get(), typed);
+
+        QByteArray key("key bytes");
+        const QByteArray copy = key;
+        SecretBytes bytes(std::move(key));
+        bytes = SecretBytes();
+        QCOMPARE(copy, QByteArray(9, '\0'));
+    }
+
     // Text built into the program lies in read-only memory: left as it is.
     void leavesBuiltInTextAlone() {
         QString literal = QStringLiteral("built in");

@@ -69,7 +69,7 @@ private slots:
     void recognizesCopies() {
         QFETCH(QString, name);
         QFETCH(bool, stale);
-        QCOMPARE(IsStaleSaveCopy(name), stale);
+        QCOMPARE(SaveCopyWriter(name).has_value(), stale);
     }
 
     void copyNamesFitAndAreRecognized() {
@@ -80,7 +80,7 @@ private slots:
         const QString longest = QString(120, QChar(u'ж')) + ".vnk"; // 244 bytes in UTF-8
         const QString copy = SaveCopyName(longest, 4194304, "a8XkQ2");
         QVERIFY(QFile::encodeName(copy).size() <= 255);
-        QVERIFY(IsStaleSaveCopy(copy));
+        QVERIFY(SaveCopyWriter(copy).has_value());
         TempWorkDir work;
         WriteBytes(work.dataPath() + copy, "x");
         QVERIFY(QFile::exists(work.dataPath() + copy));
@@ -152,7 +152,7 @@ private slots:
         TempWorkDir work;
         const QString target = work.dataPath() + "doc.vnk";
         QString seen;
-        const IoResult written = WriteFileAtomicallyInPieces(target, [&](QByteArray &piece) {
+        const Outcome written = WriteFileAtomicallyInPieces(target, [&](QByteArray &piece) {
             if (!seen.isEmpty())
                 return false;
             for (const QString &name : AllNames(work.dataPath()))
@@ -161,11 +161,11 @@ private slots:
             piece = "1100100\r\n";
             return true;
         });
-        QVERIFY2(written.ok, qPrintable(written.error));
+        QVERIFY2(written.ok(), qPrintable(written.why));
         QCOMPARE(AllNames(work.dataPath()), QStringList{"doc.vnk"});
         // An unnamed copy shows no name during the write; a named one matches.
         const QString during = seen.chopped(1);
-        QVERIFY2(during.isEmpty() || IsStaleSaveCopy(during), qPrintable(during));
+        QVERIFY2(during.isEmpty() || SaveCopyWriter(during).has_value(), qPrintable(during));
     }
 };
 

@@ -1,6 +1,7 @@
 // SPDX-FileCopyrightText: 2026 The Vornak developers
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "core/files/storage.h"
+#include "core/report/reports.h"
 #include "core/text/codepage.h"
 #include "support/scripted_dialogs.h"
 #include "support/temp_workdir.h"
@@ -63,33 +64,19 @@ private slots:
         const QString path = dir.file("export.txt");
         WriteBytes(path, QByteArray(1000, 'z'));
         const QString text = QStringLiteral("Привет\r\nмир\rа\nб") + QChar(0x98);
-        QVERIFY(WriteRaw(path, text).ok);
+        QVERIFY(WriteRaw(path, text).ok());
         QCOMPARE(ReadBytes(path), ToCodePage(text));
         const QString big(100000, QLatin1Char('x')); // no 32767-character limit
-        QVERIFY(WriteRaw(path, big).ok);
+        QVERIFY(WriteRaw(path, big).ok());
         QCOMPARE(ReadBytes(path).size(), 100000);
     }
 
     void writeRawFailureGivesADescriptionAndLeavesNothing() {
         TempWorkDir dir;
-        const IoResult result = WriteRaw(dir.file("nowhere/x.txt"), "text");
-        QVERIFY(!result.ok);
-        QVERIFY(!result.error.isEmpty());
+        const Outcome result = WriteRaw(dir.file("nowhere/x.txt"), "text");
+        QCOMPARE(result.fault, Fault::WriteFailed);
+        QVERIFY(!result.why.isEmpty());
         QVERIFY(!QFile::exists(dir.file("nowhere")));
-    }
-
-    void writeTextAddsALineBreakAndReportsFailure() {
-        TempWorkDir dir;
-        ScriptedDialogs boxes;
-        QVERIFY(WriteText(dir.dataPath(), "new.vnk", ""));
-        QCOMPARE(ReadBytes(dir.dataPath() + "new.vnk"), QByteArray("\r\n"));
-        QVERIFY(!WriteText(dir.file("missing/"), "new.vnk", "x"));
-        const auto shown = boxes.take();
-        QCOMPARE(shown.size(), 1);
-        QCOMPARE(shown[0].text, QStringLiteral("Ошибка при записи файла. Возможно, имя неверное "
-                                               "или текст слишком большой."));
-        QCOMPARE(shown[0].icon, Icon::Exclamation);
-        QCOMPARE(shown[0].title, QStringLiteral("Запись файла"));
     }
 
     void splitLines_data() {
@@ -111,12 +98,16 @@ private slots:
         QCOMPARE(SplitLines(bytes), text);
     }
 
+    // The text file's lines; a failure says why, and the read message shows it.
     void readTextReadsLinesAndReportsFailure() {
         TempWorkDir dir;
         ScriptedDialogs boxes;
         WriteBytes(dir.file("t.txt"), "abc");
-        QCOMPARE(ReadText(dir.file("t.txt")), QStringLiteral("abc\r\n"));
-        QCOMPARE(ReadText(dir.file("missing.txt")), QString());
+        QCOMPARE(ReadTextFile(dir.file("t.txt")).value, QStringLiteral("abc\r\n"));
+        const Result<QString> missing = ReadTextFile(dir.file("missing.txt"));
+        QCOMPARE(missing.fault, Fault::ReadFailed);
+        QCOMPARE(missing.value, QString());
+        ShowReadFailure(missing);
         const auto shown = boxes.take();
         QCOMPARE(shown.size(), 1);
         QVERIFY(shown[0].text.startsWith(QStringLiteral(
@@ -148,7 +139,9 @@ private slots:
             QVERIFY(file.open(QIODevice::WriteOnly));
             QVERIFY(file.resize(kMaxTextFileBytes + 1)); // sparse: costs no space
         }
-        QCOMPARE(ReadText(path), QString());
+        const Result<QString> read = ReadTextFile(path);
+        QCOMPARE(read.fault, Fault::ReadFailed);
+        ShowReadFailure(read);
         const QStringList shown = boxes.takeTexts();
         QCOMPARE(shown.size(), 1);
         QVERIFY(shown[0].startsWith(QStringLiteral(

@@ -7,6 +7,7 @@
 #include "core/digit/reference_cipher.h"
 #include "core/text/codepage.h"
 #include "support/temp_workdir.h"
+#include "support/vaults.h"
 
 #include <QRandomGenerator>
 #include <QTest>
@@ -25,7 +26,7 @@ QByteArray RandomBytes(QRandomGenerator &random, qsizetype size) {
 
 // A stored form, well formed or damaged in one of the ways a file can be.
 QByteArray StoredForm(QRandomGenerator &random, const QByteArray &key, int damage) {
-    QByteArray stored = EncipherToStoredForm(RandomBytes(random, random.bounded(1, 400)), key);
+    QByteArray stored = StoredLines(RandomBytes(random, random.bounded(1, 400)), key);
     const qsizetype at = random.bounded(stored.size());
     switch (damage) {
     case 0:
@@ -119,7 +120,7 @@ private slots:
             QByteArray stored;
             for (int b = 0; b < 256; ++b)
                 stored += EncipherByte(quint8(b), quint8(k)).toLatin1() + "\r\n";
-            if (EncipherToStoredForm(all, key) != stored)
+            if (StoredLines(all, key) != stored)
                 QFAIL(qPrintable(QStringLiteral("writing, key %1").arg(k)));
             for (const LineReader kind : AvailableLineReaders())
                 for (const qsizetype piece : {stored.size(), qsizetype(1 + k % 127)})
@@ -177,7 +178,7 @@ private slots:
         QFETCH(qsizetype, around);
         QRandomGenerator random(around + 7);
         const QByteArray key = RandomBytes(random, 13);
-        const QByteArray clean = EncipherToStoredForm(RandomBytes(random, 30000), key);
+        const QByteArray clean = StoredLines(RandomBytes(random, 30000), key);
         const qsizetype centre = around < 0 ? clean.size() - 70 : around;
         // Changes to the line at `at`, or to the byte there.
         const auto changed = [&](qsizetype at, int change) {
@@ -232,7 +233,7 @@ private slots:
     void keyPositionCarriesOn() {
         const QByteArray key = "abcdefg";
         const QByteArray plain = "some plain text to check the key schedule with";
-        const QByteArray whole = EncipherToStoredForm(plain, key);
+        const QByteArray whole = StoredLines(plain, key);
         QByteArray stored;
         StoredFormEncoder encoder(key);
         encoder.append(QByteArrayView(plain).first(11), stored);

@@ -126,28 +126,28 @@ private slots:
     void readImportFile() {
         TempWorkDir dir;
         WriteBytes("utf8.txt", QString("строка\n").toUtf8());
-        const ImportFileResult ok = ReadImportFile("utf8.txt");
-        QVERIFY(ok.ok);
-        QCOMPARE(ok.imported.text, "строка\r\n");
-        QCOMPARE(ok.imported.encoding, ImportEncoding::Utf8);
+        const Result<ImportedText> ok = ReadImportFile("utf8.txt");
+        QVERIFY(ok.ok());
+        QCOMPARE(ok.value.text, "строка\r\n");
+        QCOMPARE(ok.value.encoding, ImportEncoding::Utf8);
 
-        const ImportFileResult missing = ReadImportFile("none.txt");
-        QVERIFY(!missing.ok);
-        QVERIFY(!missing.error.isEmpty());
-        const ImportFileResult device = ReadImportFile("/dev/zero");
-        QVERIFY(!device.ok);
-        QCOMPARE(device.error, "Это устройство, а не файл: /dev/zero");
-        const ImportFileResult folder = ReadImportFile(dir.dataPath());
-        QVERIFY(!folder.ok);
-        QVERIFY(!folder.error.isEmpty());
+        const Result<ImportedText> missing = ReadImportFile("none.txt");
+        QVERIFY(!missing.ok());
+        QVERIFY(!missing.why.isEmpty());
+        const Result<ImportedText> device = ReadImportFile("/dev/zero");
+        QVERIFY(!device.ok());
+        QCOMPARE(device.why, "Это устройство, а не файл: /dev/zero");
+        const Result<ImportedText> folder = ReadImportFile(dir.dataPath());
+        QVERIFY(!folder.ok());
+        QVERIFY(!folder.why.isEmpty());
 
         QFile big("big.txt");
         QVERIFY(big.open(QIODevice::WriteOnly));
         QVERIFY(big.resize(kMaxTextFileBytes + 1)); // sparse: takes no room
         big.close();
-        const ImportFileResult tooBig = ReadImportFile("big.txt");
-        QVERIFY(!tooBig.ok);
-        QCOMPARE(tooBig.error, "Файл больше 64 МБ: big.txt");
+        const Result<ImportedText> tooBig = ReadImportFile("big.txt");
+        QVERIFY(!tooBig.ok());
+        QCOMPARE(tooBig.why, "Файл больше 64 МБ: big.txt");
     }
 };
 

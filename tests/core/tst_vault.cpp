@@ -256,7 +256,7 @@ private slots:
         state.Password = "kept";
         QCOMPARE(int(CheckPassword(state, password)), outcome);
         // The accepted password is kept; a refused one leaves what was.
-        QCOMPARE(state.Password,
+        QCOMPARE(state.Password.get(),
                  outcome == int(PasswordCheck::Accepted) ? password : QStringLiteral("kept"));
         QCOMPARE(state.DataPath, path);
         const auto shown = boxes.take();

@@ -30,7 +30,9 @@ struct Unlocked {
     }
     QString read(const QString &name) const {
         const Result<OpenedDocument> opened = vault.open(name);
-        return opened.ok() ? opened.value.text : QStringLiteral("<failed>");
+        // A copy of its own: the opened text is wiped when it goes.
+        return opened.ok() ? QString(opened.value.text.get().constData(), opened.value.text.size())
+                           : QStringLiteral("<failed>");
     }
     QString file(const QString &name) const { return dir.dataPath() + name; }
 };
@@ -132,7 +134,7 @@ private slots:
         // Renaming to itself replaces nothing.
         QVERIFY(!s.vault.wouldReplace(name.value, name.value));
         QVERIFY(s.vault.rename(name.value, "Итог.vnk").ok());
-        QCOMPARE(s.vault.list().value, QStringList{"Итог.vnk"});
+        QCOMPARE(s.vault.list().value.names, QStringList{"Итог.vnk"});
         QVERIFY(s.vault.remove("Итог.vnk").ok());
         // Gone: no document of that name, not one that may be damaged.
         for (const Outcome &gone :

@@ -9,7 +9,7 @@
 //   crash_saver DIR --once     the same with a single save of the new text
 //   crash_saver DIR --start    only the clean-up of a start
 
-#include "core/digit/reference_cipher.h"
+#include "core/vault/document_format.h"
 #include "core/vault/stale_copies.h"
 #include "crash_texts.h"
 
@@ -52,8 +52,10 @@ int main(int argc, char **argv) {
         return 0;
 
     const QString target = dir + vornak::test::kCrashDocument;
+    // Saved as the program saves a document of the digit form.
+    const auto digits = vornak::MakeDigitFormat(vornak::test::kCrashPassword);
     for (int i = 0;; i ^= 1) {
-        if (!vornak::EncipherBytes(texts[i], vornak::test::kCrashPassword, target))
+        if (!digits->write(target, vornak::OnePiece(texts[i])).ok())
             return 1;
         Say(i == 0 ? "saved new" : "saved old");
         if (mode == QLatin1String("--once"))

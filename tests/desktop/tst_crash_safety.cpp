@@ -7,7 +7,6 @@
 // device), which has no unnamed files: there the copy has its name for the
 // whole save.
 
-#include "core/digit/reference_cipher.h"
 #include "core/files/file_io.h"
 #include "core/text/codepage.h"
 #include "core/vault/stale_copies.h"
@@ -131,13 +130,13 @@ class CrashSafetyTest : public QObject {
     QString document() const { return dir() + kCrashDocument; }
 
     Holds documentHolds(const QString &path) const {
-        const ReadResult read = ReadWholeFile(path);
-        if (!read.ok)
+        const Result<QByteArray> read = ReadWholeFile(path);
+        if (!read.ok())
             return Holds::Other;
-        const auto plain = DecipherStoredForm(read.bytes, ToCodePage(kCrashPassword));
-        if (plain && *plain == m_old)
+        const QByteArray plain = PlainOfDigitLines(read.value, kCrashPassword);
+        if (plain == m_old)
             return Holds::Old;
-        if (plain && *plain == m_new)
+        if (plain == m_new)
             return Holds::New;
         return Holds::Other;
     }
@@ -248,7 +247,7 @@ class CrashSafetyTest : public QObject {
             }
             for (const QString &left : leftovers()) {
                 // Whatever a kill leaves is a copy the program knows as its own.
-                QVERIFY2(IsStaleSaveCopy(left), qPrintable(left));
+                QVERIFY2(SaveCopyWriter(left).has_value(), qPrintable(left));
                 ++copiesLeft;
             }
         }
@@ -315,7 +314,7 @@ private slots:
             QCOMPARE(documentHolds(dir() + left[0]), Holds::New);
             QVERIFY2(left[0].startsWith('.' + kCrashDocument + ".vornak-save-"),
                      qPrintable(left[0]));
-            QVERIFY(IsStaleSaveCopy(left[0]));
+            QVERIFY(SaveCopyWriter(left[0]).has_value());
             QCOMPARE(nextStart(), 1);
             QVERIFY(leftovers().isEmpty());
             QCOMPARE(documentHolds(document()), Holds::Old);

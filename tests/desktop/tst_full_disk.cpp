@@ -4,9 +4,10 @@
 // system refuses to let a file grow. The user sees the save's message and
 // the document on disk stays as it was.
 
-#include "core/digit/reference_cipher.h"
 #include "core/files/file_io.h"
+#include "core/report/reports.h"
 #include "core/text/codepage.h"
+#include "core/vault/document_format.h"
 #include "platform/toolkit.h"
 #include "support/scripted_dialogs.h"
 #include "support/vaults.h"
@@ -118,16 +119,18 @@ private slots:
         ScriptedDialogs dialogs;
         if (documentExists)
             WriteBytes(document, DigitLines(old, kPassword));
-        const QByteArray before = ReadWholeFile(document).bytes;
+        const QByteArray before = ReadWholeFile(document).value;
 
-        bool saved = true;
+        const auto digits = MakeDigitFormat(kPassword);
+        Outcome saved;
         {
             std::unique_ptr<FileSizeLimit> limit;
             if (!smallFileSystem)
                 limit = std::make_unique<FileSizeLimit>(512 * 1024);
-            saved = EncipherBytes(big, kPassword, document);
+            saved = digits->write(document, OnePiece(big));
         }
-        QVERIFY(!saved);
+        QVERIFY(!saved.ok());
+        ShowEncipherFailure(saved); // the box a save shows
         const QStringList shown = dialogs.takeTexts();
         QCOMPARE(shown.size(), 1);
         QVERIFY2(shown[0].startsWith(kCipherMessage), qPrintable(shown[0]));
@@ -145,13 +148,12 @@ private slots:
         QCOMPARE(QDir(dir).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
                  expected);
         if (documentExists) {
-            QCOMPARE(ReadWholeFile(document).bytes, before);
-            QCOMPARE(DecipherStoredForm(before, ToCodePage(kPassword)).value(), old);
+            QCOMPARE(ReadWholeFile(document).value, before);
+            QCOMPARE(PlainOfDigitLines(before, kPassword), old);
         }
         // The room taken by the failed copy is given back: a smaller save fits.
-        WriteBytes(document, DigitLines(old, kPassword));
-        QCOMPARE(DecipherStoredForm(ReadWholeFile(document).bytes, ToCodePage(kPassword)).value(),
-                 old);
+        QVERIFY(digits->write(document, OnePiece(old)).ok());
+        QCOMPARE(PlainOfDigitLines(ReadWholeFile(document).value, kPassword), old);
     }
 
     // The editor on a full disk: Ctrl+S and the close question's Yes both

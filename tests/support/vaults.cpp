@@ -32,13 +32,16 @@ void MakeSealedVault(const QString &dataPath, const QString &password,
     Make(dataPath, password, settingsFile, VaultKind::Sealed);
 }
 
-QByteArray DigitLines(QByteArrayView plain, const QString &password) {
-    const QByteArray key = ToCodePage(password);
+QByteArray StoredLines(QByteArrayView plain, QByteArrayView key) {
     QByteArray stored;
     if (plain.isEmpty() || key.isEmpty())
         return stored;
     StoredFormEncoder(key).append(plain, stored);
     return stored;
+}
+
+QByteArray DigitLines(QByteArrayView plain, const QString &password) {
+    return StoredLines(plain, ToCodePage(password));
 }
 
 QByteArray PlainOfDigitLines(QByteArrayView stored, const QString &password) {

@@ -24,8 +24,11 @@ void MakeVault(const QString &dataPath, const QString &password,
 void MakeSealedVault(const QString &dataPath, const QString &password,
                      const QString &settingsFile = kSettingsFile);
 
-// The digit lines of `plain` under `password` (the code-page bytes of its
-// characters as the key), as a document of the old kind stores them.
+// The digit lines of `plain` under `key` (the code-page bytes of a
+// password), as a document of the old kind stores them; nothing for an
+// empty key.
+QByteArray StoredLines(QByteArrayView plain, QByteArrayView key);
+// The same under `password`.
 QByteArray DigitLines(QByteArrayView plain, const QString &password);
 // The plain bytes of digit lines under `password`, or "<undecipherable>".
 QByteArray PlainOfDigitLines(QByteArrayView stored, const QString &password);

@@ -54,7 +54,7 @@ struct DocumentSession {
         MakeVault(dir.dataPath(), password);
         state.DataPath = dir.dataPath();
         // A copy of its own, as a login keeps it: freezing wipes it.
-        state.Password = QString(password.constData(), password.size());
+        state.Password = SecretText::copyOf(password);
         start().show();
         start().ShowDocuments();
     }

@@ -155,7 +155,7 @@ private slots:
     // the screen's own resolution.
     void nothingReachesPastTheScreen() {
         DocumentSession s;
-        MakeVault(s.state.DataPath, s.state.Password);
+        MakeVault(s.state.DataPath, s.password);
         frmMain &main = s.session->main();
         main.Form_Initialize(); // the login screen, drawn for this screen
         QVERIFY(QTest::qWaitForWindowExposed(&main));

@@ -380,7 +380,7 @@ private slots:
         expected.replace("\r\n", "\r").replace("\r", "\r\n");
         QCOMPARE(s.editor().Text(), FromCodePage(expected));
         QVERIFY(s.editor().Save());
-        const QByteArray saved = PlainOfDigitLines(ReadBytes(s.doc("mixed.vnk")), s.state.Password);
+        const QByteArray saved = PlainOfDigitLines(ReadBytes(s.doc("mixed.vnk")), s.password);
         QCOMPARE(saved, expected);
         QVERIFY(saved.contains('\x98'));
         QCOMPARE(saved.count("\n") - saved.count("\r\n"), plain.count("\n") - plain.count("\r\n"));

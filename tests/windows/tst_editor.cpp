@@ -29,7 +29,7 @@ struct OpenDocument : DocumentSession {
                           const QString &password = FixturePassword())
         : DocumentSession(password.isEmpty() ? QStringLiteral("x") : password) {
         store("a.vnk", text);
-        state.Password = QString(password.constData(), password.size());
+        state.Password = SecretText::copyOf(password);
         select("a.vnk");
         start().Open();
     }
@@ -298,7 +298,7 @@ private slots:
             s.state.DocName = "missing/a.vnk";
             s.dialogs.answer(Answer::Yes); // make the "deleted" document anew
         } else {
-            s.state.Password.clear();
+            s.state.Password.wipe();
         }
         QVERIFY(!s.editor().Save());
         QStringList texts = s.dialogs.takeTexts();
@@ -445,7 +445,7 @@ private slots:
     void aFailedSaveKeepsTheWindowOpen() {
         OpenDocument s;
         Type(s.editor().Text1, "новое ");
-        s.state.Password.clear();
+        s.state.Password.wipe();
         s.dialogs.answer(Answer::Yes);
         QVERIFY(!s.editor().close());
         const QStringList texts = s.dialogs.takeTexts();

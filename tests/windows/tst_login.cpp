@@ -205,7 +205,7 @@ private slots:
         QVERIFY(main.isVisible());
         QCOMPARE(main.isEnabled(), !accepted);
         QCOMPARE(s.session.start().isVisible(), accepted);
-        QCOMPARE(s.state.Password, accepted ? password : QString());
+        QCOMPARE(s.state.Password.get(), accepted ? password : QString());
         QCOMPARE(VisibleLoginControls(s), accepted ? QStringList{} : kLoginControls);
         if (!accepted) // the typed text stays for another try
             QCOMPARE(s.find<QLineEdit>(main, "txt")->text(), password);
@@ -237,7 +237,7 @@ private slots:
         auto *txt = s.find<QLineEdit>(s.session.main(), "txt");
         Type(txt, kPassword);
         QTest::keyClick(txt, Qt::Key_Return);
-        QCOMPARE(s.state.Password, kPassword);
+        QCOMPARE(s.state.Password.get(), kPassword);
         QVERIFY(s.session.start().isVisible());
     }
 
@@ -281,7 +281,7 @@ private slots:
 
         main.HideNow();
         QVERIFY(s.state.Frozen);
-        QCOMPARE(s.state.Password, QString());
+        QCOMPARE(s.state.Password.get(), QString());
         QCOMPARE(VisibleWindows(), QStringList{"frmMain"});
         QVERIFY(main.isEnabled());
         QVERIFY(s.find<QLabel>(main, "lblHiber")->isVisible());
@@ -292,12 +292,12 @@ private slots:
         LogIn(s, kPassword + "?"); // refused: still frozen, password still forgotten
         QCOMPARE(s.boxes.takeTexts(), QStringList{kWrongPassword});
         QVERIFY(s.state.Frozen);
-        QCOMPARE(s.state.Password, QString());
+        QCOMPARE(s.state.Password.get(), QString());
         QCOMPARE(VisibleWindows(), QStringList{"frmMain"});
 
         LogIn(s, kPassword);
         QVERIFY(!s.state.Frozen);
-        QCOMPARE(s.state.Password, kPassword);
+        QCOMPARE(s.state.Password.get(), kPassword);
         QVERIFY(s.session.start().isVisible());
         QCOMPARE(s.session.hasEditor() && s.session.editor().isVisible(), docOpen);
         QVERIFY(!main.isEnabled());
@@ -312,8 +312,7 @@ private slots:
         ProgramRun s;
         StartAtLogin(s);
         for (const char *name : {"б.vnk", "а.vnk", "в.vnk"})
-            WriteBytes(s.dir.dataPath() + name,
-                       EncipherToStoredForm(ToCodePage(name), ToCodePage(kPassword)));
+            WriteBytes(s.dir.dataPath() + name, DigitLines(ToCodePage(name), kPassword));
         LogIn(s, kPassword);
         frmStart &list = s.session.start();
         QCOMPARE(list.File1->fileName(), "а.vnk");
@@ -333,8 +332,7 @@ private slots:
     void aDialogClosedByAFreezeIsSaid() {
         ProgramRun s;
         StartAtLogin(s);
-        WriteBytes(s.dir.dataPath() + "а.vnk",
-                   EncipherToStoredForm(ToCodePage("текст"), ToCodePage(kPassword)));
+        WriteBytes(s.dir.dataPath() + "а.vnk", DigitLines(ToCodePage("текст"), kPassword));
         LogIn(s, kPassword);
         QTest::keyClick(s.session.start().File1, Qt::Key_Return);
         QVERIFY(s.state.DocOpen);
@@ -358,7 +356,7 @@ private slots:
         for (const QChar ch : kPassword)
             QTest::sendKeyEvent(QTest::Click, txt, Qt::Key_unknown, QString(ch), Qt::NoModifier);
         s.find<QPushButton>(s.session.main(), "cmdEnter")->click();
-        QCOMPARE(s.state.Password, kPassword);
+        QCOMPARE(s.state.Password.get(), kPassword);
         // A copy sharing the box's characters sees what freed memory would hold.
         const QString shared = txt->text();
         s.session.main().HideNow();
@@ -425,7 +423,7 @@ private slots:
         QVERIFY(QFile::remove(s.dir.dataPath() + "general.ps"));
         LogIn(s, kPassword);
         QCOMPARE(VisibleWindows(), (QStringList{"frmMain", "frmWelcome"}));
-        QCOMPARE(s.state.Password, QString());
+        QCOMPARE(s.state.Password.get(), QString());
         QVERIFY(s.session.main().isEnabled());
         QCOMPARE(s.sound.played.size(), 0);
     }
@@ -463,7 +461,7 @@ private slots:
                      .arg(other->pid()));
         QCOMPARE(shown[0].icon, Icon::Critical);
         QCOMPARE(s.ending.requests, 1);
-        QCOMPARE(s.state.Password, QString());
+        QCOMPARE(s.state.Password.get(), QString());
         QVERIFY(!s.session.hasStart() || !s.session.start().isVisible());
     }
 
@@ -580,7 +578,7 @@ private slots:
         }
         QVERIFY(QFile::exists(s.dir.dataPath() + ".vornak.lock"));
         LogIn(s, kPassword);
-        QCOMPARE(s.state.Password, kPassword);
+        QCOMPARE(s.state.Password.get(), kPassword);
         QVERIFY(s.session.start().isVisible());
         QCOMPARE(s.ending.requests, 0);
     }

@@ -70,7 +70,8 @@ struct Runs {
     // The copy's text, read with the password of a logged-in run.
     QString copied() {
         const std::optional<RecoveredText> kept = copy();
-        return kept ? kept->text : QStringLiteral("<none>");
+        return kept ? QString(kept->text.get().constData(), kept->text.size())
+                    : QStringLiteral("<none>");
     }
     QString stored() const {
         return FromCodePage(PlainOfDigitLines(ReadBytes(dir.dataPath() + "a.vnk"), kPassword));

@@ -354,7 +354,7 @@ private slots:
         QCOMPARE(shown.size(), 4);
         QCOMPARE(shown.last().text, sealed::texts::PasswordChanged().trimmed());
         QVERIFY(ReadBytes(keyFile) != before);
-        QCOMPARE(s.state.Password, kNewPassword);
+        QCOMPARE(s.state.Password.get(), kNewPassword);
 
         s.session.main().HideNow();
         s.logIn(kPassword);

@@ -93,7 +93,7 @@ private slots:
         auto *txt = s.find<QLineEdit>(s.session.main(), "txt");
         Type(txt, password);
         QTest::keyClick(txt, Qt::Key_Enter);
-        QCOMPARE(s.state.Password, password);
+        QCOMPARE(s.state.Password.get(), password);
         QCOMPARE(VisibleWindows(), (QStringList{"frmMain", "frmStart"}));
         QCOMPARE(s.ending.requests, 0);
     }

@@ -102,7 +102,7 @@ private slots:
         QCOMPARE(s.boxes.takeTexts(),
                  QStringList{"Ошибка при декодировании файла!\r\n\r\nНе удалось прочитать файл " +
                              s.dir.dataPath() + "general.ps: " + kDenied});
-        QCOMPARE(s.state.Password, QString());
+        QCOMPARE(s.state.Password.get(), QString());
         QCOMPARE(VisibleWindows(), QStringList{"frmMain"});
     }
 
