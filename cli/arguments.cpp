@@ -2,111 +2,114 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "arguments.h"
 
+#include "command_table.h"
+
+#include "core/report/messages.h"
 #include "core/vault/vault_files.h"
 
-#include <limits>
+#include <QCommandLineOption>
+#include <QCommandLineParser>
 
 namespace vornak::cli {
-
-const QList<CommandSpec> &Commands() {
-    static const QList<CommandSpec> commands = {
-        {QStringLiteral("ls"), {}, 0, 0},
-        {QStringLiteral("show"), {QStringLiteral("--raw")}, 1, 1},
-        {QStringLiteral("export"), {}, 2, 2},
-        {QStringLiteral("import"),
-         {QStringLiteral("--utf8"), QStringLiteral("--replace"), QStringLiteral("--force"),
-          QStringLiteral("--take-lock")},
-         1,
-         2},
-        {QStringLiteral("grep"),
-         {QStringLiteral("-i"), QStringLiteral("-l"), QStringLiteral("-E")},
-         1,
-         std::numeric_limits<int>::max()},
-        {QStringLiteral("check"), {}, 0, 0},
-        {QStringLiteral("init"),
-         {QStringLiteral("--mkdir"), QStringLiteral("--force"), QStringLiteral("--sealed")},
-         1,
-         1},
-        {QStringLiteral("seal"), {QStringLiteral("--take-lock")}, 0, 0},
-        {QStringLiteral("passwd"), {QStringLiteral("--take-lock")}, 0, 0},
-    };
-    return commands;
-}
-
-const CommandSpec *FindCommand(const QString &name) {
-    for (const CommandSpec &spec : Commands())
-        if (spec.name == name)
-            return &spec;
-    return nullptr;
-}
-
 namespace {
 
+// The options every command takes.
+struct ToolOptions {
+    QCommandLineOption settings{QStringLiteral("ini"), QString(), QStringLiteral("file")};
+    QCommandLineOption help{{QStringLiteral("h"), QStringLiteral("help")}};
+
+    void addTo(QCommandLineParser &parser) const {
+        parser.addOption(settings);
+        parser.addOption(help);
+    }
+};
+
 // Keeps the command, so the hint under the error names its help.
-ParsedArguments Fail(const QString &error, const QString &command = QString()) {
-    Arguments a;
-    a.command = command;
-    return {false, a, error};
+ParsedArguments Fail(const QString &error, const QString &named = QString()) {
+    return {false, Arguments(), error, named};
+}
+
+// How a name QCommandLineParser did not know was typed: "-x" or "--xyz".
+QString Typed(const QString &name) {
+    return (name.size() == 1 ? QStringLiteral("-") : QStringLiteral("--")) + name;
+}
+
+// The option of the line that has a value although it takes none
+// ("--raw=1"), as typed before its "=".
+QString OptionWithValue(const QStringList &argv) {
+    for (const QString &word : argv) {
+        if (word == QLatin1String("--"))
+            break;
+        if (word.startsWith(QLatin1String("--")) && word.contains(QLatin1Char('=')))
+            return word.left(word.indexOf(QLatin1Char('=')));
+    }
+    return QString();
 }
 
 } // namespace
 
 ParsedArguments ParseArguments(const QStringList &argv) {
+    const QStringList line = QStringList{QStringLiteral("vornak-cli")} + argv;
+    const ToolOptions tool;
+
+    // First the tool's own options and the words: which command, with what.
+    QCommandLineParser words;
+    tool.addTo(words);
+    words.parse(line);
+    if (words.optionNames().count(QStringLiteral("ini")) > words.values(tool.settings).size())
+        return Fail(text::kSettingsFileNameMissing);
     Arguments a;
-    a.settingsFile = kSettingsFile;
-    QStringList words;
-    bool optionsEnded = false;
-    for (qsizetype i = 0; i < argv.size(); ++i) {
-        const QString &arg = argv[i];
-        if (optionsEnded || arg == QLatin1String("-") || !arg.startsWith(QLatin1Char('-'))) {
-            words << arg;
-        } else if (arg == QLatin1String("--")) {
-            optionsEnded = true;
-        } else if (arg == QLatin1String("--help") || arg == QLatin1String("-h")) {
-            a.help = true;
-        } else if (arg == QLatin1String("--ini")) {
-            if (++i >= argv.size())
-                return Fail(QStringLiteral("После --ini нужно имя файла настроек."));
-            a.settingsFile = argv[i];
-        } else if (arg.startsWith(QLatin1String("--ini="))) {
-            a.settingsFile = arg.mid(6);
-        } else {
-            a.flags.insert(arg);
-        }
-    }
+    a.settingsFile = words.isSet(tool.settings) ? words.value(tool.settings) : kSettingsFile;
     if (a.settingsFile.isEmpty())
-        return Fail(QStringLiteral("Имя файла настроек пустое."));
-
-    if (!words.isEmpty()) {
-        a.command = words.takeFirst();
-        if (a.command == QLatin1String("help")) {
-            a.help = true;
-            a.command = words.isEmpty() ? QString() : words.takeFirst();
-        }
+        return Fail(text::kSettingsFileNameEmpty);
+    a.help = words.isSet(tool.help);
+    QStringList positional = words.positionalArguments();
+    QString name = positional.isEmpty() ? QString() : positional.takeFirst();
+    // "help --help" is the help of help.
+    if (name == QLatin1String("help") && !(a.help && positional.isEmpty())) {
+        a.help = true;
+        name = positional.isEmpty() ? QString() : positional.takeFirst();
     }
-    a.positional = words;
-    if (a.command.isEmpty())
-        return {a.help, a, a.help ? QString() : QStringLiteral("Не указана команда.")};
-
-    const CommandSpec *spec = FindCommand(a.command);
-    if (!spec)
-        return Fail(QStringLiteral("Неизвестная команда: %1").arg(a.command));
+    a.positional = positional;
+    if (name.isEmpty()) {
+        if (!a.help)
+            return Fail(text::kNoCommand);
+        return {true, a, QString(), QString()};
+    }
+    a.command = FindCommand(name);
+    if (!a.command)
+        return Fail(text::UnknownCommand(name));
     if (a.help)
-        return {true, a, QString()};
-    for (const QString &flag : std::as_const(a.flags))
-        if (!spec->flags.contains(flag))
-            return Fail(QStringLiteral("Неизвестный параметр команды %1: %2").arg(a.command, flag),
-                        a.command);
-    if (a.positional.size() < spec->minArguments)
-        return Fail(QStringLiteral("Команде %1 не хватает аргументов.").arg(a.command), a.command);
-    if (a.positional.size() > spec->maxArguments)
-        return Fail(QStringLiteral("Лишние аргументы команды %1: %2")
-                        .arg(a.command, a.positional.mid(spec->maxArguments).join(' ')),
-                    a.command);
-    if (a.flags.contains(QStringLiteral("--replace")) &&
-        !a.flags.contains(QStringLiteral("--utf8")))
-        return Fail(QStringLiteral("--replace действует только вместе с --utf8."), a.command);
-    return {true, a, QString()};
+        return {true, a, QString(), name};
+
+    // Then the line again, with the options of that command.
+    const Command &command = *a.command;
+    QCommandLineParser parser;
+    tool.addTo(parser);
+    QList<QCommandLineOption> options;
+    for (const CommandOption &o : command.options) {
+        options.append(QCommandLineOption(ParserName(o.option)));
+        parser.addOption(options.last());
+    }
+    if (!parser.parse(line)) {
+        const QStringList unknown = parser.unknownOptionNames();
+        if (!unknown.isEmpty())
+            return Fail(text::UnknownCommandOption(name, Typed(unknown.first())), name);
+        return Fail(text::OptionTakesNoValue(name, OptionWithValue(argv)), name);
+    }
+    for (qsizetype i = 0; i < options.size(); ++i)
+        if (parser.isSet(options[i]))
+            a.set(command.options[i].option);
+
+    if (a.positional.size() < command.minArguments)
+        return Fail(text::TooFewArguments(name), name);
+    if (a.positional.size() > command.maxArguments)
+        return Fail(text::TooManyArguments(name, a.positional.mid(command.maxArguments).join(' ')),
+                    name);
+    for (const CommandOption &o : command.options)
+        if (o.needs && a.has(o.option) && !a.has(*o.needs))
+            return Fail(text::OptionNeedsOption(Spelling(o.option), Spelling(*o.needs)), name);
+    return {true, a, QString(), name};
 }
 
 } // namespace vornak::cli

@@ -2,41 +2,54 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include <QSet>
 #include <QString>
 #include <QStringList>
 
 namespace vornak::cli {
 
-// What one command accepts.
-struct CommandSpec {
-    QString name;
-    QStringList flags; // e.g. "--raw"
-    int minArguments = 0;
-    int maxArguments = 0;
+// The options of the commands; the command table says which command takes
+// which, how each is spelt and what it does.
+enum class Switch {
+    Raw,
+    Utf8,
+    Replace,
+    Force,
+    IgnoreCase,
+    NamesOnly,
+    Expression,
+    Sealed,
+    MakeDirectory,
+    TakeLock,
 };
 
-// The commands, in the order the help lists them.
-const QList<CommandSpec> &Commands();
-const CommandSpec *FindCommand(const QString &name);
+struct Command;
 
+// A command line that names a command, with what it gives it.
 struct Arguments {
-    QString settingsFile;   // "vornak.ini" unless --ini names another
-    QString command;        // "" when none was given
-    QStringList positional; // the command's arguments
-    QSet<QString> flags;
-    bool help = false; // --help or -h, or the command "help"
+    QString settingsFile;     // "vornak.ini" unless --ini names another
+    const Command *command{}; // null when none was given (help alone)
+    QStringList positional;   // the command's arguments
+    bool help = false;        // --help or -h, or the command "help"
+
+    bool has(Switch option) const { return m_switches & Bit(option); }
+    void set(Switch option) { m_switches |= Bit(option); }
+
+private:
+    static unsigned Bit(Switch option) { return 1u << unsigned(option); }
+    unsigned m_switches = 0;
 };
 
 struct ParsedArguments {
     bool ok = false;
     Arguments arguments;
     QString error; // a sentence for the user when !ok
+    QString named; // the command the line names, for the hint under the error
 };
 
 // `argv` without the program's name. Options may stand before or after the
 // command and among its arguments; "--" ends them, so a name may start with
-// "-". "help COMMAND" is the same as "COMMAND --help".
+// "-". "help COMMAND" is the same as "COMMAND --help", and help wins over
+// whatever else is wrong with the command's line.
 ParsedArguments ParseArguments(const QStringList &argv);
 
 } // namespace vornak::cli

@@ -40,9 +40,9 @@ QString WhyNotSearched(const Outcome &failure) {
 Exit RunGrep(const Arguments &arguments) {
     LineQuery query;
     query.pattern = arguments.positional[0];
-    query.expression = arguments.flags.contains(QStringLiteral("-E"));
-    query.ignoreCase = arguments.flags.contains(QStringLiteral("-i"));
-    query.firstLineOnly = arguments.flags.contains(QStringLiteral("-l"));
+    query.expression = arguments.has(Switch::Expression);
+    query.ignoreCase = arguments.has(Switch::IgnoreCase);
+    query.firstLineOnly = arguments.has(Switch::NamesOnly);
     if (const QString error = QueryError(query); !error.isEmpty()) {
         Report(text::BadExpression(query.pattern, error));
         return kTrouble;

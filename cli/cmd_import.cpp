@@ -32,7 +32,7 @@ Exit RunImport(const Arguments &arguments) {
     const std::unique_ptr<Vault> vault = LocateVault(arguments.settingsFile);
     if (vault->status != Exit::Done)
         return vault->status;
-    const bool force = arguments.flags.contains(QStringLiteral("--force"));
+    const bool force = arguments.has(Switch::Force);
 
     TextInput input;
     const bool fromFile = arguments.positional.size() > 1;
@@ -79,17 +79,16 @@ Exit RunImport(const Arguments &arguments) {
         return Exit::Refused;
     }
     // The file's bytes as Windows-1251 unless the user says they are UTF-8.
-    const TextEncoding encoding = arguments.flags.contains(QStringLiteral("--utf8"))
-                                      ? TextEncoding::Utf8
-                                      : TextEncoding::CodePage;
+    const TextEncoding encoding =
+        arguments.has(Switch::Utf8) ? TextEncoding::Utf8 : TextEncoding::CodePage;
     const TextSource source = [&input](QByteArrayView &piece) {
         if (input.next(piece))
             return SourceStatus::Piece;
         return input.error().isEmpty() ? SourceStatus::End : SourceStatus::Failed;
     };
-    const Outcome written = vault->service->write(
-        name.value, source, encoding, arguments.flags.contains(QStringLiteral("--replace")),
-        force ? IfExists::Replace : IfExists::Keep);
+    const Outcome written =
+        vault->service->write(name.value, source, encoding, arguments.has(Switch::Replace),
+                              force ? IfExists::Replace : IfExists::Keep);
     switch (written.fault) {
     case Fault::None:
         return Exit::Done;

@@ -27,8 +27,7 @@ Exit RunInit(const Arguments &arguments) {
         return Exit::Refused;
     }
     const QString &password = typed.text.get();
-    const VaultKind kind =
-        arguments.flags.contains(QStringLiteral("--sealed")) ? VaultKind::Sealed : VaultKind::Digit;
+    const VaultKind kind = arguments.has(Switch::Sealed) ? VaultKind::Sealed : VaultKind::Digit;
     // The setup window's checks, in its order, with its messages.
     if (const Outcome fields = VaultService::checkSetupFields(password, typedAgain.text.get(),
                                                               arguments.positional[0], kind);
@@ -39,7 +38,7 @@ Exit RunInit(const Arguments &arguments) {
     const QString path = VaultService::withSeparator(arguments.positional[0]);
     State state;
     VaultService vault(state, arguments.settingsFile);
-    const bool force = arguments.flags.contains(QStringLiteral("--force"));
+    const bool force = arguments.has(Switch::Force);
     // One that cannot be read may name a vault all the same.
     if (const Outcome settings = vault.settingsReadable(); !settings.ok() && !force) {
         Report(settings.why);
@@ -65,7 +64,7 @@ Exit RunInit(const Arguments &arguments) {
         Report(LockHeldText(path, VaultLockHolder(path), LockAudience::Tool));
         return Exit::Refused;
     case Fault::PathMissing:
-        if (!arguments.flags.contains(QStringLiteral("--mkdir"))) {
+        if (!arguments.has(Switch::MakeDirectory)) {
             Report(text::kPathMissingUseMkdir);
             return Exit::Refused;
         }

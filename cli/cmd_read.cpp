@@ -99,9 +99,8 @@ Exit RunLs(const Arguments &arguments) {
 
 Exit RunShow(const Arguments &arguments) {
     // --raw: the Windows-1251 bytes of the text, as the user asks for them.
-    const TextEncoding encoding = arguments.flags.contains(QStringLiteral("--raw"))
-                                      ? TextEncoding::CodePage
-                                      : TextEncoding::Utf8;
+    const TextEncoding encoding =
+        arguments.has(Switch::Raw) ? TextEncoding::CodePage : TextEncoding::Utf8;
     const Document document = FindDocument(arguments, arguments.positional[0]);
     if (document.status != Exit::Done)
         return document.status;

@@ -2,162 +2,89 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "help.h"
 
+#include "command_table.h"
+
+#include "core/report/messages.h"
+
+#include <algorithm>
+
 namespace vornak::cli {
+namespace {
+
+// The tool's list gives each command's usage and summary side by side; a
+// usage too long for its column has the summary on the next line.
+constexpr qsizetype kSummaryColumn = 26;
+
+// "[--utf8 [--replace]] [--force]": an option that works only with another
+// stands inside that one's brackets.
+QString OptionsOfUsage(const Command &command, const std::optional<Switch> &within) {
+    QStringList shown;
+    for (const CommandOption &o : command.options) {
+        if (o.needs != within)
+            continue;
+        const QString inner = OptionsOfUsage(command, o.option);
+        shown << QLatin1Char('[') + Spelling(o.option) +
+                     (inner.isEmpty() ? QString() : QLatin1Char(' ') + inner) + QLatin1Char(']');
+    }
+    return shown.join(QLatin1Char(' '));
+}
+
+QString Indented(const QString &lines, qsizetype column) {
+    QString out = lines;
+    out.replace(QLatin1Char('\n'), QLatin1Char('\n') + QString(column, QLatin1Char(' ')));
+    return out;
+}
+
+// "  --utf8     ...": the help of every option in one column.
+QString OptionList(const Command &command) {
+    qsizetype widest = 0;
+    for (const CommandOption &o : command.options)
+        widest = std::max(widest, Spelling(o.option).size());
+    const qsizetype column = 2 + widest + 2;
+    QString out;
+    for (const CommandOption &o : command.options)
+        out += QStringLiteral("  ") + Spelling(o.option).leftJustified(widest + 2) +
+               Indented(o.help, column) + QLatin1Char('\n');
+    return out;
+}
+
+} // namespace
+
+QString UsageArguments(const Command &command) {
+    QStringList parts{command.name};
+    const QString options = OptionsOfUsage(command, std::nullopt);
+    if (command.optionsFirst && !options.isEmpty())
+        parts << options;
+    if (!command.arguments.isEmpty())
+        parts << command.arguments;
+    if (!command.optionsFirst && !options.isEmpty())
+        parts << options;
+    return parts.join(QLatin1Char(' '));
+}
 
 QString ToolHelp() {
-    return QStringLiteral(
-        "Использование: vornak-cli [--ini ФАЙЛ] КОМАНДА ...\n"
-        "\n"
-        "Материалы хранилища Vornak из командной строки: те же файлы, что у программы.\n"
-        "Хранилище ищется так же, как его ищет программа: по файлу настроек vornak.ini\n"
-        "в текущем каталоге или по файлу, указанному в --ini.\n"
-        "\n"
-        "Команды:\n"
-        "  ls                      имена материалов, по одному в строке\n"
-        "  show ИМЯ [--raw]        текст материала на стандартный вывод\n"
-        "  export ИМЯ ФАЙЛ         текст материала в файл, без шифрования\n"
-        "  import ИМЯ [ФАЙЛ]       текстовый файл (или стандартный ввод) в материал\n"
-        "  grep [-i] [-l] [-E] ОБРАЗЕЦ [ИМЯ...]\n"
-        "                          строки материалов с образцом: имя:строка:текст\n"
-        "  check                   только проверить пароль\n"
-        "  init КАТАЛОГ [--sealed] [--mkdir] [--force]\n"
-        "                          создать хранилище в каталоге\n"
-        "  seal                    запечатать хранилище (пароль прежний)\n"
-        "  passwd                  изменить пароль запечатанного хранилища\n"
-        "  help [КОМАНДА]          эта справка или справка по команде\n"
-        "\n"
-        "Пароль спрашивается на терминале без отображения («Пароль: »). Если стандартный\n"
-        "ввод не терминал, пароль - его первая строка. В командной строке и в переменных\n"
-        "окружения пароль не передается.\n"
-        "\n"
-        "Код завершения: 0 - готово, 1 - отказ (неверный пароль, материал уже есть,\n"
-        "недопустимое имя), 2 - ошибка в командной строке, 3 - файл не удалось\n"
-        "прочитать или записать.\n"
-        "\n"
-        "Команды работают с хранилищами обоих видов: прежнего (general.ps) и\n"
-        "запечатанного (vault.key).\n"
-        "\n"
-        "Справка по команде: vornak-cli КОМАНДА --help\n");
+    QString list;
+    for (const Command &command : Commands()) {
+        const QString usage = QStringLiteral("  ") + UsageArguments(command);
+        if (usage.size() < kSummaryColumn - 1)
+            list += usage.leftJustified(kSummaryColumn);
+        else
+            list += usage + QLatin1Char('\n') + QString(kSummaryColumn, QLatin1Char(' '));
+        list += command.summary + QLatin1Char('\n');
+    }
+    return text::CliUsage(text::kCliCommandWord) + QLatin1Char('\n') + text::kCliAbout +
+           QLatin1Char('\n') + text::kCliCommandsHeading + list + QLatin1Char('\n') +
+           text::kCliNotes;
 }
 
-QString CommandHelp(const QString &command) {
-    if (command == QLatin1String("ls"))
-        return QStringLiteral(
-            "Использование: vornak-cli [--ini ФАЙЛ] ls\n"
-            "\n"
-            "Выводит имена материалов (файлов *.vnk каталога данных, в любом регистре\n"
-            "расширения; скрытые файлы не показываются) по одному в строке, по алфавиту\n"
-            "без учета регистра, как их показывает список программы. Символическая ссылка\n"
-            "материалом не считается и в список не входит: о каждой сказано в потоке\n"
-            "ошибок.\n");
-    if (command == QLatin1String("show"))
-        return QStringLiteral(
-            "Использование: vornak-cli [--ini ФАЙЛ] show ИМЯ [--raw]\n"
-            "\n"
-            "Расшифровывает материал ИМЯ (с \".vnk\" или без) и выводит его текст на\n"
-            "стандартный вывод в UTF-8.\n"
-            "\n"
-            "  --raw   вывести байты текста как они есть, в кодировке Windows-1251\n"
-            "          (текст запечатанного материала и так в UTF-8)\n");
-    if (command == QLatin1String("export"))
-        return QStringLiteral(
-            "Использование: vornak-cli [--ini ФАЙЛ] export ИМЯ ФАЙЛ\n"
-            "\n"
-            "Записывает расшифрованный текст материала ИМЯ в ФАЙЛ байт в байт\n"
-            "(Windows-1251, ничего не добавляя; запечатанный материал - в UTF-8, все\n"
-            "символы сохраняются). Прежний ФАЙЛ заменяется целиком:\n"
-            "при сбое он остается прежним.\n");
-    if (command == QLatin1String("import"))
-        return QStringLiteral(
-            "Использование: vornak-cli [--ini ФАЙЛ] import ИМЯ [ФАЙЛ] [--utf8 [--replace]] "
-            "[--force]\n"
-            "\n"
-            "Шифрует текст из ФАЙЛА (без ФАЙЛА - со стандартного ввода, после строки\n"
-            "пароля) в материал ИМЯ. К имени, которое не оканчивается на \".vnk\",\n"
-            "добавляется \".vnk\". Имя не может содержать \"/\" или \"\\\", управляющие и\n"
-            "невидимые знаки форматирования (U+202E и подобные), начинаться с точки,\n"
-            "быть пустым, \".\" или \"..\". Имена сравниваются в одной форме Юникода\n"
-            "(NFC): \"й\" из двух знаков - то же имя, что \"й\" из одного.\n"
-            "\n"
-            "  --utf8     текст в UTF-8: перевести в Windows-1251; символы, которых в ней\n"
-            "             нет, - отказ\n"
-            "  --replace  вместе с --utf8: заменить такие символы знаком \"?\"\n"
-            "  --force    заменить материал, если он уже есть\n"
-            "\n"
-            "Без --utf8 байты файла берутся как есть (Windows-1251).\n"
-            "В запечатанном хранилище материал запечатывается; с --utf8 сохраняются все\n"
-            "символы, а байты не в UTF-8 - отказ (с --replace они становятся \"\uFFFD\").\n");
-    if (command == QLatin1String("grep"))
-        return QStringLiteral(
-            "Использование: vornak-cli [--ini ФАЙЛ] grep [-i] [-l] [-E] ОБРАЗЕЦ [ИМЯ...]\n"
-            "\n"
-            "Ищет ОБРАЗЕЦ во всех материалах (или в названных ИМЕНАХ, с \".vnk\" или без)\n"
-            "и выводит каждую строку с ним как ИМЯ:НОМЕР:ТЕКСТ, в UTF-8, в порядке списка.\n"
-            "Строка кончается на LF, CR LF или одиночный CR, как ее показывает редактор.\n"
-            "Материалы расшифровываются в памяти, по нескольку сразу; расшифрованный\n"
-            "текст не пишется никуда, кроме стандартного вывода.\n"
-            "\n"
-            "  -i   без учета регистра, и для русских букв (Ё и ё - одна буква, Е - другая)\n"
-            "  -l   только имена материалов, в которых образец есть\n"
-            "  -E   ОБРАЗЕЦ - регулярное выражение (синтаксис Perl), а не просто строка\n"
-            "\n"
-            "Образец, начинающийся с \"-\", ставьте после \"--\".\n"
-            "Код завершения: 0 - найдено, 1 - не найдено, 2 - ошибка (неверный пароль,\n"
-            "материал не найден или не расшифровывается, неверное выражение).\n");
-    if (command == QLatin1String("check"))
-        return QStringLiteral("Использование: vornak-cli [--ini ФАЙЛ] check\n"
-                              "\n"
-                              "Только проверяет пароль: код 0, если он верен, 1, если нет.\n");
-    if (command == QLatin1String("init"))
-        return QStringLiteral(
-            "Использование: vornak-cli [--ini ФАЙЛ] init КАТАЛОГ [--sealed] [--mkdir] [--force]\n"
-            "\n"
-            "Создает хранилище, как при первом запуске программы: пароль спрашивается\n"
-            "дважды («Пароль: », «Подтверждение: »; со стандартного ввода - две строки)\n"
-            "и должен быть длиннее трех символов. Пароль хранилища прежнего\n"
-            "вида изменить позже будет нельзя (запечатанного - можно).\n"
-            "Файл настроек пишется в текущий каталог (vornak.ini) или в --ini ФАЙЛ.\n"
-            "Каталог, в котором уже есть хранилище (general.ps), не перезаписывается.\n"
-            "Каталог данных сразу становится доступен только владельцу, поэтому им не\n"
-            "может быть корень, точка монтирования, системный каталог (/etc, /home, /usr\n"
-            "и другие), общий для всех каталог или каталог другой учетной записи.\n"
-            "Все проверки проходят до того, как что-либо создается.\n"
-            "\n"
-            "  --sealed  создать запечатанное хранилище (файл ключа vault.key вместо\n"
-            "            general.ps) в каталоге без материалов: пароль может содержать\n"
-            "            любые символы, и его можно менять командой passwd\n"
-            "  --mkdir   создать КАТАЛОГ, если его нет (родительский каталог должен быть)\n"
-            "  --force   направить на новое хранилище файл настроек, который уже указывает\n"
-            "            на другое, или заменить файл настроек, который не удается прочитать\n");
-    if (command == QLatin1String("seal"))
-        return QStringLiteral(
-            "Использование: vornak-cli [--ini ФАЙЛ] seal\n"
-            "\n"
-            "Запечатывает хранилище под прежним паролем: проверяет пароль, записывает\n"
-            "файл ключа vault.key, переписывает каждый материал в запечатанном виде\n"
-            "(каждый заменяется целиком) и последним удаляет general.ps. Если работа\n"
-            "прервется, хранилище открывается тем же паролем, а повторный seal ее\n"
-            "закончит. На терминале показывает, сколько материалов готово.\n"
-            "\n"
-            "Прежние версии Vornak запечатанное хранилище не откроют. Копии материалов\n"
-            "прежнего вида в резервных копиях и на диске остаются такими, как были.\n");
-    if (command == QLatin1String("passwd"))
-        return QStringLiteral(
-            "Использование: vornak-cli [--ini ФАЙЛ] passwd\n"
-            "\n"
-            "Меняет пароль запечатанного хранилища: спрашивает прежний пароль, затем\n"
-            "новый дважды («Прежний пароль: », «Новый пароль: », «Подтверждение: »;\n"
-            "со стандартного ввода - три строки). Переписывается только файл ключа,\n"
-            "целиком: материалы не меняются, и после сбоя хранилище открывает либо\n"
-            "прежний пароль, либо новый. Пароль хранилища прежнего вида изменить\n"
-            "нельзя: сначала запечатайте его командой seal.\n");
-    return QString();
-}
-
-QString UsageHint(const QString &command) {
-    if (command.isEmpty())
-        return QStringLiteral("Справка: vornak-cli --help");
-    return QStringLiteral("Справка: vornak-cli %1 --help").arg(command);
+QString CommandHelp(const Command &command) {
+    QString out = text::CliUsage(UsageArguments(command));
+    for (const QString &part :
+         {command.about, command.options.isEmpty() ? QString() : OptionList(command),
+          command.notes})
+        if (!part.isEmpty())
+            out += QLatin1Char('\n') + part;
+    return out;
 }
 
 } // namespace vornak::cli

@@ -6,11 +6,13 @@
 
 namespace vornak::cli {
 
-// The help of the whole tool, or of one command; "" for an unknown command.
-QString ToolHelp();
-QString CommandHelp(const QString &command);
+struct Command;
 
-// One line under a usage error, pointing to the help.
-QString UsageHint(const QString &command);
+// The help of the whole tool, or of one command, made from the command table.
+QString ToolHelp();
+QString CommandHelp(const Command &command);
+
+// What follows "vornak-cli [--ini ФАЙЛ]" in a command's usage line.
+QString UsageArguments(const Command &command);
 
 } // namespace vornak::cli

@@ -101,7 +101,7 @@ Exit LockVault(VaultLock &lock, const QString &dataPath, const Arguments &argume
     lock.onEvent([dataPath](const LockEvent &event) { Report(LockEventText(dataPath, event)); });
     TakeLockOptions options;
     options.waitForToolMs = 2000;
-    options.takeFromElsewhere = arguments.flags.contains(QStringLiteral("--take-lock"));
+    options.takeFromElsewhere = arguments.has(Switch::TakeLock);
     const Result<LockHolder> locked = lock.take(dataPath, options);
     switch (locked.fault) {
     case Fault::None:

@@ -2,7 +2,7 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 #
 # What an install puts where (directories as GNUInstallDirs says). Always:
-# vornak-cli's manual page and its bash completion, where the build has one,
+# vornak-cli's manual page and its bash completion,
 # and the copyright and changelog. With the desktop program: its manual
 # page, a menu entry in share/applications, the icon in the hicolor theme
 # where menus look, and the AppStream metadata that software centres read.
@@ -47,8 +47,8 @@ endforeach()
 vornak_gzip(${PROJECT_SOURCE_DIR}/packaging/changelog ${PROJECT_BINARY_DIR}/packaging/changelog.gz)
 add_custom_target(vornak_compressed_docs ALL DEPENDS ${vornak_compressed})
 
-# The bash completion of vornak-cli, made from its command table once the
-# build makes one (VORNAK_CLI_BASH_COMPLETION names the file); bash-completion
+# The bash completion of vornak-cli, which cli/ writes from the tool's
+# command table (VORNAK_CLI_BASH_COMPLETION names the file); bash-completion
 # loads it by the command's name.
 if(VORNAK_CLI_BASH_COMPLETION)
   install(FILES ${VORNAK_CLI_BASH_COMPLETION}

@@ -13,8 +13,8 @@
 #     and reports how many packages and how much disk that takes: at most 130
 #     packages and 350 MB;
 #   - vornak --help, vornak-cli --help and their manual pages (every option
-#     and command of --help has its entry), the bash completion when there is
-#     one, the files the program loads at run time;
+#     and command of --help has its entry), the bash completion, the files
+#     the program loads at run time;
 #   - the program started as the menu entry's Exec line says, by a new user
 #     from the home directory, on Xvfb: the setup offers
 #     ~/.local/share/vornak/ (a screenshot of it and of a Russian context menu
@@ -185,19 +185,16 @@ done < <(grep -oE '^  --[a-z-]+' "$root/tmp/vornak-help.txt")
 commands=$(awk '/^Команды:/ {on=1; next} on && /^$/ {exit} on && /^  [^ ]/ {print $1}' "$root/tmp/cli-help.txt")
 [[ -n $commands ]] || { echo "vornak-cli --help lists no commands" >&2; exit 1; }
 completion=$root/usr/share/bash-completion/completions/vornak-cli
+[[ -e $completion ]] || { echo "vornak-cli comes without its bash completion" >&2; exit 1; }
 for command in $commands; do
   awk '/^\.SH COMMANDS/ {on=1; next} /^\.SH/ {on=0} on' "$root/tmp/man-vornak-cli.src" |
     grep -qE "^(\.B[IR]? +|\\\\fB)$command([^a-z-]|\$)" ||
     { echo "vornak-cli(1) has no entry for the command $command" >&2; exit 1; }
-  [[ ! -e $completion ]] || grep -qw -- "$command" "$completion" ||
+  grep -qw -- "$command" "$completion" ||
     { echo "the bash completion of vornak-cli does not offer $command" >&2; exit 1; }
 done
 echo "every option and command of --help is in the manual pages ($(echo $commands | wc -w) commands)"
-if [[ -e $completion ]]; then
-  echo "the bash completion offers them too"
-else
-  echo "no bash completion of vornak-cli in this build"
-fi
+echo "the bash completion offers them too"
 
 echo "== the menu entry's Exec line, run by a new user from the home directory under Xvfb"
 exec_line=$(sed -n 's/^Exec=//p' "$root/usr/share/applications/vornak.desktop")

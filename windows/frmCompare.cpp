@@ -87,16 +87,15 @@ frmCompare::frmCompare(Session &session) : m_session(session) {
     lblDocument->setBuddy(txtDocument);
     lblCopy->setBuddy(txtCopy);
 
-    cmdKeepDocument = MakeAction(this, "cmdKeepDocument", QStringLiteral("Оставить &материал"));
-    cmdKeepCopy = MakeAction(this, "cmdKeepCopy", QStringLiteral("Оставить &копию"));
-    cmdKeepBoth = MakeAction(this, "cmdKeepBoth", QStringLiteral("Оставить &оба"));
-    cmdOpenCopy = MakeAction(this, "cmdOpenCopy", QStringLiteral("Открыть копию для &правки"));
-    cmdClose = MakeAction(this, "cmdClose", QStringLiteral("&Закрыть"));
-    cmdKeepDocument->setToolTip(QStringLiteral("Удалить копию"));
-    cmdKeepCopy->setToolTip(QStringLiteral("Текст копии заменит текст материала"));
-    cmdKeepBoth->setToolTip(QStringLiteral("Копия станет материалом под своим именем"));
-    cmdOpenCopy->setToolTip(
-        QStringLiteral("Открыть копию в редакторе и объединить тексты вручную"));
+    cmdKeepDocument = MakeAction(this, "cmdKeepDocument", text::kKeepDocumentButton);
+    cmdKeepCopy = MakeAction(this, "cmdKeepCopy", text::kKeepCopyButton);
+    cmdKeepBoth = MakeAction(this, "cmdKeepBoth", text::kKeepBothButton);
+    cmdOpenCopy = MakeAction(this, "cmdOpenCopy", text::kOpenCopyButton);
+    cmdClose = MakeAction(this, "cmdClose", text::kCompareCloseButton);
+    cmdKeepDocument->setToolTip(text::kKeepDocumentTip);
+    cmdKeepCopy->setToolTip(text::kKeepCopyTip);
+    cmdKeepBoth->setToolTip(text::kKeepBothTip);
+    cmdOpenCopy->setToolTip(text::kOpenCopyTip);
     connect(cmdKeepDocument, &QPushButton::clicked, this, &frmCompare::KeepDocument);
     connect(cmdKeepCopy, &QPushButton::clicked, this, &frmCompare::KeepCopy);
     connect(cmdKeepBoth, &QPushButton::clicked, this, &frmCompare::KeepBoth);

@@ -160,7 +160,7 @@ void frmStart::BuildMenus() {
          &frmStart::Open);
     item(special, "mnuItemRename", QStringLiteral("Переименовать"),
          QKeySequence(Qt::CTRL | Qt::Key_R), &frmStart::Rename);
-    item(special, "mnuItemCompare", QStringLiteral("Сравнить"), QKeySequence(Qt::CTRL | Qt::Key_K),
+    item(special, "mnuItemCompare", text::kCompareItem, QKeySequence(Qt::CTRL | Qt::Key_K),
          &frmStart::Compare);
     item(special, "mnuItemSearchAll", text::kSearchAllItem,
          QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_F), &frmStart::searchRequested);

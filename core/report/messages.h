@@ -435,6 +435,182 @@ inline QString UnknownProgramOption(const QString &option) {
         .arg(option);
 }
 
+// vornak-cli's help: the tool's, and each command's parts (the usage line,
+// the option lists and the tool's list of commands are made from its
+// command table).
+inline QString CliUsage(const QString &arguments) {
+    return QStringLiteral("Использование: vornak-cli [--ini ФАЙЛ] %1\n").arg(arguments);
+}
+inline const QString kCliCommandWord = QStringLiteral("КОМАНДА ...");
+inline const QString kCliAbout =
+    QStringLiteral("Материалы хранилища Vornak из командной строки: те же файлы, что у программы.\n"
+                   "Хранилище ищется так же, как его ищет программа: по файлу настроек vornak.ini\n"
+                   "в текущем каталоге или по файлу, указанному в --ini.\n");
+inline const QString kCliCommandsHeading = QStringLiteral("Команды:\n");
+inline const QString kCliNotes = QStringLiteral(
+    "Пароль спрашивается на терминале без отображения («Пароль: »). Если стандартный\n"
+    "ввод не терминал, пароль - его первая строка. В командной строке и в переменных\n"
+    "окружения пароль не передается.\n"
+    "\n"
+    "Код завершения: 0 - готово, 1 - отказ (неверный пароль, материал уже есть,\n"
+    "недопустимое имя), 2 - ошибка в командной строке, 3 - файл не удалось\n"
+    "прочитать или записать.\n"
+    "\n"
+    "Команды работают с хранилищами обоих видов: прежнего (general.ps) и\n"
+    "запечатанного (vault.key).\n"
+    "\n"
+    "Справка по команде: vornak-cli КОМАНДА --help\n");
+
+inline const QString kLsSummary = QStringLiteral("имена материалов, по одному в строке");
+inline const QString kLsAbout =
+    QStringLiteral("Выводит имена материалов (файлов *.vnk каталога данных, в любом регистре\n"
+                   "расширения; скрытые файлы не показываются) по одному в строке, по алфавиту\n"
+                   "без учета регистра, как их показывает список программы. Символическая ссылка\n"
+                   "материалом не считается и в список не входит: о каждой сказано в потоке\n"
+                   "ошибок.\n");
+
+inline const QString kDocumentNameArgument = QStringLiteral("ИМЯ");
+inline const QString kShowSummary = QStringLiteral("текст материала на стандартный вывод");
+inline const QString kShowAbout =
+    QStringLiteral("Расшифровывает материал ИМЯ (с \".vnk\" или без) и выводит его текст на\n"
+                   "стандартный вывод в UTF-8.\n");
+inline const QString kShowRawOption =
+    QStringLiteral("вывести байты текста как они есть, в кодировке Windows-1251\n"
+                   "(текст запечатанного материала и так в UTF-8)");
+
+inline const QString kExportArguments = QStringLiteral("ИМЯ ФАЙЛ");
+inline const QString kExportSummary = QStringLiteral("текст материала в файл, без шифрования");
+inline const QString kExportAbout =
+    QStringLiteral("Записывает расшифрованный текст материала ИМЯ в ФАЙЛ байт в байт\n"
+                   "(Windows-1251, ничего не добавляя; запечатанный материал - в UTF-8, все\n"
+                   "символы сохраняются). Прежний ФАЙЛ заменяется целиком:\n"
+                   "при сбое он остается прежним.\n");
+
+inline const QString kImportArguments = QStringLiteral("ИМЯ [ФАЙЛ]");
+inline const QString kImportSummary =
+    QStringLiteral("текстовый файл (или стандартный ввод) в материал");
+inline const QString kImportAbout =
+    QStringLiteral("Шифрует текст из ФАЙЛА (без ФАЙЛА - со стандартного ввода, после строки\n"
+                   "пароля) в материал ИМЯ. К имени, которое не оканчивается на \".vnk\",\n"
+                   "добавляется \".vnk\". Имя не может содержать \"/\" или \"\\\", управляющие и\n"
+                   "невидимые знаки форматирования (U+202E и подобные), начинаться с точки,\n"
+                   "быть пустым, \".\" или \"..\". Имена сравниваются в одной форме Юникода\n"
+                   "(NFC): \"й\" из двух знаков - то же имя, что \"й\" из одного.\n");
+inline const QString kImportUtf8Option =
+    QStringLiteral("текст в UTF-8: перевести в Windows-1251; символы, которых в ней\n"
+                   "нет, - отказ");
+inline const QString kImportReplaceOption =
+    QStringLiteral("вместе с --utf8: заменить такие символы знаком \"?\"");
+inline const QString kImportForceOption = QStringLiteral("заменить материал, если он уже есть");
+inline const QString kTakeLockOption =
+    QStringLiteral("писать в хранилище, открытое на другом компьютере\n"
+                   "(если программа там уже не работает)");
+inline const QString kImportNotes = QStringLiteral(
+    "Без --utf8 байты файла берутся как есть (Windows-1251).\n"
+    "В запечатанном хранилище материал запечатывается; с --utf8 сохраняются все\n"
+    "символы, а байты не в UTF-8 - отказ (с --replace они становятся \"\uFFFD\").\n");
+
+inline const QString kGrepArguments = QStringLiteral("ОБРАЗЕЦ [ИМЯ...]");
+inline const QString kGrepSummary =
+    QStringLiteral("строки материалов с образцом: имя:строка:текст");
+inline const QString kGrepAbout =
+    QStringLiteral("Ищет ОБРАЗЕЦ во всех материалах (или в названных ИМЕНАХ, с \".vnk\" или без)\n"
+                   "и выводит каждую строку с ним как ИМЯ:НОМЕР:ТЕКСТ, в UTF-8, в порядке списка.\n"
+                   "Строка кончается на LF, CR LF или одиночный CR, как ее показывает редактор.\n"
+                   "Материалы расшифровываются в памяти, по нескольку сразу; расшифрованный\n"
+                   "текст не пишется никуда, кроме стандартного вывода.\n");
+inline const QString kGrepIgnoreCaseOption =
+    QStringLiteral("без учета регистра, и для русских букв (Ё и ё - одна буква, Е - другая)");
+inline const QString kGrepNamesOnlyOption =
+    QStringLiteral("только имена материалов, в которых образец есть");
+inline const QString kGrepExpressionOption =
+    QStringLiteral("ОБРАЗЕЦ - регулярное выражение (синтаксис Perl), а не просто строка");
+inline const QString kGrepNotes =
+    QStringLiteral("Образец, начинающийся с \"-\", ставьте после \"--\".\n"
+                   "Код завершения: 0 - найдено, 1 - не найдено, 2 - ошибка (неверный пароль,\n"
+                   "материал не найден или не расшифровывается, неверное выражение).\n");
+
+inline const QString kCheckSummary = QStringLiteral("только проверить пароль");
+inline const QString kCheckAbout =
+    QStringLiteral("Только проверяет пароль: код 0, если он верен, 1, если нет.\n");
+
+inline const QString kInitArguments = QStringLiteral("КАТАЛОГ");
+inline const QString kInitSummary = QStringLiteral("создать хранилище в каталоге");
+inline const QString kInitAbout =
+    QStringLiteral("Создает хранилище, как при первом запуске программы: пароль спрашивается\n"
+                   "дважды («Пароль: », «Подтверждение: »; со стандартного ввода - две строки)\n"
+                   "и должен быть длиннее трех символов. Пароль хранилища прежнего\n"
+                   "вида изменить позже будет нельзя (запечатанного - можно).\n"
+                   "Файл настроек пишется в текущий каталог (vornak.ini) или в --ini ФАЙЛ.\n"
+                   "Каталог, в котором уже есть хранилище (general.ps), не перезаписывается.\n"
+                   "Каталог данных сразу становится доступен только владельцу, поэтому им не\n"
+                   "может быть корень, точка монтирования, системный каталог (/etc, /home, /usr\n"
+                   "и другие), общий для всех каталог или каталог другой учетной записи.\n"
+                   "Все проверки проходят до того, как что-либо создается.\n");
+inline const QString kInitSealedOption =
+    QStringLiteral("создать запечатанное хранилище (файл ключа vault.key вместо\n"
+                   "general.ps) в каталоге без материалов: пароль может содержать\n"
+                   "любые символы, и его можно менять командой passwd");
+inline const QString kInitMkdirOption =
+    QStringLiteral("создать КАТАЛОГ, если его нет (родительский каталог должен быть)");
+inline const QString kInitForceOption =
+    QStringLiteral("направить на новое хранилище файл настроек, который уже указывает\n"
+                   "на другое, или заменить файл настроек, который не удается прочитать");
+
+inline const QString kSealSummary = QStringLiteral("запечатать хранилище (пароль прежний)");
+inline const QString kSealAbout =
+    QStringLiteral("Запечатывает хранилище под прежним паролем: проверяет пароль, записывает\n"
+                   "файл ключа vault.key, переписывает каждый материал в запечатанном виде\n"
+                   "(каждый заменяется целиком) и последним удаляет general.ps. Если работа\n"
+                   "прервется, хранилище открывается тем же паролем, а повторный seal ее\n"
+                   "закончит. На терминале показывает, сколько материалов готово.\n");
+inline const QString kSealNotes =
+    QStringLiteral("Прежние версии Vornak запечатанное хранилище не откроют. Копии материалов\n"
+                   "прежнего вида в резервных копиях и на диске остаются такими, как были.\n");
+
+inline const QString kPasswdSummary = QStringLiteral("изменить пароль запечатанного хранилища");
+inline const QString kPasswdAbout =
+    QStringLiteral("Меняет пароль запечатанного хранилища: спрашивает прежний пароль, затем\n"
+                   "новый дважды («Прежний пароль: », «Новый пароль: », «Подтверждение: »;\n"
+                   "со стандартного ввода - три строки). Переписывается только файл ключа,\n"
+                   "целиком: материалы не меняются, и после сбоя хранилище открывает либо\n"
+                   "прежний пароль, либо новый. Пароль хранилища прежнего вида изменить\n"
+                   "нельзя: сначала запечатайте его командой seal.\n");
+
+inline const QString kHelpArguments = QStringLiteral("[КОМАНДА]");
+inline const QString kHelpSummary = QStringLiteral("эта справка или справка по команде");
+inline const QString kHelpAbout =
+    QStringLiteral("Выводит справку по vornak-cli, а с КОМАНДОЙ - справку по ней (то же, что\n"
+                   "vornak-cli КОМАНДА --help).\n");
+
+// vornak-cli's command line, when it is wrong; the hint goes under it.
+inline QString CliHelpHint(const QString &command) {
+    return command.isEmpty() ? QStringLiteral("Справка: vornak-cli --help")
+                             : QStringLiteral("Справка: vornak-cli %1 --help").arg(command);
+}
+inline const QString kNoCommand = QStringLiteral("Не указана команда.");
+inline QString UnknownCommand(const QString &command) {
+    return QStringLiteral("Неизвестная команда: %1").arg(command);
+}
+inline QString UnknownCommandOption(const QString &command, const QString &option) {
+    return QStringLiteral("Неизвестный параметр команды %1: %2").arg(command, option);
+}
+inline QString OptionTakesNoValue(const QString &command, const QString &option) {
+    return QStringLiteral("Параметр %2 команды %1 не принимает значения.").arg(command, option);
+}
+inline QString TooFewArguments(const QString &command) {
+    return QStringLiteral("Команде %1 не хватает аргументов.").arg(command);
+}
+inline QString TooManyArguments(const QString &command, const QString &extra) {
+    return QStringLiteral("Лишние аргументы команды %1: %2").arg(command, extra);
+}
+inline QString OptionNeedsOption(const QString &option, const QString &needed) {
+    return QStringLiteral("%1 действует только вместе с %2.").arg(option, needed);
+}
+inline const QString kSettingsFileNameMissing =
+    QStringLiteral("После --ini нужно имя файла настроек.");
+inline const QString kSettingsFileNameEmpty = QStringLiteral("Имя файла настроек пустое.");
+
 // vornak-cli.
 inline const QString kPasswordPrompt = QStringLiteral("Пароль: ");
 inline const QString kConfirmationPrompt = QStringLiteral("Подтверждение: ");
@@ -855,6 +1031,17 @@ inline QString KeepCopyQuestion(const QString &document) {
 inline const QString kKeepCopyTitle = QStringLiteral("Замена материала");
 inline const QString kCopyNamePrompt =
     QStringLiteral("Введите имя, под которым оставить текст копии (без расширения):");
+inline const QString kCompareItem = QStringLiteral("Сравнить");
+inline const QString kKeepDocumentButton = QStringLiteral("Оставить &материал");
+inline const QString kKeepCopyButton = QStringLiteral("Оставить &копию");
+inline const QString kKeepBothButton = QStringLiteral("Оставить &оба");
+inline const QString kOpenCopyButton = QStringLiteral("Открыть копию для &правки");
+inline const QString kCompareCloseButton = QStringLiteral("&Закрыть");
+inline const QString kKeepDocumentTip = QStringLiteral("Удалить копию");
+inline const QString kKeepCopyTip = QStringLiteral("Текст копии заменит текст материала");
+inline const QString kKeepBothTip = QStringLiteral("Копия станет материалом под своим именем");
+inline const QString kOpenCopyTip =
+    QStringLiteral("Открыть копию в редакторе и объединить тексты вручную");
 inline const QString kNoCopyToCompare =
     QStringLiteral("Выберите в списке копию материала, сделанную при синхронизации (она стоит "
                    "под ним), или материал, у которого есть такая копия.");

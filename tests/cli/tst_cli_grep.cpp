@@ -83,6 +83,7 @@ private slots:
             "b.vnk:2:ничего\nb.vnk:3:ёлка\nа.vnk:1:нет\nа.vnk:3:конец\n", 0);
         row("a name, with or without .vnk", {"grep", "-i", "ёлк", "а", "c.vnk"},
             "а.vnk:2:зелёная Ёлка\n", 0);
+        row("short options together", {"grep", "-il", "ёлк"}, "b.vnk\nа.vnk\n", 0);
         row("not found", {"grep", "сосна"}, "", 1);
         row("an expression that does not parse", {"grep", "-E", "(ёлк"}, "", 2);
         row("a named document that is not there", {"grep", "ёлк", "нет", "b"}, "b.vnk:3:ёлка\n", 2);

@@ -66,7 +66,8 @@ private slots:
         QTest::newRow("--help") << QStringList{"--help"} << tool;
         QTest::newRow("-h") << QStringList{"-h"} << tool;
         QTest::newRow("help") << QStringList{"help"} << tool;
-        for (const QString c : {"ls", "show", "export", "import", "check", "init"}) {
+        for (const QString c : {"ls", "show", "export", "import", "grep", "check", "init", "seal",
+                                "passwd", "help"}) {
             const QString usage = "Использование: vornak-cli [--ini ФАЙЛ] " + c;
             QTest::newRow(qPrintable(c + " --help")) << QStringList{c, "--help"} << usage;
             QTest::newRow(qPrintable("help " + c)) << QStringList{"help", c} << usage;
@@ -102,6 +103,10 @@ private slots:
             << QStringList{"show", "--utf8", "a"} << "Неизвестный параметр команды show: --utf8";
         QTest::newRow("--ini without file")
             << QStringList{"ls", "--ini"} << "После --ini нужно имя файла настроек.";
+        QTest::newRow("unknown among short options")
+            << QStringList{"grep", "-ix", "a"} << "Неизвестный параметр команды grep: -x";
+        QTest::newRow("value on a switch") << QStringList{"show", "--raw=1", "a"}
+                                           << "Параметр --raw команды show не принимает значения.";
         QTest::newRow("--replace alone") << QStringList{"import", "a", "--replace"}
                                          << "--replace действует только вместе с --utf8.";
     }

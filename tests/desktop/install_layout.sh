@@ -29,6 +29,7 @@ expect share/icons/hicolor/32x32/apps/vornak.png
 expect share/metainfo/invalid.vornak.Vornak.metainfo.xml
 expect share/man/man1/vornak.1.gz
 [[ $with_cli == 1 ]] && expect share/man/man1/vornak-cli.1.gz
+[[ $with_cli == 1 ]] && expect share/bash-completion/completions/vornak-cli
 expect share/doc/vornak/copyright
 expect share/doc/vornak/changelog.gz
 ((fail == 0)) || exit 1
