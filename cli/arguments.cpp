@@ -40,7 +40,8 @@ QString OptionWithValue(const QStringList &argv) {
     for (const QString &word : argv) {
         if (word == QLatin1String("--"))
             break;
-        if (word.startsWith(QLatin1String("--")) && word.contains(QLatin1Char('=')))
+        if (word.startsWith(QLatin1String("--")) && word.contains(QLatin1Char('=')) &&
+            !word.startsWith(QLatin1String("--ini=")))
             return word.left(word.indexOf(QLatin1Char('=')));
     }
     return QString();

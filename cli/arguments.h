@@ -8,7 +8,10 @@
 namespace vornak::cli {
 
 // The options of the commands; the command table says which command takes
-// which, how each is spelt and what it does.
+// which, how each is spelt and what it does. A new option is a name here,
+// its spelling in ParserName (command_table.cpp) and a CommandOption in the
+// row of each command that takes it, with its help in the catalogue; the
+// parser, the help, the bash completion and the manual page's check follow.
 enum class Switch {
     Raw,
     Utf8,

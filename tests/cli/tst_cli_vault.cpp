@@ -105,7 +105,7 @@ private slots:
             << QStringList{"ls", "--ini"} << "После --ini нужно имя файла настроек.";
         QTest::newRow("unknown among short options")
             << QStringList{"grep", "-ix", "a"} << "Неизвестный параметр команды grep: -x";
-        QTest::newRow("value on a switch") << QStringList{"show", "--raw=1", "a"}
+        QTest::newRow("value on a switch") << QStringList{"--ini=my.ini", "show", "--raw=1", "a"}
                                            << "Параметр --raw команды show не принимает значения.";
         QTest::newRow("--replace alone") << QStringList{"import", "a", "--replace"}
                                          << "--replace действует только вместе с --utf8.";
