@@ -2,6 +2,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "console.h"
 
+#include "core/report/messages.h"
 #include "core/system/secret.h"
 
 #include <cerrno>
@@ -69,8 +70,7 @@ bool StandardOutput::finish() {
 }
 
 QString StandardOutput::failureText() {
-    return QStringLiteral("Ошибка при записи на стандартный вывод: ") +
-           QString::fromLocal8Bit(std::strerror(errno));
+    return text::StandardOutputFailed(QString::fromLocal8Bit(std::strerror(errno)));
 }
 
 } // namespace vornak::cli

@@ -3,6 +3,7 @@
 #include "password.h"
 
 #include "console.h"
+#include "core/report/messages.h"
 
 #include <QByteArray>
 #include <QStringDecoder>
@@ -195,9 +196,7 @@ std::optional<QString> Decode(const QByteArray &line) {
 } // namespace
 
 QString UndecodablePasswordText() {
-    return QStringLiteral("Пароль содержит байты, которых нет в кодировке терминала (%1). "
-                          "Наберите его в этой кодировке.")
-        .arg(QString::fromLatin1(LocaleEncoding()));
+    return text::PasswordOutsideTerminalEncoding(QString::fromLatin1(LocaleEncoding()));
 }
 
 TypedPassword AskPassword(const QString &prompt) {

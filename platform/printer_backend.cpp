@@ -30,8 +30,7 @@ bool CupsTookTheJob(QString &error) {
 #ifdef VORNAK_HAVE_CUPS
     if (cupsLastError() > IPP_STATUS_OK_EVENTS_COMPLETE) {
         const char *reason = cupsLastErrorString();
-        error = reason && *reason ? QString::fromLocal8Bit(reason)
-                                  : QStringLiteral("Принтер не принял задание.");
+        error = reason && *reason ? QString::fromLocal8Bit(reason) : text::kPrinterRefusedJob;
         return false;
     }
 #else
@@ -61,9 +60,8 @@ QString PlainParagraphs(const QString &text) {
 
 QString BeginFailure(const QPrinter &printer, const QString &pdfFile) {
     if (!pdfFile.isEmpty())
-        return QStringLiteral("Не удалось создать файл %1.")
-            .arg(QFileInfo(pdfFile).absoluteFilePath());
-    return QStringLiteral("Принтер %1 не готов к печати.").arg(printer.printerName());
+        return text::FileNotCreated(QFileInfo(pdfFile).absoluteFilePath()) + QStringLiteral(".");
+    return text::PrinterNotReady(printer.printerName());
 }
 
 // Pages printed without a progress window.
@@ -86,19 +84,19 @@ bool PrinterBackend::printBody(const QString &text, QString &error) {
     if (m_chosen) {
         job->printer = m_chosen.get();
         if (!job->printer->isValid()) {
-            error = QStringLiteral("Принтер %1 недоступен.").arg(job->printer->printerName());
+            error = text::PrinterUnavailable(job->printer->printerName());
             return false;
         }
     } else if (m_pdfFile.isEmpty()) {
         const QPrinterInfo info = QPrinterInfo::defaultPrinter();
         if (info.isNull()) {
-            error = QStringLiteral("Принтер по умолчанию не установлен.");
+            error = text::kNoDefaultPrinter;
             return false;
         }
         job->own = std::make_unique<QPrinter>(info, QPrinter::HighResolution);
         job->printer = job->own.get();
         if (!job->printer->isValid()) {
-            error = QStringLiteral("Принтер %1 недоступен.").arg(info.printerName());
+            error = text::PrinterUnavailable(info.printerName());
             return false;
         }
     } else {
@@ -121,7 +119,7 @@ bool PrinterBackend::printBody(const QString &text, QString &error) {
 // QTextDocument::print this adds no page numbers.
 bool PrinterBackend::endDocument(QString &error) {
     if (!m_job) {
-        error = QStringLiteral("Нет текста для печати.");
+        error = text::kNothingToPrint;
         return false;
     }
     QPrinter &printer = *m_job->printer;
@@ -141,8 +139,8 @@ bool PrinterBackend::endDocument(QString &error) {
     // way to stop.
     std::unique_ptr<QProgressDialog> progress;
     if (pages > kPagesWithoutProgress && QGuiApplication::instance()->inherits("QApplication")) {
-        progress = std::make_unique<QProgressDialog>(text::kPrintingProgress, text::kPrintingCancel,
-                                                     0, pages);
+        progress =
+            std::make_unique<QProgressDialog>(text::kPrintEllipsis, text::kCancelButton, 0, pages);
         progress->setWindowTitle(QStringLiteral("Vornak"));
         progress->setWindowModality(Qt::ApplicationModal);
         progress->setMinimumDuration(0);
@@ -173,7 +171,7 @@ bool PrinterBackend::endDocument(QString &error) {
         painter.restore();
     }
     if (!painter.end() || !ok) {
-        error = QStringLiteral("Принтер не принял задание.");
+        error = text::kPrinterRefusedJob;
         return false;
     }
     if (printer.outputFormat() == QPrinter::NativeFormat && !CupsTookTheJob(error))

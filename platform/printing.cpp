@@ -21,10 +21,8 @@ PrintBackend &Backend() {
 }
 
 bool AskRetry(const QString &error) {
-    const QString text = QStringLiteral("Ошибка при попытке печати текста.") + CRLF +
-                         QStringLiteral("Устраните неполадку и нажмите 'Повтор'.") + CRLF2 +
-                         QStringLiteral("Описание ошибки: ") + error;
-    return MsgBox(text, Buttons::RetryCancel, Icon::Exclamation) == Answer::Retry;
+    return MsgBox(text::PrintRetryQuestion(error), Buttons::RetryCancel, Icon::Exclamation) ==
+           Answer::Retry;
 }
 
 } // namespace
@@ -47,7 +45,7 @@ std::unique_ptr<PrintBackend> ChoosePrinter(QWidget *owner) {
     auto printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
     printer->setDocName(QStringLiteral("Vornak"));
     QPrintDialog dialog(printer.get(), owner);
-    dialog.setWindowTitle(text::kPrintDialogTitle);
+    dialog.setWindowTitle(text::kPrint);
     dialog.setOption(QAbstractPrintDialog::PrintSelection, false);
     dialog.setOption(QAbstractPrintDialog::PrintPageRange, false);
     if (dialog.exec() != QDialog::Accepted)

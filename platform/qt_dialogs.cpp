@@ -60,17 +60,17 @@ std::vector<Answer> AnswersOf(Buttons buttons) {
 std::pair<QString, QMessageBox::ButtonRole> CaptionOf(Answer answer) {
     switch (answer) {
     case Answer::Ok:
-        return {QStringLiteral("ОК"), QMessageBox::AcceptRole};
+        return {text::kOkButton, QMessageBox::AcceptRole};
     case Answer::Cancel:
-        return {QStringLiteral("Отмена"), QMessageBox::RejectRole};
+        return {text::kCancelButton, QMessageBox::RejectRole};
     case Answer::Retry:
-        return {QStringLiteral("Повтор"), QMessageBox::AcceptRole};
+        return {text::kRetryButton, QMessageBox::AcceptRole};
     case Answer::Yes:
-        return {QStringLiteral("Да"), QMessageBox::YesRole};
+        return {text::kYesButton, QMessageBox::YesRole};
     case Answer::No:
-        return {QStringLiteral("Нет"), QMessageBox::NoRole};
+        return {text::kNoButton, QMessageBox::NoRole};
     }
-    return {QStringLiteral("ОК"), QMessageBox::AcceptRole};
+    return {text::kOkButton, QMessageBox::AcceptRole};
 }
 
 // QMessageBox wraps any line it finds wide; the program's messages are laid
@@ -166,8 +166,8 @@ QString QtDialogService::inputBox(const QString &prompt, const QString &title,
     NameForScreenReader(dialog, title);
     FitTitle(&dialog, title);
     dialog.setTextValue(defaultText);
-    dialog.setOkButtonText(QStringLiteral("ОК"));
-    dialog.setCancelButtonText(QStringLiteral("Отмена"));
+    dialog.setOkButtonText(text::kOkButton);
+    dialog.setCancelButtonText(text::kCancelButton);
     if (dialog.exec() != QDialog::Accepted)
         return QString();
     return dialog.textValue();
@@ -180,8 +180,8 @@ QString QtDialogService::passwordBox(const QString &prompt, const QString &title
     NameForScreenReader(dialog, title);
     FitTitle(&dialog, title);
     dialog.setTextEchoMode(QLineEdit::Password);
-    dialog.setOkButtonText(QStringLiteral("ОК"));
-    dialog.setCancelButtonText(QStringLiteral("Отмена"));
+    dialog.setOkButtonText(text::kOkButton);
+    dialog.setCancelButtonText(text::kCancelButton);
     if (dialog.exec() != QDialog::Accepted)
         return QString();
     return dialog.textValue();

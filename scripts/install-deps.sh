@@ -42,7 +42,7 @@ test=(
   libgtest-dev libbenchmark-dev clang clang-format libclang-rt-14-dev
   hyperfine gnupg openssl dbus-daemon dbus-bin
   exfatprogs exfat-fuse xclip locales git dpkg-dev
-  at-spi2-core python3-pyatspi libglib2.0-bin
+  at-spi2-core python3-pyatspi libglib2.0-bin python3
   syncthing curl
 )
 package=(

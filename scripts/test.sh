@@ -10,6 +10,8 @@ cd "$(dirname "$0")/.."
 ./scripts/install-deps.sh build run test
 # The code keeps one layout: a file that drifts from .clang-format fails here.
 ./scripts/check-format.sh
+# Every user text stands once, in the catalogue (core/report/messages.h).
+./scripts/check-texts.sh
 
 # VORNAK_JOBS: how many builds and tests run at once (default: one a processor).
 jobs=${VORNAK_JOBS:-$(nproc)}

@@ -55,33 +55,31 @@ FindBar::FindBar(EditorTextBox *editor) : QFrame(editor), m_editor(editor) {
     if (editor->parentWidget())
         setFont(editor->parentWidget()->font());
 
-    auto *label = new QLabel(QStringLiteral("Найти:"), this);
+    auto *label = new QLabel(text::kFindLabel, this);
     label->setObjectName(QStringLiteral("lblFind"));
     txtFind = new QLineEdit(this);
     txtFind->setObjectName(QStringLiteral("txtFind"));
-    txtFind->setAccessibleName(QStringLiteral("Найти"));
+    txtFind->setAccessibleName(text::kFind);
     txtFind->setMinimumWidth(150);
     txtFind->installEventFilter(this);
     label->setBuddy(txtFind);
-    cmdFindNext = MakeToolButton(this, "cmdFindNext", QStringLiteral("Далее"),
-                                 QStringLiteral("Найти следующее (F3)"));
-    cmdFindPrevious = MakeToolButton(this, "cmdFindPrevious", QStringLiteral("Назад"),
-                                     QStringLiteral("Найти предыдущее (Shift+F3)"));
-    chkYoAsYe = new QCheckBox(QStringLiteral("ё = е"), this);
+    cmdFindNext = MakeToolButton(this, "cmdFindNext", text::kFindNextButton, text::kFindNextTip);
+    cmdFindPrevious =
+        MakeToolButton(this, "cmdFindPrevious", text::kFindPreviousButton, text::kFindPreviousTip);
+    chkYoAsYe = new QCheckBox(text::kYoAsYeBox, this);
     chkYoAsYe->setObjectName(QStringLiteral("chkYoAsYe"));
-    chkYoAsYe->setToolTip(QStringLiteral("Искать «е» и «ё» как одну букву"));
+    chkYoAsYe->setToolTip(text::kYoAsYeTip);
     chkYoAsYe->setAccessibleName(chkYoAsYe->toolTip());
-    chkMatchCase = new QCheckBox(QStringLiteral("Аа"), this);
+    chkMatchCase = new QCheckBox(text::kMatchCaseBox, this);
     chkMatchCase->setObjectName(QStringLiteral("chkMatchCase"));
-    chkMatchCase->setToolTip(QStringLiteral("С учётом регистра"));
+    chkMatchCase->setToolTip(text::kMatchCaseTip);
     chkMatchCase->setAccessibleName(chkMatchCase->toolTip());
     lblFindStatus = new QLabel(txtFind);
     lblFindStatus->setObjectName(QStringLiteral("lblFindStatus"));
     lblFindStatus->setAttribute(Qt::WA_TransparentForMouseEvents);
     lblFindStatus->setForegroundRole(QPalette::PlaceholderText);
     PresentAsAlert(lblFindStatus);
-    cmdFindClose =
-        MakeToolButton(this, "cmdFindClose", QStringLiteral("×"), QStringLiteral("Закрыть (Esc)"));
+    cmdFindClose = MakeToolButton(this, "cmdFindClose", QStringLiteral("×"), text::kCloseFindTip);
 
     auto *rows = new QVBoxLayout(this);
     rows->setContentsMargins(6, 3, 3, 3);
@@ -331,14 +329,14 @@ FindActions InstallFindShortcuts(QWidget *window, FindBar *bar) {
         return item;
     };
     FindActions actions;
-    actions.find = add("mnuItemFind", QStringLiteral("Найти..."),
-                       QKeySequence(Qt::CTRL | Qt::Key_F), &FindBar::open);
-    actions.findNext = add("mnuItemFindNext", QStringLiteral("Найти далее"),
-                           QKeySequence(Qt::Key_F3), &FindBar::findNext);
-    actions.findPrevious = add("mnuItemFindPrevious", QStringLiteral("Найти предыдущее"),
+    actions.find =
+        add("mnuItemFind", text::kFindItem, QKeySequence(Qt::CTRL | Qt::Key_F), &FindBar::open);
+    actions.findNext =
+        add("mnuItemFindNext", text::kFindNextItem, QKeySequence(Qt::Key_F3), &FindBar::findNext);
+    actions.findPrevious = add("mnuItemFindPrevious", text::kFindPreviousItem,
                                QKeySequence(Qt::SHIFT | Qt::Key_F3), &FindBar::findPrevious);
-    actions.replace = add("mnuItemReplace", QStringLiteral("Заменить..."),
-                          QKeySequence(Qt::CTRL | Qt::Key_H), &FindBar::openReplace);
+    actions.replace = add("mnuItemReplace", text::kReplaceItem, QKeySequence(Qt::CTRL | Qt::Key_H),
+                          &FindBar::openReplace);
     return actions;
 }
 

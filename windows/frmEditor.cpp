@@ -48,8 +48,8 @@ namespace vornak {
 namespace {
 
 const QString &kEditorTitle = text::kEditorTitle;
-const QString kHideCaption = QStringLiteral("Скрыть сейчас");
-const QString kHideChangedCaption = QStringLiteral("Скрыть сейчас (документ изменен)");
+const QString &kHideCaption = text::kConcealNow;
+const QString &kHideChangedCaption = text::kConcealNowChanged;
 constexpr std::array<int, 3> kFontSizes = {8, 10, 12};
 
 // The layout rules were made for a classic window frame, whose borders,
@@ -126,7 +126,7 @@ frmEditor::frmEditor(Session &session) : m_session(session) {
     cmdHide = new QPushButton(kHideCaption, central);
     cmdHide->setObjectName(QStringLiteral("cmdHide"));
     PlaceInTwips(cmdHide, 0, 4440, 7695, 375);
-    cmdHide->setToolTip(QStringLiteral("Нажмите, чтобы спрятать текст!"));
+    cmdHide->setToolTip(text::kConcealTextTip);
     cmdHide->setAutoDefault(true);
     connect(cmdHide, &QPushButton::clicked, this, &frmEditor::freezeRequested);
     auto *freeze = new QShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_L), this);
@@ -148,41 +148,40 @@ void frmEditor::BuildMenus() {
         connect(action, &QAction::triggered, this, handler);
         return action;
     };
-    QMenu *file = menuBar()->addMenu(QStringLiteral("&Файл"));
+    QMenu *file = menuBar()->addMenu(text::kFileMenu);
     file->setObjectName(QStringLiteral("mnuFile"));
-    item(file, "mnuItemSave", QStringLiteral("Сохранить"), QKeySequence(Qt::CTRL | Qt::Key_S),
+    item(file, "mnuItemSave", text::kSaveItem, QKeySequence(Qt::CTRL | Qt::Key_S),
          [this] { Save(); });
     file->addSeparator();
-    item(file, "mnuItemPrint", QStringLiteral("Печать..."), QKeySequence(Qt::CTRL | Qt::Key_P),
+    item(file, "mnuItemPrint", text::kPrintEllipsis, QKeySequence(Qt::CTRL | Qt::Key_P),
          [this] { Print(); });
-    item(file, "mnuItemPrintChoose", QStringLiteral("Печать с выбором принтера..."), QKeySequence(),
+    item(file, "mnuItemPrintChoose", text::kPrintOnChosenPrinterItem, QKeySequence(),
          [this] { PrintOnChosenPrinter(); });
-    item(file, "mnuItemPrintPdf", QStringLiteral("Печать в PDF..."), QKeySequence(),
-         [this] { PrintToPdf(); });
-    item(file, "mnuItemExport", QStringLiteral("Экспорт материала..."),
-         QKeySequence(Qt::CTRL | Qt::Key_E), [this] { Export(); });
-    item(file, "mnuItemImport", QStringLiteral("Импорт файла..."),
-         QKeySequence(Qt::CTRL | Qt::Key_I), [this] { Import(); });
+    item(file, "mnuItemPrintPdf", text::kPrintToPdfItem, QKeySequence(), [this] { PrintToPdf(); });
+    item(file, "mnuItemExport", text::kExportDocumentItem, QKeySequence(Qt::CTRL | Qt::Key_E),
+         [this] { Export(); });
+    item(file, "mnuItemImport", text::kImportFileItem, QKeySequence(Qt::CTRL | Qt::Key_I),
+         [this] { Import(); });
     file->addSeparator();
-    item(file, "mnuItemClose", QStringLiteral("Закрыть"), QKeySequence(), [this] { close(); });
+    item(file, "mnuItemClose", text::kClose, QKeySequence(), [this] { close(); });
 
-    QMenu *insert = menuBar()->addMenu(QStringLiteral("&Вставка"));
+    QMenu *insert = menuBar()->addMenu(text::kInsertMenu);
     insert->setObjectName(QStringLiteral("mnuInsert"));
-    item(insert, "mnuItemDate", QStringLiteral("Дата и время"), QKeySequence(Qt::CTRL | Qt::Key_D),
+    item(insert, "mnuItemDate", text::kDateAndTimeItem, QKeySequence(Qt::CTRL | Qt::Key_D),
          [this] { InsertDateTime(); });
 
-    QMenu *find = menuBar()->addMenu(QStringLiteral("П&оиск"));
+    QMenu *find = menuBar()->addMenu(text::kFindMenu);
     find->setObjectName(QStringLiteral("mnuFind"));
     find->addActions({m_findActions.find, m_findActions.findNext, m_findActions.replace});
     find->addSeparator();
     item(find, "mnuItemSearchAll", text::kSearchAllItem,
          QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_F), [this] { emit searchRequested(); });
 
-    QMenu *settings = menuBar()->addMenu(QStringLiteral("&Настройка"));
+    QMenu *settings = menuBar()->addMenu(text::kSettingsMenu);
     settings->setObjectName(QStringLiteral("mnuSettings"));
-    const std::array<QString, 3> fontCaptions = {QStringLiteral("Шрифт мелкий (8)"),
-                                                 QStringLiteral("Шрифт стандартный (10)"),
-                                                 QStringLiteral("Шрифт крупный (12)")};
+    const std::array<QString, 3> fontCaptions = {text::FontItem(text::kSmallFont, kFontSizes[0]),
+                                                 text::FontItem(text::kStandardFont, kFontSizes[1]),
+                                                 text::FontItem(text::kLargeFont, kFontSizes[2])};
     for (int i = 0; i < 3; ++i) {
         const QByteArray name = "mnuItemFont" + QByteArray::number(i);
         mnuItemFont[i] = item(settings, name.constData(), fontCaptions[i], QKeySequence(),
@@ -190,7 +189,7 @@ void frmEditor::BuildMenus() {
         mnuItemFont[i]->setCheckable(true);
     }
     settings->addSeparator();
-    mnuItemHistory = item(settings, "mnuItemHistory", QStringLiteral("Запоминать папку экспорта"),
+    mnuItemHistory = item(settings, "mnuItemHistory", text::kRememberExportFolderItem,
                           QKeySequence(), [this](bool on) { AllowHistory(on); });
     mnuItemHistory->setCheckable(true);
     // The file is the setting: what it holds now is what is checked.
@@ -198,10 +197,9 @@ void frmEditor::BuildMenus() {
         mnuItemHistory->setChecked(ReadHistoryAllowed(m_session.vault().settingsFile()));
     });
 
-    QMenu *help = menuBar()->addMenu(QStringLiteral("С&правка"));
+    QMenu *help = menuBar()->addMenu(text::kEditorHelpMenu);
     help->setObjectName(QStringLiteral("mnuHelp"));
-    item(help, "mnuItemHelp", QStringLiteral("Кратко"), QKeySequence(Qt::Key_F1),
-         [this] { Help(); });
+    item(help, "mnuItemHelp", text::kShortHelpItem, QKeySequence(Qt::Key_F1), [this] { Help(); });
 }
 
 // The state of a freshly loaded window: first size and place, font size 10,

@@ -7,7 +7,6 @@
 #include "core/report/messages.h"
 #include "core/system/secret.h"
 #include "formkit.h"
-#include "maker.h"
 #include "platform/accessible_roles.h"
 #include "platform/taskbar.h"
 #include "platform/toolkit.h"
@@ -47,26 +46,23 @@ frmMain::frmMain(Session &session)
 
     const QColor buttonColour(0x80, 0x80, 0xFF);
     const QFont bold135 = MakeFont(Face::MsSansSerif, 13.5, true);
-    cmdEnter = MakeButton(this, QStringLiteral("cmdEnter"), QStringLiteral("Вход"),
+    cmdEnter = MakeButton(this, QStringLiteral("cmdEnter"), text::kEnterButton,
                           {1920, 5160, 2055, 375}, DefaultControlFont(), buttonColour);
-    cmdCancel = MakeButton(this, QStringLiteral("cmdCancel"), QStringLiteral("Отмена"),
+    cmdCancel = MakeButton(this, QStringLiteral("cmdCancel"), text::kCancelButton,
                            {1920, 5640, 2055, 375}, DefaultControlFont(), buttonColour);
     txt = MakeTextBox(this, QStringLiteral("txt"), {1920, 4800, 2055, 285}, DefaultControlFont());
     MaskWithStars(txt); // hidden at design time: Form_Load shows it
-    lbl = MakeLabel(this, QStringLiteral("lbl"), QStringLiteral("Пароль:"), {360, 4680, 1455, 375},
+    lbl = MakeLabel(this, QStringLiteral("lbl"), text::kPasswordLabel, {360, 4680, 1455, 375},
                     bold135, QColor(0x80, 0x80, 0x80));
-    Label1 = MakeLabel(this, QStringLiteral("Label1"),
-                       QStringLiteral("Добро пожаловать в Службу безопасности Vornak. Введите "
-                                      "пароль."),
-                       {120, 4080, 6135, 615}, MakeFont(Face::MsSansSerif, 8.25, true),
-                       QColor(0xC0, 0xC0, 0xC0));
-    lblHiber = MakeLabel(this, QStringLiteral("lblHiber"), QStringLiteral("Режим Заморозки"),
+    Label1 = MakeLabel(this, QStringLiteral("Label1"), text::kLoginWelcome, {120, 4080, 6135, 615},
+                       MakeFont(Face::MsSansSerif, 8.25, true), QColor(0xC0, 0xC0, 0xC0));
+    lblHiber = MakeLabel(this, QStringLiteral("lblHiber"), text::kFrozenLabel,
                          {4320, 4800, 2535, 1215}, bold135, QColor(Qt::white));
     lblHiber->setVisible(false);
     PresentAsAlert(lblHiber);
     Image1 =
         MakePicture(this, QStringLiteral("Image1"), ProgramPicture(), {6240, 1800, 1200, 1200});
-    Label2 = MakeLabel(this, QStringLiteral("Label2"), kMakerNotice, {360, 7560, 3495, 735},
+    Label2 = MakeLabel(this, QStringLiteral("Label2"), text::kMakerNotice, {360, 7560, 3495, 735},
                        DefaultControlFont(), QColor(Qt::white));
 
     lbl->setBuddy(txt); // what a screen reader calls the password box

@@ -28,26 +28,26 @@ frmSearch::frmSearch(const VaultService &vault) : m_vault(vault), m_runner(vault
     setFont(DefaultControlFont());
     setModal(false);
 
-    auto *label = new QLabel(QStringLiteral("Найти:"), this);
+    auto *label = new QLabel(text::kFindLabel, this);
     label->setObjectName(QStringLiteral("lblSearch"));
     txtSearch = new QLineEdit(this);
     txtSearch->setObjectName(QStringLiteral("txtSearch"));
-    txtSearch->setAccessibleName(QStringLiteral("Найти во всех материалах"));
+    txtSearch->setAccessibleName(text::kSearchAllField);
     txtSearch->installEventFilter(this);
     label->setBuddy(txtSearch);
-    chkMatchCase = new QCheckBox(QStringLiteral("Аа"), this);
+    chkMatchCase = new QCheckBox(text::kMatchCaseBox, this);
     chkMatchCase->setObjectName(QStringLiteral("chkMatchCase"));
-    chkMatchCase->setToolTip(QStringLiteral("С учётом регистра"));
+    chkMatchCase->setToolTip(text::kMatchCaseTip);
     chkMatchCase->setAccessibleName(chkMatchCase->toolTip());
-    chkYoAsYe = new QCheckBox(QStringLiteral("ё = е"), this);
+    chkYoAsYe = new QCheckBox(text::kYoAsYeBox, this);
     chkYoAsYe->setObjectName(QStringLiteral("chkYoAsYe"));
-    chkYoAsYe->setToolTip(QStringLiteral("Искать «е» и «ё» как одну букву"));
+    chkYoAsYe->setToolTip(text::kYoAsYeTip);
     chkYoAsYe->setAccessibleName(chkYoAsYe->toolTip());
 
     m_results = new SearchResults(this);
     lstFound = new QListView(this);
     lstFound->setObjectName(QStringLiteral("lstFound"));
-    lstFound->setAccessibleName(QStringLiteral("Найденные строки"));
+    lstFound->setAccessibleName(text::kFoundLines);
     lstFound->setModel(m_results);
     lstFound->setItemDelegate(new SearchResultDelegate(lstFound));
     lstFound->setUniformItemSizes(true); // thousands of rows stay quick
@@ -58,10 +58,10 @@ frmSearch::frmSearch(const VaultService &vault) : m_vault(vault), m_runner(vault
     lblSearchCount = new QLabel(this);
     lblSearchCount->setObjectName(QStringLiteral("lblSearchCount"));
     PresentAsAlert(lblSearchCount);
-    cmdOpenFound = new QPushButton(QStringLiteral("Открыть"), this);
+    cmdOpenFound = new QPushButton(text::kOpen, this);
     cmdOpenFound->setObjectName(QStringLiteral("cmdOpenFound"));
     cmdOpenFound->setAutoDefault(false);
-    cmdCloseSearch = new QPushButton(QStringLiteral("Закрыть"), this);
+    cmdCloseSearch = new QPushButton(text::kClose, this);
     cmdCloseSearch->setObjectName(QStringLiteral("cmdCloseSearch"));
     cmdCloseSearch->setAutoDefault(false);
 

@@ -4,7 +4,6 @@
 
 #include "core/report/messages.h"
 #include "formkit.h"
-#include "maker.h"
 #include "platform/toolkit.h"
 
 #include <QLabel>
@@ -77,11 +76,11 @@ frmSplash::frmSplash() : QWidget(nullptr, Qt::SplashScreen | Qt::FramelessWindow
     PlaceInTwips(caption, 480, 720, 4215, 975);
     MakeLabel(this, QStringLiteral("Label2"), QStringLiteral("Brelmont®"), {120, 360, 1215, 255},
               bold975);
-    lblVersion = MakeLabel(this, QStringLiteral("lblVersion"), QStringLiteral("Версия "),
+    lblVersion = MakeLabel(this, QStringLiteral("lblVersion"), text::kVersionWord,
                            {2160, 1680, 2895, 255}, DefaultControlFont(), std::nullopt, true);
-    MakeLabel(this, QStringLiteral("Label4"), QStringLiteral("Надёжно и тихо..."),
-              {360, 1800, 2655, 255}, bold975, QColor(0x00, 0x00, 0x40));
-    MakeLabel(this, QStringLiteral("Label3"), kMakerNotice, {120, 2400, 4815, 255},
+    MakeLabel(this, QStringLiteral("Label4"), text::kSplashMotto, {360, 1800, 2655, 255}, bold975,
+              QColor(0x00, 0x00, 0x40));
+    MakeLabel(this, QStringLiteral("Label3"), text::kMakerNotice, {120, 2400, 4815, 255},
               DefaultControlFont());
 
     Form_Load();

@@ -3,7 +3,6 @@
 #include "frmStart.h"
 
 #include "formkit.h"
-#include "maker.h"
 #include "session.h"
 #include "vault_actions.h"
 
@@ -83,38 +82,36 @@ void frmStart::BuildControls() {
     central->setFixedSize(TwipsToPixels(6930), TwipsToPixels(4980));
     setCentralWidget(central);
 
-    Label1 = new QLabel(QStringLiteral("Выберите из списка нужный материал и нажмите \"Открыть\"."),
-                        central);
-    Label1->setObjectName(QStringLiteral("Метка1"));
+    Label1 = new QLabel(text::kListHint, central);
+    Label1->setObjectName(text::kListHintName);
     PlaceInTwips(Label1, 120, 120, 5415, 255);
 
-    cmdPlay = MakeButton(central, "cmdPlay", QStringLiteral("Звук"), 0, 5760, 0, 1095, 375);
+    cmdPlay = MakeButton(central, "cmdPlay", text::kSound, 0, 5760, 0, 1095, 375);
     cmdPlay->setFont(MakeFont(Face::MsSansSerif, 8.25, true, true));
-    cmdPlay->setToolTip(QStringLiteral("Щелкните для прослушивания мелодии \"Vornak\"."));
+    cmdPlay->setToolTip(text::kSoundTip);
 
     File1 = new FileList(central);
     File1->setObjectName(QStringLiteral("File1"));
     PlaceInTwips(File1, 0, 480, 5055, 3930);
     SetBackgroundAndText(File1, QColor(0xC0, 0xC0, 0xFF), QColor(0x00, 0x40, 0x00));
-    File1->setToolTip(QStringLiteral("Чтобы открыть файл, дважды кликните на нем"));
+    File1->setToolTip(text::kListTip);
     Label1->setBuddy(File1);
     File1->setAccessibleName(text::kDocumentListName);
     File1->setPattern(text::kDocumentPattern);
 
-    cmdEdit = MakeButton(central, "cmdEdit", QStringLiteral("&Открыть"), qRgb(0xC0, 0xFF, 0xC0),
-                         5160, 720, 1695, 615);
+    cmdEdit = MakeButton(central, "cmdEdit", text::kOpenButton, qRgb(0xC0, 0xFF, 0xC0), 5160, 720,
+                         1695, 615);
     cmdEdit->setDefault(true);
-    cmdCreate = MakeButton(central, "cmdCreate", QStringLiteral("&Создать"), qRgb(0xFF, 0xFF, 0xC0),
-                           5160, 1680, 1695, 375);
-    cmdRename = MakeButton(central, "cmdRename", QStringLiteral("&Переименовать"),
-                           qRgb(0xFF, 0xE0, 0xC0), 5160, 2160, 1695, 375);
-    cmdDelete = MakeButton(central, "cmdDelete", QStringLiteral("&Удалить"), qRgb(0xFF, 0x80, 0x80),
-                           5160, 2640, 1695, 375);
-    cmdExit = MakeButton(central, "cmdExit", QStringLiteral("В&ыход"), qRgb(0xFF, 0xFF, 0xFF), 5160,
-                         4080, 1695, 375);
-    cmdHide =
-        MakeButton(central, "cmdHide", QStringLiteral("Скрыть сейчас!"), 0, 120, 4560, 6615, 375);
-    cmdHide->setToolTip(QStringLiteral("Нажмите, чтобы скрыть Vornak."));
+    cmdCreate = MakeButton(central, "cmdCreate", text::kCreateButton, qRgb(0xFF, 0xFF, 0xC0), 5160,
+                           1680, 1695, 375);
+    cmdRename = MakeButton(central, "cmdRename", text::kRenameButton, qRgb(0xFF, 0xE0, 0xC0), 5160,
+                           2160, 1695, 375);
+    cmdDelete = MakeButton(central, "cmdDelete", text::kDeleteButton, qRgb(0xFF, 0x80, 0x80), 5160,
+                           2640, 1695, 375);
+    cmdExit = MakeButton(central, "cmdExit", text::kExitButton, qRgb(0xFF, 0xFF, 0xFF), 5160, 4080,
+                         1695, 375);
+    cmdHide = MakeButton(central, "cmdHide", text::kConcealNowButton, 0, 120, 4560, 6615, 375);
+    cmdHide->setToolTip(text::kConcealProgramTip);
 
     connect(File1, &FileList::fileDoubleClicked, this, [this] {
         SetHourglass(File1, true);
@@ -145,46 +142,42 @@ void frmStart::BuildMenus() {
             connect(action, &QAction::triggered, this, handler);
         return action;
     };
-    QMenu *file = menuBar()->addMenu(QStringLiteral("&Файл"));
+    QMenu *file = menuBar()->addMenu(text::kFileMenu);
     file->setObjectName(QStringLiteral("mnuFile"));
-    item(file, "mnuItemExit", QStringLiteral("&Выход"), QKeySequence(Qt::CTRL | Qt::Key_X),
-         &frmStart::Exit);
+    item(file, "mnuItemExit", text::kExitItem, QKeySequence(Qt::CTRL | Qt::Key_X), &frmStart::Exit);
 
-    QMenu *special = menuBar()->addMenu(QStringLiteral("Специальный"));
+    QMenu *special = menuBar()->addMenu(text::kSpecialMenu);
     special->setObjectName(QStringLiteral("mnuSpecial"));
-    item(special, "mnuItemCreate", QStringLiteral("Создать"), QKeySequence(Qt::CTRL | Qt::Key_C),
+    item(special, "mnuItemCreate", text::kCreate, QKeySequence(Qt::CTRL | Qt::Key_C),
          &frmStart::Create);
-    item(special, "mnuItemDelete", QStringLiteral("Удалить"), QKeySequence(Qt::CTRL | Qt::Key_D),
+    item(special, "mnuItemDelete", text::kDelete, QKeySequence(Qt::CTRL | Qt::Key_D),
          &frmStart::Delete);
-    item(special, "mnuItemOpen", QStringLiteral("Открыть"), QKeySequence(Qt::CTRL | Qt::Key_E),
-         &frmStart::Open);
-    item(special, "mnuItemRename", QStringLiteral("Переименовать"),
-         QKeySequence(Qt::CTRL | Qt::Key_R), &frmStart::Rename);
+    item(special, "mnuItemOpen", text::kOpen, QKeySequence(Qt::CTRL | Qt::Key_E), &frmStart::Open);
+    item(special, "mnuItemRename", text::kRename, QKeySequence(Qt::CTRL | Qt::Key_R),
+         &frmStart::Rename);
     item(special, "mnuItemCompare", text::kCompareItem, QKeySequence(Qt::CTRL | Qt::Key_K),
          &frmStart::Compare);
     item(special, "mnuItemSearchAll", text::kSearchAllItem,
          QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_F), &frmStart::searchRequested);
     special->addSeparator();
-    mnuItemPassword = item(special, "mnuItemPassword", QStringLiteral("Изменить пароль..."),
-                           QKeySequence(), &frmStart::ChangePassword);
+    mnuItemPassword = item(special, "mnuItemPassword", text::kChangePasswordItem, QKeySequence(),
+                           &frmStart::ChangePassword);
     mnuItemPassword->setEnabled(false);
-    mnuItemSeal = item(special, "mnuItemSeal", QStringLiteral("Запечатать хранилище..."),
-                       QKeySequence(), &frmStart::Seal);
+    mnuItemSeal = item(special, "mnuItemSeal", text::kSealItem, QKeySequence(), &frmStart::Seal);
     special->addSeparator();
-    item(special, "mnuItemPrint", QStringLiteral("Печать"), QKeySequence(Qt::CTRL | Qt::Key_P),
+    item(special, "mnuItemPrint", text::kPrint, QKeySequence(Qt::CTRL | Qt::Key_P),
          &frmStart::Print);
     special->addSeparator();
     BuildIdleMenu(special);
 
-    QMenu *media = menuBar()->addMenu(QStringLiteral("Медиа"));
+    QMenu *media = menuBar()->addMenu(text::kMediaMenu);
     media->setObjectName(QStringLiteral("mnuMedia"));
-    item(media, "mnuItemSound", QStringLiteral("Звук"), QKeySequence(Qt::CTRL | Qt::Key_L),
-         &frmStart::Sound);
+    item(media, "mnuItemSound", text::kSound, QKeySequence(Qt::CTRL | Qt::Key_L), &frmStart::Sound);
 
-    QMenu *help = menuBar()->addMenu(QStringLiteral("Справка"));
+    QMenu *help = menuBar()->addMenu(text::kHelpMenu);
     help->setObjectName(QStringLiteral("mnuHelp"));
-    item(help, "mnuItemHelp", QStringLiteral("Кратко"), QKeySequence(Qt::Key_F1), &frmStart::Help);
-    item(help, "mnuItemAbout", QStringLiteral("О программе"), QKeySequence(Qt::CTRL | Qt::Key_A),
+    item(help, "mnuItemHelp", text::kShortHelpItem, QKeySequence(Qt::Key_F1), &frmStart::Help);
+    item(help, "mnuItemAbout", text::kAboutTitle, QKeySequence(Qt::CTRL | Qt::Key_A),
          &frmStart::About);
 
     // "Скрыть сейчас!" has a key too, as a lock has in a password manager.
@@ -438,8 +431,8 @@ void frmStart::Sound() {
 
 void frmStart::About() {
     MsgBox(text::kProductName + CRLF + text::VersionLine(kVersion.major, kVersion.minor) + CRLF +
-               text::RevisionLine(kVersion.revision) + CRLF2 + kMakerNotice + CRLF2 +
-               kLicenceNotice,
+               text::RevisionLine(kVersion.revision) + CRLF2 + text::kMakerNotice + CRLF2 +
+               text::kLicenceNotice,
            Buttons::Ok, Icon::Information, text::kAboutTitle);
 }
 

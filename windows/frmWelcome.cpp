@@ -44,10 +44,8 @@ frmWelcome::frmWelcome(Session &session)
     MakeLabel(this, QStringLiteral("Label2"), QStringLiteral("Vornak Service"), {240, 0, 3255, 375},
               MakeFont(Face::MsSansSerif, 13.5, true), white);
     MakeLabel(this, QStringLiteral("Label1"),
-              QStringLiteral("Добро пожаловать в службу Vornak!") + QString(19, u' ') +
-                  QStringLiteral("Она позволит Вам хранить секретные данные, которые вы не "
-                                 "хотите показывать другим людям."),
-              {1080, 480, 5895, 615}, MakeFont(Face::MsSansSerif, 8.25, true), white);
+              text::kSetupWelcome + QString(19, u' ') + text::kSetupPurpose, {1080, 480, 5895, 615},
+              MakeFont(Face::MsSansSerif, 8.25, true), white);
 
     Frame1 = new QFrame(this);
     Frame1->setObjectName(QStringLiteral("Frame1"));
@@ -55,38 +53,31 @@ frmWelcome::frmWelcome(Session &session)
     SetBackground(Frame1, QColor(0xC0, 0xC0, 0xFF));
     PlaceInTwips(Frame1, 1080, 1080, 6135, 4095);
 
-    MakeLabel(Frame1, QStringLiteral("Label3"),
-              QStringLiteral("Для обеспечения начального уровня безопасности требуется указать "
-                             "пароль, при вводе которого вы будете получать доступ к вашим "
-                             "данным."),
-              {120, 240, 5655, 495}, DefaultControlFont(), black);
-    QLabel *Label4 = MakeLabel(Frame1, QStringLiteral("Label4"), QStringLiteral("Пароль:"),
+    MakeLabel(Frame1, QStringLiteral("Label3"), text::kSetupPasswordHint, {120, 240, 5655, 495},
+              DefaultControlFont(), black);
+    QLabel *Label4 = MakeLabel(Frame1, QStringLiteral("Label4"), text::kPasswordLabel,
                                {960, 840, 1215, 255}, bold975, maroon, true);
     txtPassword = MakeTextBox(Frame1, QStringLiteral("txtPassword"), {2160, 840, 3615, 285},
                               DefaultControlFont());
     MaskWithStars(txtPassword);
-    QLabel *Label5 = MakeLabel(Frame1, QStringLiteral("Label5"), QStringLiteral("Подтверждение:"),
+    QLabel *Label5 = MakeLabel(Frame1, QStringLiteral("Label5"), text::kConfirmationLabel,
                                {240, 1200, 1935, 375}, bold975, maroon, true);
     txtConfirm = MakeTextBox(Frame1, QStringLiteral("txtConfirm"), {2160, 1200, 3615, 285},
                              DefaultControlFont());
     MaskWithStars(txtConfirm);
-    MakeLabel(Frame1, QStringLiteral("Label8"),
-              QStringLiteral("Внимание! Изменить пароль позже будет нельзя!"),
-              {240, 1560, 5775, 255}, bold975, QColor(0xFF, 0x00, 0x00));
-    QLabel *Label6 = MakeLabel(
-        Frame1, QStringLiteral("Label6"), QStringLiteral("Расположение будущих данных:"),
-        {240, 1920, 4335, 255}, MakeFont(Face::MsSansSerif, 12, true), QColor(0xC0, 0x40, 0x00));
+    MakeLabel(Frame1, QStringLiteral("Label8"), text::kPasswordIsForGood, {240, 1560, 5775, 255},
+              bold975, QColor(0xFF, 0x00, 0x00));
+    QLabel *Label6 = MakeLabel(Frame1, QStringLiteral("Label6"), text::kDataLocationLabel,
+                               {240, 1920, 4335, 255}, MakeFont(Face::MsSansSerif, 12, true),
+                               QColor(0xC0, 0x40, 0x00));
     txtPath = MakeTextBox(Frame1, QStringLiteral("txtPath"), {360, 2280, 5415, 285},
                           DefaultControlFont());
-    MakeLabel(Frame1, QStringLiteral("Label7"),
-              QStringLiteral("Если вы хотите, чтобы при каждом запуке программы проигрывался "
-                             "какой-то wav-файл, скопируйте его в эту директорию под именем "
-                             "vornak.wav"),
-              {240, 2760, 5535, 615}, DefaultControlFont(), black);
+    MakeLabel(Frame1, QStringLiteral("Label7"), text::kSetupSoundHint, {240, 2760, 5535, 615},
+              DefaultControlFont(), black);
     const QColor green(0x00, 0xC0, 0x00);
-    cmdReady = MakeButton(Frame1, QStringLiteral("cmdReady"), QStringLiteral("Готово"),
+    cmdReady = MakeButton(Frame1, QStringLiteral("cmdReady"), text::kReadyButton,
                           {3120, 3480, 1215, 375}, DefaultControlFont(), green);
-    cmdCancel = MakeButton(Frame1, QStringLiteral("cmdCancel"), QStringLiteral("&Отмена"),
+    cmdCancel = MakeButton(Frame1, QStringLiteral("cmdCancel"), text::kCancelAccelButton,
                            {4560, 3480, 1215, 375}, DefaultControlFont(), green);
 
     // A screen reader names each box by the label beside it.

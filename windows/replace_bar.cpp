@@ -21,16 +21,16 @@ namespace vornak {
 
 ReplaceRow::ReplaceRow(FindBar *bar) : QWidget(bar), m_bar(bar) {
     setObjectName(QStringLiteral("replaceRow"));
-    auto *label = lblReplace = new QLabel(QStringLiteral("Заменить на:"), this);
+    auto *label = lblReplace = new QLabel(text::kReplaceWithLabel, this);
     label->setObjectName(QStringLiteral("lblReplace"));
     txtReplace = new QLineEdit(this);
     txtReplace->setObjectName(QStringLiteral("txtReplace"));
-    txtReplace->setAccessibleName(QStringLiteral("Заменить на"));
+    txtReplace->setAccessibleName(text::kReplaceWith);
     txtReplace->installEventFilter(this);
     label->setBuddy(txtReplace);
-    cmdReplace = new QPushButton(QStringLiteral("Заменить"), this);
+    cmdReplace = new QPushButton(text::kReplaceButton, this);
     cmdReplace->setObjectName(QStringLiteral("cmdReplace"));
-    cmdReplaceAll = new QPushButton(QStringLiteral("Заменить все"), this);
+    cmdReplaceAll = new QPushButton(text::kReplaceAllButton, this);
     cmdReplaceAll->setObjectName(QStringLiteral("cmdReplaceAll"));
     for (QPushButton *button : {cmdReplace, cmdReplaceAll}) {
         button->setAutoDefault(false);

@@ -108,9 +108,8 @@ StreamResult Fail(StreamResult::Outcome outcome, const QString &error = QString(
 }
 
 StreamResult ReadFailure(QFile &file) {
-    return Fail(
-        StreamResult::Outcome::ReadFailed,
-        DescribeFailure(file, QStringLiteral("Не удалось прочитать файл %1").arg(file.fileName())));
+    return Fail(StreamResult::Outcome::ReadFailed,
+                DescribeFailure(file, text::FileNotRead(file.fileName())));
 }
 
 #ifdef Q_OS_UNIX

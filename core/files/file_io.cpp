@@ -115,13 +115,13 @@ struct Plan {
 // What `st` is instead of a regular file, for a refusal.
 QString NotARegularFile(const struct stat &st, const QString &path) {
     if (S_ISDIR(st.st_mode))
-        return text::NotAFileButDirectory(path);
+        return text::NotAFile(text::kDirectoryThing, path);
     if (S_ISCHR(st.st_mode) || S_ISBLK(st.st_mode))
-        return text::NotAFileButDevice(path);
+        return text::NotAFile(text::kDeviceThing, path);
     if (S_ISSOCK(st.st_mode))
-        return text::SocketNotAFile(path);
+        return text::NotAFile(text::kSocketThing, path);
     if (S_ISFIFO(st.st_mode))
-        return text::PipeNotAFile(path);
+        return text::NotAFile(text::kPipeThing, path);
     return text::NotARegularFile(path);
 }
 
@@ -151,7 +151,7 @@ Plan PlanWrite(const QString &given, WriteKind kind) {
     if (S_ISLNK(st.st_mode)) {
         plan.refusal = Failed(text::LinkInDataDirectoryNotWritten(given));
     } else if (S_ISDIR(st.st_mode)) {
-        plan.refusal = Failed(text::NotAFileButDirectory(given));
+        plan.refusal = Failed(text::NotAFile(text::kDirectoryThing, given));
     } else if (S_ISREG(st.st_mode)) {
         if (kind == WriteKind::Export)
             plan.mode = st.st_mode & 07777;

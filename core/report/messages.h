@@ -2,9 +2,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-// The user's texts: every message, title and name the program and
-// vornak-cli show, each once, named for what it says. Texts made of parts
-// are functions of those parts. Captions of controls stay with their window.
+// The user's texts: every message, title, name and caption of a control
+// the program and vornak-cli show, each once, named for what it says. Texts
+// made of parts are functions of those parts; texts of one shape (a file
+// that could not be read, opened or made) are one function of what differs.
+// scripts/check-texts.sh fails on a Russian text anywhere else in the
+// program's code, and on one this file holds twice.
 
 #include <QDateTime>
 #include <QString>
@@ -19,6 +22,13 @@ inline const QString CRLF2 = QStringLiteral("\r\n\r\n");
 inline const QString kDocumentExtension = QStringLiteral(".vnk");
 inline const QString kDocumentPattern = QStringLiteral("*.vnk");
 inline const QString kProductName = QStringLiteral("Vornak");
+
+// The buttons of boxes and dialogs.
+inline const QString kOkButton = QStringLiteral("ОК");
+inline const QString kCancelButton = QStringLiteral("Отмена");
+inline const QString kRetryButton = QStringLiteral("Повтор");
+inline const QString kYesButton = QStringLiteral("Да");
+inline const QString kNoButton = QStringLiteral("Нет");
 
 // Titles of boxes.
 inline const QString kAppTitle = QStringLiteral("V O R N A K");
@@ -60,9 +70,6 @@ inline QString SettingsUnreadable(const QString &settingsFile, const QString &re
            QStringLiteral("В нем записано, где лежит ваше хранилище, поэтому программа не "
                           "создаст новое хранилище поверх него. Исправьте файл или права "
                           "доступа к нему и запустите программу снова.");
-}
-inline QString PipeNotAFile(const QString &path) {
-    return QStringLiteral("Это именованный канал, а не файл: %1").arg(path);
 }
 
 // Setup.
@@ -171,13 +178,43 @@ inline const QString kVaultChangedNotSaved =
                    "сохраните материал.");
 inline const QString kVaultChangedTryAgain =
     kVaultChangedElsewhere + QStringLiteral(" Ничего не записано: повторите команду.");
+// Files.
+// What could not be done to a file: "Не удалось прочитать файл …".
+inline QString FileNot(const QString &done, const QString &path) {
+    return QStringLiteral("Не удалось %1 файл %2").arg(done, path);
+}
+inline const QString kToOpen = QStringLiteral("открыть");
+inline const QString kToRead = QStringLiteral("прочитать");
+inline const QString kToCreate = QStringLiteral("создать");
+inline QString FileNotOpened(const QString &path) {
+    return FileNot(kToOpen, path);
+}
+inline QString FileNotRead(const QString &path) {
+    return FileNot(kToRead, path);
+}
+inline QString FileNotCreated(const QString &path) {
+    return FileNot(kToCreate, path);
+}
 inline QString DecipherUnreadable(const QString &path, const QString &reason) {
-    return kDecipherFailed + CRLF2 +
-           QStringLiteral("Не удалось прочитать файл %1: %2").arg(path, reason);
+    return kDecipherFailed + CRLF2 + FileNotRead(path) + QStringLiteral(": ") + reason;
 }
 
-// Files.
-inline const QString kIsADirectory = QStringLiteral("это каталог, а не файл.");
+// What stands where a file should: "это каталог, а не файл", and with the
+// path, "Это каталог, а не файл: …".
+inline const QString kDirectoryThing = QStringLiteral("каталог");
+inline const QString kDeviceThing = QStringLiteral("устройство");
+inline const QString kSocketThing = QStringLiteral("сокет");
+inline const QString kPipeThing = QStringLiteral("именованный канал");
+inline const QString kLinkThing = QStringLiteral("символическая ссылка");
+inline QString NotAFile(const QString &thing) {
+    return QStringLiteral("это %1, а не файл").arg(thing);
+}
+inline QString NotAFile(const QString &thing, const QString &path) {
+    QString said = NotAFile(thing) + QStringLiteral(": ") + path;
+    said[0] = said[0].toUpper();
+    return said;
+}
+inline const QString kIsADirectory = NotAFile(kDirectoryThing) + QStringLiteral(".");
 inline QString BadName(const QString &path) {
     return QStringLiteral("Недопустимое имя: %1").arg(path);
 }
@@ -186,12 +223,6 @@ inline QString NoAccessToDirectory(const QString &path) {
 }
 inline QString DirectoryDenied(const QString &path, const QString &reason) {
     return QStringLiteral("Нет доступа к каталогу %1: %2").arg(path, reason);
-}
-inline QString FileNotOpened(const QString &path) {
-    return QStringLiteral("Не удалось открыть файл %1").arg(path);
-}
-inline QString FileNotRead(const QString &path) {
-    return QStringLiteral("Не удалось прочитать файл %1").arg(path);
 }
 inline QString NotRead(const QString &path) {
     return QStringLiteral("Не удалось прочитать %1").arg(path);
@@ -207,9 +238,6 @@ inline QString FileTooLarge(qint64 megabytes, const QString &path) {
 // Why a file was not written.
 inline QString NotARegularFileNotReplaced(const QString &path) {
     return QStringLiteral("Это не обычный файл: %1. Он не будет заменен.").arg(path);
-}
-inline QString SocketNotAFile(const QString &path) {
-    return QStringLiteral("Это сокет, а не файл: %1").arg(path);
 }
 inline QString InvalidFileName(const QString &path) {
     return QStringLiteral("Недопустимое имя файла: %1").arg(path);
@@ -311,11 +339,14 @@ inline QString CopyName(const QString &base) {
 inline QString NameTakenChooseAnother(const QString &name) {
     return QStringLiteral("материал с именем %1 уже существует. Выберите другое имя.").arg(name);
 }
+// The short help of both windows (F1).
+inline const QString kShortcutsHeading = QStringLiteral("Быстрые клавиши:");
+inline const QString kSearchAllShortcut = QStringLiteral("CTRL+SHIFT+F поиск по всем материалам;");
 inline const QStringList kEditorHelpLines = {
     QStringLiteral("Для работы с фрагментами текста следует"),
     QStringLiteral("использовать правую кнопку мыши."),
     QString(),
-    QStringLiteral("Быстрые клавиши:"),
+    kShortcutsHeading,
     QStringLiteral("CTRL+S сохранить текущий текст;"),
     QStringLiteral("CTRL+D вставка в начало текста текущей даты и текущего времени;"),
     QStringLiteral("CTRL+P печать текущего текста;"),
@@ -334,7 +365,7 @@ inline const QStringList kEditorHelpLines = {
     QStringLiteral("F3 и SHIFT+F3 следующее и предыдущее найденное место;"),
     QStringLiteral("CTRL+H замена найденного текста;"),
     QStringLiteral("ESC закрытие панели поиска и замены;"),
-    QStringLiteral("CTRL+SHIFT+F поиск по всем материалам;"),
+    kSearchAllShortcut,
     QStringLiteral("CTRL+PLUS и CTRL+MINUS крупнее и мельче шрифт, CTRL+0 шрифт стандартный;"),
     QStringLiteral("CTRL+SHIFT+L скрыть сейчас."),
 };
@@ -380,7 +411,7 @@ inline QString RecoveryQuestion(const QString &name, const QString &time) {
 
 // The list window's short help (F1).
 inline const QStringList kListHelpLines = {
-    QStringLiteral("Быстрые клавиши:"),
+    kShortcutsHeading,
     QStringLiteral("ENTER открыть выбранный материал;"),
     QStringLiteral("CTRL+E открыть выбранный материал;"),
     QStringLiteral("CTRL+C создать новый материал;"),
@@ -388,7 +419,7 @@ inline const QStringList kListHelpLines = {
     QStringLiteral("CTRL+D удалить выбранный материал;"),
     QStringLiteral("CTRL+P печать выбранного материала;"),
     QStringLiteral("CTRL+K сравнить материал с его копией синхронизации;"),
-    QStringLiteral("CTRL+SHIFT+F поиск по всем материалам;"),
+    kSearchAllShortcut,
     QStringLiteral("CTRL+L прослушивание мелодии;"),
     QStringLiteral("CTRL+SHIFT+L скрыть сейчас;"),
     QStringLiteral("CTRL+A о программе;"),
@@ -397,8 +428,9 @@ inline const QStringList kListHelpLines = {
 };
 
 // The version, as the splash and the about box show it.
+inline const QString kVersionWord = QStringLiteral("Версия ");
 inline QString VersionLine(int major, int minor) {
-    return QStringLiteral("Версия %1.%2").arg(major).arg(minor);
+    return kVersionWord + QStringLiteral("%1.%2").arg(major).arg(minor);
 }
 inline QString RevisionLine(int revision) {
     return QStringLiteral("Ревизия %1").arg(revision);
@@ -614,12 +646,6 @@ inline const QString kSettingsFileNameEmpty = QStringLiteral("Имя файла 
 // vornak-cli.
 inline const QString kPasswordPrompt = QStringLiteral("Пароль: ");
 inline const QString kConfirmationPrompt = QStringLiteral("Подтверждение: ");
-inline QString NotAFileButDevice(const QString &path) {
-    return QStringLiteral("Это устройство, а не файл: %1").arg(path);
-}
-inline QString NotAFileButDirectory(const QString &path) {
-    return QStringLiteral("Это каталог, а не файл: %1").arg(path);
-}
 inline QString ReadingFromPipe(const QString &path) {
     return QStringLiteral("%1 - именованный канал: текст будет прочитан из него, когда в канал "
                           "начнут писать.")
@@ -694,6 +720,14 @@ inline QString VaultCreated(const QString &path, const QString &settingsFile) {
     return QStringLiteral("Хранилище создано: %1 (настройки: %2)\n").arg(path, settingsFile);
 }
 inline const QString kPasswordRight = QStringLiteral("Пароль верен.\n");
+inline QString StandardOutputFailed(const QString &reason) {
+    return QStringLiteral("Ошибка при записи на стандартный вывод: ") + reason;
+}
+inline QString PasswordOutsideTerminalEncoding(const QString &encoding) {
+    return QStringLiteral("Пароль содержит байты, которых нет в кодировке терминала (%1). "
+                          "Наберите его в этой кодировке.")
+        .arg(encoding);
+}
 // `replacement`: the character the bad bytes would become ("?", or U+FFFD in
 // a sealed vault).
 inline QString NotUtf8UseReplace(const QString &replacement) {
@@ -843,7 +877,7 @@ inline QString NewPasswordPrompt() {
     return QStringLiteral("Новый пароль: ");
 }
 inline QString NewPasswordAgainPrompt() {
-    return QStringLiteral("Подтверждение: ");
+    return kConfirmationPrompt;
 }
 inline QString PasswordChanged() {
     return QStringLiteral("Пароль изменен.\n");
@@ -881,9 +915,6 @@ inline QString IdleTimeRefused(int minutes) {
 }
 inline QString PermissionsNotChanged(const QString &path) {
     return QStringLiteral("Не удалось изменить права доступа к файлу %1").arg(path);
-}
-inline QString FileNotCreated(const QString &path) {
-    return QStringLiteral("Не удалось создать файл %1").arg(path);
 }
 
 // The vault's lock: another program has the vault, here or on a computer
@@ -972,8 +1003,6 @@ inline QString LockNotRenewed(const QString &dataPath, const QString &why) {
 }
 // Something in the way of the lock file, by which a program tells whether
 // another one has the vault.
-inline const QString kLockIsADirectory = QStringLiteral("это каталог, а не файл");
-inline const QString kLockIsALink = QStringLiteral("это символическая ссылка, а не файл");
 inline const QString kLockIsNoFile = QStringLiteral("это не обычный файл");
 inline QString LockUnreadable(const QString &reason) {
     return QStringLiteral("его не удается прочитать (%1)").arg(reason);
@@ -1101,11 +1130,150 @@ inline const QString kEncodingLabel = QStringLiteral("Кодировка:");
 inline const QString kPdfFiles = QStringLiteral("Документы PDF");
 
 // Printing on a printer the user chooses, and into a PDF file.
-inline const QString kPrintDialogTitle = QStringLiteral("Печать");
+inline const QString kPrint = QStringLiteral("Печать");
 inline const QString kPrintToPdfTitle = QStringLiteral("Печать в PDF");
 
 // Printing a long text.
-inline const QString kPrintingProgress = QStringLiteral("Печать...");
-inline const QString kPrintingCancel = QStringLiteral("Отмена");
+inline const QString kPrintEllipsis = QStringLiteral("Печать...");
+
+// Printing failures.
+inline const QString kPrintFailed = QStringLiteral("Ошибка при попытке печати текста.");
+inline const QString kPrintFixAndRetry = QStringLiteral("Устраните неполадку и нажмите 'Повтор'.");
+inline const QString kErrorDescription = QStringLiteral("Описание ошибки: ");
+inline QString PrintRetryQuestion(const QString &why) {
+    return kPrintFailed + CRLF + kPrintFixAndRetry + CRLF2 + kErrorDescription + why;
+}
+inline const QString kPrinterRefusedJob = QStringLiteral("Принтер не принял задание.");
+inline QString PrinterUnavailable(const QString &printer) {
+    return QStringLiteral("Принтер %1 недоступен.").arg(printer);
+}
+inline QString PrinterNotReady(const QString &printer) {
+    return QStringLiteral("Принтер %1 не готов к печати.").arg(printer);
+}
+inline const QString kNoDefaultPrinter = QStringLiteral("Принтер по умолчанию не установлен.");
+inline const QString kNothingToPrint = QStringLiteral("Нет текста для печати.");
+
+// The notice on the splash, the login screen and in the about box: the
+// project itself and the year of this release. It names no web address: the
+// project has none of its own.
+inline const QString kMakerNotice = QStringLiteral("© 2026, разработчики Vornak");
+
+// The about box's word on the licence: free to share and change under the
+// GPL, no warranty, and where the licence's text is.
+inline const QString kLicenceNotice =
+    QStringLiteral("Свободная программа: её можно распространять и изменять\r\n"
+                   "на условиях GNU General Public License версии 3 или\r\n"
+                   "(по вашему выбору) любой более поздней версии.\r\n"
+                   "Программа распространяется БЕЗ КАКИХ-ЛИБО ГАРАНТИЙ.\r\n"
+                   "Текст лицензии: файл LICENSE исходных текстов,\r\n"
+                   "в пакете - /usr/share/doc/vornak/copyright.");
+
+// Captions of controls: buttons, labels, menus and their items, tips, and
+// the names a screen reader gives controls. Those of more than one window
+// first.
+inline const QString kFindLabel = QStringLiteral("Найти:");
+inline const QString kFind = QStringLiteral("Найти");
+inline const QString kMatchCaseBox = QStringLiteral("Аа");
+inline const QString kMatchCaseTip = QStringLiteral("С учётом регистра");
+inline const QString kYoAsYeBox = QStringLiteral("ё = е");
+inline const QString kYoAsYeTip = QStringLiteral("Искать «е» и «ё» как одну букву");
+inline const QString kOpen = QStringLiteral("Открыть");
+inline const QString kClose = QStringLiteral("Закрыть");
+inline const QString kCreate = QStringLiteral("Создать");
+inline const QString kRename = QStringLiteral("Переименовать");
+inline const QString kDelete = QStringLiteral("Удалить");
+inline const QString kSound = QStringLiteral("Звук");
+inline const QString kPasswordLabel = QStringLiteral("Пароль:");
+inline const QString kFileMenu = QStringLiteral("&Файл");
+inline const QString kShortHelpItem = QStringLiteral("Кратко");
+
+// The login.
+inline const QString kEnterButton = QStringLiteral("Вход");
+inline const QString kLoginWelcome =
+    QStringLiteral("Добро пожаловать в Службу безопасности Vornak. Введите пароль.");
+inline const QString kFrozenLabel = QStringLiteral("Режим Заморозки");
+
+// The splash.
+inline const QString kSplashMotto = QStringLiteral("Надёжно и тихо...");
+
+// The setup of a new vault.
+inline const QString kSetupWelcome = QStringLiteral("Добро пожаловать в службу Vornak!");
+inline const QString kSetupPurpose = QStringLiteral(
+    "Она позволит Вам хранить секретные данные, которые вы не хотите показывать другим людям.");
+inline const QString kSetupPasswordHint =
+    QStringLiteral("Для обеспечения начального уровня безопасности требуется указать пароль, при "
+                   "вводе которого вы будете получать доступ к вашим данным.");
+inline const QString kConfirmationLabel = QStringLiteral("Подтверждение:");
+inline const QString kPasswordIsForGood =
+    QStringLiteral("Внимание! Изменить пароль позже будет нельзя!");
+inline const QString kDataLocationLabel = QStringLiteral("Расположение будущих данных:");
+inline const QString kSetupSoundHint =
+    QStringLiteral("Если вы хотите, чтобы при каждом запуке программы проигрывался какой-то "
+                   "wav-файл, скопируйте его в эту директорию под именем vornak.wav");
+inline const QString kReadyButton = QStringLiteral("Готово");
+inline const QString kCancelAccelButton = QStringLiteral("&Отмена");
+
+// The document list.
+inline const QString kListHint =
+    QStringLiteral("Выберите из списка нужный материал и нажмите \"Открыть\".");
+// The object name of the hint above the list, by which tests find it.
+inline const QString kListHintName = QStringLiteral("Метка1");
+inline const QString kListTip = QStringLiteral("Чтобы открыть файл, дважды кликните на нем");
+inline const QString kSoundTip = QStringLiteral("Щелкните для прослушивания мелодии \"Vornak\".");
+inline const QString kOpenButton = QStringLiteral("&Открыть");
+inline const QString kCreateButton = QStringLiteral("&Создать");
+inline const QString kRenameButton = QStringLiteral("&Переименовать");
+inline const QString kDeleteButton = QStringLiteral("&Удалить");
+inline const QString kExitButton = QStringLiteral("В&ыход");
+inline const QString kConcealNowButton = QStringLiteral("Скрыть сейчас!");
+inline const QString kConcealProgramTip = QStringLiteral("Нажмите, чтобы скрыть Vornak.");
+inline const QString kExitItem = QStringLiteral("&Выход");
+inline const QString kSpecialMenu = QStringLiteral("Специальный");
+inline const QString kChangePasswordItem = QStringLiteral("Изменить пароль...");
+inline const QString kSealItem = QStringLiteral("Запечатать хранилище...");
+inline const QString kMediaMenu = QStringLiteral("Медиа");
+inline const QString kHelpMenu = QStringLiteral("Справка");
+
+// The editor.
+inline const QString kConcealNow = QStringLiteral("Скрыть сейчас");
+inline const QString kConcealNowChanged = QStringLiteral("Скрыть сейчас (документ изменен)");
+inline const QString kConcealTextTip = QStringLiteral("Нажмите, чтобы спрятать текст!");
+inline const QString kSaveItem = QStringLiteral("Сохранить");
+inline const QString kPrintOnChosenPrinterItem = QStringLiteral("Печать с выбором принтера...");
+inline const QString kPrintToPdfItem = QStringLiteral("Печать в PDF...");
+inline const QString kExportDocumentItem = QStringLiteral("Экспорт материала...");
+inline const QString kImportFileItem = QStringLiteral("Импорт файла...");
+inline const QString kInsertMenu = QStringLiteral("&Вставка");
+inline const QString kDateAndTimeItem = QStringLiteral("Дата и время");
+inline const QString kFindMenu = QStringLiteral("П&оиск");
+inline const QString kSettingsMenu = QStringLiteral("&Настройка");
+// "Шрифт мелкий (8)" and the other sizes.
+inline QString FontItem(const QString &size, int points) {
+    return QStringLiteral("Шрифт %1 (%2)").arg(size).arg(points);
+}
+inline const QString kSmallFont = QStringLiteral("мелкий");
+inline const QString kStandardFont = QStringLiteral("стандартный");
+inline const QString kLargeFont = QStringLiteral("крупный");
+inline const QString kRememberExportFolderItem = QStringLiteral("Запоминать папку экспорта");
+inline const QString kEditorHelpMenu = QStringLiteral("С&правка");
+
+// The editor's find and replace bar.
+inline const QString kFindNextButton = QStringLiteral("Далее");
+inline const QString kFindNextTip = QStringLiteral("Найти следующее (F3)");
+inline const QString kFindPreviousButton = QStringLiteral("Назад");
+inline const QString kFindPreviousTip = QStringLiteral("Найти предыдущее (Shift+F3)");
+inline const QString kCloseFindTip = QStringLiteral("Закрыть (Esc)");
+inline const QString kFindItem = QStringLiteral("Найти...");
+inline const QString kFindNextItem = QStringLiteral("Найти далее");
+inline const QString kFindPreviousItem = QStringLiteral("Найти предыдущее");
+inline const QString kReplaceItem = QStringLiteral("Заменить...");
+inline const QString kReplaceWithLabel = QStringLiteral("Заменить на:");
+inline const QString kReplaceWith = QStringLiteral("Заменить на");
+inline const QString kReplaceButton = QStringLiteral("Заменить");
+inline const QString kReplaceAllButton = QStringLiteral("Заменить все");
+
+// The search of all documents.
+inline const QString kSearchAllField = QStringLiteral("Найти во всех материалах");
+inline const QString kFoundLines = QStringLiteral("Найденные строки");
 
 } // namespace vornak::text

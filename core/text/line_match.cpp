@@ -3,6 +3,7 @@
 #include "core/text/line_match.h"
 
 #include "core/text/codepage.h"
+#include "core/text/russian_letters.h"
 
 #include <array>
 #include <cstring>
@@ -23,8 +24,8 @@ unsigned char ByteOf(QChar c) {
 // the case is kept).
 ByteTable MakeFolding(bool lowerCase, bool yoAsYe) {
     ByteTable t{};
-    const unsigned char yo = ByteOf(u'ё'), yoCapital = ByteOf(u'Ё');
-    const unsigned char ye = ByteOf(u'е'), yeCapital = ByteOf(u'Е');
+    const unsigned char yo = ByteOf(kSmallYo), yoCapital = ByteOf(kCapitalYo);
+    const unsigned char ye = ByteOf(kSmallYe), yeCapital = ByteOf(kCapitalYe);
     for (int b = 0; b < 256; ++b) {
         t[b] = static_cast<unsigned char>(b);
         if (lowerCase)

@@ -2,6 +2,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "core/text/search.h"
 
+#include "core/text/russian_letters.h"
+
 #include <QChar>
 
 #include <algorithm>
@@ -10,10 +12,6 @@
 
 namespace vornak {
 namespace {
-
-constexpr char16_t kYo = u'ё';
-constexpr char16_t kYoCapital = u'Ё';
-constexpr char16_t kYe = u'е';
 
 // One table of 65536 entries a folding, made on first use: a lookup a
 // character keeps a search of megabytes in milliseconds.
@@ -25,8 +23,8 @@ std::unique_ptr<FoldTable> MakeTable(bool foldCase, bool yoAsYe) {
         auto unit = static_cast<char16_t>(c);
         if (foldCase && !QChar::isSurrogate(c))
             unit = static_cast<char16_t>(QChar::toCaseFolded(c));
-        if (yoAsYe && (unit == kYo || unit == kYoCapital))
-            unit = foldCase ? kYe : (unit == kYo ? kYe : u'Е');
+        if (yoAsYe && (unit == kSmallYo || unit == kCapitalYo))
+            unit = foldCase ? kSmallYe : (unit == kSmallYo ? kSmallYe : kCapitalYe);
         (*table)[c] = unit;
     }
     return table;

@@ -65,8 +65,8 @@ Found ReadLock(const QString &path) {
         // another program has the vault.
         if (!S_ISREG(st.st_mode)) {
             found.state = Found::State::Blocked;
-            found.why = S_ISLNK(st.st_mode)   ? text::kLockIsALink
-                        : S_ISDIR(st.st_mode) ? text::kLockIsADirectory
+            found.why = S_ISLNK(st.st_mode)   ? text::NotAFile(text::kLinkThing)
+                        : S_ISDIR(st.st_mode) ? text::NotAFile(text::kDirectoryThing)
                                               : text::kLockIsNoFile;
             return found;
         }
