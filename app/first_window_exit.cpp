@@ -2,6 +2,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "first_window_exit.h"
 
+#include "windows/session.h"
+
 #include <QApplication>
 #include <QEvent>
 #include <QLineEdit>
@@ -18,7 +20,7 @@ namespace {
 // ends in; the splash comes before them and does not count.
 class FirstWindowWatch : public QObject {
 public:
-    using QObject::QObject;
+    explicit FirstWindowWatch(Session &session) : QObject(&session), m_session(session) {}
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override {
@@ -38,23 +40,25 @@ protected:
                     std::printf("vornak: the setup offers the data directory %s\n",
                                 qPrintable(path->text()));
                 std::fflush(stdout);
-                QTimer::singleShot(0, qApp, [] { QCoreApplication::exit(0); });
+                // Out of the window system's event first.
+                QTimer::singleShot(0, &m_session, [this] { m_session.endNow(); });
             }
         }
         return false;
     }
 
 private:
+    Session &m_session;
     bool m_seen = false;
 };
 
 } // namespace
 
-void ExitAfterFirstWindowIfAsked(QApplication &app) {
+void ExitAfterFirstWindowIfAsked(QApplication &app, Session &session) {
     const QByteArray value = qgetenv(kExitAfterFirstWindowVariable);
     if (value.isEmpty() || value == "0")
         return;
-    app.installEventFilter(new FirstWindowWatch(&app));
+    app.installEventFilter(new FirstWindowWatch(session));
 }
 
 } // namespace vornak

@@ -38,12 +38,12 @@ int main(int argc, char **argv) {
     vornak::InstallRussianTranslations(app);
     vornak::LoadFonts();
     QApplication::setWindowIcon(vornak::ProgramIcon());
-    vornak::ExitAfterFirstWindowIfAsked(app);
 
     vornak::QtDialogService dialogs;
     vornak::SetDialogService(&dialogs);
 
     vornak::Session session;
+    vornak::ExitAfterFirstWindowIfAsked(app, session);
     QTimer::singleShot(0, &app, [&session] { session.startUp(); });
     const int code = app.exec();
     // What the program put on the clipboard does not outlive it.

@@ -159,7 +159,7 @@ void EditorFigures(const QString &password, NoBoxes &boxes) {
     const QString dataPath = dir.path() + QStringLiteral("/");
     const QString path = dataPath + QStringLiteral("big.vnk");
     Session session;
-    State &state = session.state();
+    State &state = session.vault().state();
     state.DataPath = dataPath;
     state.Password = password;
     frmStart &start = session.start();
@@ -184,7 +184,7 @@ void EditorFigures(const QString &password, NoBoxes &boxes) {
                     static_cast<long long>(QFile(path).size()));
 
         auto closeEditor = [&] {
-            editor.MarkUnchanged();
+            session.closeDocument(); // its text goes without a question
             editor.close();
             const auto found = start.File1->findItems(QStringLiteral("big.vnk"), Qt::MatchExactly);
             start.File1->setCurrentItem(found.value(0));
@@ -291,7 +291,7 @@ Vault MakeVault(int count, const QString &password) {
 }
 
 struct LoginRun {
-    double window = 0; // Form_Initialize until the login screen is drawn
+    double window = 0; // the start-up sequence until the login screen is drawn
     double first = 0;  // the password accepted until the list shows names
     double all = 0;    // ... until every name is in the list
     int listed = 0;
@@ -304,7 +304,7 @@ LoginRun Login(const Vault &vault, const QString &password) {
     QDir::setCurrent(vault.root->path());
     {
         Session session;
-        run.window = Time([&] { session.main().Form_Initialize(); });
+        run.window = Time([&] { session.startUp(); });
         QCoreApplication::processEvents();
         session.main().findChild<QLineEdit *>(QStringLiteral("txt"))->setText(password);
         FileList *list = session.start().File1;

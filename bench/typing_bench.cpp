@@ -107,7 +107,7 @@ int main(int argc, char **argv) {
     frmEditor &editor = session.editor();
     if (argc > 2)
         editor.Text1->setPieceLength(std::max(2, atoi(argv[2])));
-    editor.LoadDocument(QStringLiteral("big.vnk"), plainBytes, FileStamp{});
+    session.openDocument(QStringLiteral("big.vnk"), plainBytes, FileStamp{});
     if (!QTest::qWaitForWindowExposed(&editor))
         return 2;
     EditorTextBox &pieces = *editor.Text1;
@@ -143,6 +143,6 @@ int main(int argc, char **argv) {
     std::printf("%-46s %9.2f s / %.2f s\n", "loading and drawing, before / after", plainLoad,
                 piecesLoad);
     std::printf("%-46s %s\n", "each side keeps the text its keys made", same ? "yes" : "NO");
-    editor.MarkUnchanged(); // the windows go without a question
+    session.closeDocument(); // the windows go without a question
     return after <= kTarget && same ? 0 : 1;
 }

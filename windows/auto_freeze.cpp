@@ -20,7 +20,7 @@ AutoFreeze::AutoFreeze(Session &session, QObject *parent) : QObject(parent), m_s
 void AutoFreeze::freezeIfLoggedIn() {
     // A lock is often told twice (the screen saver and logind), and the idle
     // time also runs out while the backdrop waits for the password.
-    if (m_session.state().Frozen || !m_session.vault().isUnlocked())
+    if (m_session.frozen() || !m_session.vault().isUnlocked())
         return;
     m_session.freeze();
 }

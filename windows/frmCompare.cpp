@@ -177,8 +177,9 @@ void frmCompare::Forget() {
 }
 
 bool frmCompare::mayChange() {
-    const State &state = m_session.state();
-    if (state.DocOpen && (state.DocName == m_copy.name || state.DocName == m_copy.copyOf)) {
+    const bool open = m_session.hasDocument() && (m_session.document().name == m_copy.name ||
+                                                  m_session.document().name == m_copy.copyOf);
+    if (open) {
         MsgBox(text::kCloseDocumentFirst, Buttons::Ok, Icon::Information);
         return false;
     }
@@ -240,7 +241,7 @@ void frmCompare::KeepBoth() {
 }
 
 void frmCompare::OpenCopy() {
-    if (m_session.state().DocOpen) {
+    if (m_session.hasDocument()) {
         MsgBox(text::kOneDocumentOpen, Buttons::Ok, Icon::Information);
         return;
     }

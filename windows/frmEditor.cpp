@@ -229,25 +229,18 @@ void frmEditor::Form_Load() {
     setGeometry(inner.adjusted(0, -menuHeight, 0, 0));
 }
 
-void frmEditor::LoadDocument(const QString &name, const QString &text, const FileStamp &onDisk,
-                             TextEncoding kind) {
-    m_onDisk = onDisk;
-    m_kind = kind;
+void frmEditor::LoadDocument(const QString &name, const QString &text) {
     Form_Load();
     setWindowTitle(windowTitle() + name);
     findBar->closeBar();
+    m_replacingText = true;
     Text1->setStoredText(text);
-    MarkUnchanged();
+    m_replacingText = false;
+    ShowChanged(false);
     show();
     raise();
     activateWindow();
     Text1->setFocus();
-}
-
-void frmEditor::LoadRecovered(const QString &name, const QString &text, const FileStamp &onDisk,
-                              TextEncoding kind) {
-    LoadDocument(name, text, onDisk, kind);
-    Text1_Change();
 }
 
 void frmEditor::ShowFound(qsizetype line, qsizetype column, const QString &needle,
@@ -279,21 +272,19 @@ void frmEditor::Conceal() {
     m_concealed->setParent(this);
     auto *empty = new QTextDocument(Text1);
     empty->setDocumentLayout(new QPlainTextDocumentLayout(empty));
-    const bool change = Change;
-    const QString caption = cmdHide->text();
+    m_replacingText = true;
     Text1->setDocument(empty);
-    Change = change;
-    cmdHide->setText(caption);
+    m_replacingText = false;
 }
 
 void frmEditor::Reveal() {
     if (!m_concealed)
         return;
     QTextDocument *empty = Text1->document();
-    const bool change = Change;
-    const QString caption = cmdHide->text();
     m_concealed->setParent(m_concealedOwner);
+    m_replacingText = true;
     Text1->setDocument(m_concealed);
+    m_replacingText = false;
     m_concealed = nullptr;
     delete empty;
     QTextCursor cursor(Text1->document());
@@ -301,8 +292,6 @@ void frmEditor::Reveal() {
     cursor.setPosition(m_concealedPosition, QTextCursor::KeepAnchor);
     Text1->setTextCursor(cursor);
     Text1->verticalScrollBar()->setValue(m_concealedScroll);
-    Change = change;
-    cmdHide->setText(caption);
     findBar->reveal();
 }
 
@@ -319,19 +308,13 @@ void frmEditor::SetText(const QString &text) {
     Text1->setStoredText(text);
 }
 
-void frmEditor::DocumentRemovedHere() {
-    m_onDisk = FileStamp();
-}
-
-void frmEditor::MarkUnchanged() {
-    Change = false;
-    cmdHide->setText(kHideCaption);
+void frmEditor::ShowChanged(bool changed) {
+    cmdHide->setText(changed ? kHideChangedCaption : kHideCaption);
 }
 
 void frmEditor::Text1_Change() {
-    Change = true;
-    if (cmdHide->text() != kHideChangedCaption)
-        cmdHide->setText(kHideChangedCaption);
+    if (!m_replacingText)
+        m_session.documentEdited();
 }
 
 bool frmEditor::eventFilter(QObject *watched, QEvent *event) {
@@ -359,16 +342,17 @@ bool frmEditor::ConfirmRepresentable(const QString &text) {
 }
 
 QString frmEditor::SaveTarget() {
-    const QString &name = m_session.state().DocName;
+    const QString &name = m_session.document().name;
+    const FileStamp &onDisk = m_session.document().onDisk;
     // Deleted since it was opened, by another program or a sync engine
     // (perhaps on purpose, on another computer): written back only when
     // the user says so; "Да", the default, keeps the text.
-    if (m_onDisk.exists && !m_session.vault().stamp(name).exists)
+    if (onDisk.exists && !m_session.vault().stamp(name).exists)
         return MsgBox(text::kDeletedOnDiskQuestion, Buttons::YesNo, Icon::Question, kEditorTitle) ==
                        Answer::Yes
                    ? name
                    : QString();
-    if (!m_session.vault().changedOnDisk(name, m_onDisk))
+    if (!m_session.vault().changedOnDisk(name, onDisk))
         return name;
     // "Да" replaces the other program's version: Enter keeps both ("Нет").
     const Answer answer = MsgBox(text::ChangedOnDiskQuestion(name), Buttons::YesNoCancelDefaultNo,
@@ -381,7 +365,7 @@ QString frmEditor::SaveTarget() {
 }
 
 QString frmEditor::AskNewName() {
-    QString base = m_session.state().DocName;
+    QString base = m_session.document().name;
     base.chop(text::kDocumentExtension.size());
     const QString typed = InputBox(text::kSaveAsPrompt, kEditorTitle, text::CopyName(base));
     if (typed.isEmpty())
@@ -398,7 +382,8 @@ QString frmEditor::AskNewName() {
 }
 
 bool frmEditor::Save() {
-    State &state = m_session.state();
+    if (!m_session.hasDocument())
+        return false;
     // Before any question about the document: no question helps then.
     if (m_session.vault().writable().fault == Fault::VaultChanged)
         return VaultChanged();
@@ -421,21 +406,19 @@ bool frmEditor::Save() {
         MsgBox(text::kSaveFailed, Buttons::Ok, Icon::Critical);
         return false;
     }
-    if (target != state.DocName) {
+    const bool beside = target != m_session.document().name;
+    if (beside) {
         // Saved beside the changed document: the editor goes on with its own.
-        state.DocName = target;
         setWindowTitle(QStringLiteral("Vornak: ") + target);
-        emit documentFileMade();
-    } else if (recreated) {
-        // The document had been deleted or renamed: the list shows it again.
-        emit documentFileMade();
     }
     // What is on screen is what is on disk: the characters the form could
     // not keep show as the "?" they were stored as.
     if (const QString lost = m_session.vault().unsavable(text.get()); !lost.isEmpty())
         Text1->replaceCharacters(lost, QLatin1Char('?'));
-    m_onDisk = m_session.vault().stamp(target);
-    MarkUnchanged();
+    m_session.documentSaved(target, m_session.vault().stamp(target));
+    // Beside it, or the document had been deleted or renamed: the list shows it.
+    if (beside || recreated)
+        emit documentFileMade();
     emit textSaved();
     return true;
 }
@@ -457,7 +440,8 @@ void frmEditor::Print() {
 
 void frmEditor::Export() {
     const SecretText text(Text());
-    ExportText(this, m_session.vault(), {m_session.state().DocName, m_kind}, text.get());
+    ExportText(this, m_session.vault(), {m_session.document().name, m_session.document().kind},
+               text.get());
 }
 
 void frmEditor::PrintOnChosenPrinter() {
@@ -475,7 +459,7 @@ void frmEditor::PrintToPdf() {
     request.title = text::kPrintToPdfTitle;
     request.defaultExtension = QStringLiteral("pdf");
     request.suggestedName =
-        QFileInfo(m_session.state().DocName).completeBaseName() + QStringLiteral(".pdf");
+        QFileInfo(m_session.document().name).completeBaseName() + QStringLiteral(".pdf");
     request.folder = ExportFolder(m_session.vault().settingsFile());
     const QString path = SaveDialog(this, request).path;
     if (path.isEmpty())
@@ -566,16 +550,15 @@ void frmEditor::ApplyResizeRules() {
 }
 
 bool frmEditor::SaveRefusedWhileFrozen() {
-    if (!m_session.state().Frozen)
+    if (!m_session.frozen())
         return false;
     MsgBox(text::kFrozenNotSaved, Buttons::Ok, Icon::Information, text::kUnsavedTitle);
     return true;
 }
 
 void frmEditor::closeEvent(QCloseEvent *event) {
-    State &state = m_session.state();
     // Without a document the window is closed already: nothing to ask.
-    if (state.DocOpen && Change) {
+    if (m_session.documentChanged()) {
         const Answer answer = MsgBox(text::kUnsavedQuestion, Buttons::YesNoCancel, Icon::Question,
                                      text::kUnsavedTitle);
         if (answer == Answer::Cancel) {
@@ -589,16 +572,13 @@ void frmEditor::closeEvent(QCloseEvent *event) {
         }
         if (answer == Answer::No)
             emit discarded();
-        state.DocName.clear();
     }
     m_session.closeDocument();
-    // The closed window keeps no plain text; Change stays as it was.
+    // The closed window keeps no plain text.
     ReleaseConcealed();
-    const bool change = Change;
-    const QString caption = cmdHide->text();
+    m_replacingText = true;
     Text1->clear();
-    Change = change;
-    cmdHide->setText(caption);
+    m_replacingText = false;
     event->accept();
 }
 

@@ -2,11 +2,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "core/vault/document_format.h"
+#include "core/text/search.h"
 #include "editor_text_box.h"
 #include "find_bar.h"
-
-#include "core/files/file_stamp.h"
 
 #include <QMainWindow>
 
@@ -21,7 +19,9 @@ namespace vornak {
 class EditorFont;
 class Session;
 
-// The editor of the one open document.
+// The editor of the one open document, which the session keeps (its name,
+// its file, whether it is changed): the editor shows it and tells the
+// session what the user did to it.
 class frmEditor : public QMainWindow {
     Q_OBJECT
 public:
@@ -29,26 +29,12 @@ public:
     ~frmEditor() override;
     Q_DISABLE_COPY(frmEditor)
 
-    // True when the text was edited since it was loaded or last saved. It
-    // outlives the closing of the window: only a load and a successful save
-    // clear it.
-    bool Change = false;
-
-    // Shows the window as freshly loaded (first size and place, font size 10,
-    // no font item checked) holding `text`, its caption naming the document
-    // `name`, and marked unchanged. `onDisk` is the document's file as it was
-    // read; a save asks before it replaces a file that has changed since.
-    void LoadDocument(const QString &name, const QString &text, const FileStamp &onDisk,
-                      TextEncoding kind = TextEncoding::CodePage);
-
-    // The same for the unsaved text of a document that a recovery copy
-    // kept: shown as changed, `onDisk` and `kind` the document's as they
-    // were when the copy was made.
-    void LoadRecovered(const QString &name, const QString &text, const FileStamp &onDisk,
-                       TextEncoding kind);
-    // The document file as it was last read or saved, and the document's form.
-    const FileStamp &OnDisk() const { return m_onDisk; }
-    TextEncoding DocumentKind() const { return m_kind; }
+    // For the session: shows the window as freshly loaded (first size and
+    // place, font size 10, no font item checked) holding `text`, its caption
+    // naming the document `name`, the hide button's caption unchanged.
+    void LoadDocument(const QString &name, const QString &text);
+    // The hide button says whether the document is changed.
+    void ShowChanged(bool changed);
 
     // Brings the window to the front with a match of the search of all
     // documents selected (see FindBar::showFound).
@@ -67,11 +53,6 @@ public:
     // document's own as they were read (the concealed one while frozen).
     QString Text() const;
     void SetText(const QString &text);
-    // The list deleted or renamed the open document: the next save makes
-    // it anew under its name without asking, as the user did it here.
-    void DocumentRemovedHere();
-    // Change = false and the hide button's caption to match.
-    void MarkUnchanged();
 
     // The menu actions.
     bool Save(); // false when nothing was saved
@@ -137,8 +118,9 @@ private:
     // Gives up a concealed document: emptied, and back in the text box.
     void ReleaseConcealed();
 
-    FileStamp m_onDisk;
-    TextEncoding m_kind = TextEncoding::CodePage;
+    // While the text box takes a text that is no edit (a load, freeze mode,
+    // the closing): its changes are not the user's.
+    bool m_replacingText = false;
     FindActions m_findActions;
     EditorFont *m_font = nullptr;
     QTextDocument *m_concealed = nullptr; // while frozen: the document itself

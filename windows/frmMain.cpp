@@ -97,14 +97,6 @@ void frmMain::CoverScreen() {
         setGeometry(screen->geometry());
 }
 
-void frmMain::Form_Initialize() {
-    m_session.startUp();
-}
-
-void frmMain::WaitForHousekeeping() {
-    m_session.waitForHousekeeping();
-}
-
 bool frmMain::PrepareBackdrop() {
     SetHourglass(this, true);
     setVisible(false);
@@ -274,7 +266,7 @@ void frmMain::TakeKeyboard() {
 }
 
 void frmMain::closeEvent(QCloseEvent *event) {
-    event->setAccepted(m_session.ending() || m_session.requestExit(ExitOrigin::Backdrop));
+    event->setAccepted(m_session.exiting() || m_session.requestExit(ExitOrigin::Backdrop));
 }
 
 void frmMain::changeEvent(QEvent *event) {

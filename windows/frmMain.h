@@ -23,8 +23,6 @@ public:
     ~frmMain() override;
     Q_DISABLE_COPY(frmMain)
 
-    // The start-up sequence: splash, then setup or the login backdrop.
-    void Form_Initialize();
     // The login, run by cmdEnter.
     void Start();
     // Freeze mode: hides every window behind the backdrop, forgets the password.
@@ -32,8 +30,6 @@ public:
 
     // The persistent drawing shown as the window's background.
     const Canvas &canvas() const { return m_canvas; }
-    // Until the clean-up that the first login starts has ended.
-    void WaitForHousekeeping();
 
     // For the session. The login branch of the start-up in two halves, the
     // splash closed between them: the backdrop drawn, then shown with its

@@ -252,13 +252,9 @@ void frmStart::ChangePassword() {
 }
 
 void frmStart::Create() {
-    State &state = m_session.state();
     VaultService &vault = m_session.vault();
-    // The editor holds one document; replacing it would lose its text.
-    if (state.DocOpen) {
-        MsgBox(text::kOneDocumentOpen, Buttons::Ok, Icon::Information);
+    if (!m_session.roomForDocument())
         return;
-    }
     auto fail = [](const QString &description) { MsgBox(text::kCreateFailed + description); };
     const QString given = InputBox(text::kNewNamePrompt, text::kListTitle);
     if (given.isEmpty())
@@ -291,11 +287,8 @@ void frmStart::Open() {
 }
 
 bool frmStart::OpenNamed(const QString &name) {
-    State &state = m_session.state();
-    if (state.DocOpen) {
-        MsgBox(text::kOneDocumentOpen, Buttons::Ok, Icon::Information);
+    if (!m_session.roomForDocument())
         return false;
-    }
     if (name.isEmpty()) {
         MsgBox(text::kNoFileChosen, Buttons::Ok, Icon::Information);
         return false;
@@ -363,7 +356,7 @@ void frmStart::Delete() {
             MsgBox(text::kDeleteFailed + CRLF2 + removed.why, Buttons::Ok, Icon::Critical);
             return;
         }
-        if (m_session.state().DocOpen && name == m_session.state().DocName)
+        if (m_session.hasDocument() && name == m_session.document().name)
             emit openDocumentRemoved();
         File1->removeName(name);
         return;
@@ -399,7 +392,7 @@ void frmStart::Rename() {
     // A failed rename leaves the list as it was, the name still selected.
     if (const Outcome renamed = vault.rename(selected, name.value); !renamed.ok())
         return renamed.fault == Fault::NotFound ? documentGone(selected) : fail(renamed.why);
-    if (m_session.state().DocOpen && selected == m_session.state().DocName)
+    if (m_session.hasDocument() && selected == m_session.document().name)
         emit openDocumentRemoved();
     File1->renameName(selected, name.value);
 }
@@ -450,7 +443,7 @@ void frmStart::Exit() {
 }
 
 void frmStart::closeEvent(QCloseEvent *event) {
-    event->setAccepted(m_session.state().Exiting || m_session.requestExit(ExitOrigin::List));
+    event->setAccepted(m_session.exiting() || m_session.requestExit(ExitOrigin::List));
 }
 
 void frmStart::changeEvent(QEvent *event) {

@@ -173,7 +173,7 @@ void frmWelcome::cmdCancel_Click() {
 // sequences close it hidden, or with Exiting set, and then it is only
 // discarded.
 void frmWelcome::closeEvent(QCloseEvent *event) {
-    event->setAccepted(!isVisible() || m_session.state().Exiting ||
+    event->setAccepted(!isVisible() || m_session.exiting() ||
                        m_session.requestExit(ExitOrigin::Setup));
 }
 

@@ -20,7 +20,7 @@ RecoveryKeeper::RecoveryKeeper(Session &session) : m_session(session) {
 }
 
 void RecoveryKeeper::textChanged() {
-    if (!m_session.state().DocOpen || !m_session.hasEditor() || !m_session.editor().Change)
+    if (!m_session.documentChanged())
         return;
     if (!m_longest.isActive())
         m_longest.start();
@@ -31,17 +31,15 @@ void RecoveryKeeper::textChanged() {
 void RecoveryKeeper::writeNow() {
     m_quiet.stop();
     m_longest.stop();
-    const State &state = m_session.state();
-    if (m_keepingLeftCopy || !state.DocOpen || !m_session.vault().isUnlocked() ||
-        !m_session.hasEditor() || !m_session.editor().Change)
+    if (m_keepingLeftCopy || !m_session.documentChanged() || !m_session.vault().isUnlocked())
         return;
-    frmEditor &editor = m_session.editor();
+    const OpenDocument &document = m_session.document();
     RecoveredText copy;
-    copy.name = state.DocName;
-    copy.text = editor.Text();
+    copy.name = document.name;
+    copy.text = m_session.editor().Text();
     copy.written = QDateTime::currentDateTime();
-    copy.onDisk = editor.OnDisk();
-    copy.kind = editor.DocumentKind();
+    copy.onDisk = document.onDisk;
+    copy.kind = document.kind;
     // A copy that cannot be written leaves the one before; the text is
     // still in the editor, and the next change tries again.
     RecoveryCopy(m_session.vault()).write(copy);

@@ -11,6 +11,7 @@
 #include "frmSplash.h"
 #include "frmStart.h"
 #include "frmWelcome.h"
+#include "logout_request.h"
 #include "recovery_keeper.h"
 
 #include "core/files/storage.h"
@@ -30,6 +31,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <QGuiApplication>
 #include <QPlainTextEdit>
 
 namespace vornak {
@@ -47,6 +49,13 @@ Session::Session()
             },
             Qt::QueuedConnection);
     });
+#ifndef QT_NO_SESSIONMANAGER
+    if (auto *app = qobject_cast<QGuiApplication *>(QCoreApplication::instance()))
+        connect(app, &QGuiApplication::commitDataRequest, this, [this](QSessionManager &manager) {
+            QtLogoutRequest request(manager);
+            logout(request);
+        });
+#endif
 }
 
 // Windows are destroyed in the reverse order of their dependencies.
@@ -102,8 +111,10 @@ frmStart &Session::start() {
         connect(m_start.get(), &frmStart::compareRequested, this,
                 [this](const QString &copy) { compare().ShowCopy(m_vault->describe(copy)); });
         connect(m_start.get(), &frmStart::openDocumentRemoved, this, [this] {
-            if (hasEditor())
-                editor().DocumentRemovedHere();
+            // Deleted or renamed here: the next save makes it anew under
+            // its name without asking, as the user did it.
+            if (m_document)
+                m_document->onDisk = FileStamp();
         });
         connect(m_start.get(), &frmStart::idleMinutesChosen, m_autoFreeze.get(),
                 &AutoFreeze::setIdleMinutes);
@@ -160,7 +171,7 @@ void Session::forgetSearch() {
 }
 
 void Session::openFound(const SearchResult &found, const QString &needle, SearchOptions options) {
-    if (!m_state.DocOpen || m_state.DocName != found.name)
+    if (!hasDocument() || m_document->name != found.name)
         if (!start().OpenNamed(found.name))
             return;
     editor().ShowFound(found.line, found.matchStart, needle, options);
@@ -244,7 +255,7 @@ bool Session::login(const QString &typed) {
     }
     if (!takeVaultLock()) {
         m_vault->lock();
-        if (!m_ending) {
+        if (!m_exiting) {
             backdrop.show();
             backdrop.TakeKeyboard();
         }
@@ -266,7 +277,7 @@ bool Session::login(const QString &typed) {
     m_sweep.start({m_state.DataPath, QDir::currentPath()},
                   [dataPath = m_state.DataPath] { TightenDocuments(dataPath); });
 
-    if (!m_state.Frozen)
+    if (!m_frozen)
         PlayWave(m_vault->soundFile());
     backdrop.EnterLoggedIn();
     // A window shown again keeps its old place in the stack, which may be
@@ -276,13 +287,13 @@ bool Session::login(const QString &typed) {
         window.raise();
     };
     QWidget *front = &start();
-    const bool firstLogin = !m_state.Frozen;
-    if (m_state.Frozen) {
-        m_state.Frozen = false;
+    const bool firstLogin = !m_frozen;
+    if (m_frozen) {
+        m_frozen = false;
         if (hasEditor())
             editor().Reveal();
         showInFront(start());
-        if (m_state.DocOpen) {
+        if (hasDocument()) {
             showInFront(editor());
             // Typing goes on where it stopped: in the text, not on the
             // button that froze it, which the next Space would press again.
@@ -302,7 +313,7 @@ bool Session::login(const QString &typed) {
 
     start().ShowDocuments();
     // Enter opens at once: the first document, or the one in the editor.
-    start().SelectAfterLogin(m_state.DocOpen ? m_state.DocName : QString());
+    start().SelectAfterLogin(hasDocument() ? m_document->name : QString());
     // Frozen while minimized, the list comes back minimized: the desktop is
     // uncovered as it was, not hidden behind the backdrop.
     if (start().isMinimized())
@@ -331,9 +342,9 @@ void Session::offerRecovery() {
     const Answer answer = MsgBox(text::RecoveryQuestion(left->name, time), Buttons::YesNoCancel,
                                  Icon::Question, text::kUnsavedTitle);
     if (answer == Answer::Yes) {
-        m_state.DocName = left->name;
-        editor().LoadRecovered(left->name, left->text.get(), left->onDisk, left->kind);
-        m_state.DocOpen = true;
+        // Shown as changed: it is not what is stored.
+        openDocument(left->name, left->text.get(), left->onDisk, left->kind);
+        documentEdited();
         start().SelectAfterLogin(left->name);
     } else if (answer == Answer::No) {
         RecoveryCopy(*m_vault).remove();
@@ -356,7 +367,7 @@ void Session::freeze() {
         QWidget *owner = dialog->parentWidget() ? dialog->parentWidget()->window() : nullptr;
         m_editorWasActive = m_editorWasActive || (hasEditor() && owner == m_editor.get());
     }
-    m_state.Frozen = true;
+    m_frozen = true;
     // Overwritten, not only let go: freed memory keeps what it held. The
     // password box shares the same characters and forgets them with it.
     main().WipePasswordBox();
@@ -382,26 +393,48 @@ void Session::freeze() {
     main().ShowLoginScreen();
 }
 
+bool Session::roomForDocument() {
+    if (!hasDocument())
+        return true;
+    MsgBox(text::kOneDocumentOpen, Buttons::Ok, Icon::Information);
+    return false;
+}
+
 void Session::openDocument(const QString &name, const QString &text, const FileStamp &onDisk,
                            TextEncoding kind) {
-    m_state.DocName = name;
-    editor().LoadDocument(name, text, onDisk, kind);
-    m_state.DocOpen = true;
+    m_document = OpenDocument{name, onDisk, kind, false};
+    editor().LoadDocument(name, text);
+}
+
+void Session::documentEdited() {
+    if (m_document && !m_document->changed) {
+        m_document->changed = true;
+        editor().ShowChanged(true);
+    }
+}
+
+void Session::documentSaved(const QString &name, const FileStamp &onDisk) {
+    if (!m_document)
+        return;
+    m_document->name = name;
+    m_document->onDisk = onDisk;
+    m_document->changed = false;
+    editor().ShowChanged(false);
 }
 
 void Session::closeDocument() {
-    m_state.DocOpen = false;
+    m_document.reset();
 }
 
 bool Session::requestExit(ExitOrigin origin) {
-    if (m_ending)
+    if (m_exiting)
         return true;
     if (origin == ExitOrigin::List && MsgBox(text::kExitQuestion, Buttons::YesNo, Icon::Question,
                                              text::kListTitle) != Answer::Yes)
         return false;
     const bool listShown = hasStart() && start().isVisible();
     const bool welcomeShown = hasWelcome() && welcome().isVisible();
-    m_state.Exiting = true;
+    m_exiting = true;
     if (origin == ExitOrigin::List)
         start().setVisible(false);
     // The setup window is only discarded, also one standing open from a
@@ -412,7 +445,7 @@ bool Session::requestExit(ExitOrigin origin) {
     }
     // The editor may ask about unsaved text; Cancel keeps everything as it was.
     if (hasEditor() && !editor().close()) {
-        m_state.Exiting = false;
+        m_exiting = false;
         if (welcomeShown)
             welcome().show();
         if (origin == ExitOrigin::List && listShown)
@@ -421,7 +454,6 @@ bool Session::requestExit(ExitOrigin origin) {
             main().TakeKeyboard();
         return false;
     }
-    m_ending = true;
     forgetSearch();
     m_vault->lock();
     if (hasCompare())
@@ -438,8 +470,27 @@ bool Session::requestExit(ExitOrigin origin) {
     return true;
 }
 
+void Session::logout(LogoutRequest &request) {
+    // An exit already asking about the text may not get its answer before
+    // the desktop ends: the text is kept all the same.
+    if (m_exiting) {
+        m_recovery->writeNow();
+        return;
+    }
+    // Unsaved text that may not be asked about is kept in its recovery copy
+    // (written at the freeze, while frozen), and the program stays as it is
+    // for the desktop to end: the next login offers the text again.
+    if (documentChanged() && !request.allowsInteraction()) {
+        m_recovery->writeNow();
+        return;
+    }
+    if (!requestExit(ExitOrigin::Logout))
+        request.cancel();
+    request.release();
+}
+
 void Session::endNow() {
-    m_ending = true;
+    m_exiting = true;
     forgetSearch();
     m_vault->lock();
     EndProgram();

@@ -8,10 +8,12 @@
 #include "core/vault/stale_copies.h"
 #include "core/vault/state.h"
 #include "core/vault/vault_lock.h"
+#include "open_document.h"
 
 #include <QObject>
 
 #include <memory>
+#include <optional>
 
 namespace vornak {
 
@@ -32,14 +34,17 @@ enum class ExitOrigin {
     List,     // the document list's Exit (button, menu, close box): asks first
     Backdrop, // the backdrop's Cancel or close box
     Setup,    // the setup window's Cancel or close box
+    Logout,   // the desktop session is ending (logout, shutdown)
 };
 
-// The program's life: the state record, the vault, and the windows, each
-// loaded on first use and then kept for the whole run (closing a window hides
-// it, so the editor's text and Change flag stay for the next showing). The
-// windows tell the session what the user did, through signals or the calls
-// below; only the session shows, hides and closes windows other than the one
-// that asks, and only it ends the program.
+class LogoutRequest;
+
+// The program's life: the vault, the document in the editor, freeze mode, the
+// exit, and the windows, each loaded on first use and then kept for the whole
+// run (closing a window hides it, so the editor's text stays for the next
+// showing). The windows tell the session what the user did, through signals
+// or the calls below; only the session shows, hides and closes windows other
+// than the one that asks, and only it ends the program.
 class Session final : public QObject {
     Q_OBJECT
 public:
@@ -47,7 +52,6 @@ public:
     ~Session() override;
     Q_DISABLE_COPY(Session)
 
-    State &state() { return m_state; }
     VaultService &vault() { return *m_vault; }
     // The freezes on lock, sleep and idle.
     AutoFreeze &autoFreeze() { return *m_autoFreeze; }
@@ -75,12 +79,25 @@ public:
     // Freeze mode: every window but the backdrop out of sight, the password
     // forgotten.
     void freeze();
+    bool frozen() const { return m_frozen; }
+
+    // The document in the editor: there is one at most.
+    bool hasDocument() const { return m_document.has_value(); }
+    // Only while there is one.
+    const OpenDocument &document() const { return *m_document; }
+    bool documentChanged() const { return m_document && m_document->changed; }
+    // The one-document rule: while a document is in the editor no other may
+    // take its place (its text would be lost). Says so and gives false then.
+    bool roomForDocument();
     // Puts the document `name` into the editor: its `text`, `onDisk` its
-    // file as it was read.
-    // `kind`: the encoding that keeps the document's characters.
+    // file as it was read, `kind` the encoding that keeps its characters.
     void openDocument(const QString &name, const QString &text, const FileStamp &onDisk,
                       TextEncoding kind = TextEncoding::CodePage);
-    // The editor's document is gone: it closed.
+    // What the editor tells of its document: edited; saved (under `name`,
+    // another than its own when it was saved beside a document changed on
+    // disk, and now at `onDisk`); closed.
+    void documentEdited();
+    void documentSaved(const QString &name, const FileStamp &onDisk);
     void closeDocument();
     // Opens the document of a line the search found, as the list's Open
     // does, with the match selected; the document already in the editor
@@ -96,7 +113,12 @@ public:
     // list, the backdrop; then the end of the program is requested, once.
     // True when the program is ending.
     bool requestExit(ExitOrigin origin);
-    bool ending() const { return m_ending; }
+    // From the moment an exit begins until it is cancelled, and for good
+    // once the program is ending: the windows the exit closes ask nothing.
+    bool exiting() const { return m_exiting; }
+    // The desktop session is ending: an exit as the backdrop's, asked about
+    // only when the desktop lets the program ask; Cancel cancels the logout.
+    void logout(LogoutRequest &request);
     // Ends at once after a message that allows no going on (start-up failure,
     // the vault in use by another program).
     void endNow();
@@ -117,7 +139,8 @@ private:
     void listMinimized(bool minimized);
     void backdropActivated();
 
-    State m_state;
+    State m_state; // the vault's: its service keeps it
+    std::optional<OpenDocument> m_document;
     std::unique_ptr<VaultService> m_vault;
     std::unique_ptr<AutoFreeze> m_autoFreeze;
     std::unique_ptr<RecoveryKeeper> m_recovery;
@@ -127,7 +150,8 @@ private:
     bool m_editorWasActive = false;        // at the last freeze
     QString m_cancelledByFreeze;           // the title of a dialog the last freeze closed
     bool m_folderNoticeShown = false;
-    bool m_ending = false;
+    bool m_frozen = false;
+    bool m_exiting = false;
 
     std::unique_ptr<frmMain> m_main;
     std::unique_ptr<frmSplash> m_splash;

@@ -40,7 +40,7 @@ bool SealVault(Session &session, QWidget *busy) {
     if (!vault.maySeal())
         return true;
     // The editor's text would be saved back in the old form over a sealed one.
-    if (session.state().DocOpen) {
+    if (session.hasDocument()) {
         MsgBox(text::kCloseDocumentFirst, Buttons::Ok, Icon::Information, text::kSealTitle);
         return false;
     }

@@ -8,15 +8,12 @@
 
 namespace vornak {
 
-// The program-wide state. One record lives for the whole run; every window
-// reads and writes it.
+// What the vault service knows of the vault it opened: where it is and the
+// password it was opened with. The service keeps it; the program's session
+// owns the one record for the whole run.
 struct State {
     QString DataPath;    // the data directory, ending with the separator
     SecretText Password; // of the last accepted login; empty before it and while frozen
-    QString DocName;     // the name of the document in the editor, as the list shows it
-    bool DocOpen = false;
-    bool Frozen = false;
-    bool Exiting = false;
 };
 
 } // namespace vornak

@@ -230,6 +230,11 @@ Outcome VaultService::stillAsUnlocked(bool forWriting) const {
     Result<QByteArray> now = ReadWholeFile(file);
     if (now.ok() && now.value == m_credential)
         return {};
+    // Gone with the data directory itself (a stick pulled out): no other
+    // password comes of that, and the write says why it fails. A verifier
+    // gone alone may be a seal elsewhere whose key file is still on its way.
+    if (!now.ok() && now.errorNumber == ENOENT && !QFileInfo::exists(m_state.DataPath))
+        return {};
     // Written anew: still fine when the password opens it to the same key
     // (a sync engine touched it, or it was rewritten the same).
     bool same = false;

@@ -176,7 +176,7 @@ private slots:
 
         const QString big = FromCodePage(Text("новая", 7000));
         s.editor().SetText(big);
-        QVERIFY(s.editor().Change);
+        QVERIFY(s.session->documentChanged());
         const QStringList saveMessages{"Ошибка при шифровании файла!",
                                        "Ошибка при сохранении файла!"};
         auto shownSaveMessages = [&] {
@@ -188,7 +188,7 @@ private slots:
 
         Trigger(&s.editor(), "mnuItemSave");
         QCOMPARE(shownSaveMessages(), saveMessages);
-        QVERIFY(s.editor().Change);
+        QVERIFY(s.session->documentChanged());
 
         s.dialogs.answer(Answer::Yes); // "Текущая работа не сохранена. Сохранить сейчас?"
         QVERIFY(!s.editor().close());
@@ -204,7 +204,7 @@ private slots:
         // Room again: the same save goes through.
         s.editor().SetText(old + QStringLiteral("\r\nдописано"));
         Trigger(&s.editor(), "mnuItemSave");
-        QVERIFY(!s.editor().Change);
+        QVERIFY(!s.session->documentChanged());
         QCOMPARE(s.storedText("заметки.vnk"), old + QStringLiteral("\r\nдописано"));
         QVERIFY(s.editor().close());
     }

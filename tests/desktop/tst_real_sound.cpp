@@ -240,12 +240,12 @@ struct Program {
     ScriptedDialogs boxes;
     RecordingEndProgram ending;
     std::unique_ptr<vornak::Session> session = std::make_unique<vornak::Session>();
-    State &state = session->state();
+    State &state = session->vault().state();
 
     Program() {
         MakeVault(dir.dataPath(), kPassword);
         state = State();
-        session->main().Form_Initialize();
+        session->startUp();
     }
     ~Program() { session.reset(); }
     void logIn() {

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "core/vault/state.h"
+#include "core/vault/vault_service.h"
 #include "support/fake_services.h"
 #include "support/scripted_dialogs.h"
 #include "support/temp_workdir.h"
@@ -26,7 +27,7 @@ struct ProgramRun {
     RecordingSound sound;
     RecordingEndProgram ending;
     vornak::Session session;
-    State &state = session.state();
+    State &state = session.vault().state();
 
     template <typename T> T *find(QWidget &window, const char *name) {
         T *widget = window.findChild<T *>(QString::fromLatin1(name));

@@ -5,6 +5,7 @@
 #include "core/files/storage.h"
 #include "core/text/codepage.h"
 #include "core/vault/state.h"
+#include "core/vault/vault_service.h"
 #include "platform/file_list.h"
 #include "platform/toolkit.h"
 #include "support/fake_services.h"
@@ -44,7 +45,7 @@ struct DocumentSession {
     RecordingSound sound;
     RecordingEndProgram ending;
     std::unique_ptr<vornak::Session> session = std::make_unique<vornak::Session>();
-    State &state = session->state();
+    State &state = session->vault().state();
 
     QString password; // the vault's, kept when the session forgets it
 

@@ -157,7 +157,7 @@ private slots:
         DocumentSession s;
         MakeVault(s.state.DataPath, s.password);
         frmMain &main = s.session->main();
-        main.Form_Initialize(); // the login screen, drawn for this screen
+        s.session->startUp(); // the login screen, drawn for this screen
         QVERIFY(QTest::qWaitForWindowExposed(&main));
         s.store("a.vnk", QStringLiteral("текст"));
         s.select("a.vnk");

@@ -35,7 +35,7 @@ const QString kPassword = QStringLiteral("Ключ Ёё 3");
 void StartAndLogIn(ProgramRun &s) {
     MakeVault(s.dir.dataPath(), kPassword);
     s.state = State();
-    s.session.main().Form_Initialize();
+    s.session.startUp();
     s.find<QLineEdit>(s.session.main(), "txt")->setText(kPassword);
     s.find<QPushButton>(s.session.main(), "cmdEnter")->click();
     QVERIFY(s.session.vault().isUnlocked());
@@ -43,7 +43,8 @@ void StartAndLogIn(ProgramRun &s) {
 }
 
 bool Frozen(ProgramRun &s) {
-    return s.state.Frozen && !s.session.vault().isUnlocked() && !s.session.start().isVisible() &&
+    return s.session.frozen() && !s.session.vault().isUnlocked() &&
+           !s.session.start().isVisible() &&
            s.session.main().findChild<QWidget *>("lblHiber")->isVisible();
 }
 
@@ -114,10 +115,10 @@ private slots:
         ProgramRun s;
         MakeVault(s.dir.dataPath(), kPassword);
         s.state = State();
-        s.session.main().Form_Initialize();
+        s.session.startUp();
         s.session.autoFreeze().idleWatcher().setTimeout(50ms);
         QTest::qWait(300);
-        QVERIFY(!s.state.Frozen);
+        QVERIFY(!s.session.frozen());
         QVERIFY(!s.session.main().findChild<QWidget *>("lblHiber")->isVisible());
     }
 
@@ -165,7 +166,7 @@ private slots:
             QTest::qWait(200);
             QTest::keyClick(s.session.start().File1, Qt::Key_Down);
         }
-        QVERIFY(!s.state.Frozen);
+        QVERIFY(!s.session.frozen());
         QTRY_VERIFY_WITH_TIMEOUT(Frozen(s), 3000);
     }
 };

@@ -32,22 +32,22 @@ private slots:
         QCOMPARE(ReadBytes(s.doc("Дневник.vnk")), QByteArray("\r\n"));
         QVERIFY(s.editor().isVisible());
         QCOMPARE(s.editor().windowTitle(), "Vornak: Дневник.vnk");
-        QVERIFY(s.state.DocOpen);
-        QCOMPARE(s.state.DocName, QStringLiteral("Дневник.vnk"));
-        QVERIFY(!s.editor().Change);
+        QVERIFY(s.session->hasDocument());
+        QCOMPARE(s.session->document().name, QStringLiteral("Дневник.vnk"));
+        QVERIFY(!s.session->documentChanged());
         QCOMPARE(s.names(), QStringList{"Дневник.vnk"});
         QCOMPARE(s.list().fileName(), "");
 
         Type(s.editor().Text1, "Привет, ёж!\nВторая строка");
-        QVERIFY(s.editor().Change);
+        QVERIFY(s.session->documentChanged());
         QCOMPARE(s.editor().cmdHide->text(), "Скрыть сейчас (документ изменен)");
         PressKey(s.editor().Text1, Qt::Key_S, Qt::ControlModifier);
         QCOMPARE(s.storedText("Дневник.vnk"), "Привет, ёж!\r\nВторая строка");
-        QVERIFY(!s.editor().Change);
+        QVERIFY(!s.session->documentChanged());
         QCOMPARE(s.editor().cmdHide->text(), "Скрыть сейчас");
 
         QVERIFY(s.editor().close()); // saved: nothing to ask
-        QVERIFY(!s.state.DocOpen);
+        QVERIFY(!s.session->hasDocument());
         QVERIFY(!s.editor().isVisible());
 
         s.select("Дневник.vnk");
@@ -55,7 +55,7 @@ private slots:
         QVERIFY(s.editor().isVisible());
         // The text as it was saved; loading is no change.
         QCOMPARE(s.editor().Text(), "Привет, ёж!\r\nВторая строка");
-        QVERIFY(!s.editor().Change);
+        QVERIFY(!s.session->documentChanged());
         QCOMPARE(s.editor().cmdHide->text(), "Скрыть сейчас");
         QVERIFY(s.editor().close());
 
@@ -107,7 +107,7 @@ private slots:
         QCOMPARE(shown[0].text, message);
         QCOMPARE(int(shown[0].icon), icon);
         QCOMPARE(shown[0].title, "V O R N A K");
-        QVERIFY(!s.state.DocOpen);
+        QVERIFY(!s.session->hasDocument());
         QVERIFY(s.printer.printed.isEmpty());
         QCOMPARE(s.names(), QStringList{"a.vnk"});
     }
@@ -154,7 +154,7 @@ private slots:
         QCOMPARE(s.names(), QStringList{file});
         QCOMPARE(s.editor().windowTitle(), "Vornak: " + file);
         // A fresh document counts as unchanged: closing it asks nothing.
-        QVERIFY(!s.editor().Change);
+        QVERIFY(!s.session->documentChanged());
         QVERIFY(s.editor().close());
         QCOMPARE(ReadBytes(s.doc(file)), QByteArray("\r\n"));
     }
@@ -224,7 +224,7 @@ private slots:
             QDir(s.dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
             (QStringList{"data", "vornak.ini"}));
         QCOMPARE(s.storedText("old.vnk"), "старый");
-        QVERIFY(!s.state.DocOpen);
+        QVERIFY(!s.session->hasDocument());
     }
 
     void createOverAnExistingDocument_data() {
@@ -257,10 +257,10 @@ private slots:
         QCOMPARE(s.names(), QStringList{stored});
         if (Answer(answer) == Answer::Yes) {
             QCOMPARE(ReadBytes(s.doc(stored)), QByteArray("\r\n"));
-            QVERIFY(s.state.DocOpen);
+            QVERIFY(s.session->hasDocument());
         } else {
             QCOMPARE(s.storedText(stored), "важное");
-            QVERIFY(!s.state.DocOpen);
+            QVERIFY(!s.session->hasDocument());
             QVERIFY(!s.editor().isVisible());
         }
     }
@@ -290,7 +290,7 @@ private slots:
         if (!dangling)
             QCOMPARE(ReadBytes(outside), QByteArray("someone's file"));
         QVERIFY(QFileInfo(s.doc("план.vnk")).isSymLink());
-        QVERIFY(!s.state.DocOpen);
+        QVERIFY(!s.session->hasDocument());
     }
 
     void createOrOpenWhileADocumentIsOpen_data() {
@@ -313,7 +313,7 @@ private slots:
         QCOMPARE(shown.size(), 1);
         QCOMPARE(shown[0].text, kOneAtATime);
         QCOMPARE(shown[0].icon, Icon::Information);
-        QCOMPARE(s.state.DocName, QStringLiteral("a.vnk"));
+        QCOMPARE(s.session->document().name, QStringLiteral("a.vnk"));
         QCOMPARE(s.editor().Text(), "!первый");
         QCOMPARE(s.editor().windowTitle(), "Vornak: a.vnk");
         QCOMPARE(s.names(), (QStringList{"a.vnk", "b.vnk"}));
@@ -355,12 +355,12 @@ private slots:
         if (!opens) {
             QCOMPARE(s.dialogs.takeTexts(), QStringList{kDecodeFailed});
             QVERIFY(!s.editor().isVisible());
-            QVERIFY(!s.state.DocOpen);
+            QVERIFY(!s.session->hasDocument());
             return;
         }
         QVERIFY(s.editor().isVisible());
         QCOMPARE(s.editor().Text(), text);
-        QVERIFY(!s.editor().Change);
+        QVERIFY(!s.session->documentChanged());
         QCOMPARE(s.list().cursor().shape(), Qt::ArrowCursor); // hourglass gone
     }
 
@@ -515,7 +515,7 @@ private slots:
         }
         s.dialogs.take();
         QCOMPARE(s.names(), rename ? QStringList{"b.vnk"} : QStringList{});
-        QCOMPARE(s.state.DocName, QStringLiteral("a.vnk"));
+        QCOMPARE(s.session->document().name, QStringLiteral("a.vnk"));
         Type(s.editor().Text1, "новый ");
         QVERIFY(s.editor().Save());
         s.list().refresh();
@@ -647,7 +647,7 @@ private slots:
         for (const QString &key : keys + QStringList{"ENTER"})
             QVERIFY2(HelpNames(shown[0].text, key), qPrintable(key));
         PressKey(w.File1, Qt::Key_L, Qt::ControlModifier | Qt::ShiftModifier);
-        QVERIFY(s.state.Frozen);
+        QVERIFY(s.session->frozen());
         QVERIFY(!w.isVisible());
     }
 
@@ -694,12 +694,13 @@ private slots:
         Trigger(&s.start(), "mnuItemOpen");
         Type(s.editor().Text1, "стало ");
         if (saveFails)
-            s.state.DocName = "missing/a.vnk";
+            s.state.DataPath += "missing/";
         s.dialogs.answer(Answer::Yes);
         s.dialogs.answer(Answer(answer));
         if (saveFails)
             s.dialogs.answer(Answer::Yes); // make the "deleted" document anew
         Trigger(&s.start(), "mnuItemExit");
+        s.state.DataPath = s.dir.dataPath();
         QStringList texts = s.dialogs.takeTexts();
         QCOMPARE(texts.value(1), "Текущая работа не сохранена. Сохранить сейчас?");
         if (saveFails) {
@@ -710,20 +711,19 @@ private slots:
             QCOMPARE(texts.size(), 2);
         }
         QCOMPARE(s.ending.requests, ends ? 1 : 0);
-        QVERIFY(!s.state.Exiting || ends);
+        QVERIFY(!s.session->exiting() || ends);
         QCOMPARE(s.storedText("a.vnk"),
                  Answer(answer) == Answer::Yes && !saveFails ? "стало было" : "было");
         if (ends) {
             QVERIFY(!s.start().isVisible());
             QVERIFY(!s.editor().isVisible());
-            QVERIFY(!s.state.DocOpen);
+            QVERIFY(!s.session->hasDocument());
         } else {
             QVERIFY(s.start().isVisible());
             QVERIFY(s.editor().isVisible());
-            QVERIFY(s.state.DocOpen);
+            QVERIFY(s.session->hasDocument());
             QCOMPARE(s.editor().Text(), "стало было");
-            QVERIFY(s.editor().Change);
-            s.state.DocName = "a.vnk";
+            QVERIFY(s.session->documentChanged());
             s.dialogs.answer(Answer::No);
             QVERIFY(s.editor().close());
             s.dialogs.take();
@@ -744,9 +744,9 @@ private slots:
 
     void closingWhileExitingAsksNothing() {
         DocumentSession s;
-        s.state.Exiting = true;
+        s.session->endNow(); // ending, its windows still up
         QVERIFY(s.start().close());
-        QCOMPARE(s.ending.requests, 0);
+        QCOMPARE(s.ending.requests, 1);
     }
 };
 

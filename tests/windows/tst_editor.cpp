@@ -24,9 +24,9 @@ namespace {
 const QString kUnsaved = QStringLiteral("Текущая работа не сохранена. Сохранить сейчас?");
 
 // A session with document "a.vnk" holding `text` open in the editor.
-struct OpenDocument : DocumentSession {
-    explicit OpenDocument(const QString &text = QStringLiteral("первая\r\nвторая"),
-                          const QString &password = FixturePassword())
+struct DocumentInEditor : DocumentSession {
+    explicit DocumentInEditor(const QString &text = QStringLiteral("первая\r\nвторая"),
+                              const QString &password = FixturePassword())
         : DocumentSession(password.isEmpty() ? QStringLiteral("x") : password) {
         store("a.vnk", text);
         state.Password = SecretText::copyOf(password);
@@ -44,7 +44,7 @@ private slots:
     // opened is written back only when the user says so ("Да" by default);
     // then the list shows it again.
     void aSaveOfADocumentDeletedElsewhereAsks() {
-        OpenDocument s;
+        DocumentInEditor s;
         QVERIFY(QFile::remove(s.doc("a.vnk")));
         s.list().refresh();
         QVERIFY(s.names().isEmpty());
@@ -58,7 +58,7 @@ private slots:
         QCOMPARE(DefaultAnswer(asked.buttons), Answer::Yes);
         QCOMPARE(asked.title, "Vornak Editor");
         QVERIFY(!QFile::exists(s.doc("a.vnk")));
-        QVERIFY(s.editor().Change);
+        QVERIFY(s.session->documentChanged());
         QCOMPARE(s.editor().Text(), "снова");
         s.dialogs.answer(Answer::Yes);
         QVERIFY(s.editor().Save());
@@ -74,7 +74,7 @@ private slots:
     void init() { QLocale::setDefault(QLocale(QLocale::Russian, QLocale::Russia)); }
 
     void controlsAndMenus() {
-        OpenDocument s;
+        DocumentInEditor s;
         frmEditor &w = s.editor();
         QCOMPARE(w.windowTitle(), "Vornak: a.vnk");
         QCOMPARE(w.centralWidget()->size(), QSize(517, 323));
@@ -122,7 +122,7 @@ private slots:
     }
     void resizeRules() {
         QFETCH(QSize, size);
-        OpenDocument s;
+        DocumentInEditor s;
         frmEditor &w = s.editor();
         if (size.isValid())
             w.resize(size);
@@ -143,7 +143,7 @@ private slots:
         QVERIFY(qAbs((area.right() - text.right()) - TwipsToPixels(400 - 120)) <= 1);
     }
     void resizeRulesSkipWhatDoesNotFit() {
-        OpenDocument s;
+        DocumentInEditor s;
         frmEditor &w = s.editor();
         const int before = w.Text1->height();
         w.resize(300, 60);
@@ -154,13 +154,13 @@ private slots:
     }
 
     void typingMarksTheDocumentChanged() {
-        OpenDocument s;
-        QVERIFY(!s.editor().Change);
+        DocumentInEditor s;
+        QVERIFY(!s.session->documentChanged());
         QCOMPARE(s.editor().cmdHide->text(), "Скрыть сейчас");
         s.editor().mnuItemFont_Click(2); // no text change
-        QVERIFY(!s.editor().Change);
+        QVERIFY(!s.session->documentChanged());
         Type(s.editor().Text1, "ж");
-        QVERIFY(s.editor().Change);
+        QVERIFY(s.session->documentChanged());
         QCOMPARE(s.editor().cmdHide->text(), "Скрыть сейчас (документ изменен)");
     }
 
@@ -191,9 +191,9 @@ private slots:
     void lineEndsSurviveTheEditor() {
         QFETCH(QString, stored);
         QFETCH(QString, text);
-        OpenDocument s(stored);
+        DocumentInEditor s(stored);
         QCOMPARE(s.editor().Text(), text);
-        QVERIFY(!s.editor().Change);
+        QVERIFY(!s.session->documentChanged());
         QVERIFY(s.editor().Save());
         QCOMPARE(s.storedText("a.vnk"), text);
         Type(s.editor().Text1, "z");
@@ -205,7 +205,7 @@ private slots:
     // on as one types, and nothing before the first keystroke to undo, also
     // when an earlier document was edited in the same window.
     void openingCannotBeUndone() {
-        OpenDocument s(QStringLiteral("первая\r\nвторая\r\nтретья"));
+        DocumentInEditor s(QStringLiteral("первая\r\nвторая\r\nтретья"));
         QPlainTextEdit *box = s.editor().Text1;
         auto startsAfresh = [&] {
             QCOMPARE(box->textCursor().position(), 0);
@@ -219,18 +219,19 @@ private slots:
         };
         startsAfresh();
         Type(box, "ё");
-        s.editor().MarkUnchanged();
+        s.dialogs.answer(Answer::No); // not saved
         QVERIFY(s.editor().close());
+        s.dialogs.take();
         s.store("b.vnk", "другой\r\nтекст");
         s.select("b.vnk");
         s.start().Open();
         QCOMPARE(s.editor().Text(), "другой\r\nтекст");
-        QVERIFY(!s.editor().Change);
+        QVERIFY(!s.session->documentChanged());
         startsAfresh();
     }
 
     void lineBreaks() {
-        OpenDocument s(QStringLiteral("юникс\nстрока\r\nвторая"));
+        DocumentInEditor s(QStringLiteral("юникс\nстрока\r\nвторая"));
         // The bare LF stays inside its line, shown as a break in the paragraph.
         QCOMPARE(s.editor().Text1->document()->blockCount(), 2);
         QCOMPARE(s.editor().Text(), "юникс\nстрока\r\nвторая");
@@ -260,7 +261,7 @@ private slots:
         QFETCH(QString, typed);
         QFETCH(QString, listed);
         QFETCH(int, answer);
-        OpenDocument s(QStringLiteral("было"));
+        DocumentInEditor s(QStringLiteral("было"));
         s.editor().SetText(typed);
         s.dialogs.answer(Answer(answer));
         QCOMPARE(s.editor().Save(), Answer(answer) == Answer::Yes);
@@ -276,12 +277,12 @@ private slots:
             // What the editor shows is what was stored, unchanged since; one
             // undo brings the characters back.
             QCOMPARE(s.editor().Text(), "€??\r\nа?");
-            QVERIFY(!s.editor().Change);
+            QVERIFY(!s.session->documentChanged());
             s.editor().Text1->undo();
             QCOMPARE(s.editor().Text(), typed);
         } else {
             QCOMPARE(s.storedText("a.vnk"), "было");
-            QVERIFY(s.editor().Change);
+            QVERIFY(s.session->documentChanged());
         }
     }
 
@@ -292,22 +293,23 @@ private slots:
     }
     void saveFailures() {
         QFETCH(bool, missingDirectory);
-        OpenDocument s;
+        DocumentInEditor s;
         Type(s.editor().Text1, "новое ");
         if (missingDirectory) {
-            s.state.DocName = "missing/a.vnk";
+            s.state.DataPath += "missing/";
             s.dialogs.answer(Answer::Yes); // make the "deleted" document anew
         } else {
             s.state.Password.wipe();
         }
         QVERIFY(!s.editor().Save());
+        s.state.DataPath = s.dir.dataPath();
         QStringList texts = s.dialogs.takeTexts();
         if (missingDirectory)
             texts.removeFirst();
         QCOMPARE(texts.size(), 2);
         QVERIFY(texts[0].startsWith("Ошибка при шифровании файла!"));
         QCOMPARE(texts[1], "Ошибка при сохранении файла!");
-        QVERIFY(s.editor().Change);
+        QVERIFY(s.session->documentChanged());
         QCOMPARE(s.editor().cursor().shape(), Qt::ArrowCursor);
         s.state.Password = FixturePassword();
         QCOMPARE(s.storedText("a.vnk"), "первая\r\nвторая");
@@ -323,7 +325,7 @@ private slots:
     }
     void saveAfterTheDocumentChangedOnDisk() {
         QFETCH(int, answer);
-        OpenDocument s;
+        DocumentInEditor s;
         s.store("a.vnk", "их текст"); // written behind the editor's back
         Type(s.editor().Text1, "мой ");
         s.dialogs.answer(Answer(answer));
@@ -349,17 +351,17 @@ private slots:
             QCOMPARE(shown[1].defaultText, "a (копия)");
             QCOMPARE(s.storedText("a.vnk"), "их текст");
             QCOMPARE(s.storedText("a (копия).vnk"), mine);
-            QCOMPARE(s.state.DocName, QStringLiteral("a (копия).vnk"));
+            QCOMPARE(s.session->document().name, QStringLiteral("a (копия).vnk"));
             QCOMPARE(s.editor().windowTitle(), "Vornak: a (копия).vnk");
             QCOMPARE(s.names(), (QStringList{"a (копия).vnk", "a.vnk"}));
             break;
         default:
             QCOMPARE(shown.size(), 1);
             QCOMPARE(s.storedText("a.vnk"), "их текст");
-            QVERIFY(s.editor().Change);
+            QVERIFY(s.session->documentChanged());
             return;
         }
-        QVERIFY(!s.editor().Change);
+        QVERIFY(!s.session->documentChanged());
         // Saved again, nothing has changed since: no question.
         Type(s.editor().Text1, "ещё ");
         QVERIFY(s.editor().Save());
@@ -369,7 +371,7 @@ private slots:
     // A rewrite in place that keeps the size and puts the modification time
     // back (as cp -p does) is a change as well: the save still asks.
     void saveAfterARewriteThatKeepsSizeAndTime() {
-        OpenDocument s;
+        DocumentInEditor s;
         const QByteArray path = QFile::encodeName(s.doc("a.vnk"));
         struct stat before;
         QVERIFY(stat(path.constData(), &before) == 0);
@@ -395,14 +397,14 @@ private slots:
     }
 
     void anEmptyTextSavesAsZeroBytes() {
-        OpenDocument s;
+        DocumentInEditor s;
         s.editor().SetText(QString());
         QVERIFY(s.editor().Save());
         QCOMPARE(ReadBytes(s.doc("a.vnk")), QByteArray());
     }
 
     void aLongTextSavesWhole() {
-        OpenDocument s;
+        DocumentInEditor s;
         const QString text = QString(40000, QChar(0x0416)) + "\r\nконец";
         s.editor().SetText(text);
         QVERIFY(s.editor().Save());
@@ -422,7 +424,7 @@ private slots:
         QFETCH(int, answer);
         QFETCH(QString, stored);
         QFETCH(bool, closes);
-        OpenDocument s;
+        DocumentInEditor s;
         Type(s.editor().Text1, "новое ");
         s.dialogs.answer(Answer(answer));
         Trigger(&s.editor(), "mnuItemClose");
@@ -433,8 +435,7 @@ private slots:
         QCOMPARE(box.title, "Служба безопасности");
         QCOMPARE(s.storedText("a.vnk"), stored);
         QCOMPARE(s.editor().isVisible(), !closes);
-        QCOMPARE(s.state.DocOpen, !closes);
-        QCOMPARE(s.state.DocName.isEmpty(), closes);
+        QCOMPARE(s.session->hasDocument(), !closes);
         if (!closes)
             QCOMPARE(s.editor().Text(), "новое первая\r\nвторая");
         // Closed, the window is done with the document: no second question.
@@ -443,7 +444,7 @@ private slots:
     }
 
     void aFailedSaveKeepsTheWindowOpen() {
-        OpenDocument s;
+        DocumentInEditor s;
         Type(s.editor().Text1, "новое ");
         s.state.Password.wipe();
         s.dialogs.answer(Answer::Yes);
@@ -452,8 +453,8 @@ private slots:
         QCOMPARE(texts.size(), 3);
         QCOMPARE(texts[2], "Ошибка при сохранении файла!");
         QVERIFY(s.editor().isVisible());
-        QVERIFY(s.state.DocOpen);
-        QCOMPARE(s.state.DocName, QStringLiteral("a.vnk"));
+        QVERIFY(s.session->hasDocument());
+        QCOMPARE(s.session->document().name, QStringLiteral("a.vnk"));
         QCOMPARE(s.editor().Text(), "новое первая\r\nвторая");
         s.dialogs.answer(Answer::No);
         QVERIFY(s.editor().close());
@@ -467,7 +468,7 @@ private slots:
     }
     void printAsksFirst() {
         QFETCH(int, answer);
-        OpenDocument s(QStringLiteral("печать\r\nтекста"));
+        DocumentInEditor s(QStringLiteral("печать\r\nтекста"));
         s.dialogs.answer(Answer(answer));
         Trigger(&s.editor(), "mnuItemPrint");
         const ShownBox box = s.dialogs.take().first();
@@ -484,7 +485,7 @@ private slots:
     // The same pages on a printer chosen in the print dialog, or into a PDF
     // file named in a file dialog; cancelled, nothing is printed.
     void printOnAChosenPrinterOrIntoAPdf() {
-        OpenDocument s(QStringLiteral("печать\r\nтекста"));
+        DocumentInEditor s(QStringLiteral("печать\r\nтекста"));
         static QStringList chosenPrinted;
         chosenPrinted.clear();
         struct Chosen final : PrintBackend {
@@ -528,7 +529,7 @@ private slots:
 
     void exportWritesThePlainText() {
         const QString text = QStringLiteral("Экспорт ё\r\nюникс\nконец");
-        OpenDocument s(text);
+        DocumentInEditor s(text);
         const QString path = s.dir.file("out.txt");
         WriteBytes(path, QByteArray(500, 'z')); // a longer file is replaced whole
         // Asked first; "Нет" (also Enter's answer) leaves the file as it was.
@@ -560,7 +561,7 @@ private slots:
         QCOMPARE(request.more.choiceLabel, "Кодировка:");
         // A document of the old kind: its own code page first.
         QCOMPARE(request.more.choices, (QStringList{"Windows-1251", "UTF-8"}));
-        QVERIFY(!s.editor().Change);
+        QVERIFY(!s.session->documentChanged());
 
         s.files.choose(QString()); // cancel
         Trigger(&s.editor(), "mnuItemExport");
@@ -579,7 +580,7 @@ private slots:
     // folder of the last export, kept in vornak.ini once history is allowed.
     void exportEncodingAndFolder() {
         const QString text = QStringLiteral("Цена 100 ₽\r\nёлка");
-        OpenDocument s;
+        DocumentInEditor s;
         s.editor().SetText(text);
         QDir().mkdir("out");
         s.files.choose(s.dir.file("out/a.txt"), 1); // UTF-8
@@ -604,7 +605,7 @@ private slots:
     }
 
     void exportAsksAboutCharactersOutsideTheCodePage() {
-        OpenDocument s;
+        DocumentInEditor s;
         s.editor().SetText("日本");
         const QString path = s.dir.file("out.txt");
         s.files.choose(path);
@@ -622,7 +623,7 @@ private slots:
     // A device node or a named pipe chosen for the export is written into,
     // never replaced by a file holding the plain text.
     void exportToADeviceOrAPipe() {
-        OpenDocument s(QStringLiteral("тайный текст"));
+        DocumentInEditor s(QStringLiteral("тайный текст"));
         QString device = s.dir.file("null");
         if (mknod(QFile::encodeName(device).constData(), S_IFCHR | 0666, makedev(1, 3)) != 0)
             device = QStringLiteral("/dev/null"); // not root: the system's own
@@ -646,7 +647,7 @@ private slots:
     // A link in the data directory where the document was is not written
     // through: the save names it and the file outside stays as it was.
     void saveOverALinkIsRefused() {
-        OpenDocument s;
+        DocumentInEditor s;
         WriteBytes(s.dir.file("outside.txt"), "someone's file");
         QVERIFY(QFile::remove(s.doc("a.vnk")));
         QVERIFY(QFile::link(s.dir.file("outside.txt"), s.doc("a.vnk")));
@@ -659,7 +660,7 @@ private slots:
                  qPrintable(texts[0]));
         QCOMPARE(texts[1], "Ошибка при сохранении файла!");
         QCOMPARE(ReadBytes(s.dir.file("outside.txt")), QByteArray("someone's file"));
-        QVERIFY(s.editor().Change);
+        QVERIFY(s.session->documentChanged());
     }
 
     void importAppendsTheFile_data() {
@@ -689,7 +690,7 @@ private slots:
     void importAppendsTheFile() {
         QFETCH(QByteArray, file);
         QFETCH(QString, added);
-        OpenDocument s(QStringLiteral("начало"));
+        DocumentInEditor s(QStringLiteral("начало"));
         const QString path = s.dir.file("in.txt");
         WriteBytes(path, file);
         s.files.choose(path);
@@ -698,7 +699,7 @@ private slots:
         QVERIFY(!s.files.requests.first().save);
         const QString expected = "начало\r\n" + added;
         QCOMPARE(s.editor().Text(), expected);
-        QVERIFY(s.editor().Change);
+        QVERIFY(s.session->documentChanged());
         QVERIFY(s.editor().Save());
         QCOMPARE(s.storedText("a.vnk"), expected);
         // And out again as plain bytes.
@@ -710,7 +711,7 @@ private slots:
     // A UTF-8 file may hold characters the document's code page has not:
     // they are kept in the editor and asked about when saving.
     void importedCharactersOutsideTheCodePageAreAskedAboutOnSave() {
-        OpenDocument s(QStringLiteral("начало"));
+        DocumentInEditor s(QStringLiteral("начало"));
         const QString path = s.dir.file("in.txt");
         WriteBytes(path, QStringLiteral("日本 да").toUtf8());
         s.files.choose(path);
@@ -730,7 +731,7 @@ private slots:
     }
     void importOfAnUnreadableFileAddsOnlyALineBreak() {
         QFETCH(QString, path);
-        OpenDocument s(QStringLiteral("начало"));
+        DocumentInEditor s(QStringLiteral("начало"));
         s.files.choose(path.startsWith('/') ? path : s.dir.file(path));
         Trigger(&s.editor(), "mnuItemImport");
         const ShownBox box = s.dialogs.take().first();
@@ -746,7 +747,7 @@ private slots:
     }
     void insertDateAndTime() {
         QFETCH(QString, text);
-        OpenDocument s(text);
+        DocumentInEditor s(text);
         const QString before = s.editor().Text();
         const QString today = QDate::currentDate().toString("dd.MM.yyyy");
         PressKey(s.editor().Text1, Qt::Key_D, Qt::ControlModifier);
@@ -758,13 +759,13 @@ private slots:
         QVERIFY2(match.hasMatch(), qPrintable(now));
         QCOMPARE(match.captured(1), today);
         QCOMPARE(now.mid(match.capturedLength()), before);
-        QVERIFY(s.editor().Change);
+        QVERIFY(s.session->documentChanged());
     }
 
     // The lines of the short help stay as they were; every key of the window
     // is listed after them, written as they are ("CTRL+S").
     void helpListsEveryKey() {
-        OpenDocument s;
+        DocumentInEditor s;
         PressKey(s.editor().Text1, Qt::Key_F1);
         const QList<ShownBox> shown = s.dialogs.take();
         QCOMPARE(shown.size(), 1);
@@ -792,7 +793,7 @@ private slots:
     }
 
     void fontSizes() {
-        OpenDocument s;
+        DocumentInEditor s;
         frmEditor &w = s.editor();
         for (QAction *item : w.mnuItemFont)
             QVERIFY(!item->isChecked());
@@ -838,7 +839,7 @@ private slots:
     // Ctrl+Y redoes as Ctrl+Shift+Z does; Ctrl+Shift+L freezes as
     // "Скрыть сейчас" does.
     void redoAndFreezeKeys() {
-        OpenDocument s;
+        DocumentInEditor s;
         EditorTextBox *text = s.editor().Text1;
         PressKey(text, Qt::Key_End, Qt::ControlModifier);
         TypeText(text, "!");
@@ -852,7 +853,7 @@ private slots:
             QCOMPARE(s.editor().Text(), "первая\r\nвторая!");
         }
         PressKey(text, Qt::Key_L, Qt::ControlModifier | Qt::ShiftModifier);
-        QVERIFY(s.state.Frozen);
+        QVERIFY(s.session->frozen());
         QVERIFY(!s.editor().isVisible());
     }
 };

@@ -2,8 +2,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Leaving the program with a document in the editor, through the whole
 // program from its login: from the document list and from the backdrop,
-// frozen and not. Unsaved text is never lost without a No.
+// frozen and not, and by the desktop's logout. Unsaved text is never lost
+// without a No.
 #include "core/text/codepage.h"
+#include "core/vault/recovery_copy.h"
 #include "core/vault/vault_service.h"
 #include "platform/file_list.h"
 #include "support/program_run.h"
@@ -12,6 +14,7 @@
 #include "windows/frmMain.h"
 #include "windows/frmStart.h"
 #include "windows/frmWelcome.h"
+#include "windows/logout_request.h"
 #include "windows/session.h"
 
 #include <QApplication>
@@ -38,7 +41,7 @@ struct Run : ProgramRun {
         MakeVault(dir.dataPath(), kPassword);
         WriteBytes(dir.dataPath() + "a.vnk", DigitLines(ToCodePage("было"), kPassword));
         state = State();
-        session.main().Form_Initialize();
+        session.startUp();
         logIn();
         FileList &list = *session.start().File1;
         list.setCurrentItem(list.findItems("a.vnk", Qt::MatchExactly).value(0));
@@ -52,6 +55,18 @@ struct Run : ProgramRun {
     QString stored() const {
         return FromCodePage(PlainOfDigitLines(ReadBytes(dir.dataPath() + "a.vnk"), kPassword));
     }
+};
+
+// The desktop's session manager at a logout, as the program sees it.
+struct ScriptedLogout final : LogoutRequest {
+    bool interaction = true; // may the program ask
+    int asked = 0, cancelled = 0, released = 0;
+    bool allowsInteraction() override {
+        ++asked;
+        return interaction;
+    }
+    void cancel() override { ++cancelled; }
+    void release() override { ++released; }
 };
 
 } // namespace
@@ -116,9 +131,9 @@ private slots:
             QCOMPARE(VisibleWindows(), QStringList{});
             return;
         }
-        QVERIFY(!run.state.Exiting);
+        QVERIFY(!run.session.exiting());
         QCOMPARE(VisibleWindows(), before);
-        QVERIFY(run.state.DocOpen);
+        QVERIFY(run.session.hasDocument());
         QCOMPARE(run.session.editor().Text(), "стало было");
         if (frozen) { // a login brings the text back, and it can be saved
             run.logIn();
@@ -155,10 +170,10 @@ private slots:
         QCOMPARE(run.ending.requests, ends ? 1 : 0);
         if (ends) {
             QCOMPARE(VisibleWindows(), QStringList{});
-            QVERIFY(run.state.Exiting);
+            QVERIFY(run.session.exiting());
             QCOMPARE(run.stored(), Answer(answer) == Answer::Yes ? "стало было" : "было");
         } else {
-            QVERIFY(!run.state.Exiting);
+            QVERIFY(!run.session.exiting());
             QStringList windows{"frmEditor", "frmMain", "frmStart"};
             if (setupOpen)
                 windows << "frmWelcome";
@@ -197,9 +212,85 @@ private slots:
             QCOMPARE(VisibleWindows(), QStringList{});
             return;
         }
-        QVERIFY(!run.state.Exiting);
+        QVERIFY(!run.session.exiting());
         QCOMPARE(VisibleWindows(), (QStringList{"frmMain", "frmWelcome"}));
         QCOMPARE(run.session.editor().Text(), "стало было");
+    }
+
+    // A logout is an exit as the backdrop's: the unsaved text is asked about
+    // once, and Cancel cancels the logout. A desktop that lets nobody ask
+    // leaves the text in its recovery copy for the next login.
+    void aLogoutIsAnExit_data() {
+        QTest::addColumn<bool>("frozen");
+        QTest::addColumn<bool>("interaction");
+        QTest::addColumn<int>("answer");
+        QTest::addColumn<bool>("ends");
+        QTest::addColumn<QString>("stored");
+        QTest::newRow("yes saves and ends")
+            << false << true << int(Answer::Yes) << true << "стало было";
+        QTest::newRow("no ends without saving")
+            << false << true << int(Answer::No) << true << "было";
+        QTest::newRow("cancel cancels the logout")
+            << false << true << int(Answer::Cancel) << false << "было";
+        QTest::newRow("frozen, yes cannot save: the logout is cancelled")
+            << true << true << int(Answer::Yes) << false << "было";
+        QTest::newRow("no asking allowed: kept for the next login")
+            << false << false << -1 << false << "было";
+    }
+    void aLogoutIsAnExit() {
+        QFETCH(bool, frozen);
+        QFETCH(bool, interaction);
+        QFETCH(int, answer);
+        QFETCH(bool, ends);
+        QFETCH(QString, stored);
+        Run run;
+        if (frozen)
+            run.session.main().HideNow();
+        const QStringList before = VisibleWindows();
+        ScriptedLogout logout;
+        logout.interaction = interaction;
+        if (answer >= 0)
+            run.boxes.answer(Answer(answer));
+        run.session.logout(logout);
+        const QStringList texts = run.boxes.takeTexts();
+        QCOMPARE(texts.value(0), interaction ? kUnsaved : QString()); // no exit question
+        QCOMPARE(texts.size(), !interaction ? 0 : frozen ? 2 : 1);
+        QCOMPARE(logout.asked, 1);
+        QCOMPARE(logout.cancelled, !ends && interaction ? 1 : 0);
+        QCOMPARE(logout.released, interaction ? 1 : 0);
+        QCOMPARE(run.ending.requests, ends ? 1 : 0);
+        QCOMPARE(run.stored(), stored);
+        if (ends) {
+            QCOMPARE(VisibleWindows(), QStringList{});
+            // A second request of the same logout asks nothing more.
+            ScriptedLogout again;
+            run.session.logout(again);
+            QCOMPARE(again.asked, 0);
+            QCOMPARE(run.ending.requests, 1);
+            return;
+        }
+        QVERIFY(!run.session.exiting());
+        QCOMPARE(VisibleWindows(), before);
+        QCOMPARE(run.session.editor().Text(), "стало было");
+        if (!interaction) {
+            const std::optional<RecoveredText> kept = RecoveryCopy(run.session.vault()).read();
+            QVERIFY(kept);
+            QCOMPARE(kept->text.get(), "стало было");
+        }
+    }
+
+    // Nothing unsaved: the program ends without asking the desktop to let it ask.
+    void aLogoutWithNothingUnsavedAsksNothing() {
+        Run run;
+        QVERIFY(run.session.editor().Save());
+        ScriptedLogout logout;
+        run.session.logout(logout);
+        QCOMPARE(logout.asked, 0);
+        QCOMPARE(logout.cancelled, 0);
+        QCOMPARE(run.boxes.takeTexts(), QStringList{});
+        QCOMPARE(run.ending.requests, 1);
+        QCOMPARE(VisibleWindows(), QStringList{});
+        QCOMPARE(run.stored(), "стало было");
     }
 };
 

@@ -66,7 +66,7 @@ protected:
 void StartAtLogin(ProgramRun &s) {
     MakeVault(s.dir.dataPath(), kPassword);
     s.state = State();
-    s.session.main().Form_Initialize();
+    s.session.startUp();
     QCOMPARE(VisibleWindows(), QStringList{"frmMain"});
 }
 
@@ -152,11 +152,11 @@ private slots:
         WriteBytes("vornak.ini.Backup", "kept");
         WriteBytes(".vornak.ini.vornak-save-77-QwErTy", "half");
         s.state = State();
-        s.session.main().Form_Initialize();
+        s.session.startUp();
         // Nothing goes before the password is typed.
         QVERIFY(QFile::exists(s.dir.dataPath() + ".notes.vnk.vornak-save-77-ErPAKI"));
         LogIn(s, kPassword);
-        s.session.main().WaitForHousekeeping();
+        s.session.waitForHousekeeping();
         struct stat st;
         QVERIFY(stat(QFile::encodeName(s.dir.dataPath() + "notes.vnk").constData(), &st) == 0);
         QCOMPARE(st.st_mode & 07777, mode_t(0600));
@@ -253,7 +253,7 @@ private slots:
         for (const QString &name : QDir(s.dir.dataPath()).entryList({"*.vnk"}))
             QVERIFY(chmod(QFile::encodeName(s.dir.dataPath() + name).constData(), 0644) == 0);
         s.state = State();
-        s.session.main().Form_Initialize();
+        s.session.startUp();
         LogIn(s, kPassword);
         FileList &list = *s.session.start().File1;
         list.setCurrentItem(list.findItems("d1999.vnk", Qt::MatchExactly).value(0));
@@ -273,14 +273,12 @@ private slots:
         ProgramRun s;
         StartAtLogin(s);
         LogIn(s, kPassword);
-        if (docOpen) {
-            s.state.DocOpen = true;
-            s.session.editor().show();
-        }
+        if (docOpen)
+            s.session.openDocument("a.vnk", "текст\r\n", {});
         frmMain &main = s.session.main();
 
         main.HideNow();
-        QVERIFY(s.state.Frozen);
+        QVERIFY(s.session.frozen());
         QCOMPARE(s.state.Password.get(), QString());
         QCOMPARE(VisibleWindows(), QStringList{"frmMain"});
         QVERIFY(main.isEnabled());
@@ -291,12 +289,12 @@ private slots:
 
         LogIn(s, kPassword + "?"); // refused: still frozen, password still forgotten
         QCOMPARE(s.boxes.takeTexts(), QStringList{kWrongPassword});
-        QVERIFY(s.state.Frozen);
+        QVERIFY(s.session.frozen());
         QCOMPARE(s.state.Password.get(), QString());
         QCOMPARE(VisibleWindows(), QStringList{"frmMain"});
 
         LogIn(s, kPassword);
-        QVERIFY(!s.state.Frozen);
+        QVERIFY(!s.session.frozen());
         QCOMPARE(s.state.Password.get(), kPassword);
         QVERIFY(s.session.start().isVisible());
         QCOMPARE(s.session.hasEditor() && s.session.editor().isVisible(), docOpen);
@@ -319,7 +317,7 @@ private slots:
         QTest::keyClick(list.File1, Qt::Key_Down);
         QCOMPARE(list.File1->fileName(), "б.vnk");
         QTest::keyClick(list.File1, Qt::Key_Return);
-        QVERIFY(s.state.DocOpen);
+        QVERIFY(s.session.hasDocument());
         QCOMPARE(s.session.editor().Text(), "б.vnk");
 
         s.session.main().HideNow();
@@ -335,10 +333,10 @@ private slots:
         WriteBytes(s.dir.dataPath() + "а.vnk", DigitLines(ToCodePage("текст"), kPassword));
         LogIn(s, kPassword);
         QTest::keyClick(s.session.start().File1, Qt::Key_Return);
-        QVERIFY(s.state.DocOpen);
+        QVERIFY(s.session.hasDocument());
         WhenModalShown([&](QWidget *) { s.session.main().HideNow(); });
         s.session.editor().Export();
-        QVERIFY(s.state.Frozen);
+        QVERIFY(s.session.frozen());
         QCOMPARE(VisibleWindows(), QStringList{"frmMain"});
         LogIn(s, kPassword);
         QCOMPARE(s.boxes.takeTexts(),
@@ -386,8 +384,7 @@ private slots:
         StartAtLogin(s);
         LogIn(s, kPassword);
         frmEditor &editor = s.session.editor();
-        editor.LoadDocument("тайна.vnk", "Сегодня купил ёлку\r\nвторая\r\n", {});
-        s.state.DocOpen = true;
+        s.session.openDocument("тайна.vnk", "Сегодня купил ёлку\r\nвторая\r\n", {});
         auto *find = editor.findBar->txtFind;
         find->setText("купил");
         Type(editor.Text1, "Тайно: ");
@@ -395,14 +392,14 @@ private slots:
         cursor.setPosition(3);
         cursor.setPosition(5, QTextCursor::KeepAnchor);
         editor.Text1->setTextCursor(cursor);
-        QVERIFY(editor.Change);
+        QVERIFY(s.session.documentChanged());
 
         s.session.main().HideNow();
         const QString reachable = AccessibleTexts();
         for (const QString secret : {"ёлку", "Тайно", "купил"})
             QVERIFY2(!reachable.contains(secret), qPrintable(secret + " in: " + reachable));
         QCOMPARE(find->text(), QString());
-        QVERIFY(editor.Change); // still unsaved, and the text still there to save
+        QVERIFY(s.session.documentChanged()); // still unsaved, and the text still there to save
         QCOMPARE(editor.Text(), "Тайно: Сегодня купил ёлку\r\nвторая\r\n");
 
         LogIn(s, kPassword);
@@ -410,7 +407,7 @@ private slots:
         QCOMPARE(editor.Text1->textCursor().anchor(), 3);
         QCOMPARE(editor.Text1->textCursor().position(), 5);
         QCOMPARE(find->text(), "купил");
-        QVERIFY(editor.Change);
+        QVERIFY(s.session.documentChanged());
         QVERIFY(AccessibleTexts().contains("ёлку"));
         editor.Text1->undo();
         QCOMPARE(editor.Text(), "Сегодня купил ёлку\r\nвторая\r\n");
@@ -443,7 +440,7 @@ private slots:
         std::unique_ptr<OtherProgramHoldingTheVault> other;
         if (atStart)
             other = std::make_unique<OtherProgramHoldingTheVault>(s.dir.dataPath());
-        s.session.main().Form_Initialize();
+        s.session.startUp();
         if (!atStart) {
             QCOMPARE(s.boxes.take().size(), 0);
             other = std::make_unique<OtherProgramHoldingTheVault>(s.dir.dataPath());
@@ -487,7 +484,7 @@ private slots:
         WriteLock(s.dir.dataPath(), LockFileBytes(theirs));
         if (answer >= 0)
             s.boxes.answer(Answer(answer));
-        s.session.main().Form_Initialize();
+        s.session.startUp();
         if (answer >= 0) {
             const QList<ShownBox> asked = s.boxes.take();
             QCOMPARE(asked.size(), 1);
@@ -588,7 +585,7 @@ private slots:
         StartAtLogin(s);
         s.session.welcome(); // a setup window loaded and hidden is only discarded
         s.find<QPushButton>(s.session.main(), "cmdCancel")->click();
-        QVERIFY(s.state.Exiting);
+        QVERIFY(s.session.exiting());
         QCOMPARE(VisibleWindows(), QStringList{});
         QCOMPARE(s.ending.requests, 1);
     }
@@ -597,12 +594,11 @@ private slots:
         ProgramRun s;
         StartAtLogin(s);
         LogIn(s, kPassword);
-        s.state.DocOpen = true;
-        s.session.editor().show();
+        s.session.openDocument("a.vnk", "текст\r\n", {});
         RefuseClose refuse;
         s.session.editor().installEventFilter(&refuse);
         QVERIFY(!s.session.main().close());
-        QVERIFY(!s.state.Exiting);
+        QVERIFY(!s.session.exiting());
         QCOMPARE(VisibleWindows(), (QStringList{"frmEditor", "frmMain", "frmStart"}));
         QCOMPARE(s.ending.requests, 0);
 
@@ -834,7 +830,7 @@ private slots:
         s.session.main().HideNow();
         QVERIFY(s.session.main().isVisible());
         LogIn(s, kPassword);
-        QVERIFY(!s.state.Frozen);
+        QVERIFY(!s.session.frozen());
         QVERIFY(s.session.start().isMinimized());
         QVERIFY(!s.session.main().isVisible());
     }

@@ -50,7 +50,7 @@ struct Runs {
     void start() {
         session.reset();
         session = std::make_unique<vornak::Session>();
-        session->main().Form_Initialize();
+        session->startUp();
     }
     void logIn() {
         session->main().findChild<QLineEdit *>("txt")->setText(kPassword);
@@ -115,11 +115,11 @@ private slots:
         QCOMPARE(question.text, QuestionFor(time));
         QCOMPARE(question.buttons, Buttons::YesNoCancel);
         QCOMPARE(question.title, "Служба безопасности");
-        QVERIFY(r.session->state().DocOpen);
+        QVERIFY(r.session->hasDocument());
         QVERIFY(r.editor().isVisible());
         QCOMPARE(r.editor().windowTitle(), "Vornak: a.vnk");
         QCOMPARE(r.editor().Text(), "было\r\nстало");
-        QVERIFY(r.editor().Change);
+        QVERIFY(r.session->documentChanged());
         QCOMPARE(r.editor().cmdHide->text(), "Скрыть сейчас (документ изменен)");
         QCOMPARE(r.session->start().File1->fileName(), "a.vnk");
         QCOMPARE(r.stored(), "было\r\n");
@@ -155,7 +155,7 @@ private slots:
         r.session->main().HideNow();
         r.start();
         QVERIFY(!r.loginAnswered(Answer::Cancel).text.isEmpty());
-        QVERIFY(!r.session->state().DocOpen);
+        QVERIFY(!r.session->hasDocument());
         r.openAndType("второе");
         r.session->main().HideNow();
         r.logIn();
@@ -163,7 +163,7 @@ private slots:
         r.start();
         QVERIFY(!r.loginAnswered(Answer::No).text.isEmpty());
         QVERIFY(!r.copy());
-        QVERIFY(!r.session->state().DocOpen);
+        QVERIFY(!r.session->hasDocument());
     }
 
     // Closing with the changes discarded removes the copy.

@@ -69,7 +69,7 @@ struct SealedRun : ProgramRun {
 // A sealed vault in the run's data directory, and the program at its login.
 void StartAtSealedLogin(SealedRun &s) {
     MakeSealedVault(s.dir.dataPath(), kPassword);
-    s.session.main().Form_Initialize();
+    s.session.startUp();
     // A key file is a vault: the login, not the setup window.
     QCOMPARE(VisibleWindows(), QStringList{"frmMain"});
     QVERIFY(!s.session.hasWelcome());
@@ -81,7 +81,7 @@ void LogInToOldVault(SealedRun &s, const QMap<QString, QString> &documents) {
     for (auto it = documents.begin(); it != documents.end(); ++it)
         WriteBytes(s.dir.dataPath() + it.key(), DigitLines(ToCodePage(it.value()), kPassword));
     s.state = State();
-    s.session.main().Form_Initialize();
+    s.session.startUp();
     s.logIn(kPassword);
     QVERIFY(s.list().isVisible());
 }
@@ -127,8 +127,9 @@ private slots:
         s.editor().SetText(QString());
         s.editor().Import();
         QCOMPARE(s.editor().Text(), "\r\nСтарый текст\r\n");
-        s.editor().MarkUnchanged();
+        s.boxes.answer(Answer::No); // not saved
         QVERIFY(s.editor().close());
+        s.boxes.take();
 
         // The list prints a sealed document's stored bytes as Base64 lines.
         const Result<QString> stored = s.session.vault().storedForm("Цены.vnk");
@@ -149,15 +150,15 @@ private slots:
         QVERIFY(s.editor().close());
 
         s.session.main().HideNow();
-        QVERIFY(s.state.Frozen);
+        QVERIFY(s.session.frozen());
         // Nothing opens without the key: it is gone from memory.
         QCOMPARE(s.session.vault().open("Заметка.vnk").fault, Fault::Locked);
 
         s.logIn(kPassword + "?");
         QCOMPARE(s.boxes.takeTexts(), QStringList{sealed::texts::WrongPassword()});
-        QVERIFY(s.state.Frozen);
+        QVERIFY(s.session.frozen());
         s.logIn(kPassword);
-        QVERIFY(!s.state.Frozen);
+        QVERIFY(!s.session.frozen());
         QCOMPARE(s.opened("Заметка.vnk"), kWideText);
     }
 
@@ -177,7 +178,7 @@ private slots:
 
         QCOMPARE(s.opened("Заметка.vnk"), "<closed>");
         QCOMPARE(s.boxes.takeTexts(), QStringList{sealed::texts::DocumentDamaged("Заметка.vnk")});
-        QVERIFY(!s.state.DocOpen);
+        QVERIFY(!s.session.hasDocument());
     }
 
     void setupWritesNoVerifierBesideAKeyFile() {
@@ -264,17 +265,17 @@ private slots:
                              "устроено до этого. Текст остается в редакторе. Введите пароль "
                              "хранилища снова и сохраните материал."});
         QCOMPARE(ReadBytes(s.dir.dataPath() + "a.vnk"), sealedThere);
-        QTRY_VERIFY(s.state.Frozen);
+        QTRY_VERIFY(s.session.frozen());
         QVERIFY(!s.editor().isVisible());
         QCOMPARE(s.state.Password, QString());
 
         s.logIn(kPassword); // the password it had
         QCOMPARE(s.boxes.take().size(), 1);
-        QVERIFY(s.state.Frozen);
+        QVERIFY(s.session.frozen());
         s.logIn(kNewPassword);
         QVERIFY(s.editor().isVisible());
         QCOMPARE(s.editor().Text(), "мой текст");
-        QVERIFY(s.editor().Change);
+        QVERIFY(s.session.documentChanged());
         // Sealing rewrote the document there: the save asks before it
         // replaces it (the same text, sealed: "Да").
         s.boxes.answer(Answer::Yes);
@@ -303,7 +304,7 @@ private slots:
                  QStringList{"Хранилище запечатано или пароль изменен на другом компьютере. "
                              "Введите пароль хранилища снова."});
         QVERIFY(!s.editor().isVisible());
-        QTRY_VERIFY(s.state.Frozen);
+        QTRY_VERIFY(s.session.frozen());
         s.logIn(kPassword);
         QCOMPARE(s.opened("a.vnk"), "старый текст");
     }
@@ -360,7 +361,7 @@ private slots:
         s.logIn(kPassword);
         QCOMPARE(s.boxes.takeTexts(), QStringList{sealed::texts::WrongPassword()});
         s.logIn(kNewPassword);
-        QVERIFY(!s.state.Frozen);
+        QVERIFY(!s.session.frozen());
     }
 
     void anOldVaultsPasswordCannotChange() {

@@ -21,6 +21,7 @@ namespace {
 // A session with three documents and the search window opened from the list.
 struct Searching : DocumentSession {
     Searching() {
+        MakeVault(dir.dataPath(), password); // a freeze's login needs it
         store("b.vnk", "Под ЁЛКОЙ\r\nничего\r\nёлка");
         store("а.vnk", "нет\rзелёная Елка\nконец");
         store("c.vnk", "ни одной\r\n");
@@ -76,10 +77,10 @@ private slots:
         s.window().chkYoAsYe->setChecked(true);
         QVERIFY(QTest::qWaitFor([&] { return !s.window().searching(); }, 5000));
         QTest::keyClick(s.window().txtSearch, Qt::Key_Return);
-        QVERIFY(s.state.DocOpen);
+        QVERIFY(s.session->hasDocument());
         QCOMPARE(s.editor().windowTitle(), "Vornak: b.vnk");
         QCOMPARE(s.selectedInEditor(), "ЁЛК");
-        QVERIFY(!s.editor().Change);
+        QVERIFY(!s.session->documentChanged());
         PressKey(s.editor().Text1, Qt::Key_F3);
         QCOMPARE(s.selectedInEditor(), "ёлк");
 
@@ -107,17 +108,17 @@ private slots:
         QVERIFY(s.search("ёлк"));
         QVERIFY(!s.rows().isEmpty());
         PressKey(s.start().File1, Qt::Key_L, Qt::ControlModifier | Qt::ShiftModifier);
-        QVERIFY(s.state.Frozen);
+        QVERIFY(s.session->frozen());
         QVERIFY(!s.window().isVisible());
         QVERIFY(!s.window().searching());
         QCOMPARE(s.window().txtSearch->text(), QString());
         QCOMPARE(s.rows(), QStringList());
         // From the editor too.
-        s.state.Frozen = false;
-        s.state.Password = FixturePassword();
+        QVERIFY(s.session->login(s.password));
         s.select("b.vnk");
         s.start().Open();
-        PressKey(s.editor().Text1, Qt::Key_F, Qt::ControlModifier | Qt::ShiftModifier);
+        QVERIFY(!s.window().isVisible());
+        Trigger(&s.editor(), "mnuItemSearchAll");
         QVERIFY(s.window().isVisible());
     }
 };

@@ -38,7 +38,7 @@ Fields SetupFields(ProgramRun &s) {
 
 // Starts the program in the session's empty working directory: the setup comes.
 Fields StartAtSetup(ProgramRun &s) {
-    s.session.main().Form_Initialize();
+    s.session.startUp();
     [&] { QCOMPARE(VisibleWindows(), QStringList{"frmWelcome"}); }();
     return SetupFields(s);
 }
@@ -334,9 +334,9 @@ private slots:
         if (hidden)
             s.session.welcome().hide();
         else
-            s.state.Exiting = true;
+            s.session.endNow(); // ending, its windows still up
         QVERIFY(s.session.welcome().close());
-        QCOMPARE(s.ending.requests, 0);
+        QCOMPARE(s.ending.requests, hidden ? 0 : 1);
         QCOMPARE(VisibleWindows(), QStringList{});
     }
 
@@ -352,7 +352,7 @@ private slots:
         ProgramRun s;
         MakeVault(s.dir.dataPath(), "old secret");
         WriteBytes(s.dir.dataPath() + "vornak.wav", "1"); // the directory holds no documents
-        s.session.main().Form_Initialize();
+        s.session.startUp();
         QVERIFY(QFile::remove(s.dir.dataPath() + "general.ps"));
         s.find<QLineEdit>(s.session.main(), "txt")->setText("old secret");
         s.find<QPushButton>(s.session.main(), "cmdEnter")->click();

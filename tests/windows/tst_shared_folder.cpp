@@ -177,7 +177,7 @@ private slots:
         s.compareSelected(kCopy);
         s.compare().cmdOpenCopy->click();
         QVERIFY(!s.compare().isVisible());
-        QCOMPARE(s.state.DocName, kCopy);
+        QCOMPARE(s.session->document().name, kCopy);
         QVERIFY(s.editor().isVisible());
 
         s.compareSelected("beta.vnk");

@@ -70,7 +70,7 @@ private slots:
         ProgramRun s;
         MakeVault(s);
         Deny(s.dir.dataPath());
-        s.session.main().Form_Initialize();
+        s.session.startUp();
         const QList<ShownBox> shown = s.boxes.take();
         QCOMPARE(shown.size(), 1);
         QCOMPARE(shown[0].text, "Неожиданная ошибка: 13\r\n\r\nНет доступа к каталогу данных " +
@@ -83,7 +83,7 @@ private slots:
     void dataDirectoryAtLogin() {
         ProgramRun s;
         MakeVault(s);
-        s.session.main().Form_Initialize();
+        s.session.startUp();
         Deny(s.dir.dataPath());
         LogIn(s);
         QCOMPARE(s.boxes.takeTexts(),
@@ -96,7 +96,7 @@ private slots:
     void verifierAtLogin() {
         ProgramRun s;
         MakeVault(s);
-        s.session.main().Form_Initialize();
+        s.session.startUp();
         Deny(s.dir.dataPath() + "general.ps");
         LogIn(s);
         QCOMPARE(s.boxes.takeTexts(),
@@ -115,7 +115,7 @@ private slots:
         QCOMPARE(s.dialogs.takeTexts(),
                  QStringList{"Ошибка при декодировании файла!\r\n\r\nНе удалось прочитать файл " +
                              s.doc("a.vnk") + ": " + kDenied});
-        QVERIFY(!s.state.DocOpen);
+        QVERIFY(!s.session->hasDocument());
     }
 
     // Setup over documents whose verifier it cannot read refuses, saying why.
