@@ -222,7 +222,7 @@ inline QString NoAccessToDirectory(const QString &path) {
     return QStringLiteral("Нет доступа к каталогу %1").arg(path);
 }
 inline QString DirectoryDenied(const QString &path, const QString &reason) {
-    return QStringLiteral("Нет доступа к каталогу %1: %2").arg(path, reason);
+    return NoAccessToDirectory(path) + QStringLiteral(": ") + reason;
 }
 inline QString NotRead(const QString &path) {
     return QStringLiteral("Не удалось прочитать %1").arg(path);
@@ -237,7 +237,7 @@ inline QString FileTooLarge(qint64 megabytes, const QString &path) {
 }
 // Why a file was not written.
 inline QString NotARegularFileNotReplaced(const QString &path) {
-    return QStringLiteral("Это не обычный файл: %1. Он не будет заменен.").arg(path);
+    return NotARegularFile(path) + QStringLiteral(". Он не будет заменен.");
 }
 inline QString InvalidFileName(const QString &path) {
     return QStringLiteral("Недопустимое имя файла: %1").arg(path);
@@ -370,11 +370,10 @@ inline const QStringList kEditorHelpLines = {
     QStringLiteral("CTRL+SHIFT+L скрыть сейчас."),
 };
 
-// The menu item of both windows that opens the search of all documents.
-inline const QString kSearchAllItem = QStringLiteral("Поиск по всем материалам...");
-
-// The search of all documents.
+// The search of all documents: its window's title, and the menu item of
+// both windows that opens it.
 inline const QString kSearchAllTitle = QStringLiteral("Поиск по всем материалам");
+inline const QString kSearchAllItem = kSearchAllTitle + QStringLiteral("...");
 inline const QString kSearching = QStringLiteral("Поиск…");
 inline QString FoundLines(int lines) {
     return QStringLiteral("найдено строк: %1").arg(lines);
