@@ -43,8 +43,8 @@ Exit RunGrep(const Arguments &arguments) {
     query.expression = arguments.has(Switch::Expression);
     query.ignoreCase = arguments.has(Switch::IgnoreCase);
     query.firstLineOnly = arguments.has(Switch::NamesOnly);
-    if (const QString error = QueryError(query); !error.isEmpty()) {
-        Report(text::BadExpression(query.pattern, error));
+    if (const Outcome checked = CheckQuery(query); !checked.ok()) {
+        Report(checked.why);
         return kTrouble;
     }
 

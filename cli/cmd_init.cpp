@@ -78,8 +78,7 @@ Exit RunInit(const Arguments &arguments) {
         return ExitFor(place);
     }
 
-    if (const Outcome created = vault.create(path, password, kind, sealed::DefaultLimits(), force);
-        !created.ok()) {
+    if (const Outcome created = vault.create(path, password, kind, force); !created.ok()) {
         if (created.fault == Fault::KeyFileFailed)
             Report(created.why);
         else

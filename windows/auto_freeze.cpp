@@ -14,7 +14,7 @@ namespace vornak {
 AutoFreeze::AutoFreeze(Session &session, QObject *parent) : QObject(parent), m_session(session) {
     connect(&m_lock, &SessionLockWatcher::lockRequested, this, &AutoFreeze::freezeIfLoggedIn);
     connect(&m_idle, &IdleWatcher::idleTimeout, this, &AutoFreeze::freezeIfLoggedIn);
-    m_idle.setMinutes(ReadIdleMinutes(kSettingsFile));
+    m_idle.setMinutes(ReadIdleMinutes(m_session.vault().settingsFile()));
 }
 
 void AutoFreeze::freezeIfLoggedIn() {

@@ -199,15 +199,15 @@ void frmStart::BuildIdleMenu(QMenu *parent) {
         connect(action, &QAction::triggered, this, [this, minutes] { ChooseIdleMinutes(minutes); });
     }
     // The file is the setting: what it holds now is what is checked.
-    connect(idle, &QMenu::aboutToShow, this, [group] {
-        const int stored = ReadIdleMinutes(kSettingsFile);
+    connect(idle, &QMenu::aboutToShow, this, [this, group] {
+        const int stored = ReadIdleMinutes(m_session.vault().settingsFile());
         for (QAction *action : group->actions())
             action->setChecked(action->data().toInt() == stored);
     });
 }
 
 void frmStart::ChooseIdleMinutes(int minutes) {
-    const Outcome written = WriteIdleMinutes(kSettingsFile, minutes);
+    const Outcome written = WriteIdleMinutes(m_session.vault().settingsFile(), minutes);
     if (!written.ok()) {
         MsgBox(text::kIdleWriteFailed + CRLF2 + written.why, Buttons::Ok, Icon::Exclamation);
         return;

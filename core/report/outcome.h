@@ -53,8 +53,9 @@ enum class Fault {
     LibraryFailed,  // libsodium did not start or found no memory (why)
     NotUtf8,   // a text given as UTF-8 is not (why: the character that would replace its bad bytes)
     Unsavable, // a text holds characters the vault's form cannot keep (why: them, as shown)
-    ReadFailed,  // the file could not be read
-    WriteFailed, // the file could not be written; the old one is whole
+    QueryRefused, // a search's expression does not parse (why: the message)
+    ReadFailed,   // the file could not be read
+    WriteFailed,  // the file could not be written; the old one is whole
     RenameFailed,
     DeleteFailed,
 };

@@ -2,6 +2,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "core/vault/document_search.h"
 
+#include "core/report/messages.h"
 #include "core/system/secret.h"
 #include "core/text/codepage.h"
 #include "core/text/line_match.h"
@@ -271,11 +272,14 @@ bool SearchAlone(const VaultService &vault, const QString &name, const LineQuery
 
 } // namespace
 
-QString QueryError(const LineQuery &query) {
+Outcome CheckQuery(const LineQuery &query) {
     if (!query.expression)
-        return QString();
+        return {};
     const QRegularExpression expression = ExpressionOf(query);
-    return expression.isValid() ? QString() : expression.errorString();
+    if (expression.isValid())
+        return {};
+    return Outcome::failed(Fault::QueryRefused,
+                           text::BadExpression(query.pattern, expression.errorString()));
 }
 
 Outcome SearchDocument(const DocumentFormat &format, const QString &path, const LineQuery &query,
@@ -289,7 +293,7 @@ Outcome SearchDocument(const DocumentFormat &format, const QString &path, const 
 
 void SearchDocuments(const VaultService &vault, const QStringList &names, const LineQuery &query,
                      const FoundSink &sink, const std::atomic_bool *stop) {
-    if (!QueryError(query).isEmpty())
+    if (!CheckQuery(query).ok())
         return;
     QStringList run;
     for (const QString &name : names) {

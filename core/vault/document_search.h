@@ -29,9 +29,9 @@ struct LineQuery {
     bool firstLineOnly = false; // one line a document is enough (grep -l)
 };
 
-// Why a query cannot be searched for (an expression that does not parse),
-// or "".
-QString QueryError(const LineQuery &query);
+// Whether the query can be searched for: QueryRefused (why: the message,
+// with the parser's reason) for an expression that does not parse.
+Outcome CheckQuery(const LineQuery &query);
 
 // A line that holds the pattern.
 struct LineFound {

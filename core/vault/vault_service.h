@@ -203,6 +203,11 @@ public:
     Outcome create(const QString &path, const QString &password, VaultKind kind = VaultKind::Digit,
                    const sealed::ArgonLimits &limits = sealed::DefaultLimits(),
                    bool overUnreadableSettings = false);
+    // The same with the default limits of the password check.
+    Outcome create(const QString &path, const QString &password, VaultKind kind,
+                   bool overUnreadableSettings) {
+        return create(path, password, kind, sealed::DefaultLimits(), overUnreadableSettings);
+    }
 
     // --- Documents, by name ---
 
