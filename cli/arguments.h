@@ -22,6 +22,7 @@ enum class Switch {
     Expression,
     Sealed,
     MakeDirectory,
+    TakeLock,
 };
 
 struct Command;

@@ -12,7 +12,6 @@
 #include "core/report/message_box.h"
 #include "core/report/messages.h"
 #include "core/report/reports.h"
-#include "core/vault/vault_lock.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -33,11 +32,7 @@ Exit RunImport(const Arguments &arguments) {
     const std::unique_ptr<Vault> vault = LocateVault(arguments.settingsFile);
     if (vault->status != Exit::Done)
         return vault->status;
-    // Any entry of that name counts, hidden ones too, so nothing is replaced unasked.
-    if (vault->service->occupied(name.value) && !arguments.has(Switch::Force)) {
-        Report(text::DocumentExistsUseForce(name.value));
-        return Exit::Refused;
-    }
+    const bool force = arguments.has(Switch::Force);
 
     TextInput input;
     const bool fromFile = arguments.positional.size() > 1;
@@ -72,10 +67,15 @@ Exit RunImport(const Arguments &arguments) {
 
     // The program logged in to the vault would save over this text, or this
     // over its own. Held for the write alone, so a login waits a moment at most.
-    VaultLock lock;
-    if (const Result<LockHolder> locked = lock.take(vault->dataPath());
-        locked.fault == Fault::InUse) {
-        Report(VaultInUseForToolText(vault->dataPath(), locked.value));
+    VaultLock lock(LockProgram::Tool);
+    if (const Exit locked = LockVault(lock, vault->dataPath(), arguments); locked != Exit::Done)
+        return locked;
+    // Asked under the lock, after the password: a document made meanwhile by
+    // another program counts. Any entry of that name counts, hidden ones
+    // too, so nothing is replaced unasked; the write itself links the new
+    // document in only where nothing stands.
+    if (!force && vault->service->occupied(name.value)) {
+        Report(text::DocumentExistsUseForce(name.value));
         return Exit::Refused;
     }
     // The file's bytes as Windows-1251 unless the user says they are UTF-8.
@@ -87,10 +87,17 @@ Exit RunImport(const Arguments &arguments) {
         return input.error().isEmpty() ? SourceStatus::End : SourceStatus::Failed;
     };
     const Outcome written =
-        vault->service->write(name.value, source, encoding, arguments.has(Switch::Replace));
+        vault->service->write(name.value, source, encoding, arguments.has(Switch::Replace),
+                              force ? IfExists::Replace : IfExists::Keep);
     switch (written.fault) {
     case Fault::None:
         return Exit::Done;
+    case Fault::Exists:
+        Report(text::DocumentExistsUseForce(name.value));
+        return Exit::Refused;
+    case Fault::VaultChanged:
+        Report(text::kVaultChangedTryAgain);
+        return Exit::Refused;
     case Fault::NotUtf8:
         Report(text::NotUtf8UseReplace(written.why));
         return Exit::Refused;

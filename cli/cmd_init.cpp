@@ -12,7 +12,7 @@
 #include "core/report/messages.h"
 #include "core/report/reports.h"
 #include "core/system/secret.h"
-#include "core/vault/vault_lock.h"
+#include "core/vault/lock_reports.h"
 #include "core/vault/vault_service.h"
 
 #include <unistd.h>
@@ -61,7 +61,7 @@ Exit RunInit(const Arguments &arguments) {
         Report(place.why);
         return Exit::Refused;
     case Fault::InUse:
-        Report(VaultInUseForToolText(path, VaultLockHolder(path)));
+        Report(LockHeldText(path, VaultLockHolder(path), LockAudience::Tool));
         return Exit::Refused;
     case Fault::PathMissing:
         if (!arguments.has(Switch::MakeDirectory)) {

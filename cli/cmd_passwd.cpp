@@ -11,7 +11,6 @@
 #include "core/report/messages.h"
 #include "core/report/reports.h"
 #include "core/system/secret.h"
-#include "core/vault/vault_lock.h"
 
 #include <unistd.h>
 
@@ -65,11 +64,9 @@ Exit RunPasswd(const Arguments &arguments) {
         return Exit::Refused;
     }
 
-    VaultLock lock;
-    if (const Result<LockHolder> locked = lock.take(dataPath); locked.fault == Fault::InUse) {
-        Report(VaultInUseForToolText(dataPath, locked.value));
-        return Exit::Refused;
-    }
+    VaultLock lock(LockProgram::Tool);
+    if (const Exit locked = LockVault(lock, dataPath, arguments); locked != Exit::Done)
+        return locked;
     if (const Outcome changed = service.changePassword(oldPassword.get(), newPassword.get());
         !changed.ok()) {
         Report(changed.why);

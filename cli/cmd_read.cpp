@@ -50,6 +50,10 @@ Exit ReportUnread(const Outcome &read) {
         Report(DecodeFileText());
     else if (read.fault == Fault::Damaged)
         Report(read.why);
+    else if (read.fault == Fault::VaultChanged)
+        Report(text::kVaultChangedTryAgain);
+    else if (read.fault == Fault::NotFound)
+        Report(text::DocumentNotFound(read.why));
     else
         Report(ReadFailureText(read.why));
     return Exit::FileError;
@@ -69,19 +73,26 @@ Exit RunLs(const Arguments &arguments) {
     const std::unique_ptr<Vault> vault = OpenVault(arguments.settingsFile);
     if (vault->status != Exit::Done)
         return vault->status;
-    const Result<DocumentNames> list = vault->service->list();
+    QStringList links;
+    const Result<std::vector<ListedDocument>> list =
+        vault->service->documents(ListOrder::AsListed, &links);
     if (!list.ok()) {
         Report(list.why);
         return Exit::FileError;
     }
     QByteArray out;
-    for (const QString &name : list.value.names) {
-        out += name.toUtf8() + '\n';
-        if (!vault->service->reachable(name))
-            Report(text::UnreachableName(name));
+    for (const ListedDocument &listed : list.value) {
+        // The name stays the first field, as scripts read it; a sync
+        // engine's copy is marked after a tab.
+        out += listed.name.toUtf8();
+        if (listed.isCopy())
+            out += '\t' + CopyMarkShown(listed.mark).toUtf8();
+        out += '\n';
+        if (!vault->service->reachable(listed.name))
+            Report(text::UnreachableName(listed.name));
     }
     // The list window leaves them out as well; said so, as they are there.
-    for (const QString &link : list.value.links)
+    for (const QString &link : links)
         Report(text::LinkNotListed(link));
     return WriteToStandardOutput(out);
 }

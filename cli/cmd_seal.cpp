@@ -8,7 +8,6 @@
 #include "vaultaccess.h"
 
 #include "core/report/messages.h"
-#include "core/vault/vault_lock.h"
 
 #include <unistd.h>
 
@@ -22,11 +21,9 @@ Exit RunSeal(const Arguments &arguments) {
 
     // The program logged in would save documents of the old kind over the
     // sealed ones; held until the last document is done.
-    VaultLock lock;
-    if (const Result<LockHolder> locked = lock.take(dataPath); locked.fault == Fault::InUse) {
-        Report(VaultInUseForToolText(dataPath, locked.value));
-        return Exit::Refused;
-    }
+    VaultLock lock(LockProgram::Tool);
+    if (const Exit locked = LockVault(lock, dataPath, arguments); locked != Exit::Done)
+        return locked;
     const bool terminal = isatty(STDERR_FILENO);
     const Result<SealReport> sealed = vault->service->seal([terminal](int done, int total) {
         if (terminal && total > 0)

@@ -36,7 +36,8 @@ const QList<Command> &Commands() {
          .maxArguments = 2,
          .options = {{Switch::Utf8, text::kImportUtf8Option},
                      {Switch::Replace, text::kImportReplaceOption, Switch::Utf8},
-                     {Switch::Force, text::kImportForceOption}},
+                     {Switch::Force, text::kImportForceOption},
+                     {Switch::TakeLock, text::kTakeLockOption}},
          .summary = text::kImportSummary,
          .about = text::kImportAbout,
          .notes = text::kImportNotes,
@@ -70,11 +71,13 @@ const QList<Command> &Commands() {
          .completes = ArgumentKind::Directories,
          .run = RunInit},
         {.name = QStringLiteral("seal"),
+         .options = {{Switch::TakeLock, text::kTakeLockOption}},
          .summary = text::kSealSummary,
          .about = text::kSealAbout,
          .notes = text::kSealNotes,
          .run = RunSeal},
         {.name = QStringLiteral("passwd"),
+         .options = {{Switch::TakeLock, text::kTakeLockOption}},
          .summary = text::kPasswdSummary,
          .about = text::kPasswdAbout,
          .run = RunPasswd},
@@ -122,6 +125,8 @@ QString ParserName(Switch option) {
         return QStringLiteral("sealed");
     case Switch::MakeDirectory:
         return QStringLiteral("mkdir");
+    case Switch::TakeLock:
+        return QStringLiteral("take-lock");
     }
     return QString();
 }

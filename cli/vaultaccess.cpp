@@ -8,6 +8,7 @@
 #include "core/report/messages.h"
 #include "core/report/reports.h"
 #include "core/system/secret.h"
+#include "core/vault/lock_reports.h"
 
 namespace vornak::cli {
 
@@ -94,6 +95,24 @@ Exit UnlockVault(Vault &vault) {
     if (vault.status == Exit::Done && !vault.service->folderLeftOpen().isEmpty())
         Report(vault.service->folderLeftOpen());
     return vault.status;
+}
+
+Exit LockVault(VaultLock &lock, const QString &dataPath, const Arguments &arguments) {
+    lock.onEvent([dataPath](const LockEvent &event) { Report(LockEventText(dataPath, event)); });
+    TakeLockOptions options;
+    options.waitForToolMs = 2000;
+    options.takeFromElsewhere = arguments.has(Switch::TakeLock);
+    const Result<LockHolder> locked = lock.take(dataPath, options);
+    switch (locked.fault) {
+    case Fault::None:
+        return Exit::Done;
+    case Fault::InUse:
+        Report(LockHeldText(dataPath, locked.value, LockAudience::Tool));
+        return Exit::Refused;
+    default:
+        Report(text::LockNotWritten(locked.why));
+        return Exit::FileError;
+    }
 }
 
 std::unique_ptr<Vault> OpenVault(const QString &settingsFile) {

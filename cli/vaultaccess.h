@@ -2,10 +2,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "arguments.h"
 #include "exitcode.h"
 
 #include "core/report/outcome.h"
 #include "core/vault/state.h"
+#include "core/vault/vault_lock.h"
 #include "core/vault/vault_service.h"
 
 #include <QString>
@@ -35,6 +37,12 @@ struct Vault {
 std::unique_ptr<Vault> LocateVault(const QString &settingsFile);
 Exit UnlockVault(Vault &vault);
 std::unique_ptr<Vault> OpenVault(const QString &settingsFile);
+
+// Takes the vault's lock for a command that writes: waits up to two seconds
+// for another vornak-cli's write, takes another computer's lock over only
+// when the command line says --take-lock. Done, or the refusal reported.
+// What happens to the lock meanwhile is reported as it is noticed.
+Exit LockVault(VaultLock &lock, const QString &dataPath, const Arguments &arguments);
 
 // The exit status for a failed outcome of the core.
 Exit ExitFor(const Outcome &outcome);

@@ -4,7 +4,9 @@
 
 #include "core/system/workers.h"
 #include "core/vault/document_list.h"
+#include "core/vault/listed_document.h"
 
+#include <QHash>
 #include <QListWidget>
 #include <QString>
 #include <QTimer>
@@ -20,6 +22,8 @@ namespace vornak {
 // Names as a file list box shows them, sorted; where they come from is the
 // owner's (for the document list, the vault's names). Nothing is selected
 // after the list is filled, so fileName() is "" until the user picks a name.
+// A copy that a sync engine left of a document stands right after it,
+// marked as such ("    beta.vnk — конфликт синхронизации, 25.12.2026 23:50").
 //
 // A large list shows its first names at once: they are picked from the
 // unsorted names, the whole list is sorted on other threads meanwhile, and
@@ -32,9 +36,16 @@ public:
     ~FileList() override;
 
     // Where the names come from, in any order; the list is read again from
-    // it now and at every refresh().
+    // it now and at every refresh() and resync().
+    using EntrySource = std::function<std::vector<ListedDocument>()>;
+    void setSource(EntrySource source);
+    // The same for names that are all documents.
     using NameSource = std::function<QStringList()>;
     void setSource(NameSource source);
+    // What a name added on its own is: a document, or whose copy (a
+    // document unless told).
+    using Describer = std::function<ListedDocument(const QString &name)>;
+    void setDescriber(Describer describer) { m_describe = std::move(describer); }
     // A wildcard pattern ("*.vnk") a name added on its own must match;
     // letter case is ignored, so "x.VNK" matches.
     void setPattern(const QString &pattern) { m_pattern = pattern; }
@@ -42,8 +53,19 @@ public:
 
     // The selected name, or "" when none is selected.
     QString fileName() const;
+    // What the selected entry is (its name "" when none is selected).
+    ListedDocument selectedEntry() const;
+    // The copies listed with the document `name`, in the list's order.
+    QStringList copiesOf(const QString &name) const;
+    // The name of every entry, in the list's order.
+    QStringList names() const;
     // Reads the names again; nothing is selected afterwards.
     void refresh();
+    // Reads the names again and changes only what changed: entries that
+    // came are put in their place, those gone taken out, and the selection
+    // and the view stay where they were (what was selected and is gone is
+    // no longer selected).
+    void resync();
     // Whether names are still being added.
     bool filling() const { return m_sorter.pending() || m_sorted != nullptr; }
 
@@ -68,14 +90,21 @@ private:
     void addBatch();
     void finishFilling();
     void stopFilling();
-    int rowFor(const QString &name, bool &present) const;
+    int rowFor(const NameOrder::Entry &wanted, bool &present) const;
+    NameOrder::Entry entryAt(int row) const;
+    QListWidgetItem *makeItem(const ListedDocument &entry) const;
+    void addEntry(const ListedDocument &entry);
+    // The row of the entry named `name`, or -1.
+    int rowNamed(const QString &name) const;
 
-    NameSource m_source;
+    EntrySource m_source;
+    Describer m_describe;
     QString m_pattern = QStringLiteral("*.*");
     NameOrder m_order;
 
     // Filling a large list: the sorter's result, and how much of it is shown.
     std::shared_ptr<std::vector<NameOrder::Entry>> m_sorted;
+    QHash<QString, ListedDocument> m_copies; // of the entries being filled in
     qsizetype m_shown = 0;
     QTimer m_fillTimer;
     BackgroundJob m_sorter{this}; // last: waited for before the rest goes

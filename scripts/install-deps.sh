@@ -6,7 +6,8 @@
 #   run      what the program needs at run time: the Depends and Recommends
 #            that debian/control names for the package vornak
 #   test     the test suite: an X server and window manager, xdotool, CUPS,
-#            PulseAudio, the sanitizer and benchmark tools
+#            PulseAudio, Syncthing (and curl for its REST API), the sanitizer
+#            and benchmark tools
 #   package  building and checking the Debian packages
 # Idempotent: asks apt only for what is missing and says what that is.
 #   scripts/install-deps.sh build run        (what scripts/run.sh installs)
@@ -42,6 +43,7 @@ test=(
   hyperfine gnupg openssl dbus-daemon dbus-bin
   exfatprogs exfat-fuse xclip locales git dpkg-dev
   at-spi2-core python3-pyatspi libglib2.0-bin python3
+  syncthing curl
 )
 package=(
   build-essential debhelper dpkg-dev fakeroot git xz-utils file lintian appstream

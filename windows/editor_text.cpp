@@ -50,7 +50,7 @@ struct WidgetChars {
 QString BytesToWidgetText(const QByteArray &bytes) {
     static const WidgetChars table;
     const qsizetype size = bytes.size();
-    QString out(size + 1, Qt::Uninitialized);
+    QString out(size, Qt::Uninitialized);
     QChar *dst = out.data();
     qsizetype n = 0;
     const char *src = bytes.constData();
@@ -60,9 +60,6 @@ QString BytesToWidgetText(const QByteArray &bytes) {
         if (c == '\r' && i + 1 < size && src[i + 1] == '\n')
             ++i;
     }
-    // Line reading ends the last line with a line break.
-    if (n > 0 && dst[n - 1] != QLatin1Char('\n'))
-        dst[n++] = QLatin1Char('\n');
     out.truncate(n);
     return out;
 }

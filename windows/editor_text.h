@@ -15,8 +15,8 @@ namespace vornak {
 // paragraph breaks ("\n" for the widget), a bare LF becomes U+2028.
 QString ToWidgetText(const QString &text);
 
-// Plain code-page bytes read as lines (as SplitLines reads them) and made
-// ready for the widget in one pass: ToWidgetText(SplitLines(bytes)).
+// Plain code-page bytes made ready for the widget in one pass:
+// ToWidgetText(FromCodePage(bytes)), nothing added at the end.
 QString BytesToWidgetText(const QByteArray &bytes);
 
 // The widget's raw text (paragraph breaks U+2029, line breaks U+2028) in the

@@ -343,7 +343,16 @@ bool frmEditor::ConfirmRepresentable(const QString &text) {
 
 QString frmEditor::SaveTarget() {
     const QString &name = m_session.document().name;
-    if (!m_session.vault().changedOnDisk(name, m_session.document().onDisk))
+    const FileStamp &onDisk = m_session.document().onDisk;
+    // Deleted since it was opened, by another program or a sync engine
+    // (perhaps on purpose, on another computer): written back only when
+    // the user says so; "Да", the default, keeps the text.
+    if (onDisk.exists && !m_session.vault().stamp(name).exists)
+        return MsgBox(text::kDeletedOnDiskQuestion, Buttons::YesNo, Icon::Question, kEditorTitle) ==
+                       Answer::Yes
+                   ? name
+                   : QString();
+    if (!m_session.vault().changedOnDisk(name, onDisk))
         return name;
     // "Да" replaces the other program's version: Enter keeps both ("Нет").
     const Answer answer = MsgBox(text::ChangedOnDiskQuestion(name), Buttons::YesNoCancelDefaultNo,
@@ -375,6 +384,9 @@ QString frmEditor::AskNewName() {
 bool frmEditor::Save() {
     if (!m_session.hasDocument())
         return false;
+    // Before any question about the document: no question helps then.
+    if (m_session.vault().writable().fault == Fault::VaultChanged)
+        return VaultChanged();
     // The plain text out of the widget is ours: it is wiped once saved.
     const SecretText text(Text());
     if (!ConfirmRepresentable(text.get()))
@@ -386,6 +398,8 @@ bool frmEditor::Save() {
     SetHourglass(this, true);
     const Outcome saved = m_session.vault().save(target, text.get());
     SetHourglass(this, false);
+    if (saved.fault == Fault::VaultChanged)
+        return VaultChanged();
     if (!saved.ok()) {
         // Saving never shows partial success: the cipher's message, then the save's.
         ShowEncipherFailure(saved);
@@ -407,6 +421,12 @@ bool frmEditor::Save() {
         emit documentFileMade();
     emit textSaved();
     return true;
+}
+
+bool frmEditor::VaultChanged() {
+    MsgBox(text::kVaultChangedNotSaved, Buttons::Ok, Icon::Exclamation, kEditorTitle);
+    emit vaultChangedElsewhere();
+    return false;
 }
 
 void frmEditor::Print() {

@@ -49,8 +49,8 @@ public:
     void Reveal();
     bool Concealed() const { return m_concealed != nullptr; }
 
-    // The text as the program keeps it, lines separated by CR LF (the
-    // concealed one while frozen).
+    // The text as the program keeps it: typed line ends as CR LF, the
+    // document's own as they were read (the concealed one while frozen).
     QString Text() const;
     void SetText(const QString &text);
 
@@ -81,6 +81,9 @@ signals:
     // beside the one that changed on disk, or its own made anew after it
     // was deleted or renamed.
     void documentFileMade();
+    // The vault was sealed, or its password changed, elsewhere since the
+    // login (it has been said): the password must be typed again.
+    void vaultChangedElsewhere();
     // The text was saved; the user discarded its changes.
     void textSaved();
     void discarded();
@@ -104,6 +107,9 @@ private:
     // kept), or "" for no save at all.
     QString SaveTarget();
     QString AskNewName();
+    // The save met a vault sealed, or its password changed, elsewhere: says
+    // so and hands the password question to the session. False.
+    bool VaultChanged();
     // Closing asked to save while frozen: there is no password to save with.
     bool SaveRefusedWhileFrozen();
     void CheckFontItem(int points);

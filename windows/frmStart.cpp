@@ -11,6 +11,7 @@
 #include "core/report/messages.h"
 #include "core/report/reports.h"
 #include "core/system/secret.h"
+#include "core/vault/documents_watch.h"
 #include "core/vault/idle_setting.h"
 #include "core/vault/state.h"
 #include "core/vault/vault_files.h"
@@ -154,6 +155,8 @@ void frmStart::BuildMenus() {
     item(special, "mnuItemOpen", text::kOpen, QKeySequence(Qt::CTRL | Qt::Key_E), &frmStart::Open);
     item(special, "mnuItemRename", text::kRename, QKeySequence(Qt::CTRL | Qt::Key_R),
          &frmStart::Rename);
+    item(special, "mnuItemCompare", text::kCompareItem, QKeySequence(Qt::CTRL | Qt::Key_K),
+         &frmStart::Compare);
     item(special, "mnuItemSearchAll", text::kSearchAllItem,
          QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_F), &frmStart::searchRequested);
     special->addSeparator();
@@ -217,8 +220,19 @@ void frmStart::cmdHide_Click() {
 }
 
 void frmStart::ShowDocuments() {
-    File1->setSource([this] { return m_session.vault().list(ListOrder::AsStored).value.names; });
+    const VaultService &vault = m_session.vault();
+    File1->setDescriber([&vault](const QString &name) { return vault.describe(name); });
+    File1->setSource(
+        FileList::EntrySource([&vault] { return vault.documents(ListOrder::AsStored).value; }));
     UpdateVaultItems();
+    // Documents that other programs (a sync engine, another computer)
+    // bring, delete or rename show as they come and go.
+    m_watch = vault.watchDocuments();
+    connect(m_watch.get(), &DocumentsWatch::changed, File1, &FileList::resync);
+}
+
+void frmStart::StopFollowingFolder() {
+    m_watch.reset();
 }
 
 void frmStart::UpdateVaultItems() {
@@ -259,6 +273,8 @@ void frmStart::Create() {
     m_session.waitForHousekeeping();
     // A failed write has said so; there is no document to edit.
     if (const Outcome written = vault.createEmpty(name.value); !written.ok()) {
+        if (written.fault == Fault::VaultChanged)
+            return vaultChanged();
         MsgBox(text::kWriteFailed, Buttons::Ok, Icon::Exclamation, text::kWriteFileTitle);
         return;
     }
@@ -280,12 +296,48 @@ bool frmStart::OpenNamed(const QString &name) {
     // As for Create: the stamp is taken once the documents were made private.
     m_session.waitForHousekeeping();
     Result<OpenedDocument> opened = m_session.vault().open(name);
+    if (opened.fault == Fault::VaultChanged) {
+        vaultChanged();
+        return false;
+    }
+    if (opened.fault == Fault::NotFound) {
+        documentGone(name);
+        return false;
+    }
     if (!opened.ok()) {
         ShowDecipherFailure(opened, m_session.vault().shownPath(name));
         return false;
     }
     m_session.openDocument(name, opened.value.text.get(), opened.value.onDisk, opened.value.kind);
     return true;
+}
+
+void frmStart::Compare() {
+    const ListedDocument selected = File1->selectedEntry();
+    if (selected.name.isEmpty()) {
+        MsgBox(text::kChooseFileFirst, Buttons::Ok, Icon::Information);
+        return;
+    }
+    QString copy = selected.name;
+    if (!selected.isCopy()) {
+        const QStringList copies = File1->copiesOf(selected.name);
+        if (copies.isEmpty()) {
+            MsgBox(text::kNoCopyToCompare, Buttons::Ok, Icon::Information);
+            return;
+        }
+        copy = copies.first();
+    }
+    emit compareRequested(copy);
+}
+
+void frmStart::documentGone(const QString &name) {
+    MsgBox(text::DocumentGone(name), Buttons::Ok, Icon::Information);
+    File1->removeName(name);
+}
+
+void frmStart::vaultChanged() {
+    MsgBox(text::kVaultChangedLogInAgain, Buttons::Ok, Icon::Exclamation);
+    emit vaultChangedElsewhere();
 }
 
 void frmStart::Delete() {
@@ -297,11 +349,15 @@ void frmStart::Delete() {
         SetHourglass(this, true);
         const Outcome removed = m_session.vault().remove(name);
         SetHourglass(this, false);
+        if (removed.fault == Fault::NotFound)
+            return documentGone(name);
         // A failed deletion leaves the list as it was, the name still selected.
         if (!removed.ok()) {
             MsgBox(text::kDeleteFailed + CRLF2 + removed.why, Buttons::Ok, Icon::Critical);
             return;
         }
+        if (m_session.hasDocument() && name == m_session.document().name)
+            emit openDocumentRemoved();
         File1->removeName(name);
         return;
     }
@@ -335,7 +391,9 @@ void frmStart::Rename() {
     }
     // A failed rename leaves the list as it was, the name still selected.
     if (const Outcome renamed = vault.rename(selected, name.value); !renamed.ok())
-        return fail(renamed.why);
+        return renamed.fault == Fault::NotFound ? documentGone(selected) : fail(renamed.why);
+    if (m_session.hasDocument() && selected == m_session.document().name)
+        emit openDocumentRemoved();
     File1->renameName(selected, name.value);
 }
 
@@ -351,6 +409,8 @@ void frmStart::Print() {
     // What cannot be read is not printed: no blank page after the message.
     const Result<QString> stored = m_session.vault().storedForm(name);
     SetHourglass(this, false);
+    if (stored.fault == Fault::NotFound)
+        return documentGone(name);
     if (!stored.ok())
         return ShowReadFailure(stored);
     SetHourglass(this, true);

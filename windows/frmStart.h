@@ -4,6 +4,8 @@
 
 #include <QMainWindow>
 
+#include <memory>
+
 class QAction;
 class QLabel;
 class QMenu;
@@ -11,6 +13,7 @@ class QPushButton;
 
 namespace vornak {
 
+class DocumentsWatch;
 class FileList;
 class Session;
 
@@ -24,15 +27,20 @@ public:
 
     // Freeze mode (the "Скрыть сейчас!" button).
     void cmdHide_Click();
-    // Points the document list at the vault's documents and rereads it.
+    // Points the document list at the vault's documents and rereads it; the
+    // list follows the data directory from then on, until
+    // StopFollowingFolder() (freeze mode).
     void ShowDocuments();
+    void StopFollowingFolder();
 
     // The actions of the buttons and menus.
     void Create();
     void Open();
-    // Open of the document `name`: false when it did not open (and it said
-    // why).
+    // Opens the document (or copy) `name` in the editor, as Open does the
+    // selected one: false when it did not open (and it said why).
     bool OpenNamed(const QString &name);
+    // A sync engine's copy beside its document, to keep one or both.
+    void Compare();
     void Delete();
     void Rename();
     void Print();
@@ -63,6 +71,13 @@ public:
 
 signals:
     void freezeRequested();
+    // The copy `copy` is to be shown beside its document.
+    void compareRequested(const QString &copy);
+    // The vault was sealed, or its password changed, elsewhere since the
+    // login (it has been said): the password must be typed again.
+    void vaultChangedElsewhere();
+    // The open document was deleted or renamed here, by the user.
+    void openDocumentRemoved();
     void minimizedChanged(bool minimized);
     // The idle time chosen in the menu, once it is in the settings file.
     void idleMinutesChosen(int minutes);
@@ -80,7 +95,11 @@ private:
     void BuildMenus();
     void BuildIdleMenu(QMenu *parent);
     void ChooseIdleMinutes(int minutes);
+    void vaultChanged();
+    // The selected document is no more (another program deleted it).
+    void documentGone(const QString &name);
     Session &m_session;
+    std::unique_ptr<DocumentsWatch> m_watch;
     bool m_centred = false;
 };
 

@@ -4,6 +4,7 @@
 
 #include "auto_freeze.h"
 #include "formkit.h"
+#include "frmCompare.h"
 #include "frmEditor.h"
 #include "frmMain.h"
 #include "frmSearch.h"
@@ -18,6 +19,7 @@
 #include "core/report/messages.h"
 #include "core/report/reports.h"
 #include "core/system/secret.h"
+#include "core/vault/lock_reports.h"
 #include "core/vault/privacy.h"
 #include "core/vault/vault_files.h"
 #include "core/vault/vault_service.h"
@@ -38,6 +40,15 @@ Session::Session()
     : m_vault(std::make_unique<VaultService>(m_state)),
       m_autoFreeze(std::make_unique<AutoFreeze>(*this)),
       m_recovery(std::make_unique<RecoveryKeeper>(*this)) {
+    // Heard on the lock's renewal thread; told on this one, once.
+    m_lock.onEvent([this](const LockEvent &event) {
+        QMetaObject::invokeMethod(
+            this,
+            [this, event] {
+                MsgBox(LockEventText(m_state.DataPath, event), Buttons::Ok, Icon::Exclamation);
+            },
+            Qt::QueuedConnection);
+    });
 #ifndef QT_NO_SESSIONMANAGER
     if (auto *app = qobject_cast<QGuiApplication *>(QCoreApplication::instance()))
         connect(app, &QGuiApplication::commitDataRequest, this, [this](QSessionManager &manager) {
@@ -49,6 +60,8 @@ Session::Session()
 
 // Windows are destroyed in the reverse order of their dependencies.
 Session::~Session() {
+    m_lock.release(); // no more renewals that would tell this session
+    m_compare.reset();
     m_search.reset();
     m_editor.reset();
     m_start.reset();
@@ -91,7 +104,18 @@ frmStart &Session::start() {
     if (!m_start) {
         m_start = std::make_unique<frmStart>(*this);
         connect(m_start.get(), &frmStart::freezeRequested, this, &Session::freeze);
+        // After the box and the action that met it are done.
+        connect(m_start.get(), &frmStart::vaultChangedElsewhere, this, &Session::freeze,
+                Qt::QueuedConnection);
         connect(m_start.get(), &frmStart::minimizedChanged, this, &Session::listMinimized);
+        connect(m_start.get(), &frmStart::compareRequested, this,
+                [this](const QString &copy) { compare().ShowCopy(m_vault->describe(copy)); });
+        connect(m_start.get(), &frmStart::openDocumentRemoved, this, [this] {
+            // Deleted or renamed here: the next save makes it anew under
+            // its name without asking, as the user did it.
+            if (m_document)
+                m_document->onDisk = FileStamp();
+        });
         connect(m_start.get(), &frmStart::idleMinutesChosen, m_autoFreeze.get(),
                 &AutoFreeze::setIdleMinutes);
         connect(m_start.get(), &frmStart::searchRequested, this, [this] { search().open(); });
@@ -99,10 +123,27 @@ frmStart &Session::start() {
     return *m_start;
 }
 
+frmCompare &Session::compare() {
+    if (!m_compare) {
+        m_compare = std::make_unique<frmCompare>(*this);
+        connect(m_compare.get(), &frmCompare::documentsChanged, this, [this] {
+            if (m_start)
+                m_start->File1->resync();
+        });
+        connect(m_compare.get(), &frmCompare::openRequested, this, [this](const QString &name) {
+            if (m_start)
+                m_start->OpenNamed(name);
+        });
+    }
+    return *m_compare;
+}
+
 frmEditor &Session::editor() {
     if (!m_editor) {
         m_editor = std::make_unique<frmEditor>(*this);
         connect(m_editor.get(), &frmEditor::freezeRequested, this, &Session::freeze);
+        connect(m_editor.get(), &frmEditor::vaultChangedElsewhere, this, &Session::freeze,
+                Qt::QueuedConnection);
         connect(m_editor.get(), &frmEditor::searchRequested, this, [this] { search().open(); });
         connect(m_editor->Text1, &QPlainTextEdit::textChanged, m_recovery.get(),
                 &RecoveryKeeper::textChanged);
@@ -156,9 +197,16 @@ void Session::startUp() {
         return;
     }
     // Another program logged in to this vault: a second one would save over
-    // its text.
-    if (const LockHolder holder = VaultLockHolder(m_state.DataPath); holder.held)
-        return endBecauseInUse(holder);
+    // its text. One on another computer may have ended without a word: the
+    // user may know. A vornak-cli's write ends in a moment: the login waits.
+    if (const LockHolder holder = VaultLockHolder(m_state.DataPath);
+        holder.held && !(holder.thisComputer && holder.program == LockProgram::Tool)) {
+        if (!MayTakeLockAnyway(holder))
+            return endBecauseInUse(holder);
+        if (!openAnyway(holder))
+            return endNow();
+        m_takeLockAnyway = true;
+    }
     if (!runLoginBranch()) {
         SetHourglass(&main(), false);
         SetScreenHourglass(false);
@@ -219,11 +267,12 @@ void Session::finishLogin(PasswordChecked found) {
             backdrop.TakeKeyboard();
         return;
     }
-    // A program that logged in meanwhile has the vault; one that is writing
-    // a document from the command line gets a moment to finish.
-    if (const Result<LockHolder> locked = m_lock.take(m_state.DataPath, 2000);
-        locked.fault == Fault::InUse) {
-        endBecauseInUse(locked.value);
+    if (!takeVaultLock()) {
+        m_vault->lock();
+        if (!m_exiting) {
+            backdrop.show();
+            backdrop.TakeKeyboard();
+        }
         return;
     }
     // A data directory the program may not close to others is said once a run.
@@ -345,8 +394,13 @@ void Session::freeze() {
     m_vault->lock();
     // Nothing copied from a document stays on the clipboard or the selection.
     ForgetOwnClipboard();
-    if (hasStart())
+    if (hasStart()) {
+        start().StopFollowingFolder();
         start().hide();
+    }
+    // Two documents' texts: they leave the window.
+    if (hasCompare())
+        compare().Forget();
     if (hasEditor()) {
         editor().hide();
         // Hidden is not unreadable: the text leaves the widgets.
@@ -422,6 +476,8 @@ bool Session::requestExit(ExitOrigin origin) {
     }
     forgetSearch();
     m_vault->lock();
+    if (hasCompare())
+        compare().Forget();
     if (hasSplash())
         splash().close();
     if (hasStart())
@@ -463,8 +519,43 @@ void Session::endNow() {
 void Session::endBecauseInUse(const LockHolder &holder) {
     if (hasSplash())
         splash().close();
-    MsgBox(VaultInUseText(m_state.DataPath, holder), Buttons::Ok, Icon::Critical);
+    MsgBox(LockHeldText(m_state.DataPath, holder, LockAudience::Program), Buttons::Ok,
+           Icon::Critical);
     endNow();
+}
+
+bool Session::openAnyway(const LockHolder &holder) {
+    if (hasSplash())
+        splash().close();
+    return MsgBox(LockHeldText(m_state.DataPath, holder, LockAudience::Program),
+                  Buttons::YesNoDefaultNo, Icon::Exclamation) == Answer::Yes;
+}
+
+bool Session::takeVaultLock() {
+    // A program that logged in meanwhile has the vault; one that is writing
+    // a document from the command line gets a moment to finish.
+    TakeLockOptions options;
+    options.waitForToolMs = 2000;
+    options.takeFromElsewhere = m_takeLockAnyway;
+    Result<LockHolder> locked = m_lock.take(m_state.DataPath, options);
+    if (locked.fault == Fault::InUse && MayTakeLockAnyway(locked.value) && !m_takeLockAnyway) {
+        if (!openAnyway(locked.value)) {
+            endNow();
+            return false;
+        }
+        m_takeLockAnyway = options.takeFromElsewhere = true;
+        locked = m_lock.take(m_state.DataPath, options);
+    }
+    if (locked.fault == Fault::InUse) {
+        endBecauseInUse(locked.value);
+        return false;
+    }
+    // Without its lock a second program could log in beside this one.
+    if (locked.fault == Fault::LockFailed) {
+        MsgBox(text::LockNotWritten(locked.why), Buttons::Ok, Icon::Critical);
+        return false;
+    }
+    return true;
 }
 
 // Minimizing the list uncovers the desktop; restoring it brings the backdrop

@@ -26,6 +26,7 @@ class frmSplash;
 class frmWelcome;
 class frmStart;
 class frmEditor;
+class frmCompare;
 class frmSearch;
 class RecoveryKeeper;
 struct SearchResult;
@@ -62,6 +63,7 @@ public:
     frmWelcome &welcome();
     frmStart &start();
     frmEditor &editor();
+    frmCompare &compare();
     // "Поиск по всем материалам", loaded when first asked for.
     frmSearch &search();
     bool hasSearch() const { return bool(m_search); }
@@ -70,6 +72,7 @@ public:
     bool hasEditor() const { return bool(m_editor); }
     bool hasStart() const { return bool(m_start); }
     bool hasSplash() const { return bool(m_splash); }
+    bool hasCompare() const { return bool(m_compare); }
 
     // The start-up sequence: splash, then setup or the login backdrop.
     void startUp();
@@ -138,6 +141,11 @@ private:
     // At the first login of a run: the unsaved text a recovery copy kept.
     void offerRecovery();
     void endBecauseInUse(const LockHolder &holder);
+    // Whether the user chooses to open the vault that `holder` has, on
+    // another computer (or unknown): that program may no longer run.
+    bool openAnyway(const LockHolder &holder);
+    // Takes the vault's lock at the login; false when the login cannot go on.
+    bool takeVaultLock();
     void listMinimized(bool minimized);
     void backdropActivated();
 
@@ -147,9 +155,10 @@ private:
     std::unique_ptr<AutoFreeze> m_autoFreeze;
     std::unique_ptr<RecoveryKeeper> m_recovery;
     StaleCopySweep m_sweep;
-    VaultLock m_lock;               // held from the first login to the end of the run
-    bool m_editorWasActive = false; // at the last freeze
-    QString m_cancelledByFreeze;    // the title of a dialog the last freeze closed
+    VaultLock m_lock{LockProgram::Window}; // held from the first login to the end of the run
+    bool m_takeLockAnyway = false;         // the user chose to open a vault held elsewhere
+    bool m_editorWasActive = false;        // at the last freeze
+    QString m_cancelledByFreeze;           // the title of a dialog the last freeze closed
     bool m_folderNoticeShown = false;
     bool m_frozen = false;
     bool m_exiting = false;
@@ -159,6 +168,7 @@ private:
     std::unique_ptr<frmWelcome> m_welcome;
     std::unique_ptr<frmStart> m_start;
     std::unique_ptr<frmEditor> m_editor;
+    std::unique_ptr<frmCompare> m_compare;
     std::unique_ptr<frmSearch> m_search;
     // Last: the check reads the vault's settings, and ends before it goes.
     BackgroundJob m_passwordCheck{this};

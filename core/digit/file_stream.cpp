@@ -35,6 +35,7 @@ struct StreamResult {
         ReadFailed,  // the file (or the text's source) could not be read
         BadLine,     // a stored line does not decipher, or there is no key
         WriteFailed, // the target could not be written
+        Exists,      // a file stood at the target, which was to be kept
         Stopped,     // the receiver of the pieces refused one
     };
     Outcome outcome = Outcome::Done;
@@ -52,6 +53,8 @@ vornak::Outcome ToOutcome(const StreamResult &result) {
         return vornak::Outcome::failed(Fault::Undecipherable);
     case StreamResult::Outcome::WriteFailed:
         return vornak::Outcome::failed(Fault::WriteFailed, result.error);
+    case StreamResult::Outcome::Exists:
+        return vornak::Outcome::failed(Fault::Exists, result.error);
     case StreamResult::Outcome::ReadFailed:
         break;
     }
@@ -427,10 +430,17 @@ StreamResult DecipherSteps(const QString &path, QByteArrayView key, const PieceS
     return DecipherInOrder(file, key, sink, options.transform);
 }
 
-StreamResult EncipherSteps(const QString &target, QByteArrayView key, const TextSource &source) {
+StreamResult EncipherSteps(const QString &target, QByteArrayView key, const TextSource &source,
+                           IfExists ifExists) {
     AtomicFileWriter writer;
-    if (const vornak::Outcome opened = writer.open(target); !opened.ok())
-        return Fail(StreamResult::Outcome::WriteFailed, opened.why);
+    auto failed = [](const vornak::Outcome &io) {
+        return Fail(io.fault == Fault::Exists ? StreamResult::Outcome::Exists
+                                              : StreamResult::Outcome::WriteFailed,
+                    io.why);
+    };
+    if (const vornak::Outcome opened = writer.open(target, WriteKind::VaultFile, ifExists);
+        !opened.ok())
+        return failed(opened);
     StoredFormEncoder encoder(key);
     QByteArray stored;
     for (;;) {
@@ -454,7 +464,7 @@ StreamResult EncipherSteps(const QString &target, QByteArrayView key, const Text
         }
     }
     if (const vornak::Outcome committed = writer.commit(); !committed.ok())
-        return Fail(StreamResult::Outcome::WriteFailed, committed.why);
+        return failed(committed);
     return {};
 }
 
@@ -465,8 +475,9 @@ Outcome DecipherFile(const QString &path, QByteArrayView key, const PieceSink &s
     return ToOutcome(DecipherSteps(path, key, sink, options));
 }
 
-Outcome EncipherToFile(const QString &target, QByteArrayView key, const TextSource &source) {
-    return ToOutcome(EncipherSteps(target, key, source));
+Outcome EncipherToFile(const QString &target, QByteArrayView key, const TextSource &source,
+                       IfExists ifExists) {
+    return ToOutcome(EncipherSteps(target, key, source, ifExists));
 }
 
 } // namespace vornak

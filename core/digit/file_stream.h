@@ -2,6 +2,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "core/files/file_io.h"
 #include "core/report/outcome.h"
 
 #include <QByteArray>
@@ -48,8 +49,10 @@ enum class SourceStatus { Piece, End, Failed };
 using TextSource = std::function<SourceStatus(QByteArrayView &piece)>;
 
 // Enciphers the text `source` gives into `target`, replacing it as a whole
-// once the text has ended: a failure (of the source too) leaves the target as
+// once the text has ended (or, with IfExists::Keep, only where nothing stands
+// then: Exists otherwise): a failure (of the source too) leaves the target as
 // it was. A source that fails reports its own reason (ReadFailed, no why).
-Outcome EncipherToFile(const QString &target, QByteArrayView key, const TextSource &source);
+Outcome EncipherToFile(const QString &target, QByteArrayView key, const TextSource &source,
+                       IfExists ifExists = IfExists::Replace);
 
 } // namespace vornak

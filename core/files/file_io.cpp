@@ -233,6 +233,63 @@ bool NameCopy(int directory, const QString &targetName, Copy &copy, int &error) 
     return false;
 }
 
+// The copy takes the target's name only where nothing stands: the unnamed
+// copy is linked there, a named one renamed without replacing (or linked,
+// where the file system cannot rename so). EEXIST in `error` when something
+// stands there.
+bool LinkWithoutReplacing(int directory, Copy &copy, const QByteArray &target, int &error) {
+    if (copy.name.isEmpty()) {
+        const QByteArray self = "/proc/self/fd/" + QByteArray::number(copy.fd.get());
+        if (::linkat(copy.fd.get(), "", directory, target.constData(), AT_EMPTY_PATH) == 0 ||
+            (errno != EEXIST && ::linkat(AT_FDCWD, self.constData(), directory, target.constData(),
+                                         AT_SYMLINK_FOLLOW) == 0))
+            return true;
+        error = errno;
+        return false;
+    }
+    if (::renameat2(directory, copy.name.constData(), directory, target.constData(),
+                    RENAME_NOREPLACE) == 0) {
+        copy.name.clear();
+        return true;
+    }
+    if (errno != EINVAL) {
+        error = errno;
+        return false;
+    }
+    if (::linkat(directory, copy.name.constData(), directory, target.constData(), 0) == 0) {
+        ::unlinkat(directory, copy.name.constData(), 0);
+        copy.name.clear();
+        return true;
+    }
+    if (errno != EPERM && errno != EOPNOTSUPP && errno != ENOSYS) {
+        error = errno;
+        return false;
+    }
+    // A file system without links (FAT, exFAT) offers nothing better than a
+    // look and then a rename.
+    struct stat st;
+    if (::fstatat(directory, target.constData(), &st, AT_SYMLINK_NOFOLLOW) == 0) {
+        error = EEXIST;
+        return false;
+    }
+    if (errno != ENOENT) {
+        error = errno;
+        return false;
+    }
+    if (::renameat(directory, copy.name.constData(), directory, target.constData()) != 0) {
+        error = errno;
+        return false;
+    }
+    copy.name.clear();
+    return true;
+}
+
+Outcome Exists(const QString &path) {
+    Outcome refused = FailedWith(EEXIST, path);
+    refused.fault = Fault::Exists;
+    return refused;
+}
+
 } // namespace
 
 void TreatFileSizeLimitAsWriteFailure() {
@@ -258,6 +315,7 @@ Outcome CheckWriteTarget(const QString &path, WriteKind kind) {
 struct AtomicFileWriter::Target {
     QString given;
     Plan plan;
+    IfExists ifExists = IfExists::Replace;
     Descriptor directory; // of the copy; unused for a device or a pipe
     QByteArray targetName;
     Copy copy; // the copy, or the device or pipe itself
@@ -284,14 +342,17 @@ Outcome AtomicFileWriter::fail(const Outcome &failure) {
     return failure;
 }
 
-Outcome AtomicFileWriter::open(const QString &path, WriteKind kind) {
+Outcome AtomicFileWriter::open(const QString &path, WriteKind kind, IfExists ifExists) {
     if (m_target)
         m_target->discard();
     m_error.clear();
     m_target = std::make_unique<Target>();
     Target &t = *m_target;
     t.given = path;
+    t.ifExists = ifExists;
     t.plan = PlanWrite(path, kind);
+    if (ifExists == IfExists::Keep && t.plan.exists)
+        return fail(Exists(path));
     if (!t.plan.refusal.ok())
         return fail(t.plan.refusal);
     if (t.plan.inPlace) {
@@ -360,6 +421,14 @@ Outcome AtomicFileWriter::commit() {
     int error = 0;
     if (::fsync(t.copy.fd.get()) != 0)
         return fail(FailedWith(errno, t.given));
+    if (t.ifExists == IfExists::Keep) {
+        if (!LinkWithoutReplacing(t.directory.get(), t.copy, t.targetName, error))
+            return fail(error == EEXIST ? Exists(t.given) : FailedWith(error, t.given));
+        t.committed = true;
+        t.copy.fd.reset();
+        ::fsync(t.directory.get());
+        return {};
+    }
     if (t.copy.name.isEmpty() &&
         !NameCopy(t.directory.get(), FromLocal(t.targetName), t.copy, error))
         return fail(FailedWith(error, t.given));
@@ -373,9 +442,10 @@ Outcome AtomicFileWriter::commit() {
     return {};
 }
 
-Outcome WriteFileAtomicallyInPieces(const QString &path, const PieceSource &next, WriteKind kind) {
+Outcome WriteFileAtomicallyInPieces(const QString &path, const PieceSource &next, WriteKind kind,
+                                    IfExists ifExists) {
     AtomicFileWriter writer;
-    if (const Outcome opened = writer.open(path, kind); !opened.ok())
+    if (const Outcome opened = writer.open(path, kind, ifExists); !opened.ok())
         return opened;
     QByteArray piece;
     while (next(piece))
@@ -384,7 +454,8 @@ Outcome WriteFileAtomicallyInPieces(const QString &path, const PieceSource &next
     return writer.commit();
 }
 
-Outcome WriteFileAtomically(const QString &path, const QByteArray &bytes, WriteKind kind) {
+Outcome WriteFileAtomically(const QString &path, const QByteArray &bytes, WriteKind kind,
+                            IfExists ifExists) {
     bool given = false;
     return WriteFileAtomicallyInPieces(
         path,
@@ -395,7 +466,7 @@ Outcome WriteFileAtomically(const QString &path, const QByteArray &bytes, WriteK
             given = true;
             return true;
         },
-        kind);
+        kind, ifExists);
 }
 
 namespace {

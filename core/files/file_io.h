@@ -15,6 +15,15 @@ class QFileDevice;
 
 namespace vornak {
 
+// What a write does to a file that stands at its target.
+enum class IfExists {
+    Replace, // replaced as a whole
+    // Left as it is (Fault::Exists): the new file is linked in only where
+    // nothing stands, in one step, so a file made there meanwhile by another
+    // program is never replaced either.
+    Keep,
+};
+
 // What a write replaces, which decides how careful it is.
 enum class WriteKind {
     // A document or the verifier inside the data directory. Only a regular
@@ -38,14 +47,16 @@ enum class WriteKind {
 // are readable by their owner alone (0600), whatever the umask. WriteFailed
 // with the reason, never empty.
 Outcome WriteFileAtomically(const QString &path, const QByteArray &bytes,
-                            WriteKind kind = WriteKind::VaultFile);
+                            WriteKind kind = WriteKind::VaultFile,
+                            IfExists ifExists = IfExists::Replace);
 
 // The same with the content made piece by piece, so a large one is never held
 // whole: `next` puts the next piece into `piece` (replacing what it held) and
 // gives false when there is no more.
 using PieceSource = std::function<bool(QByteArray &piece)>;
 Outcome WriteFileAtomicallyInPieces(const QString &path, const PieceSource &next,
-                                    WriteKind kind = WriteKind::VaultFile);
+                                    WriteKind kind = WriteKind::VaultFile,
+                                    IfExists ifExists = IfExists::Replace);
 
 // Whether a write of `kind` would take `path` as it stands now: WriteFailed
 // with the reason when it would refuse it (a link inside the vault, a device
@@ -63,7 +74,8 @@ public:
     AtomicFileWriter(const AtomicFileWriter &) = delete;
     AtomicFileWriter &operator=(const AtomicFileWriter &) = delete;
 
-    Outcome open(const QString &path, WriteKind kind = WriteKind::VaultFile);
+    Outcome open(const QString &path, WriteKind kind = WriteKind::VaultFile,
+                 IfExists ifExists = IfExists::Replace);
     // False once a write has failed; error() then says why.
     bool write(QByteArrayView bytes);
     Outcome commit();

@@ -9,6 +9,7 @@
 // scripts/check-texts.sh fails on a Russian text anywhere else in the
 // program's code, and on one this file holds twice.
 
+#include <QDateTime>
 #include <QString>
 #include <QStringList>
 
@@ -164,6 +165,19 @@ inline const QString kNoVaultKey = QStringLiteral("Нет ключа храни�
 // A document asked for while the vault's keys are forgotten (freeze mode).
 inline const QString kVaultLocked =
     QStringLiteral("Хранилище заперто: пароль не введен. Войдите снова.");
+// The vault was sealed, or its password changed, on another computer (or by
+// another program) since the login: nothing is written the old way.
+inline const QString kVaultChangedElsewhere =
+    QStringLiteral("Хранилище запечатано или пароль изменен на другом компьютере.");
+inline const QString kVaultChangedLogInAgain =
+    kVaultChangedElsewhere + QStringLiteral(" Введите пароль хранилища снова.");
+inline const QString kVaultChangedNotSaved =
+    kVaultChangedElsewhere +
+    QStringLiteral(" Материал не сохранен: он был бы записан так, как хранилище было устроено до "
+                   "этого. Текст остается в редакторе. Введите пароль хранилища снова и "
+                   "сохраните материал.");
+inline const QString kVaultChangedTryAgain =
+    kVaultChangedElsewhere + QStringLiteral(" Ничего не записано: повторите команду.");
 // Files.
 // What could not be done to a file: "Не удалось прочитать файл …".
 inline QString FileNot(const QString &done, const QString &path) {
@@ -271,6 +285,13 @@ inline QString DeleteQuestion(const QString &name) {
            QStringLiteral(" ?");
 }
 inline const QString kDeleteFailed = QStringLiteral("Не удается удалить материал!");
+// A document the list showed that another program (or a sync engine) has
+// deleted meanwhile.
+inline QString DocumentGone(const QString &name) {
+    return QStringLiteral("Материал %1 больше не существует: его удалила другая программа или "
+                          "синхронизация.")
+        .arg(name);
+}
 inline QString RenamePrompt(const QString &name) {
     return QStringLiteral("Вы переименовываете ") + name +
            QStringLiteral(". Введите новое имя без расширения:");
@@ -307,6 +328,9 @@ inline QString ChangedOnDiskQuestion(const QString &name) {
            QStringLiteral("«Да» - заменить, «Нет» - сохранить ваш текст под новым именем и "
                           "оставить оба, «Отмена» - не сохранять.");
 }
+inline const QString kDeletedOnDiskQuestion =
+    QStringLiteral("Материал удален с диска (другой программой или синхронизацией). Сохранить "
+                   "его снова?");
 inline const QString kSaveAsPrompt =
     QStringLiteral("Введите имя, под которым сохранить ваш текст (без расширения):");
 inline QString CopyName(const QString &base) {
@@ -393,6 +417,7 @@ inline const QStringList kListHelpLines = {
     QStringLiteral("CTRL+R переименовать выбранный материал;"),
     QStringLiteral("CTRL+D удалить выбранный материал;"),
     QStringLiteral("CTRL+P печать выбранного материала;"),
+    QStringLiteral("CTRL+K сравнить материал с его копией синхронизации;"),
     kSearchAllShortcut,
     QStringLiteral("CTRL+L прослушивание мелодии;"),
     QStringLiteral("CTRL+SHIFT+L скрыть сейчас;"),
@@ -508,6 +533,9 @@ inline const QString kImportUtf8Option =
 inline const QString kImportReplaceOption =
     QStringLiteral("вместе с --utf8: заменить такие символы знаком \"?\"");
 inline const QString kImportForceOption = QStringLiteral("заменить материал, если он уже есть");
+inline const QString kTakeLockOption =
+    QStringLiteral("писать в хранилище, открытое на другом компьютере\n"
+                   "(если программа там уже не работает)");
 inline const QString kImportNotes = QStringLiteral(
     "Без --utf8 байты файла берутся как есть (Windows-1251).\n"
     "В запечатанном хранилище материал запечатывается; с --utf8 сохраняются все\n"
@@ -667,21 +695,6 @@ inline QString SettingsPointElsewhere(const QString &settingsFile, const QString
 }
 // One program at a time on a vault: the program's message when another has
 // it, and vornak-cli's when it must not write.
-inline QString VaultInUse(const QString &dataPath, qint64 pid) {
-    return QStringLiteral("Хранилище %1 уже открыто в другой копии программы (процесс %2). С "
-                          "одним хранилищем может работать только одна программа, иначе "
-                          "сохраненный текст одной затрет текст другой. Закройте ту копию и "
-                          "запустите программу снова.")
-        .arg(dataPath)
-        .arg(pid);
-}
-inline QString VaultInUseForTool(const QString &dataPath, qint64 pid) {
-    return QStringLiteral("Хранилище %1 открыто в программе Vornak (процесс %2). Пока она "
-                          "работает, vornak-cli в него не пишет: закройте программу и повторите "
-                          "команду.")
-        .arg(dataPath)
-        .arg(pid);
-}
 // Sealing a vault and changing its password, from the list.
 inline const QString kSealTitle = QStringLiteral("Запечатывание хранилища");
 inline const QString kSealQuestion = QStringLiteral(
@@ -903,6 +916,90 @@ inline QString PermissionsNotChanged(const QString &path) {
     return QStringLiteral("Не удалось изменить права доступа к файлу %1").arg(path);
 }
 
+// The vault's lock: another program has the vault, here or on a computer
+// that shares its folder.
+inline QString VaultInUse(const QString &dataPath, qint64 pid) {
+    return QStringLiteral("Хранилище %1 уже открыто в другой копии программы (процесс %2). С "
+                          "одним хранилищем может работать только одна программа, иначе "
+                          "сохраненный текст одной затрет текст другой. Закройте ту копию и "
+                          "запустите программу снова.")
+        .arg(dataPath)
+        .arg(pid);
+}
+inline QString VaultInUseForTool(const QString &dataPath, qint64 pid) {
+    return QStringLiteral("Хранилище %1 открыто в программе Vornak (процесс %2). Пока она "
+                          "работает, vornak-cli в него не пишет: закройте программу и повторите "
+                          "команду.")
+        .arg(dataPath)
+        .arg(pid);
+}
+inline QString VaultBeingWrittenByTool(const QString &dataPath, qint64 pid) {
+    return QStringLiteral("В хранилище %1 сейчас пишет vornak-cli (процесс %2) и не закончил за "
+                          "две секунды. Повторите, когда он закончит.")
+        .arg(dataPath)
+        .arg(pid);
+}
+// "программа Vornak" or "vornak-cli"; the time a lock was taken, as shown.
+inline QString LockProgramShown(bool tool) {
+    return tool ? QStringLiteral("vornak-cli") : QStringLiteral("программа Vornak");
+}
+inline QString LockTimeShown(const QDateTime &time) {
+    return time.toLocalTime().toString(QStringLiteral("dd.MM.yyyy HH:mm"));
+}
+inline QString VaultOpenElsewhere(const QString &dataPath, const QString &host,
+                                  const QString &program, const QString &since) {
+    return QStringLiteral("Хранилище %1 открыто на компьютере «%2» (%3) с %4.")
+        .arg(dataPath, host, program, since);
+}
+inline QString VaultLockUnreadable(const QString &dataPath, const QString &lockFile,
+                                   const QString &since) {
+    return QStringLiteral("Хранилище %1 занято неизвестной программой: ее файл блокировки %2 "
+                          "(изменен %3) не удается прочитать.")
+        .arg(dataPath, lockFile, since);
+}
+inline const QString kOpenAnywayQuestion = QStringLiteral(
+    "Если работать с ним и здесь, сохраненный текст одной программы затрет текст другой. Если "
+    "та программа уже не работает (компьютер выключили или она завершилась аварийно), она не "
+    "успела снять блокировку, и хранилище можно открыть здесь.\r\n\r\nОткрыть хранилище здесь?");
+inline const QString kTakeLockHint =
+    QStringLiteral(" Пока хранилище занято, vornak-cli в него не пишет. Если та программа уже не "
+                   "работает, повторите команду с --take-lock.");
+inline QString LockNotWritten(const QString &why) {
+    return QStringLiteral("Не удалось записать файл блокировки хранилища: %1. Без него другая "
+                          "программа могла бы работать с хранилищем одновременно с этой, и "
+                          "сохраненный текст одной затер бы текст другой.")
+        .arg(why);
+}
+inline QString LockVanished(const QString &dataPath) {
+    return QStringLiteral("Файл блокировки хранилища %1 удален другой программой или "
+                          "синхронизацией. Он создан снова, чтобы другие программы видели, что "
+                          "хранилище открыто здесь.")
+        .arg(dataPath);
+}
+inline QString LockReplacedElsewhere(const QString &dataPath, const QString &host,
+                                     const QString &program, const QString &since) {
+    return QStringLiteral("Хранилище %1 открыто и на компьютере «%2» (%3) с %4: его файл "
+                          "блокировки пришел на место файла этой программы (например, при "
+                          "синхронизации). Закройте хранилище на одном из компьютеров, иначе "
+                          "сохраненный текст одной программы затрет текст другой.")
+        .arg(dataPath, host, program, since);
+}
+inline const QString kUnreadableLockReplacedOurs =
+    QStringLiteral(" Он пришел на место файла блокировки этой программы (например, при "
+                   "синхронизации). Закройте хранилище в другой программе, иначе сохраненный "
+                   "текст одной затрет текст другой.");
+inline QString LockReplacedHere(const QString &dataPath, qint64 pid) {
+    return QStringLiteral("Хранилище %1 открыто и в другой программе на этом компьютере (процесс "
+                          "%2): ее файл блокировки заменил файл этой программы. Закройте одну из "
+                          "них, иначе сохраненный текст одной затрет текст другой.")
+        .arg(dataPath)
+        .arg(pid);
+}
+inline QString LockNotRenewed(const QString &dataPath, const QString &why) {
+    return QStringLiteral("Не удалось обновить файл блокировки хранилища %1: %2. Другие "
+                          "компьютеры через пять минут сочтут хранилище свободным.")
+        .arg(dataPath, why);
+}
 // Something in the way of the lock file, by which a program tells whether
 // another one has the vault.
 inline const QString kLockIsNoFile = QStringLiteral("это не обычный файл");
@@ -917,6 +1014,65 @@ inline QString LockInTheWay(const QString &lockFile, const QString &what) {
 }
 inline const QString kStartAgain = QStringLiteral(" и запустите программу снова.");
 inline const QString kRunAgain = QStringLiteral(" и повторите команду.");
+
+// A conflict copy a sync engine made, as the list and vornak-cli ls mark it.
+inline const QString kConflictCopy = QStringLiteral("конфликт синхронизации");
+inline const QString kCopyOfUnknownOrigin = QStringLiteral("копия");
+inline QString ConflictCopyMark(bool byEngine, const QDateTime &made, bool dateOnly) {
+    if (!byEngine)
+        return kCopyOfUnknownOrigin;
+    if (!made.isValid())
+        return kConflictCopy;
+    return kConflictCopy + QStringLiteral(", ") +
+           made.toString(dateOnly ? QStringLiteral("dd.MM.yyyy")
+                                  : QStringLiteral("dd.MM.yyyy HH:mm"));
+}
+// A copy in the list, under its document: "beta.vnk — конфликт синхронизации, …".
+inline QString CopyInList(const QString &document, const QString &mark) {
+    return QStringLiteral("    %1 — %2").arg(document, mark);
+}
+
+// Comparing a conflict copy with its document, and keeping one or both.
+inline QString CompareTitle(const QString &document) {
+    return QStringLiteral("Сравнение: %1 и его копия").arg(document);
+}
+inline QString CompareDocumentLabel(const QString &document) {
+    return QStringLiteral("Материал %1").arg(document);
+}
+inline QString CompareDocumentGoneLabel(const QString &document) {
+    return QStringLiteral("Материал %1: его больше нет").arg(document);
+}
+inline QString CompareCopyLabel(const QString &mark) {
+    return QStringLiteral("Копия (%1)").arg(mark);
+}
+inline const QString kCompareHint =
+    QStringLiteral("Строки, которых нет в другом тексте, выделены цветом.");
+inline QString KeepDocumentQuestion(const QString &document) {
+    return QStringLiteral("Копия будет удалена, материал %1 останется как есть. Удалить копию?")
+        .arg(document);
+}
+inline QString KeepCopyQuestion(const QString &document) {
+    return QStringLiteral("Текст материала %1 будет заменен текстом копии, а копия удалена. "
+                          "Заменить?")
+        .arg(document);
+}
+inline const QString kKeepCopyTitle = QStringLiteral("Замена материала");
+inline const QString kCopyNamePrompt =
+    QStringLiteral("Введите имя, под которым оставить текст копии (без расширения):");
+inline const QString kCompareItem = QStringLiteral("Сравнить");
+inline const QString kKeepDocumentButton = QStringLiteral("Оставить &материал");
+inline const QString kKeepCopyButton = QStringLiteral("Оставить &копию");
+inline const QString kKeepBothButton = QStringLiteral("Оставить &оба");
+inline const QString kOpenCopyButton = QStringLiteral("Открыть копию для &правки");
+inline const QString kCompareCloseButton = QStringLiteral("&Закрыть");
+inline const QString kKeepDocumentTip = QStringLiteral("Удалить копию");
+inline const QString kKeepCopyTip = QStringLiteral("Текст копии заменит текст материала");
+inline const QString kKeepBothTip = QStringLiteral("Копия станет материалом под своим именем");
+inline const QString kOpenCopyTip =
+    QStringLiteral("Открыть копию в редакторе и объединить тексты вручную");
+inline const QString kNoCopyToCompare =
+    QStringLiteral("Выберите в списке копию материала, сделанную при синхронизации (она стоит "
+                   "под ним), или материал, у которого есть такая копия.");
 
 // The find bar's status.
 inline const QString kFindNotFound = QStringLiteral("Не найдено");

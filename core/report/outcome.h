@@ -21,10 +21,12 @@ enum class Fault {
     PasswordUndecodable,  // the verifier does not decipher under the password
     WrongPassword,        // it deciphers, to another text
     InUse,                // another program is logged in to the vault
+    LockFailed,           // the vault's lock file could not be written (why: where and why)
     KeyRefused,           // a sealed vault's key file refused the password (why: the text)
     KeyFileFailed,        // a sealed vault's key file cannot be used (why: the text)
     SettingsUnreadable,   // the settings file is there but cannot be read (why: the text)
     Locked,               // the vault's keys are forgotten (freeze mode): nothing opens or saves
+    VaultChanged, // sealed, or its password changed, since the login (elsewhere): log in again
     // Setting a vault up.
     NoPassword,
     ConfirmationDiffers,

@@ -66,12 +66,12 @@ public:
 
     // Sealed a piece at a time straight into the new file, so a text of any
     // size passes through a chunk of memory.
-    Outcome write(const QString &path, const TextSource &source) const override {
+    Outcome write(const QString &path, const TextSource &source, IfExists ifExists) const override {
         SealedWriter sealer(m_key);
         if (!sealer.ok())
             return Outcome::failed(Fault::WriteFailed, texts::LibraryFailed(texts::kNoVaultKey));
         AtomicFileWriter file;
-        if (const Outcome opened = file.open(path); !opened.ok())
+        if (const Outcome opened = file.open(path, WriteKind::VaultFile, ifExists); !opened.ok())
             return opened;
         QByteArray stored;
         for (;;) {

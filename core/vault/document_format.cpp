@@ -34,14 +34,16 @@ public:
         return DecipherFile(path, key.get(), sink, options);
     }
 
+    // Every byte as its character, line ends as they are: a save of the
+    // text unchanged writes the same bytes, nothing added at the end.
     Result<QString> readText(const QString &path) const override {
         const Result<SecretBytes> plain = ReadWhole(*this, path);
         if (!plain.ok())
             return Outcome(plain);
-        return Result<QString>(SplitLines(plain.value.get()));
+        return Result<QString>(FromCodePage(plain.value.get()));
     }
 
-    Outcome write(const QString &path, const TextSource &source) const override {
+    Outcome write(const QString &path, const TextSource &source, IfExists ifExists) const override {
         const SecretBytes key = KeyOf(m_password);
         // An empty text needs no key; any other does.
         if (key.isEmpty()) {
@@ -52,12 +54,12 @@ public:
                     any = true;
                 return any ? SourceStatus::Failed : status;
             };
-            const Outcome written = EncipherToFile(path, key.get(), probe);
+            const Outcome written = EncipherToFile(path, key.get(), probe, ifExists);
             if (any)
                 return Outcome::failed(Fault::WriteFailed, text::kNoKey);
             return written;
         }
-        return EncipherToFile(path, key.get(), source);
+        return EncipherToFile(path, key.get(), source, ifExists);
     }
 
     QString unsavable(const QString &text) const override {

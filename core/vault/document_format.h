@@ -41,12 +41,14 @@ public:
     // sink gets, on as many threads as `options.threads` allows.
     virtual Outcome read(const QString &path, const PieceSink &sink,
                          const DecipherOptions &options = {}) const = 0;
-    // The whole text of the document at `path`, as the editor shows it (the
-    // digit form's lines read as SplitLines reads them).
+    // The whole text of the document at `path`, as the editor takes it: its
+    // characters and line ends exactly as stored.
     virtual Result<QString> readText(const QString &path) const = 0;
     // Replaces the document at `path` with the text `source` gives, as a
-    // whole: a failure leaves the old file as it was.
-    virtual Outcome write(const QString &path, const TextSource &source) const = 0;
+    // whole: a failure leaves the old file as it was. With IfExists::Keep a
+    // file that stands there, or comes meanwhile, stays (Exists).
+    virtual Outcome write(const QString &path, const TextSource &source,
+                          IfExists ifExists = IfExists::Replace) const = 0;
 
     // The characters of `text` this form cannot keep (they would be stored
     // as "?"), each once, in order; "" when it keeps them all.

@@ -112,9 +112,11 @@ QStringList SortedNames(const QStringList &unsorted) {
 
 NameOrder::NameOrder() = default;
 
-std::vector<NameOrder::Entry> SortNames(const QStringList &names) {
+namespace {
+
+// Sorts the `n` entries that `make(i)` makes, many on several processors.
+template <typename Make> std::vector<NameOrder::Entry> SortMade(qsizetype n, const Make &make) {
     using Entry = NameOrder::Entry;
-    const qsizetype n = names.size();
     const int threads = n < kSortInParallelFrom ? 1 : std::clamp(QThread::idealThreadCount(), 1, 8);
     // Each thread sorts a part with a collator of its own; the sorted parts
     // are then merged two by two, also side by side.
@@ -129,7 +131,7 @@ std::vector<NameOrder::Entry> SortNames(const QStringList &names) {
         const qsizetype from = bounds[size_t(t)], to = bounds[size_t(t) + 1];
         part.reserve(size_t(to - from));
         for (qsizetype i = from; i < to; ++i)
-            part.push_back(NameOrder::entry(names[i]));
+            part.push_back(make(i));
         for (qsizetype i = from; i < to; ++i)
             order[size_t(i)] = &part[size_t(i - from)];
         std::sort(order.begin() + from, order.begin() + to,
@@ -154,6 +156,17 @@ std::vector<NameOrder::Entry> SortNames(const QStringList &names) {
     for (Entry *entry : order)
         sorted.push_back(std::move(*entry));
     return sorted;
+}
+
+} // namespace
+
+std::vector<NameOrder::Entry> SortNames(const QStringList &names) {
+    return SortMade(names.size(), [&](qsizetype i) { return NameOrder::entry(names[i]); });
+}
+
+std::vector<NameOrder::Entry> SortEntries(std::vector<NameOrder::Entry> entries) {
+    return SortMade(qsizetype(entries.size()),
+                    [&](qsizetype i) { return std::move(entries[size_t(i)]); });
 }
 
 QStringList ListFileNames(const QString &directory, const QString &pattern, bool systemFiles) {

@@ -34,17 +34,31 @@ QStringList SortedNames(const QStringList &names);
 bool NameIsListed(const QString &name, const QString &pattern);
 
 // The list's order: names compared in lower case by the user's locale;
-// names that differ in letter case alone by their characters' codes. One
-// order is for one thread at a time.
+// names that differ in letter case alone by their characters' codes. A copy
+// of a document stands right after it (after its other copies that come
+// before it by name). One order is for one thread at a time.
 class NameOrder {
 public:
     NameOrder();
     struct Entry {
         QString name;
         QString lower; // made once, not at every comparison
+        QString group; // a copy's: its document's name in lower case; "" for a document
     };
-    static Entry entry(const QString &name) { return {name, name.toLower()}; }
+    static Entry entry(const QString &name) { return {name, name.toLower(), QString()}; }
+    static Entry copyEntry(const QString &name, const QString &of) {
+        return {name, name.toLower(), of.toLower()};
+    }
     bool less(const Entry &a, const Entry &b) const {
+        const bool aCopy = !a.group.isEmpty(), bCopy = !b.group.isEmpty();
+        if (aCopy || bCopy) {
+            const int byGroup =
+                m_collator.compare(aCopy ? a.group : a.lower, bCopy ? b.group : b.lower);
+            if (byGroup != 0)
+                return byGroup < 0;
+            if (aCopy != bCopy)
+                return bCopy; // the document first
+        }
         const int byLocale = m_collator.compare(a.lower, b.lower);
         return byLocale != 0 ? byLocale < 0 : a.name < b.name;
     }
@@ -56,6 +70,8 @@ private:
 // `names` in the list's order, with their keys (so one more name can be put
 // in its place). Many names are sorted on several processors.
 std::vector<NameOrder::Entry> SortNames(const QStringList &names);
+// The same for entries made already (copies among them).
+std::vector<NameOrder::Entry> SortEntries(std::vector<NameOrder::Entry> entries);
 
 // A data directory's documents, and the links with a document's name it
 // holds, which are none: they are never read or written through.

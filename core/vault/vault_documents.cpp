@@ -10,6 +10,7 @@
 #include "core/text/codepage.h"
 #include "core/vault/document_list.h"
 #include "core/vault/document_names.h"
+#include "core/vault/documents_watch.h"
 #include "core/vault/text_pieces.h"
 
 #include <QFile>
@@ -21,6 +22,16 @@
 
 namespace vornak {
 namespace {
+
+// Whether nothing stands at `path` (a link to nowhere is something).
+bool Gone(const QString &path) {
+    const QFileInfo info(path);
+    return !info.exists() && !info.isSymLink();
+}
+
+Outcome NotFound(const QString &path) {
+    return Outcome::failed(Fault::NotFound, QFileInfo(path).fileName());
+}
 
 std::filesystem::path FsPath(const QString &path) {
     return std::filesystem::path(QFile::encodeName(path).toStdString());
@@ -74,6 +85,54 @@ Result<DocumentNames> VaultService::list(ListOrder order) const {
         return Result<DocumentNames>(std::move(listed));
     }
     return ListDocuments(m_state.DataPath);
+}
+
+ListedDocument VaultService::describe(const QString &name) const {
+    ListedDocument listed;
+    listed.name = name;
+    QString stem, extension;
+    if (const std::optional<ConflictMark> mark = ParseConflictName(name, &stem, &extension)) {
+        listed.copyOf = stem + extension;
+        listed.mark = *mark;
+    }
+    return listed;
+}
+
+Result<std::vector<ListedDocument>> VaultService::documents(ListOrder order,
+                                                            QStringList *linksLeftOut) const {
+    Result<DocumentNames> names = list(order);
+    if (!names.ok())
+        return Outcome(names);
+    if (linksLeftOut)
+        *linksLeftOut = std::move(names.value.links);
+    std::vector<ListedDocument> listed;
+    listed.reserve(size_t(names.value.names.size()));
+    bool copies = false;
+    for (const QString &name : std::as_const(names.value.names)) {
+        listed.push_back(describe(name));
+        copies = copies || listed.back().isCopy();
+    }
+    // Without copies the names are in the list's order already.
+    if (order == ListOrder::AsStored || !copies)
+        return Result<std::vector<ListedDocument>>(std::move(listed));
+    std::vector<NameOrder::Entry> entries;
+    entries.reserve(listed.size());
+    QHash<QString, qsizetype> at;
+    for (qsizetype i = 0; i < qsizetype(listed.size()); ++i) {
+        const ListedDocument &l = listed[size_t(i)];
+        entries.push_back(l.isCopy() ? NameOrder::copyEntry(l.name, l.copyOf)
+                                     : NameOrder::entry(l.name));
+        at.insert(l.name, i);
+    }
+    std::vector<ListedDocument> sorted;
+    sorted.reserve(listed.size());
+    for (const NameOrder::Entry &entry : SortEntries(std::move(entries)))
+        sorted.push_back(std::move(listed[size_t(at.value(entry.name))]));
+    return Result<std::vector<ListedDocument>>(std::move(sorted));
+}
+
+std::unique_ptr<DocumentsWatch> VaultService::watchDocuments() const {
+    return std::make_unique<DocumentsWatch>(m_state.DataPath);
 }
 
 bool VaultService::reachable(const QString &name) const {
@@ -145,6 +204,9 @@ Result<bool> VaultService::exists(const QString &name) const {
 }
 
 Outcome VaultService::createEmpty(const QString &name) {
+    if (isUnlocked())
+        if (const Outcome still = stillAsUnlocked(true); !still.ok())
+            return still;
     return WriteFileAtomically(pathOf(name), QByteArrayLiteral("\r\n"));
 }
 
@@ -169,8 +231,12 @@ const DocumentFormat *VaultService::formatOf(const QString &path, Outcome *failu
 }
 
 Result<const DocumentFormat *> VaultService::readable(const QString &path) const {
-    if (!isUnlocked())
-        return Outcome::failed(Fault::Locked, text::kVaultLocked);
+    // A vault sealed since the login opens with its key, not the password.
+    if (const Outcome still = stillAsUnlocked(false); !still.ok())
+        return still;
+    // Deleted meanwhile (another program, a sync engine): gone, not damaged.
+    if (Gone(path))
+        return NotFound(path);
     Outcome failure;
     const DocumentFormat *format = formatOf(path, &failure);
     if (!format)
@@ -221,8 +287,9 @@ Outcome VaultService::search(const QString &name, const LineQuery &query, const 
 }
 
 Outcome VaultService::save(const QString &name, const QString &text) const {
-    if (!isUnlocked())
-        return Outcome::failed(Fault::Locked, text::kVaultLocked);
+    // Never the old form into a vault sealed meanwhile, never a retired key.
+    if (const Outcome still = stillAsUnlocked(true); !still.ok())
+        return still;
     QByteArray bytes = m_own->encode(text);
     const Outcome written = m_own->write(pathOf(name), OnePiece(bytes));
     WipeBytes(bytes);
@@ -230,11 +297,11 @@ Outcome VaultService::save(const QString &name, const QString &text) const {
 }
 
 Outcome VaultService::write(const QString &name, const TextSource &source, TextEncoding encoding,
-                            bool replace) const {
-    if (!isUnlocked())
-        return Outcome::failed(Fault::Locked, text::kVaultLocked);
+                            bool replace, IfExists ifExists) const {
+    if (const Outcome still = stillAsUnlocked(true); !still.ok())
+        return still;
     ConvertedSource converted(source, encoding, m_own->encoding(), replace);
-    const Outcome written = m_own->write(pathOf(name), std::ref(converted));
+    const Outcome written = m_own->write(pathOf(name), std::ref(converted), ifExists);
     if (!converted.refusal().ok())
         return converted.refusal();
     return written;
@@ -275,6 +342,8 @@ bool VaultService::wouldReplace(const QString &from, const QString &to) const {
 Outcome VaultService::rename(const QString &from, const QString &to) {
     // One rename replaces the old document at once, so no moment is without
     // one of them.
+    if (Gone(pathOf(from)))
+        return NotFound(pathOf(from));
     std::error_code error;
     std::filesystem::rename(FsPath(pathOf(from)), FsPath(pathOf(to)), error);
     if (error)
@@ -283,6 +352,8 @@ Outcome VaultService::rename(const QString &from, const QString &to) {
 }
 
 Outcome VaultService::remove(const QString &name) {
+    if (Gone(pathOf(name)))
+        return NotFound(pathOf(name));
     QFile file(pathOf(name));
     if (!file.remove())
         return Outcome::failed(Fault::DeleteFailed, file.errorString());
@@ -291,6 +362,8 @@ Outcome VaultService::remove(const QString &name) {
 
 Result<QString> VaultService::storedForm(const QString &name) const {
     const QString path = pathOf(name);
+    if (Gone(path))
+        return NotFound(path);
     // A sealed document's bytes are no text: they are printed as Base64 lines.
     if (const DocumentFormat *format = formatOf(path);
         format && format->encoding() == TextEncoding::Utf8 && QFileInfo(path).isFile()) {

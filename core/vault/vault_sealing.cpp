@@ -84,6 +84,7 @@ Result<SealReport> VaultService::seal(const SealProgress &progress,
                            : unlocked;
     }
     useForms(true);
+    rememberCredential();
 
     QStringList failures;
     const Result<QStringList> pending = documentsOfTheOldKind(&failures);
@@ -159,8 +160,10 @@ Outcome VaultService::changePassword(const QString &oldPassword, const QString &
                    : changed;
     // The vault key is the same: the documents open as before; the next
     // login takes the new password.
-    if (isUnlocked())
+    if (isUnlocked()) {
         keepPassword(newPassword);
+        rememberCredential();
+    }
     return {};
 }
 

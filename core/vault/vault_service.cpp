@@ -159,6 +159,11 @@ Result<QString> LocateVault(const QString &settingsFile, std::optional<QString> 
     return Result<QString>(path);
 }
 
+QByteArray CredentialBytes(const QString &file) {
+    Result<QByteArray> read = ReadWholeFile(file);
+    return read.ok() ? std::move(read.value) : QByteArray();
+}
+
 } // namespace
 
 Result<QString> VaultService::locate() {
@@ -184,6 +189,7 @@ PasswordChecked VaultService::checkPassword(const QString &password) const {
     checked.dataPath = named.value;
     if (EndsWithSeparator(checked.dataPath) && sealed::HoldsKeyFile(checked.dataPath)) {
         // Every character of the password is keyed as it is.
+        checked.credential = CredentialBytes(sealed::KeyFilePath(checked.dataPath));
         checked.keys = std::make_unique<sealed::SealedVault>();
         checked.outcome = checked.keys->unlock(checked.dataPath, password);
         if (checked.outcome.ok())
@@ -209,6 +215,7 @@ PasswordChecked VaultService::checkPassword(const QString &password) const {
         checked.outcome = Outcome::failed(Fault::WrongPath, m_settingsFile);
         return checked;
     }
+    checked.credential = CredentialBytes(checked.dataPath + kVerifierFile);
     checked.outcome = CheckVerifier(checked.dataPath, password);
     if (checked.outcome.ok())
         checked.password = SecretText::copyOf(password);
@@ -232,6 +239,8 @@ Outcome VaultService::acceptPassword(PasswordChecked checked) {
     // chance to try passwords at leisure): it becomes private.
     m_folderLeftOpen = TightenVaultAccess(m_state.DataPath);
     m_state.Password = std::move(checked.password);
+    m_credential = std::move(checked.credential);
+    m_changedElsewhere = false;
     return checked.outcome;
 }
 
@@ -248,6 +257,57 @@ void VaultService::keepPassword(const QString &password) {
 void VaultService::lock() {
     m_sealed->lock();
     m_state.Password.wipe();
+    m_credential.clear();
+    m_changedElsewhere = false;
+}
+
+void VaultService::rememberCredential() {
+    const QString file = m_own == &digitForm() ? m_state.DataPath + kVerifierFile
+                                               : sealed::KeyFilePath(m_state.DataPath);
+    m_credential = CredentialBytes(file);
+    m_changedElsewhere = false;
+}
+
+Outcome VaultService::stillAsUnlocked(bool forWriting) const {
+    if (!isUnlocked())
+        return Outcome::failed(Fault::Locked, text::kVaultLocked);
+    const Outcome changed = Outcome::failed(Fault::VaultChanged, text::kVaultChangedElsewhere);
+    if (m_changedElsewhere)
+        return changed;
+    const bool sealedOwn = m_own != &digitForm();
+    // A key file makes the vault sealed, whatever else is there.
+    if (sealed::HoldsKeyFile(m_state.DataPath) != sealedOwn) {
+        m_changedElsewhere = true;
+        return changed;
+    }
+    if (!forWriting)
+        return {};
+    const QString file =
+        sealedOwn ? sealed::KeyFilePath(m_state.DataPath) : m_state.DataPath + kVerifierFile;
+    Result<QByteArray> now = ReadWholeFile(file);
+    if (now.ok() && now.value == m_credential)
+        return {};
+    // Gone with the data directory itself (a stick pulled out): no other
+    // password comes of that, and the write says why it fails. A verifier
+    // gone alone may be a seal elsewhere whose key file is still on its way.
+    if (!now.ok() && now.errorNumber == ENOENT && !QFileInfo::exists(m_state.DataPath))
+        return {};
+    // Written anew: still fine when the password opens it to the same key
+    // (a sync engine touched it, or it was rewritten the same).
+    bool same = false;
+    if (now.ok() && sealedOwn) {
+        sealed::SealedVault probe;
+        same = probe.unlock(m_state.DataPath, m_state.Password.get()).ok() &&
+               probe.vaultKey() == m_sealed->vaultKey();
+    } else if (now.ok()) {
+        same = CheckVerifier(m_state.DataPath, m_state.Password.get()).ok();
+    }
+    if (!same) {
+        m_changedElsewhere = true;
+        return changed;
+    }
+    m_credential = std::move(now.value);
+    return {};
 }
 
 bool VaultService::isUnlocked() const {

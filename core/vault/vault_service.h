@@ -7,6 +7,7 @@
 #include "core/vault/document_format.h"
 #include "core/vault/document_list.h"
 #include "core/vault/document_search.h"
+#include "core/vault/listed_document.h"
 #include "core/vault/state.h"
 #include "core/vault/vault_files.h"
 
@@ -25,6 +26,7 @@ namespace vornak {
 namespace sealed {
 class SealedVault;
 }
+class DocumentsWatch;
 
 // The shortest password setup accepts, and the shortest data path.
 constexpr int kMinPasswordLength = 4;
@@ -39,7 +41,7 @@ enum class VaultKind {
 
 // A document read whole, as the editor takes it.
 struct OpenedDocument {
-    SecretText text;  // as the editor shows it: lines separated by CR LF
+    SecretText text;  // every character and line end as stored
     FileStamp onDisk; // the file as it was read
     // The encoding that keeps every character the document can hold: UTF-8
     // for a sealed one, the code page for one of the old kind. An export
@@ -70,6 +72,9 @@ struct PasswordChecked {
     QString dataPath;
     SecretText password;
     std::unique_ptr<sealed::SealedVault> keys; // a sealed vault's, once opened
+    // The verifier or key file as read before the password was tried on it:
+    // one written anew during the check is then checked again before a write.
+    QByteArray credential;
 };
 
 // The order of a list of documents.
@@ -236,6 +241,16 @@ public:
     // which are none (never read or written through), for vornak-cli to say
     // so. ReadFailed.
     Result<DocumentNames> list(ListOrder order = ListOrder::AsListed) const;
+    // The documents and the copies sync engines left beside them, each copy
+    // right after its document in the list's order; links as list() leaves
+    // them out. ReadFailed.
+    Result<std::vector<ListedDocument>> documents(ListOrder order = ListOrder::AsListed,
+                                                  QStringList *linksLeftOut = nullptr) const;
+    // The entry `name` has in that list: a document, or whose copy it is.
+    ListedDocument describe(const QString &name) const;
+    // Follows the data directory for documents that come, go and change by
+    // other programs' hands.
+    std::unique_ptr<DocumentsWatch> watchDocuments() const;
     // Whether a listed name reaches its document: a file name that is not
     // valid in the system's encoding is listed with "\uFFFD" for its bad
     // bytes and cannot be opened by that name.
@@ -271,6 +286,11 @@ public:
     FileStamp stamp(const QString &name) const;
     bool changedOnDisk(const QString &name, const FileStamp &seen) const;
 
+    // Whether a save may go ahead now, asked before questions about the
+    // document: Locked, or VaultChanged when the vault was sealed or its
+    // password changed since the login (every write checks it again).
+    Outcome writable() const { return stillAsUnlocked(true); }
+
     // One empty line, the form of a document created and never saved.
     Outcome createEmpty(const QString &name);
     // The text of a document. Locked, Undecipherable, Damaged or ReadFailed.
@@ -292,9 +312,11 @@ public:
     // bad bytes) or that holds characters the vault's form cannot keep
     // (Unsavable; why: them, as shown) is refused unless `replace` lets
     // those become that character. A source that fails has said why:
-    // ReadFailed without a reason.
+    // ReadFailed without a reason. With IfExists::Keep a document (or
+    // anything else) that stands under the name, or comes there meanwhile,
+    // stays as it is: Exists.
     Outcome write(const QString &name, const TextSource &source, TextEncoding encoding,
-                  bool replace = false) const;
+                  bool replace = false, IfExists ifExists = IfExists::Replace) const;
     // The document's text into the file `target` outside the vault, as an
     // export writes it (exportText); WriteFailed (why) when the target
     // cannot be written, the document's own faults when it cannot be read.
@@ -348,6 +370,13 @@ private:
     // first, then the reasons of formatOf.
     Result<const DocumentFormat *> readable(const QString &path) const;
     bool namesVault(const QString &path) const;
+    // Whether the vault is still what it was at the login: of the same kind,
+    // its verifier or key file opened by the same password to the same key
+    // (another computer may have sealed it, or changed its password, through
+    // a shared folder). Locked or VaultChanged otherwise. `forWriting`: the
+    // password is checked too, not only the kind.
+    Outcome stillAsUnlocked(bool forWriting) const;
+    void rememberCredential();
     Outcome checkNewSealedVault(const QString &path) const;
     Outcome createDigitVault(const QString &path, const QString &password);
     Outcome createSealedVault(const QString &path, const QString &password,
@@ -359,6 +388,10 @@ private:
     QString m_settingsFile;
     std::vector<std::unique_ptr<DocumentFormat>> m_formats; // in the order they are asked
     const DocumentFormat *m_own = nullptr;                  // new documents and saves
+    // The verifier's or the key file's bytes as the password last opened
+    // them, and whether the vault turned out changed since.
+    mutable QByteArray m_credential;
+    mutable bool m_changedElsewhere = false;
     QString m_folderLeftOpen;
 };
 

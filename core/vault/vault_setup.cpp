@@ -9,11 +9,11 @@
 #include "core/report/messages.h"
 #include "core/text/codepage.h"
 #include "core/vault/document_list.h"
+#include "core/vault/lock_reports.h"
 #include "core/vault/password_rules.h"
 #include "core/vault/privacy.h"
 #include "core/vault/settings.h"
 #include "core/vault/settings_file.h"
-#include "core/vault/vault_lock.h"
 #include "core/vault/verifier.h"
 
 #include "core/sealed/key_file.h"
@@ -182,7 +182,7 @@ Outcome VaultService::checkNewVault(const QString &path, const QString &password
             return there;
     }
     if (const LockHolder holder = VaultLockHolder(path); holder.held)
-        return Outcome::failed(Fault::InUse, VaultInUseText(path, holder));
+        return Outcome::failed(Fault::InUse, LockHolderText(path, holder));
     if (!PathExists(path))
         return Outcome::failed(Fault::PathMissing);
     return {};

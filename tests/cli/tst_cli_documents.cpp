@@ -7,13 +7,18 @@
 
 #include "core/files/file_io.h"
 #include "core/text/codepage.h"
+#include "core/vault/lock_file.h"
+#include "support/lock_files.h"
 #include "support/lock_holder.h"
 
+#include <QDateTime>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
 #include <QTest>
+#include <QTimer>
 
 #include <cstdio>
 #include <sys/stat.h>
@@ -40,6 +45,18 @@ QByteArray AwkwardBytes() {
 
 QByteArray Plain(const QString &path) {
     return PlainOfDigitLines(ReadBytes(path), FixturePassword());
+}
+
+// Waits until the process `pid` waits to read its standard input (a read
+// of descriptor 0 in progress).
+bool WaitsForInput(qint64 pid) {
+    for (int tries = 0; tries < 500; ++tries) {
+        QFile syscall(QStringLiteral("/proc/%1/syscall").arg(pid));
+        if (syscall.open(QIODevice::ReadOnly) && syscall.readAll().startsWith("0 0x0 "))
+            return true;
+        QTest::qWait(10);
+    }
+    return false;
 }
 
 } // namespace
@@ -302,6 +319,48 @@ private slots:
         QVERIFY(!shown.out.isEmpty());
     }
 
+    // A sync engine's conflict copy is listed right after its document,
+    // marked after a tab: the name stays the first field for scripts, and
+    // it reaches the copy.
+    void lsMarksConflictCopies() {
+        CliVault vault;
+        const QString copy = "beta.sync-conflict-20261225-235010-IWXYC7I.vnk";
+        for (const QString &name : {QString("beta"), QString("alpha"), copy}) {
+            WriteBytes("in.txt", name.toUtf8());
+            QCOMPARE(vault.run({"import", name, "in.txt"}).exitCode, 0);
+        }
+        const CliRun listed = vault.run({"ls"});
+        QCOMPARE(listed.exitCode, 0);
+        QCOMPARE(QString::fromUtf8(listed.out),
+                 "alpha.vnk\nbeta.vnk\n" + copy + "\tконфликт синхронизации, 25.12.2026 23:50\n");
+        const QString first = QString::fromUtf8(listed.out).split('\n')[2].section('\t', 0, 0);
+        const CliRun shown = vault.run({"show", first});
+        QCOMPARE(shown.exitCode, 0);
+        QCOMPARE(shown.out, copy.toUtf8());
+    }
+
+    // import looks for the name once it has the password and the lock: a
+    // document made by another import while this one asked for its password
+    // is not replaced.
+    void importOfANameTakenMeanwhileIsRefused() {
+        CliVault vault;
+        WriteBytes("theirs.txt", "theirs");
+        WriteBytes("mine.txt", "mine");
+        QProcess late;
+        late.start(QStringLiteral(VORNAK_CLI_BINARY), {"import", "doc", "mine.txt"});
+        QVERIFY(late.waitForStarted());
+        QVERIFY(WaitsForInput(late.processId()));
+        QCOMPARE(vault.run({"import", "doc", "theirs.txt"}).exitCode, 0);
+        late.write(PasswordLine());
+        late.closeWriteChannel();
+        QVERIFY(late.waitForFinished(20000));
+        QCOMPARE(late.exitCode(), 1);
+        QCOMPARE(QString::fromUtf8(late.readAllStandardError()),
+                 QString("Материал с именем doc.vnk уже существует. Чтобы перезаписать его, "
+                         "добавьте --force.\n"));
+        QCOMPARE(Plain(vault.dataPath() + "doc.vnk"), QByteArray("theirs"));
+    }
+
     void importOverAnExistingDocument() {
         CliVault vault;
         vault.copyFixture("mixed.vnk");
@@ -486,6 +545,97 @@ private slots:
         QCOMPARE(init.exitCode, 1);
         QCOMPARE(init.errText(), QString(inUse).replace(vault.dataPath(), "data/"));
         QVERIFY(!QFile::exists("vornak.ini"));
+    }
+
+    // A vornak-cli meeting another one's write waits for it up to two
+    // seconds, then names it.
+    void importWaitsForAnotherImport() {
+        CliVault vault;
+        WriteBytes("in.txt", "text");
+        {
+            OtherProgramHoldingTheVault other(vault.dataPath(), LockProgram::Tool);
+            QVERIFY(other.holds());
+            QTimer::singleShot(300, [&] { other.release(); });
+            QProcess waiting;
+            waiting.start(QStringLiteral(VORNAK_CLI_BINARY), {"import", "first", "in.txt"});
+            waiting.write(PasswordLine());
+            waiting.closeWriteChannel();
+            QTRY_VERIFY_WITH_TIMEOUT(waiting.state() == QProcess::NotRunning, 10000);
+            QCOMPARE(waiting.exitCode(), 0);
+        }
+        OtherProgramHoldingTheVault other(vault.dataPath(), LockProgram::Tool);
+        QVERIFY(other.holds());
+        QElapsedTimer clock;
+        clock.start();
+        const CliRun refused = vault.run({"import", "second", "in.txt"});
+        QVERIFY(clock.elapsed() >= 2000);
+        QCOMPARE(refused.exitCode, 1);
+        QCOMPARE(refused.errText(),
+                 QStringLiteral("В хранилище %1 сейчас пишет vornak-cli (процесс %2) и не "
+                                "закончил за две секунды. Повторите, когда он закончит.\n")
+                     .arg(vault.dataPath())
+                     .arg(other.pid()));
+        QVERIFY(!QFile::exists(vault.dataPath() + "second.vnk"));
+    }
+
+    // Another computer's lock (a shared folder): a fresh one refuses the
+    // commands that write, naming the computer, unless --take-lock; a stale
+    // one is taken over. The lock is ours then, and goes at the end.
+    void writingBesideAnotherComputer_data() {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<int>("renewedAgo");
+        QTest::addColumn<int>("exitCode");
+        QTest::newRow("fresh: refused") << QStringList{"import", "doc", "in.txt"} << 30 << 1;
+        QTest::newRow("fresh, --take-lock")
+            << QStringList{"import", "--take-lock", "doc", "in.txt"} << 30 << 0;
+        QTest::newRow("not renewed for six minutes")
+            << QStringList{"import", "doc", "in.txt"} << 360 << 0;
+        QTest::newRow("seal, fresh: refused") << QStringList{"seal"} << 30 << 1;
+    }
+    void writingBesideAnotherComputer() {
+        QFETCH(QStringList, arguments);
+        QFETCH(int, renewedAgo);
+        QFETCH(int, exitCode);
+        CliVault vault;
+        WriteBytes("in.txt", "text");
+        LockRecord theirs = OtherComputersLock(renewedAgo);
+        theirs.since = QDateTime(QDate(2026, 12, 25), QTime(23, 50), Qt::LocalTime).toUTC();
+        WriteLock(vault.dataPath(), LockFileBytes(theirs));
+        const CliRun run = vault.run(arguments);
+        QCOMPARE(run.exitCode, exitCode);
+        if (exitCode == 0) {
+            QVERIFY(QFile::exists(vault.dataPath() + "doc.vnk"));
+            QVERIFY(!QFile::exists(vault.dataPath() + kLockFile));
+            return;
+        }
+        QCOMPARE(run.errText(),
+                 "Хранилище " + vault.dataPath() +
+                     " открыто на компьютере «otherpc» (программа Vornak) с 25.12.2026 23:50. "
+                     "Пока хранилище занято, vornak-cli в него не пишет. Если та программа уже "
+                     "не работает, повторите команду с --take-lock.\n");
+        QCOMPARE(ReadBytes(vault.dataPath() + kLockFile), LockFileBytes(theirs));
+        QVERIFY(!QFile::exists(vault.dataPath() + "doc.vnk"));
+        QVERIFY(QFile::exists(vault.dataPath() + "general.ps"));
+    }
+
+    // A lock that cannot be written stops the write, with the reason.
+    void aLockThatCannotBeWrittenStopsImport() {
+        CliVault vault;
+        WriteBytes("in.txt", "text");
+        QProcess limited;
+        limited.setProgram(QStringLiteral("/bin/sh"));
+        limited.setArguments({"-c", "trap '' XFSZ; ulimit -f 0; exec \"$0\" import doc in.txt",
+                              QStringLiteral(VORNAK_CLI_BINARY)});
+        limited.start();
+        limited.write(PasswordLine());
+        limited.closeWriteChannel();
+        QVERIFY(limited.waitForFinished(20000));
+        QCOMPARE(limited.exitCode(), 3);
+        const QString err = QString::fromUtf8(limited.readAllStandardError());
+        QVERIFY2(err.startsWith("Не удалось записать файл блокировки хранилища: " +
+                                vault.dataPath() + kLockFile + ": "),
+                 qPrintable(err));
+        QVERIFY(!QFile::exists(vault.dataPath() + "doc.vnk"));
     }
 
     // A directory where the lock file belongs: import says what it is and

@@ -315,6 +315,50 @@ private slots:
         QCOMPARE(ReadBytes(dir.file("outside.txt")), QByteArray("exported"));
     }
 
+    // A write that keeps what stands at its target: refused when a file (or
+    // a link, even one to nowhere) is there at the start, and when one comes
+    // while the new file is written; the other's bytes stay. Where nothing
+    // came, the file is written whole.
+    void aWriteThatKeepsTheTarget_data() {
+        QTest::addColumn<QString>("before");     // what stands there at the start
+        QTest::addColumn<bool>("madeMeanwhile"); // a file made between open and commit
+        QTest::addColumn<bool>("written");
+        QTest::newRow("nothing there") << "" << false << true;
+        QTest::newRow("a file") << "file" << false << false;
+        QTest::newRow("a link to nowhere") << "link" << false << false;
+        QTest::newRow("made meanwhile") << "" << true << false;
+    }
+    void aWriteThatKeepsTheTarget() {
+        QFETCH(QString, before);
+        QFETCH(bool, madeMeanwhile);
+        QFETCH(bool, written);
+        TempWorkDir dir;
+        const QString target = dir.file("doc.vnk");
+        if (before == "file")
+            WriteBytes(target, "theirs");
+        if (before == "link")
+            QVERIFY(QFile::link(dir.file("nowhere"), target));
+        AtomicFileWriter writer;
+        const Outcome opened = writer.open(target, WriteKind::VaultFile, IfExists::Keep);
+        Outcome committed = opened;
+        if (opened.ok()) {
+            QVERIFY(writer.write("mine"));
+            if (madeMeanwhile)
+                WriteBytes(target, "theirs");
+            committed = writer.commit();
+        }
+        QCOMPARE(committed.ok(), written);
+        QCOMPARE(committed.fault == Fault::Exists, !written);
+        if (before == "link")
+            QVERIFY(QFileInfo(target).isSymLink());
+        else
+            QCOMPARE(ReadBytes(target), written ? QByteArray("mine") : QByteArray("theirs"));
+        // Nothing of the new file is left beside it.
+        QCOMPARE(QDir(dir.path())
+                     .entryList(QDir::Hidden | QDir::System | QDir::Files | QDir::NoDotAndDotDot),
+                 QStringList{"doc.vnk"});
+    }
+
     // The export decides on the file it opened: a pipe it looked at that is
     // swapped for a link to someone's file before the opening is refused,
     // never written into. Another thread swaps them as fast as it can while

@@ -136,8 +136,14 @@ private slots:
         QVERIFY(s.vault.rename(name.value, "Итог.vnk").ok());
         QCOMPARE(s.vault.list().value.names, QStringList{"Итог.vnk"});
         QVERIFY(s.vault.remove("Итог.vnk").ok());
-        QCOMPARE(s.vault.remove("Итог.vnk").fault, Fault::DeleteFailed);
-        QCOMPARE(s.vault.open("Итог.vnk").fault, Fault::ReadFailed);
+        // Gone: no document of that name, not one that may be damaged.
+        for (const Outcome &gone :
+             {Outcome(s.vault.remove("Итог.vnk")), Outcome(s.vault.open("Итог.vnk")),
+              Outcome(s.vault.rename("Итог.vnk", "x.vnk")),
+              Outcome(s.vault.storedForm("Итог.vnk"))}) {
+            QCOMPARE(gone.fault, Fault::NotFound);
+            QCOMPARE(gone.why, "Итог.vnk");
+        }
     }
 
     // The name that created a document finds it again; a listed name with
@@ -161,7 +167,7 @@ private slots:
         const QByteArray plain = PlainOfDigitLines(stored, kPassword);
         QVERIFY(plain != "<undecipherable>");
         WriteBytes(s.file("x.vnk"), stored);
-        QCOMPARE(s.read("x.vnk"), FromCodePage(plain) + "\r\n");
+        QCOMPARE(s.read("x.vnk"), FromCodePage(plain));
     }
 
     void undecipherableAndUnsavable() {

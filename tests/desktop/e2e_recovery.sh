@@ -41,12 +41,10 @@ read_stored() {
 }
 holds_expected() { read_stored "$1"; [[ $stored == "${expected[$1]}" ]]; }
 # $held: what the editor of vault V holds after the login: the text the copy
-# kept (saved since), or the document as it opens, where a last line without
-# its line end gets one.
+# kept (saved since), or the document as it opens, its line ends as stored.
 read_held() {
     read_stored "$1"
     held=$stored
-    [[ ${copied[$1]} == yes || -z $held || $held == *$'\r\n' ]] || held+=$'\r\n'
 }
 random_word() {
     local word='' i

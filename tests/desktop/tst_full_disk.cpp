@@ -160,11 +160,13 @@ private slots:
     // give the save messages; the text stays in the editor, the file as it was.
     void editorSaveOnFullDisk() {
         DocumentSession s(kPassword);
+        const QByteArray verifier = ReadBytes(s.state.DataPath + "general.ps");
         SmallFileSystem fs(s.state.DataPath);
         if (!fs.mounted())
             QSKIP(qPrintable(QStringLiteral("cannot mount a small file system here (%1); "
                                             "this needs root")
                                  .arg(fs.error())));
+        WriteBytes(s.state.DataPath + "general.ps", verifier); // the vault on the small one
         const QString old = QStringLiteral("Старый текст\r\nвторая строка");
         s.store("заметки.vnk", old);
         s.select("заметки.vnk");
@@ -197,7 +199,7 @@ private slots:
         QCOMPARE(ReadBytes(s.doc("заметки.vnk")), before);
         QCOMPARE(s.storedText("заметки.vnk"), old);
         QCOMPARE(QDir(s.state.DataPath).entryList(QDir::Files | QDir::Hidden),
-                 QStringList{"заметки.vnk"});
+                 (QStringList{"general.ps", "заметки.vnk"}));
 
         // Room again: the same save goes through.
         s.editor().SetText(old + QStringLiteral("\r\nдописано"));

@@ -4,8 +4,12 @@
 
 namespace vornak::test {
 
-OtherProgramHoldingTheVault::OtherProgramHoldingTheVault(const QString &dataPath) {
-    m_process.start(QStringLiteral(VORNAK_HOLD_VAULT_LOCK), {dataPath});
+OtherProgramHoldingTheVault::OtherProgramHoldingTheVault(const QString &dataPath,
+                                                         LockProgram program) {
+    QStringList arguments{dataPath};
+    if (program == LockProgram::Tool)
+        arguments << QStringLiteral("tool");
+    m_process.start(QStringLiteral(VORNAK_HOLD_VAULT_LOCK), arguments);
     if (m_process.waitForStarted(10000) && m_process.waitForReadyRead(10000))
         m_holds = m_process.readLine().trimmed() == "held";
 }

@@ -2,6 +2,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "core/vault/lock_file.h"
+
 #include <QProcess>
 #include <QString>
 
@@ -11,7 +13,8 @@ namespace vornak::test {
 // object lives (the helper hold_vault_lock).
 class OtherProgramHoldingTheVault {
 public:
-    explicit OtherProgramHoldingTheVault(const QString &dataPath);
+    explicit OtherProgramHoldingTheVault(const QString &dataPath,
+                                         LockProgram program = LockProgram::Window);
     ~OtherProgramHoldingTheVault();
     bool holds() const { return m_holds; }
     qint64 pid() const { return m_process.processId(); }

@@ -39,6 +39,9 @@ public:
     QList<ShownBox> take();
     // Texts only, for the common check.
     QStringList takeTexts();
+    // How many boxes were shown since the last take(), for a box that comes
+    // from the event loop.
+    int shownCount() const { return int(m_shown.size()); }
     // Fails the current test when boxes were left unread or answers unused.
     void verify();
 

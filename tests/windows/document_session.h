@@ -50,6 +50,9 @@ struct DocumentSession {
     QString password; // the vault's, kept when the session forgets it
 
     explicit DocumentSession(const QString &password = FixturePassword()) : password(password) {
+        // A vault of the old kind whose verifier the password opens, as the
+        // service checks before every save.
+        MakeVault(dir.dataPath(), password);
         state.DataPath = dir.dataPath();
         // A copy of its own, as a login keeps it: freezing wipes it.
         state.Password = SecretText::copyOf(password);
@@ -72,16 +75,11 @@ struct DocumentSession {
         start().File1->refresh();
     }
 
-    QStringList names() const {
-        QStringList all;
-        for (int i = 0; i < session->start().File1->count(); ++i)
-            all << session->start().File1->item(i)->text();
-        return all;
-    }
+    QStringList names() const { return session->start().File1->names(); }
     void select(const QString &name) {
-        const auto found = list().findItems(name, Qt::MatchExactly);
-        QVERIFY2(found.size() == 1, qPrintable(name));
-        list().setCurrentItem(found.first());
+        const int row = list().names().indexOf(name);
+        QVERIFY2(row >= 0, qPrintable(name));
+        list().setCurrentRow(row);
         QCOMPARE(list().fileName(), name);
     }
 };

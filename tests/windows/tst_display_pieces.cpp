@@ -111,7 +111,9 @@ private slots:
         box.setPieceLength(pieceLength);
         box.loadPlainBytes(plain);
         QVERIFY(LongestBlock(*box.document()) <= pieceLength);
-        QCOMPARE(ToCodePage(box.storedText()), ToCodePage(SplitLines(plain)));
+        QByteArray lines = plain; // a lone CR ends its line as CR LF does
+        lines.replace("\r\n", "\r").replace("\r", "\r\n");
+        QCOMPARE(ToCodePage(box.storedText()), lines);
         QVERIFY(!box.document()->isUndoAvailable());
         QVERIFY(!box.document()->isModified());
         QCOMPARE(box.textCursor().position(), 0);

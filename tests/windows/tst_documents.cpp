@@ -53,8 +53,8 @@ private slots:
         s.select("Дневник.vnk");
         PressKey(s.start().File1, Qt::Key_Return); // Enter opens the selected name
         QVERIFY(s.editor().isVisible());
-        // Line reading ends the last line with CR LF; loading is no change.
-        QCOMPARE(s.editor().Text(), "Привет, ёж!\r\nВторая строка\r\n");
+        // The text as it was saved; loading is no change.
+        QCOMPARE(s.editor().Text(), "Привет, ёж!\r\nВторая строка");
         QVERIFY(!s.session->documentChanged());
         QCOMPARE(s.editor().cmdHide->text(), "Скрыть сейчас");
         QVERIFY(s.editor().close());
@@ -218,11 +218,11 @@ private slots:
         // Nothing written, moved or deleted, here or around the data directory.
         QCOMPARE(QDir(s.dir.dataPath())
                      .entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
-                 (QStringList{"old.vnk", "sub"}));
+                 (QStringList{"general.ps", "old.vnk", "sub"}));
         QVERIFY(QDir(s.doc("sub")).isEmpty());
         QCOMPARE(
             QDir(s.dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
-            QStringList{"data"});
+            (QStringList{"data", "vornak.ini"}));
         QCOMPARE(s.storedText("old.vnk"), "старый");
         QVERIFY(!s.session->hasDocument());
     }
@@ -314,7 +314,7 @@ private slots:
         QCOMPARE(shown[0].text, kOneAtATime);
         QCOMPARE(shown[0].icon, Icon::Information);
         QCOMPARE(s.session->document().name, QStringLiteral("a.vnk"));
-        QCOMPARE(s.editor().Text(), "!первый\r\n");
+        QCOMPARE(s.editor().Text(), "!первый");
         QCOMPARE(s.editor().windowTitle(), "Vornak: a.vnk");
         QCOMPARE(s.names(), (QStringList{"a.vnk", "b.vnk"}));
         s.dialogs.answer(Answer::No);
@@ -332,9 +332,9 @@ private slots:
         QTest::newRow("wrong key") << "mixed.vnk"
                                    << "другой ключ" << false << "";
         QTest::newRow("letter counts as 0") << "letters.vnk"
-                                            << "" << true << "Теист\r\n";
+                                            << "" << true << "Теист";
         QTest::newRow("one-letter key") << "short-key-z.vnk"
-                                        << "z" << true << "Да\r\n";
+                                        << "z" << true << "Да";
         QTest::newRow("never saved opens empty") << "never-saved.vnk"
                                                  << "" << true << "";
         QTest::newRow("zero bytes") << "empty.vnk"
@@ -373,12 +373,15 @@ private slots:
         Trigger(&s.start(), "mnuItemOpen");
         const QByteArray plain = ReadBytes(FixturePath("mixed.txt"));
         QVERIFY(plain.contains('\x98'));
-        QCOMPARE(s.editor().Text(), SplitLines(plain));
+        // The lone CR shows as a line end and is saved as CR LF; every other
+        // byte, the bare LF and 0x98 among them, is as it was, and nothing is
+        // added at the end.
+        QByteArray expected = plain;
+        expected.replace("\r\n", "\r").replace("\r", "\r\n");
+        QCOMPARE(s.editor().Text(), FromCodePage(expected));
         QVERIFY(s.editor().Save());
-        // Line reading turned the lone CR into CR LF and added a final CR LF;
-        // every other byte, the bare LF and 0x98 among them, is as it was.
         const QByteArray saved = PlainOfDigitLines(ReadBytes(s.doc("mixed.vnk")), s.password);
-        QCOMPARE(saved, ToCodePage(SplitLines(plain)));
+        QCOMPARE(saved, expected);
         QVERIFY(saved.contains('\x98'));
         QCOMPARE(saved.count("\n") - saved.count("\r\n"), plain.count("\n") - plain.count("\r\n"));
     }
@@ -453,17 +456,40 @@ private slots:
         QCOMPARE(s.storedText("a.vnk"), "текст");
         // A failure leaves the list unread: the name stays selected for another try.
         QCOMPARE(s.list().fileName(), "a.vnk");
+    }
 
-        QFile::remove(s.doc("a.vnk")); // gone behind the list's back
-        s.dialogs.answer(Answer::Yes);
-        Trigger(&s.start(), "mnuItemDelete");
-        shown = s.dialogs.take();
-        QCOMPARE(shown.size(), 2);
-        QVERIFY(shown[1].text.startsWith("Не удается удалить материал!\r\n\r\n"));
-        QVERIFY(shown[1].text.size() > 32);
-        QCOMPARE(shown[1].icon, Icon::Critical);
-        QCOMPARE(s.start().cursor().shape(), Qt::ArrowCursor);
-        QCOMPARE(s.list().fileName(), "a.vnk");
+    // A document another program deleted behind the list's back says so,
+    // whatever the user asks of it, and leaves the list: not that it may be
+    // damaged, nor a failure of the system.
+    void aDocumentDeletedBehindTheListsBack_data() {
+        QTest::addColumn<QString>("action");
+        QTest::addColumn<int>("questions"); // asked before it is found gone
+        QTest::newRow("open") << "mnuItemOpen" << 0;
+        QTest::newRow("delete") << "mnuItemDelete" << 1;
+        QTest::newRow("rename") << "mnuItemRename" << 1;
+        QTest::newRow("print") << "mnuItemPrint" << 1;
+    }
+    void aDocumentDeletedBehindTheListsBack() {
+        QFETCH(QString, action);
+        QFETCH(int, questions);
+        DocumentSession s;
+        s.store("a.vnk", "текст");
+        s.store("b.vnk", "другой");
+        s.select("a.vnk");
+        QFile::remove(s.doc("a.vnk"));
+        if (action == "mnuItemRename")
+            s.dialogs.answerInput("c");
+        else if (questions)
+            s.dialogs.answer(Answer::Yes);
+        Trigger(&s.start(), qPrintable(action));
+        const QList<ShownBox> shown = s.dialogs.take();
+        QCOMPARE(shown.size(), questions + 1);
+        QCOMPARE(shown.last().text, "Материал a.vnk больше не существует: его удалила другая "
+                                    "программа или синхронизация.");
+        QCOMPARE(shown.last().icon, Icon::Information);
+        QCOMPARE(s.names(), QStringList{"b.vnk"});
+        QVERIFY(!s.editor().isVisible());
+        QCOMPARE(s.printer.printed.size(), 0);
     }
 
     // The open document may be deleted or renamed; the editor keeps its path
@@ -494,7 +520,7 @@ private slots:
         QVERIFY(s.editor().Save());
         s.list().refresh();
         QCOMPARE(s.names(), rename ? (QStringList{"a.vnk", "b.vnk"}) : QStringList{"a.vnk"});
-        QCOMPARE(s.storedText("a.vnk"), "новый текст\r\n");
+        QCOMPARE(s.storedText("a.vnk"), "новый текст");
     }
 
     void deleteAnsweredNo() {
@@ -671,21 +697,23 @@ private slots:
             s.state.DataPath += "missing/";
         s.dialogs.answer(Answer::Yes);
         s.dialogs.answer(Answer(answer));
+        if (saveFails)
+            s.dialogs.answer(Answer::Yes); // make the "deleted" document anew
         Trigger(&s.start(), "mnuItemExit");
         s.state.DataPath = s.dir.dataPath();
         QStringList texts = s.dialogs.takeTexts();
         QCOMPARE(texts.value(1), "Текущая работа не сохранена. Сохранить сейчас?");
         if (saveFails) {
-            QCOMPARE(texts.size(), 4);
-            QVERIFY(texts[2].startsWith("Ошибка при шифровании файла!"));
-            QCOMPARE(texts[3], "Ошибка при сохранении файла!");
+            QCOMPARE(texts.size(), 5);
+            QVERIFY(texts[3].startsWith("Ошибка при шифровании файла!"));
+            QCOMPARE(texts[4], "Ошибка при сохранении файла!");
         } else {
             QCOMPARE(texts.size(), 2);
         }
         QCOMPARE(s.ending.requests, ends ? 1 : 0);
         QVERIFY(!s.session->exiting() || ends);
         QCOMPARE(s.storedText("a.vnk"),
-                 Answer(answer) == Answer::Yes && !saveFails ? "стало было\r\n" : "было");
+                 Answer(answer) == Answer::Yes && !saveFails ? "стало было" : "было");
         if (ends) {
             QVERIFY(!s.start().isVisible());
             QVERIFY(!s.editor().isVisible());
@@ -694,7 +722,7 @@ private slots:
             QVERIFY(s.start().isVisible());
             QVERIFY(s.editor().isVisible());
             QVERIFY(s.session->hasDocument());
-            QCOMPARE(s.editor().Text(), "стало было\r\n");
+            QCOMPARE(s.editor().Text(), "стало было");
             QVERIFY(s.session->documentChanged());
             s.dialogs.answer(Answer::No);
             QVERIFY(s.editor().close());

@@ -40,17 +40,35 @@ struct DocumentInEditor : DocumentSession {
 class EditorTest : public QObject {
     Q_OBJECT
 private slots:
-    // A save that makes the document's file anew (it was deleted or renamed
-    // meanwhile) shows it in the list again.
-    void aSaveThatRecreatesTheFileRefreshesTheList() {
+    // A document deleted by another program (or a sync engine) since it was
+    // opened is written back only when the user says so ("Да" by default);
+    // then the list shows it again.
+    void aSaveOfADocumentDeletedElsewhereAsks() {
         DocumentInEditor s;
         QVERIFY(QFile::remove(s.doc("a.vnk")));
         s.list().refresh();
         QVERIFY(s.names().isEmpty());
         s.editor().SetText("снова");
+        s.dialogs.answer(Answer::No);
+        QVERIFY(!s.editor().Save());
+        const ShownBox asked = s.dialogs.take().value(0);
+        QCOMPARE(asked.text, "Материал удален с диска (другой программой или синхронизацией). "
+                             "Сохранить его снова?");
+        QCOMPARE(asked.buttons, Buttons::YesNo);
+        QCOMPARE(DefaultAnswer(asked.buttons), Answer::Yes);
+        QCOMPARE(asked.title, "Vornak Editor");
+        QVERIFY(!QFile::exists(s.doc("a.vnk")));
+        QVERIFY(s.session->documentChanged());
+        QCOMPARE(s.editor().Text(), "снова");
+        s.dialogs.answer(Answer::Yes);
         QVERIFY(s.editor().Save());
+        QCOMPARE(s.dialogs.take().size(), 1);
         QCOMPARE(s.names(), QStringList{"a.vnk"});
         QCOMPARE(s.storedText("a.vnk"), "снова");
+        // Saved: from now on it is the document's own file again.
+        s.editor().SetText("ещё");
+        QVERIFY(s.editor().Save());
+        QCOMPARE(s.dialogs.take().size(), 0);
     }
 
     void init() { QLocale::setDefault(QLocale(QLocale::Russian, QLocale::Russia)); }
@@ -146,29 +164,41 @@ private slots:
         QCOMPARE(s.editor().cmdHide->text(), "Скрыть сейчас (документ изменен)");
     }
 
-    // Opening reads the stored text as lines: every line ends with CR LF.
-    void openReadsLines_data() {
+    // The editor keeps a document's line ends as they are stored: a save
+    // of the text as it was opened, or typed into, adds nothing at its end
+    // and leaves bare LFs bare. A lone CR shows as a line end and is saved
+    // as CR LF.
+    void lineEndsSurviveTheEditor_data() {
         QTest::addColumn<QString>("stored");
         QTest::addColumn<QString>("text");
         QTest::newRow("empty") << ""
                                << "";
         QTest::newRow("no final break") << "а"
-                                        << "а\r\n";
-        QTest::newRow("final CR LF kept") << "а\r\n"
-                                          << "а\r\n";
+                                        << "а";
+        QTest::newRow("final CR LF") << "а\r\n"
+                                     << "а\r\n";
         QTest::newRow("lone CR") << "а\rб\r"
                                  << "а\r\nб\r\n";
-        QTest::newRow("bare LF at the end") << "а\n"
-                                            << "а\n\r\n";
+        QTest::newRow("bare LFs") << "x\ny\n"
+                                  << "x\ny\n";
+        QTest::newRow("bare LF, then no final break") << "x\ny"
+                                                      << "x\ny";
         QTest::newRow("empty lines") << "\r\n\r\n"
                                      << "\r\n\r\n";
+        QTest::newRow("mixed") << "а\nб\r\nв"
+                               << "а\nб\r\nв";
     }
-    void openReadsLines() {
+    void lineEndsSurviveTheEditor() {
         QFETCH(QString, stored);
         QFETCH(QString, text);
         DocumentInEditor s(stored);
         QCOMPARE(s.editor().Text(), text);
         QVERIFY(!s.session->documentChanged());
+        QVERIFY(s.editor().Save());
+        QCOMPARE(s.storedText("a.vnk"), text);
+        Type(s.editor().Text1, "z");
+        QVERIFY(s.editor().Save());
+        QCOMPARE(s.storedText("a.vnk"), "z" + text);
     }
 
     // A loaded text starts the editing afresh: the cursor at its start, moving
@@ -195,7 +225,7 @@ private slots:
         s.store("b.vnk", "другой\r\nтекст");
         s.select("b.vnk");
         s.start().Open();
-        QCOMPARE(s.editor().Text(), "другой\r\nтекст\r\n");
+        QCOMPARE(s.editor().Text(), "другой\r\nтекст");
         QVERIFY(!s.session->documentChanged());
         startsAfresh();
     }
@@ -203,8 +233,8 @@ private slots:
     void lineBreaks() {
         DocumentInEditor s(QStringLiteral("юникс\nстрока\r\nвторая"));
         // The bare LF stays inside its line, shown as a break in the paragraph.
-        QCOMPARE(s.editor().Text1->document()->blockCount(), 3);
-        QCOMPARE(s.editor().Text(), "юникс\nстрока\r\nвторая\r\n");
+        QCOMPARE(s.editor().Text1->document()->blockCount(), 2);
+        QCOMPARE(s.editor().Text(), "юникс\nстрока\r\nвторая");
         QTextCursor end = s.editor().Text1->textCursor();
         end.movePosition(QTextCursor::End);
         s.editor().Text1->setTextCursor(end);
@@ -213,7 +243,7 @@ private slots:
         Type(s.editor().Text1, "б");
         QVERIFY(s.editor().Save());
         // Every typed break is CR LF; the bare LF came back as it was.
-        QCOMPARE(s.storedText("a.vnk"), "юникс\nстрока\r\nвторая\r\n\r\nа\r\nб");
+        QCOMPARE(s.storedText("a.vnk"), "юникс\nстрока\r\nвторая\r\nа\r\nб");
     }
 
     void saveWithCharactersOutsideTheCodePage_data() {
@@ -265,13 +295,17 @@ private slots:
         QFETCH(bool, missingDirectory);
         DocumentInEditor s;
         Type(s.editor().Text1, "новое ");
-        if (missingDirectory)
+        if (missingDirectory) {
             s.state.DataPath += "missing/";
-        else
+            s.dialogs.answer(Answer::Yes); // make the "deleted" document anew
+        } else {
             s.state.Password.wipe();
+        }
         QVERIFY(!s.editor().Save());
         s.state.DataPath = s.dir.dataPath();
-        const QStringList texts = s.dialogs.takeTexts();
+        QStringList texts = s.dialogs.takeTexts();
+        if (missingDirectory)
+            texts.removeFirst();
         QCOMPARE(texts.size(), 2);
         QVERIFY(texts[0].startsWith("Ошибка при шифровании файла!"));
         QCOMPARE(texts[1], "Ошибка при сохранении файла!");
@@ -304,9 +338,8 @@ private slots:
                  "его записала другая программа. Заменить его вашим текстом?\r\n\r\n«Да» - "
                  "заменить, «Нет» - сохранить ваш текст под новым именем и оставить оба, «Отмена» "
                  "- не сохранять.");
-        // "Нет" keeps both texts: Enter answers it.
-        QCOMPARE(shown[0].buttons, Buttons::YesNoCancelDefaultNo);
-        const QString mine = "мой первая\r\nвторая\r\n";
+        QCOMPARE(shown[0].buttons, Buttons::YesNoCancelDefaultNo); // Enter keeps both
+        const QString mine = "мой первая\r\nвторая";
         switch (Answer(answer)) {
         case Answer::Yes:
             QCOMPARE(shown.size(), 1);
@@ -382,7 +415,7 @@ private slots:
         QTest::addColumn<int>("answer");
         QTest::addColumn<QString>("stored");
         QTest::addColumn<bool>("closes");
-        QTest::newRow("yes saves") << int(Answer::Yes) << "новое первая\r\nвторая\r\n" << true;
+        QTest::newRow("yes saves") << int(Answer::Yes) << "новое первая\r\nвторая" << true;
         QTest::newRow("no keeps the file") << int(Answer::No) << "первая\r\nвторая" << true;
         QTest::newRow("cancel keeps the window")
             << int(Answer::Cancel) << "первая\r\nвторая" << false;
@@ -404,7 +437,7 @@ private slots:
         QCOMPARE(s.editor().isVisible(), !closes);
         QCOMPARE(s.session->hasDocument(), !closes);
         if (!closes)
-            QCOMPARE(s.editor().Text(), "новое первая\r\nвторая\r\n");
+            QCOMPARE(s.editor().Text(), "новое первая\r\nвторая");
         // Closed, the window is done with the document: no second question.
         if (closes)
             QVERIFY(s.editor().close());
@@ -422,7 +455,7 @@ private slots:
         QVERIFY(s.editor().isVisible());
         QVERIFY(s.session->hasDocument());
         QCOMPARE(s.session->document().name, QStringLiteral("a.vnk"));
-        QCOMPARE(s.editor().Text(), "новое первая\r\nвторая\r\n");
+        QCOMPARE(s.editor().Text(), "новое первая\r\nвторая");
         s.dialogs.answer(Answer::No);
         QVERIFY(s.editor().close());
         s.dialogs.take();
@@ -444,7 +477,7 @@ private slots:
         QCOMPARE(box.icon, Icon::None);
         QCOMPARE(box.title, "Печать Vornak");
         if (Answer(answer) == Answer::Ok)
-            QCOMPARE(s.printer.printed, QStringList{"печать\r\nтекста\r\n\r\n"});
+            QCOMPARE(s.printer.printed, QStringList{"печать\r\nтекста\r\n"});
         else
             QVERIFY(s.printer.printed.isEmpty());
     }
@@ -474,7 +507,7 @@ private slots:
         });
         Trigger(&s.editor(), "mnuItemPrintChoose");
         QVERIFY(offered);
-        QCOMPARE(chosenPrinted, QStringList{"печать\r\nтекста\r\n\r\n"});
+        QCOMPARE(chosenPrinted, QStringList{"печать\r\nтекста\r\n"});
         QVERIFY(s.printer.printed.isEmpty()); // not the default printer
         SetPrinterChooser([](QWidget *) { return std::unique_ptr<PrintBackend>(); });
         Trigger(&s.editor(), "mnuItemPrintChoose");
@@ -513,7 +546,7 @@ private slots:
         s.dialogs.answer(Answer::Yes);
         Trigger(&s.editor(), "mnuItemExport");
         s.dialogs.take();
-        QCOMPARE(ReadBytes(path), ToCodePage(text + "\r\n"));
+        QCOMPARE(ReadBytes(path), ToCodePage(text));
         const auto request = s.files.requests.first();
         QVERIFY(request.save);
         QCOMPARE(request.owner, &s.editor());
@@ -664,7 +697,7 @@ private slots:
         Trigger(&s.editor(), "mnuItemImport");
         QCOMPARE(s.files.requests.first().title, "Импорт файла");
         QVERIFY(!s.files.requests.first().save);
-        const QString expected = "начало\r\n\r\n" + added;
+        const QString expected = "начало\r\n" + added;
         QCOMPARE(s.editor().Text(), expected);
         QVERIFY(s.session->documentChanged());
         QVERIFY(s.editor().Save());
@@ -683,12 +716,12 @@ private slots:
         WriteBytes(path, QStringLiteral("日本 да").toUtf8());
         s.files.choose(path);
         Trigger(&s.editor(), "mnuItemImport");
-        QCOMPARE(s.editor().Text(), "начало\r\n\r\n日本 да\r\n");
+        QCOMPARE(s.editor().Text(), "начало\r\n日本 да\r\n");
         s.dialogs.answer(Answer::Yes);
         QVERIFY(s.editor().Save());
         const ShownBox asked = s.dialogs.take().first();
         QVERIFY2(asked.text.contains("日本") && asked.text.contains("«?»"), qPrintable(asked.text));
-        QCOMPARE(s.storedText("a.vnk"), "начало\r\n\r\n?? да\r\n");
+        QCOMPARE(s.storedText("a.vnk"), "начало\r\n?? да\r\n");
     }
 
     void importOfAnUnreadableFileAddsOnlyALineBreak_data() {
@@ -704,7 +737,7 @@ private slots:
         const ShownBox box = s.dialogs.take().first();
         QVERIFY(box.text.startsWith(
             "Ошибка при чтении файла. Возможно, он поврежден или слишком большой.\r\n\r\n"));
-        QCOMPARE(s.editor().Text(), "начало\r\n\r\n");
+        QCOMPARE(s.editor().Text(), "начало\r\n");
     }
 
     void insertDateAndTime_data() {
@@ -786,7 +819,8 @@ private slots:
         QCOMPARE(w.Text1->font().pointSize(), 32);
         PressKey(w.Text1, Qt::Key_Minus, Qt::ControlModifier);
         QCOMPARE(w.Text1->font().pointSize(), 28);
-        QCOMPARE(ReadBytes("vornak.ini"), QByteArray("[general]\r\nfont=28\r\n"));
+        QCOMPARE(ReadBytes("vornak.ini"),
+                 "[general]\r\npath=" + ToCodePage(s.state.DataPath) + "\r\nfont=28\r\n");
         PressKey(w.Text1, Qt::Key_0, Qt::ControlModifier);
         QCOMPARE(w.Text1->font().pointSize(), 10);
         PressKey(w.Text1, Qt::Key_Plus, Qt::ControlModifier);
@@ -809,14 +843,14 @@ private slots:
         EditorTextBox *text = s.editor().Text1;
         PressKey(text, Qt::Key_End, Qt::ControlModifier);
         TypeText(text, "!");
-        QCOMPARE(s.editor().Text(), "первая\r\nвторая\r\n!");
+        QCOMPARE(s.editor().Text(), "первая\r\nвторая!");
         for (const auto &redo :
              {QKeyCombination(Qt::ControlModifier, Qt::Key_Y),
               QKeyCombination(Qt::ControlModifier | Qt::ShiftModifier, Qt::Key_Z)}) {
             PressKey(text, Qt::Key_Z, Qt::ControlModifier);
-            QCOMPARE(s.editor().Text(), "первая\r\nвторая\r\n");
+            QCOMPARE(s.editor().Text(), "первая\r\nвторая");
             PressKey(text, redo.key(), redo.keyboardModifiers());
-            QCOMPARE(s.editor().Text(), "первая\r\nвторая\r\n!");
+            QCOMPARE(s.editor().Text(), "первая\r\nвторая!");
         }
         PressKey(text, Qt::Key_L, Qt::ControlModifier | Qt::ShiftModifier);
         QVERIFY(s.session->frozen());

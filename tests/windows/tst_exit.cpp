@@ -80,7 +80,7 @@ private slots:
         QTest::addColumn<int>("answer");
         QTest::addColumn<bool>("ends");
         QTest::addColumn<QString>("stored");
-        QTest::newRow("yes saves") << false << int(Answer::Yes) << true << "стало было\r\n";
+        QTest::newRow("yes saves") << false << int(Answer::Yes) << true << "стало было";
         QTest::newRow("no drops the text") << false << int(Answer::No) << true << "было";
         QTest::newRow("cancel stops") << false << int(Answer::Cancel) << false << "было";
         // Frozen, there is no password to save with: the exit stops and the
@@ -135,12 +135,12 @@ private slots:
         QVERIFY(!run.session.exiting());
         QCOMPARE(VisibleWindows(), before);
         QVERIFY(run.session.hasDocument());
-        QCOMPARE(run.session.editor().Text(), "стало было\r\n");
+        QCOMPARE(run.session.editor().Text(), "стало было");
         if (frozen) { // a login brings the text back, and it can be saved
             run.logIn();
             QCOMPARE(VisibleWindows(), (QStringList{"frmEditor", "frmMain", "frmStart"}));
             QVERIFY(run.session.editor().Save());
-            QCOMPARE(run.stored(), "стало было\r\n");
+            QCOMPARE(run.stored(), "стало было");
         }
     }
 
@@ -172,14 +172,14 @@ private slots:
         if (ends) {
             QCOMPARE(VisibleWindows(), QStringList{});
             QVERIFY(run.session.exiting());
-            QCOMPARE(run.stored(), Answer(answer) == Answer::Yes ? "стало было\r\n" : "было");
+            QCOMPARE(run.stored(), Answer(answer) == Answer::Yes ? "стало было" : "было");
         } else {
             QVERIFY(!run.session.exiting());
             QStringList windows{"frmEditor", "frmMain", "frmStart"};
             if (setupOpen)
                 windows << "frmWelcome";
             QCOMPARE(VisibleWindows(), windows);
-            QCOMPARE(run.session.editor().Text(), "стало было\r\n");
+            QCOMPARE(run.session.editor().Text(), "стало было");
         }
     }
 
@@ -215,7 +215,7 @@ private slots:
         }
         QVERIFY(!run.session.exiting());
         QCOMPARE(VisibleWindows(), (QStringList{"frmMain", "frmWelcome"}));
-        QCOMPARE(run.session.editor().Text(), "стало было\r\n");
+        QCOMPARE(run.session.editor().Text(), "стало было");
     }
 
     // A logout is an exit as the backdrop's: the unsaved text is asked about
@@ -228,7 +228,7 @@ private slots:
         QTest::addColumn<bool>("ends");
         QTest::addColumn<QString>("stored");
         QTest::newRow("yes saves and ends")
-            << false << true << int(Answer::Yes) << true << "стало было\r\n";
+            << false << true << int(Answer::Yes) << true << "стало было";
         QTest::newRow("no ends without saving")
             << false << true << int(Answer::No) << true << "было";
         QTest::newRow("cancel cancels the logout")
@@ -272,11 +272,11 @@ private slots:
         }
         QVERIFY(!run.session.exiting());
         QCOMPARE(VisibleWindows(), before);
-        QCOMPARE(run.session.editor().Text(), "стало было\r\n");
+        QCOMPARE(run.session.editor().Text(), "стало было");
         if (!interaction) {
             const std::optional<RecoveredText> kept = RecoveryCopy(run.session.vault()).read();
             QVERIFY(kept);
-            QCOMPARE(kept->text.get(), "стало было\r\n");
+            QCOMPARE(kept->text.get(), "стало было");
         }
     }
 
@@ -291,7 +291,7 @@ private slots:
         QCOMPARE(run.boxes.takeTexts(), QStringList{});
         QCOMPARE(run.ending.requests, 1);
         QCOMPARE(VisibleWindows(), QStringList{});
-        QCOMPARE(run.stored(), "стало было\r\n");
+        QCOMPARE(run.stored(), "стало было");
     }
 };
 

@@ -5,10 +5,12 @@
 #include "core/digit/reference_cipher.h"
 #include "core/files/file_io.h"
 #include "core/text/codepage.h"
+#include "core/vault/lock_file.h"
 #include "core/vault/vault_files.h"
 #include "core/vault/vault_service.h"
 #include "platform/file_list.h"
 #include "platform/toolkit.h"
+#include "support/lock_files.h"
 #include "support/lock_holder.h"
 #include "support/unusable_files.h"
 #include "support/vaults.h"
@@ -32,6 +34,7 @@
 
 #include <csignal>
 #include <functional>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -317,7 +320,7 @@ private slots:
         QCOMPARE(list.File1->fileName(), "б.vnk");
         QTest::keyClick(list.File1, Qt::Key_Return);
         QVERIFY(s.session.hasDocument());
-        QCOMPARE(s.session.editor().Text(), "б.vnk\r\n");
+        QCOMPARE(s.session.editor().Text(), "б.vnk");
 
         s.session.main().HideNow();
         LogIn(s, kPassword);
@@ -461,6 +464,108 @@ private slots:
         QCOMPARE(s.ending.requests, 1);
         QCOMPARE(s.state.Password.get(), QString());
         QVERIFY(!s.session.hasStart() || !s.session.start().isVisible());
+    }
+
+    // A vault held on another computer that shares its folder: the program
+    // names the computer and asks whether to open it anyway ("Нет" by
+    // default ends the program); a lock not renewed for five minutes is
+    // taken over without a word.
+    void aVaultHeldOnAnotherComputer_data() {
+        QTest::addColumn<int>("renewedAgo");
+        QTest::addColumn<int>("answer"); // -1: nothing asked
+        QTest::newRow("fresh, left alone") << 30 << int(Answer::No);
+        QTest::newRow("fresh, opened anyway") << 30 << int(Answer::Yes);
+        QTest::newRow("stale") << 360 << -1;
+    }
+    void aVaultHeldOnAnotherComputer() {
+        QFETCH(int, renewedAgo);
+        QFETCH(int, answer);
+        ProgramRun s;
+        MakeVault(s.dir.dataPath(), kPassword);
+        s.state = State();
+        LockRecord theirs = OtherComputersLock(renewedAgo);
+        theirs.since = QDateTime(QDate(2026, 12, 25), QTime(23, 50), Qt::LocalTime).toUTC();
+        WriteLock(s.dir.dataPath(), LockFileBytes(theirs));
+        if (answer >= 0)
+            s.boxes.answer(Answer(answer));
+        s.session.startUp();
+        if (answer >= 0) {
+            const QList<ShownBox> asked = s.boxes.take();
+            QCOMPARE(asked.size(), 1);
+            QCOMPARE(asked[0].text,
+                     "Хранилище " + s.dir.dataPath() +
+                         " открыто на компьютере «otherpc» (программа Vornak) с 25.12.2026 "
+                         "23:50.\r\n\r\nЕсли работать с ним и здесь, сохраненный текст одной "
+                         "программы затрет текст другой. Если та программа уже не работает "
+                         "(компьютер выключили или она завершилась аварийно), она не успела "
+                         "снять блокировку, и хранилище можно открыть здесь.\r\n\r\nОткрыть "
+                         "хранилище здесь?");
+            QCOMPARE(asked[0].buttons, Buttons::YesNoDefaultNo);
+        }
+        if (Answer(answer) == Answer::No) {
+            QCOMPARE(s.ending.requests, 1);
+            QCOMPARE(ReadBytes(s.dir.dataPath() + kLockFile), LockFileBytes(theirs));
+            return;
+        }
+        LogIn(s, kPassword);
+        QCOMPARE(s.boxes.take().size(), 0);
+        QVERIFY(s.session.start().isVisible());
+        QCOMPARE(ParseLockFile(ReadBytes(s.dir.dataPath() + kLockFile))->pid, qint64(::getpid()));
+    }
+
+    // A lock that cannot be written refuses the login, with the system's
+    // reason: without it a second program could log in beside this one.
+    void aLockThatCannotBeWrittenRefusesTheLogin() {
+        ProgramRun s;
+        StartAtLogin(s);
+        const auto previous = std::signal(SIGXFSZ, SIG_IGN);
+        rlimit before{};
+        ::getrlimit(RLIMIT_FSIZE, &before);
+        rlimit none = before;
+        none.rlim_cur = 0;
+        ::setrlimit(RLIMIT_FSIZE, &none);
+        LogIn(s, kPassword);
+        ::setrlimit(RLIMIT_FSIZE, &before);
+        std::signal(SIGXFSZ, previous);
+        const QList<ShownBox> shown = s.boxes.take();
+        QCOMPARE(shown.size(), 1);
+        QVERIFY2(shown[0].text.startsWith("Не удалось записать файл блокировки хранилища: " +
+                                          s.dir.dataPath() + kLockFile + ": "),
+                 qPrintable(shown[0].text));
+        QCOMPARE(shown[0].icon, Icon::Critical);
+        QCOMPARE(s.state.Password, QString());
+        QVERIFY(!s.session.start().isVisible());
+        QVERIFY(s.session.main().isVisible());
+        QCOMPARE(s.ending.requests, 0);
+        LogIn(s, kPassword); // the disk has room again
+        QVERIFY(s.session.start().isVisible());
+    }
+
+    // A lock that a sync engine replaced with another computer's while this
+    // program ran is told once; the other's lock stays when this one ends.
+    void aReplacedLockIsToldOnce() {
+        qputenv("VORNAK_LOCK_RENEWAL_MS", "100");
+        ProgramRun s;
+        StartAtLogin(s);
+        LogIn(s, kPassword);
+        QVERIFY(s.session.start().isVisible());
+        // Renewed there a moment ago (by a clock a minute ahead, so that it
+        // stays fresh by the quick renewals' measure).
+        const QByteArray theirs = LockFileBytes(OtherComputersLock(-60));
+        WriteLock(s.dir.dataPath(), theirs);
+        QTRY_COMPARE(s.boxes.shownCount(), 1);
+        QTest::qWait(400);
+        const QList<ShownBox> shown = s.boxes.take();
+        QCOMPARE(shown.size(), 1);
+        QVERIFY2(shown[0].text.startsWith("Хранилище " + s.dir.dataPath() +
+                                          " открыто и на компьютере «otherpc» (программа "
+                                          "Vornak) с "),
+                 qPrintable(shown[0].text));
+        s.boxes.answer(Answer::Yes);
+        QVERIFY(s.session.requestExit(ExitOrigin::List));
+        QCOMPARE(s.boxes.take().size(), 1); // "Вы уверены, что хотите выйти…"
+        QCOMPARE(ReadBytes(s.dir.dataPath() + kLockFile), theirs);
+        qunsetenv("VORNAK_LOCK_RENEWAL_MS");
     }
 
     // The lock of a program that was killed is stale: the next one logs in.

@@ -315,6 +315,75 @@ private slots:
         QCOMPARE(s.opened("Один.vnk"), kWideText);
     }
 
+    // Sealed on another computer, its password changed there, while this
+    // program had a document open: the save writes nothing, says why, keeps
+    // the text in the editor and asks for the password again; with the
+    // vault's password now the text is saved sealed.
+    void aVaultSealedElsewhereWhileEditing() {
+        SealedRun s;
+        LogInToOldVault(s, {{"a.vnk", "старый текст"}});
+        s.select("a.vnk");
+        s.list().Open();
+        s.editor().SetText("мой текст");
+        {
+            State elsewhere;
+            VaultService other(elsewhere);
+            QVERIFY(other.unlock(kPassword).ok());
+            QVERIFY(other.seal(nullptr, kQuickLimits).ok());
+            QVERIFY(other.changePassword(kPassword, kNewPassword, kQuickLimits).ok());
+        }
+        const QByteArray sealedThere = ReadBytes(s.dir.dataPath() + "a.vnk");
+        QVERIFY(!s.editor().Save());
+        QCOMPARE(s.boxes.takeTexts(),
+                 QStringList{"Хранилище запечатано или пароль изменен на другом компьютере. "
+                             "Материал не сохранен: он был бы записан так, как хранилище было "
+                             "устроено до этого. Текст остается в редакторе. Введите пароль "
+                             "хранилища снова и сохраните материал."});
+        QCOMPARE(ReadBytes(s.dir.dataPath() + "a.vnk"), sealedThere);
+        QTRY_VERIFY(s.session.frozen());
+        QVERIFY(!s.editor().isVisible());
+        QCOMPARE(s.state.Password, QString());
+
+        s.logIn(kPassword); // the password it had
+        QCOMPARE(s.boxes.take().size(), 1);
+        QVERIFY(s.session.frozen());
+        s.logIn(kNewPassword);
+        QVERIFY(s.editor().isVisible());
+        QCOMPARE(s.editor().Text(), "мой текст");
+        QVERIFY(s.session.documentChanged());
+        // Sealing rewrote the document there: the save asks before it
+        // replaces it (the same text, sealed: "Да").
+        s.boxes.answer(Answer::Yes);
+        QVERIFY(s.editor().Save());
+        QVERIFY(s.boxes.takeTexts().value(0).startsWith("Материал a.vnk изменен на диске"));
+        QVERIFY(ReadBytes(s.dir.dataPath() + "a.vnk").startsWith("VNKS"));
+        QVERIFY(s.editor().close());
+        QCOMPARE(s.opened("a.vnk"), "мой текст");
+        QVERIFY(s.action("mnuItemPassword")->isEnabled()); // the list knows the kind now
+    }
+
+    // A document sealed there opens once the password is typed again, not
+    // as "a sealed document in a vault that is not".
+    void openingAfterASealElsewhere() {
+        SealedRun s;
+        LogInToOldVault(s, {{"a.vnk", "старый текст"}});
+        {
+            State elsewhere;
+            VaultService other(elsewhere);
+            QVERIFY(other.unlock(kPassword).ok());
+            QVERIFY(other.seal(nullptr, kQuickLimits).ok());
+        }
+        s.select("a.vnk");
+        s.list().Open();
+        QCOMPARE(s.boxes.takeTexts(),
+                 QStringList{"Хранилище запечатано или пароль изменен на другом компьютере. "
+                             "Введите пароль хранилища снова."});
+        QVERIFY(!s.editor().isVisible());
+        QTRY_VERIFY(s.session.frozen());
+        s.logIn(kPassword);
+        QCOMPARE(s.opened("a.vnk"), "старый текст");
+    }
+
     void sealingWaitsForTheEditor() {
         SealedRun s;
         LogInToOldVault(s, {{"Один.vnk", "Текст"}});
