@@ -8,14 +8,30 @@
 #include "support/unusable_files.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QTest>
 
 #include <grp.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace vornak::test {
+
+bool AnotherAccountCanRunTheTool() {
+    QString path = QFileInfo(QStringLiteral(VORNAK_CLI_BINARY)).absoluteFilePath();
+    for (;;) {
+        struct stat status {};
+        if (::stat(QFile::encodeName(path).constData(), &status) != 0 ||
+            (status.st_mode & S_IXOTH) == 0)
+            return false;
+        const QString parent = QFileInfo(path).path();
+        if (parent == path)
+            return true;
+        path = parent;
+    }
+}
 
 CliRun RunCli(const QStringList &arguments, const QByteArray &input, const QStringList &secrets,
               const CliChild &child) {

@@ -24,6 +24,11 @@ struct CliChild {
     qint64 fileSizeLimit = -1;     // in bytes, as `ulimit -f` sets it; -1: none
 };
 
+// Whether the account CliChild::asAnotherAccount switches to can reach and
+// start vornak-cli: a build inside a private folder (root's home) is out of
+// its reach.
+bool AnotherAccountCanRunTheTool();
+
 // Runs vornak-cli in the current working directory with `input` on its
 // standard input (not a terminal, so the password is the first line).
 // Every run checks that none of `secrets` shows on its output, in UTF-8 or

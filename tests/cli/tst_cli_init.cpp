@@ -287,6 +287,8 @@ private slots:
             "Файл настроек vornak.ini не удается прочитать: " + UnusableReason(kind, "vornak.ini");
         CliChild child;
         child.asAnotherAccount = kind == Unusable::Unreadable;
+        if (child.asAnotherAccount && ::geteuid() == 0 && !AnotherAccountCanRunTheTool())
+            QSKIP("vornak-cli lies in a folder closed to other accounts");
 
         const CliRun ls = RunCli({"ls"}, "abcd\n", {}, child);
         QCOMPARE(ls.exitCode, 3);
