@@ -54,6 +54,18 @@ shown_window() {
 editor_picture() {
     import -window "$1" -crop 240x24+12+40 +repage "$2"
 }
+# The same, once two pictures a little apart agree (the text is painted).
+settled_editor_picture() {
+    local previous=$scratch/settling.png
+    editor_picture "$1" "$previous"
+    for _ in $(seq 30); do
+        sleep 0.3
+        editor_picture "$1" "$2"
+        [[ $(compare -metric AE "$previous" "$2" null: 2>&1 || true) == 0 ]] && return 0
+        cp "$2" "$previous"
+    done
+    return 0
+}
 # Opens the editor's "Файл" menu with the mouse and picks its Nth item.
 file_menu_item() {
     local before
@@ -120,12 +132,11 @@ editor=$(shown_window 'Vornak: альфа.vnk')
 log "Enter right after the login opened the first document"
 
 step=font
-sleep 0.5
-editor_picture "$editor" "$scratch/font-default.png"
+settled_editor_picture "$editor" "$scratch/font-default.png"
 focus "$editor"
 keys ctrl+plus ctrl+plus ctrl+plus
-sleep 0.5
-editor_picture "$editor" "$scratch/font-chosen.png"
+wait_until 10 grep -q 'font=14' "$vault/vornak.ini" || true
+settled_editor_picture "$editor" "$scratch/font-chosen.png"
 shoot 01-font-chosen
 grep -q 'font=14' "$vault/vornak.ini" || { log "vornak.ini: $(cat -A "$vault/vornak.ini")"; exit 1; }
 file_menu_item 7 # Закрыть
@@ -230,9 +241,14 @@ log_in
 focus "$list"
 keys Return
 editor=$(shown_window 'Vornak: альфа.vnk')
-sleep 0.5
-editor_picture "$editor" "$scratch/font-restarted.png"
-same=$(compare -metric AE "$scratch/font-chosen.png" "$scratch/font-restarted.png" null: 2>&1 || true)
+# The window may be shown before its text is painted (a loaded machine):
+# looked at again until it settles, for at most ten seconds.
+for _ in $(seq 20); do
+    sleep 0.5
+    editor_picture "$editor" "$scratch/font-restarted.png"
+    same=$(compare -metric AE "$scratch/font-chosen.png" "$scratch/font-restarted.png" null: 2>&1 || true)
+    ((same == 0)) && break
+done
 other=$(compare -metric AE "$scratch/font-default.png" "$scratch/font-restarted.png" null: 2>&1 || true)
 ((same == 0 && other > 0)) || { log "after the restart: $same pixels differ from the size chosen, $other from the standard"; exit 1; }
 log "the font size chosen came back after the restart"
