@@ -18,8 +18,6 @@ import sys
 root = sys.argv[1]
 PRODUCT = ["core", "platform", "windows", "app", "cli"]
 CATALOGUE = {"core/report/messages.h"}
-# Files whose texts are still being moved into the catalogue.
-NOT_YET_MOVED = {"core/sealed/sealed_stream.cpp"}
 SOURCE = (".cpp", ".h", ".cc", ".hpp", ".in")
 CYRILLIC = re.compile("[\u0400-\u052f]")
 RAW_OPENING = re.compile(r'(?:u8|u|U|L)?R"([^()\\\s]{0,16})\(')
@@ -76,8 +74,6 @@ for top in PRODUCT:
                 continue
             path = os.path.join(folder, name)
             shown = os.path.relpath(path, root)
-            if shown in NOT_YET_MOVED:
-                continue
             with open(path, encoding="utf-8") as source:
                 text = source.read()
             for line, literal in literals(text):

@@ -756,6 +756,38 @@ inline QString KeyFileSize(qint64 size, qint64 expected) {
     return QStringLiteral("в нём %1 байт вместо %2").arg(size).arg(expected);
 }
 inline const QString kKeyFileChecksum = QStringLiteral("контрольная сумма не сходится");
+// Why a sealed document does not open, as its reader finds it.
+inline const QString kNoDocumentKey = QStringLiteral("Нет ключа хранилища для чтения документа");
+inline const QString kNoSealedHeader = QStringLiteral("Документ не начинается с заголовка VNKS");
+inline QString DocumentVersion(int version, int known) {
+    return QStringLiteral("Документ записан в формате версии %1, а эта программа "
+                          "знает только версию %2")
+        .arg(version)
+        .arg(known);
+}
+inline const QString kDocumentHeaderDamaged = QStringLiteral("Заголовок документа повреждён");
+inline QString ChunkNotAuthentic(int chunk) {
+    return QStringLiteral("Блок %1 документа не прошёл проверку подлинности: он "
+                          "изменён, переставлен, обрезан или из другого хранилища")
+        .arg(chunk);
+}
+inline QString NoLastChunk(int after) {
+    return QStringLiteral("Документ обрезан: после блока %1 нет последнего блока").arg(after);
+}
+inline QString DataAfterLastChunk(int chunk) {
+    return QStringLiteral("После последнего блока документа (%1) есть ещё данные").arg(chunk);
+}
+inline const QString kDataAfterEnd = QStringLiteral("Данные после конца документа");
+inline QString ShorterThanHeader(qsizetype size, qsizetype header) {
+    return QStringLiteral("Документ обрезан: в нём %1 байт, меньше заголовка (%2 байт)")
+        .arg(size)
+        .arg(header);
+}
+inline QString CutInChunk(int chunk) {
+    return QStringLiteral("Документ обрезан посреди блока %1").arg(chunk);
+}
+inline const QString kNoChunkAfterHeader =
+    QStringLiteral("Документ обрезан: после заголовка нет ни одного блока");
 inline QString KeyFileVersion(int version, int known) {
     return QStringLiteral("Файл ключа записан в формате версии %1, а эта программа знает только "
                           "версию %2")

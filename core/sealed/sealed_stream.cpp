@@ -5,6 +5,7 @@
 #include "core/system/secret.h"
 
 #include "key_file.h"
+#include "sealed_texts.h"
 
 #include <sodium.h>
 
@@ -130,7 +131,7 @@ SealedReader::SealedReader(const SecureBuffer &vaultKey, Sink sink)
     : m_state(crypto_secretstream_xchacha20poly1305_statebytes()), m_key(DocumentKey(vaultKey)),
       m_sink(std::move(sink)) {
     if (m_state.isEmpty() || m_key.isEmpty())
-        fail(StreamFault::NoKey, QStringLiteral("Нет ключа хранилища для чтения документа"));
+        fail(StreamFault::NoKey, texts::kNoDocumentKey);
 }
 
 SealedReader::~SealedReader() {
@@ -154,19 +155,15 @@ bool SealedReader::takeHeader(QByteArrayView &stored) {
     stored = stored.sliced(n);
     const qsizetype magic = std::min<qsizetype>(m_pending.size(), kSealedPrefixBytes - 1);
     if (std::memcmp(m_pending.constData(), kSealedMagic, std::size_t(magic)) != 0)
-        return fail(StreamFault::Damaged,
-                    QStringLiteral("Документ не начинается с заголовка VNKS"));
+        return fail(StreamFault::Damaged, texts::kNoSealedHeader);
     if (m_pending.size() >= kSealedPrefixBytes && quint8(m_pending[4]) != kSealedVersion)
         return fail(StreamFault::UnknownVersion,
-                    QStringLiteral("Документ записан в формате версии %1, а эта программа "
-                                   "знает только версию %2")
-                        .arg(quint8(m_pending[4]))
-                        .arg(kSealedVersion));
+                    texts::DocumentVersion(quint8(m_pending[4]), kSealedVersion));
     if (m_pending.size() < kSealedHeaderBytes)
         return true;
     if (crypto_secretstream_xchacha20poly1305_init_pull(
             AsState(m_state), Bytes(m_pending) + kSealedPrefixBytes, m_key.data()) != 0)
-        return fail(StreamFault::Damaged, QStringLiteral("Заголовок документа повреждён"));
+        return fail(StreamFault::Damaged, texts::kDocumentHeaderDamaged);
     m_key.wipe();
     m_pending.truncate(0);
     m_headerDone = true;
@@ -182,18 +179,11 @@ bool SealedReader::open(QByteArrayView chunk, bool last) {
             AsState(m_state), reinterpret_cast<unsigned char *>(m_plain.data()), &length, &tag,
             Bytes(chunk), std::size_t(chunk.size()), Bytes(prefix),
             std::size_t(prefix.size())) != 0)
-        return fail(StreamFault::Damaged,
-                    QStringLiteral("Блок %1 документа не прошёл проверку подлинности: он "
-                                   "изменён, переставлен, обрезан или из другого хранилища")
-                        .arg(m_chunk + 1));
+        return fail(StreamFault::Damaged, texts::ChunkNotAuthentic(m_chunk + 1));
     if (last && tag != crypto_secretstream_xchacha20poly1305_TAG_FINAL)
-        return fail(StreamFault::Damaged,
-                    QStringLiteral("Документ обрезан: после блока %1 нет последнего блока")
-                        .arg(m_chunk + 1));
+        return fail(StreamFault::Damaged, texts::NoLastChunk(m_chunk + 1));
     if (!last && tag != crypto_secretstream_xchacha20poly1305_TAG_MESSAGE)
-        return fail(StreamFault::Damaged,
-                    QStringLiteral("После последнего блока документа (%1) есть ещё данные")
-                        .arg(m_chunk + 1));
+        return fail(StreamFault::Damaged, texts::DataAfterLastChunk(m_chunk + 1));
     ++m_chunk;
     if (m_sink)
         m_sink(QByteArrayView(m_plain.constData(), qsizetype(length)));
@@ -204,7 +194,7 @@ bool SealedReader::feed(QByteArrayView stored) {
     if (m_fault != StreamFault::None)
         return false;
     if (m_finished)
-        return fail(StreamFault::Damaged, QStringLiteral("Данные после конца документа"));
+        return fail(StreamFault::Damaged, texts::kDataAfterEnd);
     if (!m_headerDone && (!takeHeader(stored) || !m_headerDone))
         return m_fault == StreamFault::None;
     // A full chunk is opened only once a byte after it has come: until then
@@ -233,23 +223,16 @@ Outcome SealedReader::finish() {
         return outcome();
     m_finished = true;
     if (!m_headerDone) {
-        fail(StreamFault::Damaged,
-             QStringLiteral("Документ обрезан: в нём %1 байт, меньше заголовка (%2 байт)")
-                 .arg(m_pending.size())
-                 .arg(kSealedHeaderBytes));
+        fail(StreamFault::Damaged, texts::ShorterThanHeader(m_pending.size(), kSealedHeaderBytes));
         return outcome();
     }
     if (m_pending.size() < kChunkOverheadBytes) {
         if (!m_pending.isEmpty())
-            fail(StreamFault::Damaged,
-                 QStringLiteral("Документ обрезан посреди блока %1").arg(m_chunk + 1));
+            fail(StreamFault::Damaged, texts::CutInChunk(m_chunk + 1));
         else if (m_chunk == 0)
-            fail(StreamFault::Damaged,
-                 QStringLiteral("Документ обрезан: после заголовка нет ни одного блока"));
+            fail(StreamFault::Damaged, texts::kNoChunkAfterHeader);
         else
-            fail(StreamFault::Damaged,
-                 QStringLiteral("Документ обрезан: после блока %1 нет последнего блока")
-                     .arg(m_chunk));
+            fail(StreamFault::Damaged, texts::NoLastChunk(m_chunk));
         return outcome();
     }
     if (open(m_pending, true)) {
