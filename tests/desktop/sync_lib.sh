@@ -176,7 +176,11 @@ as_other_computer() {
     rm -f "$scratch/other-pid"
     # A system without a machine id (a bare chroot) tells computers apart
     # by their host names alone.
-    unshare -m -u --fork sh -c '
+    # Inside a chroot the root is no mount point and unshare cannot make it
+    # private; there the new namespace keeps the propagation it inherits.
+    local propagation=()
+    unshare -m true 2>/dev/null || propagation=(--propagation unchanged)
+    unshare -m -u "${propagation[@]}" --fork sh -c '
         for id in /etc/machine-id /var/lib/dbus/machine-id; do
             [ -e "$id" ] && mount --bind "$0" "$id"
         done
